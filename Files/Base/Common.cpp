@@ -1,0 +1,136 @@
+#include "Files/Base/Common.h"
+
+#include <cstring>
+
+namespace {
+
+uint32_t g_crcTable[256];
+bool g_crcBuilt = false;
+
+struct RandomState {
+    uint32_t state[16];
+    uint32_t index = 0;
+    uint32_t mask = 0xDA442D24;
+    int32_t seed = 0;
+};
+
+void Seed(RandomState& r, int32_t seed) {
+    r.seed = seed;
+    uint32_t v = uint32_t(seed);
+    for (uint32_t& word : r.state) {
+        v = v * 214013u + 2531011u;
+        v = uint32_t(int32_t(v) >> 16) & 0x7FFFFFFFu;
+        word = v;
+    }
+    r.index = 0;
+}
+
+RandomState& Rng() {
+    static RandomState rng = [] {
+        RandomState r;
+        Seed(r, 0);
+        return r;
+    }();
+    return rng;
+}
+
+uint32_t Rotl(uint32_t x, int r) { return (x << r) | (x >> (32 - r)); }
+
+}  // namespace
+
+void CRC32_BuildTable() {
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+        g_crcTable[i] = c;
+    }
+    g_crcBuilt = true;
+}
+
+uint32_t crc32_update(const void* bytes, int32_t length, uint32_t value) {
+    if (!g_crcBuilt) CRC32_BuildTable();
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    for (int32_t i = 0; i < length; ++i) value = (value >> 8) ^ g_crcTable[(value ^ p[i]) & 0xFF];
+    return value;
+}
+
+uint32_t CRC32_Buffer(const void* bytes, int32_t length) { return crc32_update(bytes, length, 0xFFFFFFFFu); }
+
+uint32_t CRC32_String(const char* text) {
+    if (!text) return 0xFFFFFFFFu;
+    return crc32_update(text, int32_t(strlen(text)), 0xFFFFFFFFu);
+}
+
+uint32_t String_Hash(const char* text) {
+    if (!text) text = "";
+    const auto* data = reinterpret_cast<const uint8_t*>(text);
+    const size_t len = strlen(text);
+    const uint32_t c1 = 0xcc9e2d51, c2 = 0x1b873593;
+    uint32_t h = 0;
+    const size_t blocks = len / 4;
+    for (size_t i = 0; i < blocks; ++i) {
+        uint32_t k;
+        memcpy(&k, data + i * 4, 4);
+        k *= c1;
+        k = Rotl(k, 15);
+        k *= c2;
+        h ^= k;
+        h = Rotl(h, 13);
+        h = h * 5 + 0xe6546b64;
+    }
+    const uint8_t* tail = data + blocks * 4;
+    uint32_t k = 0;
+    switch (len & 3) {
+        case 3: k ^= uint32_t(tail[2]) << 16; [[fallthrough]];
+        case 2: k ^= uint32_t(tail[1]) << 8; [[fallthrough]];
+        case 1:
+            k ^= tail[0];
+            k *= c1;
+            k = Rotl(k, 15);
+            k *= c2;
+            h ^= k;
+    }
+    h ^= uint32_t(len);
+    h ^= h >> 16;
+    h *= 0x85ebca6b;
+    h ^= h >> 13;
+    h *= 0xc2b2ae35;
+    h ^= h >> 16;
+    return h;
+}
+
+void Random_SetSeed(int32_t seed) { Seed(Rng(), seed); }
+
+int32_t Random_GetSeed() { return Rng().seed; }
+
+void Random_UseOldVersion(bool old) { Rng().mask = old ? 0xDA442D20u : 0xDA442D24u; }
+
+uint32_t Random_Next() {
+    RandomState& r = Rng();
+    uint32_t* S = r.state;
+    uint32_t i = r.index;
+    uint32_t a = S[i];
+    uint32_t c = S[(i + 13) & 15];
+    uint32_t b = a ^ c ^ (a << 16) ^ (c << 15);
+    c = S[(i + 9) & 15];
+    c ^= c >> 11;
+    a = b ^ c;
+    S[i] = a;
+    uint32_t d = a ^ ((a << 5) & r.mask);
+    i = (i + 15) & 15;
+    a = S[i];
+    S[i] = a ^ b ^ d ^ (a << 2) ^ (b << 18) ^ (c << 28);
+    r.index = i;
+    return S[i];
+}
+
+double Random_Real(double x) {
+    double f = double(Random_Next()) * (1.0 / 4294967296.0);
+    return x == 1.0 ? f : f * x;
+}
+
+uint32_t Random_Int(int32_t n) {
+    if (n == 0) return 0;
+    uint32_t m = n < 0 ? 0u - uint32_t(n) : uint32_t(n);
+    return Random_Next() % m;
+}

@@ -1,0 +1,1 @@
+// Game data file writer.
