@@ -27,11 +27,11 @@ double RealOf(ScriptValue* v) { return Value_Kind(v) == VALUE_REAL ? v->real : V
 int32_t Add32(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 int32_t Sub32(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 int32_t Mul32(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
-int32_t Div32(int32_t a, int32_t b) { return (a == INT32_MIN && b == -1) ? INT32_MIN : a / b; }
+int32_t Div32(int32_t a, int32_t b) { return Int32_Divide(a, b); }
 int64_t Add64(int64_t a, int64_t b) { return int64_t(uint64_t(a) + uint64_t(b)); }
 int64_t Sub64(int64_t a, int64_t b) { return int64_t(uint64_t(a) - uint64_t(b)); }
 int64_t Mul64(int64_t a, int64_t b) { return int64_t(uint64_t(a) * uint64_t(b)); }
-int64_t Div64(int64_t a, int64_t b) { return (a == INT64_MIN && b == -1) ? INT64_MIN : a / b; }
+int64_t Div64(int64_t a, int64_t b) { return Int64_Divide(a, b); }
 
 void ConcatInto(ScriptValue* left, ScriptValue* right) {
     const char* a = Value_StringText(left);
@@ -245,5 +245,10 @@ void Value_OperatorTypeError(const char* op, ScriptValue* left, ScriptValue* rig
     TextBuffer_Free(&l);
     TextBuffer_Free(&r);
 }
+
+int32_t Int32_Divide(int32_t a, int32_t b) { return (a == INT32_MIN && b == -1) ? INT32_MIN : a / b; }
+int32_t Int32_Remainder(int32_t a, int32_t b) { return b == -1 ? 0 : a % b; }
+int64_t Int64_Divide(int64_t a, int64_t b) { return (a == INT64_MIN && b == -1) ? INT64_MIN : a / b; }
+int64_t Int64_Remainder(int64_t a, int64_t b) { return b == -1 ? 0 : a % b; }
 
 bool Value_IsTrue(ScriptValue* v) { return RealOf(v) > 0.5; }

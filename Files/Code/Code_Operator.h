@@ -43,5 +43,12 @@ ScriptValue* Value_PostDecrement(ScriptValue* result, ScriptValue* v);
 
 void Value_OperatorTypeError(const char* op, ScriptValue* left, ScriptValue* right);
 
+// Integer quotient and remainder for every operand pair but a zero divisor: the most negative
+// value divided by -1 wraps to itself and leaves the remainder 0 instead of trapping.
+int32_t Int32_Divide(int32_t a, int32_t b);
+int32_t Int32_Remainder(int32_t a, int32_t b);
+int64_t Int64_Divide(int64_t a, int64_t b);
+int64_t Int64_Remainder(int64_t a, int64_t b);
+
 // Inline forms compiled code uses around the family.
 bool Value_IsTrue(ScriptValue* v);

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <climits>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Function.h"
+#include "Platform/Thread.h"
 #include "tests/code/Code_TestSupport.h"
 
 using namespace test;
@@ -36,6 +42,12 @@ int32_t RegisterTest(const char* name) {
 
 ScriptValue* Call(int32_t index, ScriptValue* result, std::vector<ScriptValue*> args) {
     return Builtin_CallByIndex(nullptr, nullptr, result, int(args.size()), index, args.data());
+}
+
+std::string SelfPath() {
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return std::string(path, n > 0 ? size_t(n) : 0);
 }
 
 ScriptValue Array12() {
@@ -262,4 +274,39 @@ TEST(BuiltinTable, FindOrderAndReplace) {
     EXPECT_EQ(fn, &Other);
     Code_Function_Replace("missing", Other);
     Code_Function_SetResolvers({});
+}
+
+// The allocation log names allocations made inside a built-in after the built-in. The log is
+// chosen on the process's command line, so a helper run of this binary writes it.
+namespace {
+void AllocatingBuiltin(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
+    Value_SetString(result, "allocated inside");
+}
+}  // namespace
+
+TEST(BuiltinTable, DISABLED_MemlogHelper) {
+    Thread_MarkMain();
+    Code_Function_Register("test_memlog_builtin", AllocatingBuiltin, 0, 0);
+    ScriptValue result = Undefined();
+    Builtin_CallByIndex(nullptr, nullptr, &result, 0, 0, nullptr);
+    Value_Free(&result);
+    MemoryManager_FlushLog();
+}
+
+TEST(BuiltinTable, AllocationLogNamesCurrentBuiltin) {
+    char log[128];
+    snprintf(log, sizeof log, "/tmp/skarrow_memlog_%d.bin", int(getpid()));
+    std::string command = std::string("'") + SelfPath() +
+                          "' --gtest_also_run_disabled_tests --gtest_filter=BuiltinTable.DISABLED_MemlogHelper -memlog " +
+                          log + " > /dev/null 2>&1";
+    ASSERT_EQ(system(command.c_str()), 0);
+    std::ifstream in(log, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string name = "test_memlog_builtin";
+    std::string record = "NAME";
+    record.push_back(char(name.size()));
+    record.append(3, '\0');
+    record += name;
+    EXPECT_NE(bytes.find(record), std::string::npos);
+    remove(log);
 }

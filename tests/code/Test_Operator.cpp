@@ -221,3 +221,13 @@ TEST_F(ValueOperators, Truth) {
     EXPECT_TRUE(Value_IsTrue(&s));
     Value_Free(&s);
 }
+
+TEST(IntegerDivision, MostNegativeByMinusOneWraps) {
+    EXPECT_EQ(Int32_Divide(INT32_MIN, -1), INT32_MIN);
+    EXPECT_EQ(Int32_Remainder(INT32_MIN, -1), 0);
+    EXPECT_EQ(Int64_Divide(INT64_MIN, -1), INT64_MIN);
+    EXPECT_EQ(Int64_Remainder(INT64_MIN, -1), 0);
+    EXPECT_EQ(Int32_Divide(-7, 2), -3);
+    EXPECT_EQ(Int32_Remainder(-7, 2), -1);
+    EXPECT_EQ(Int64_Remainder(7, -3), 1);
+}
