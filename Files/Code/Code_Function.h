@@ -1,0 +1,46 @@
+// The table of built-in functions: registered once under their script names, found by name while
+// code is bound, and called by index from compiled code.
+#pragma once
+
+#include <cstdint>
+
+#include "Files/Code/Code_Value.h"
+
+struct BuiltinFunction {
+    char name[64];  // first, so a record prints as its name
+    BuiltinFunctionPtr function;
+    int32_t argc;   // -1 for any number
+    uint8_t flag;
+    int32_t spare;  // -1 at registration
+};
+
+// Function ids shared by every call path.
+constexpr int32_t kFunctionIdScriptBase = 100000;
+constexpr int32_t kFunctionIdScriptExecute = 499999;
+constexpr int32_t kFunctionIdExtensionBase = 500000;
+
+void Code_Function_Register(const char* name, BuiltinFunctionPtr function, int32_t argc, uint8_t flag);
+bool Code_Function_Find(const char* name, int32_t* id);
+void Code_Function_Get(int32_t index, const char** name, BuiltinFunctionPtr* function, int32_t* argc,
+                       uint8_t* flag);
+void Code_Function_Replace(const char* name, BuiltinFunctionPtr function);
+void Code_Function_Clear();
+int32_t Code_Function_Count();
+int32_t Code_Function_Capacity();
+
+// Where names of scripts and extension functions are looked up; filled in by the script and
+// extension tables. Each returns the index or -1.
+struct FunctionNameResolvers {
+    int32_t (*findScript)(const char* name);
+    int32_t (*findExtension)(const char* name);
+    bool (*runsCompiledCode)();
+};
+void Code_Function_SetResolvers(const FunctionNameResolvers& resolvers);
+
+// The built-in being called, null outside calls.
+const BuiltinFunction* Code_Function_Current();
+const char* Code_Function_CurrentName();
+
+// argv holds argc pointers to argument values that stay owned by the caller.
+ScriptValue* Builtin_CallByIndex(CInstance* self, CInstance* other, ScriptValue* result, int argc, int32_t index,
+                                 ScriptValue** argv);
