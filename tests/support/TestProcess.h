@@ -100,9 +100,9 @@ public:
         close(m_fd);
         unlink(m_path.c_str());
     }
-    // Everything written so far.
+    // Stops capturing (so that test failures show again) and gives everything written.
     std::string Text() {
-        fflush(stdout);
+        Restore();
         return ReadFile(m_path);
     }
     void Restore() {
