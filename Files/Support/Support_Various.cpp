@@ -96,21 +96,25 @@ int32_t String_HashToNewline(char* text) {
     char* write = text;
     int32_t count = 0;
     uint16_t previous = 0;
+    int previousLength = 0;  // bytes the previous character took in the output
     while (*read) {
         const int length = Utf8_CharLength(read);
         const uint16_t c = Utf8_Decode(read);
-        if (c == '#') {
-            if (previous == '\\') {
-                write[-1] = '#';  // the backslash was written as one byte just before
-            } else {
-                *write++ = '\r';
-                ++count;
-            }
+        if (c == '#' && previous == '\\') {
+            // The backslash just written becomes the "#" itself.
+            write -= previousLength;
+            *write++ = '#';
+            previousLength = 1;
+        } else if (c == '#') {
+            *write++ = '\r';
+            ++count;
+            previousLength = 1;
         } else {
             // Written back byte for byte, so the text never grows.
             memmove(write, read, size_t(length));
             write += length;
             ++count;
+            previousLength = length;
         }
         previous = c;
         read += length;

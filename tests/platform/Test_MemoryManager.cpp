@@ -164,7 +164,7 @@ TEST(MemoryManager, ReallocOfNullAllocatesCleared) {
 }
 
 TEST(MemoryManager, ForeignPointersAreNotOurs) {
-    void* foreign = malloc(64);
+    void* foreign = calloc(1, 64);
     EXPECT_FALSE(MemoryManager_IsValid(foreign));
     EXPECT_FALSE(MemoryManager_IsValid(nullptr));
     MemoryManager_Free(foreign);  // handed to the C runtime's free

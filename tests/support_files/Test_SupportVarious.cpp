@@ -67,6 +67,7 @@ TEST(HashToNewline, OldFormatTurnsHashesIntoLineBreaks) {
         {"", "", 0},
         {"no hashes", "no hashes", 9},
         {"\xE2#", "\xE2\r", 2},  // a cut sequence is one character and is kept as it was
+        {"\xC1\x9C#x", "#x", 2},  // a two-byte backslash is replaced whole
     };
     Game_SetNewFormat(false);
     for (const Case& c : cases) {
