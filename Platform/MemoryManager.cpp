@@ -54,6 +54,7 @@ int32_t g_bytesInUse = 0;
 int32_t g_headerBlocks = 0;
 
 const char* (*g_contextSource)() = nullptr;
+MemoryManagerCallStackSource g_callStackSource = nullptr;
 
 // Trace stack: slot 0 is never written, so up to 31 names are kept.
 const char* g_traceStack[32];
@@ -71,6 +72,9 @@ struct AllocationLog {
     bool busy = false;
     std::unordered_map<uint32_t, int32_t> names;  // 31-bit hash -> id
     int32_t nextNameId = 0;
+    // More entries than this cannot fit in the record buffer anyway.
+    static constexpr int32_t kFrameCapacity = kRecordCapacity / 8;
+    MemoryLogFrame frames[kFrameCapacity];
 };
 AllocationLog* g_log = nullptr;
 
@@ -112,18 +116,23 @@ void Log_Record(const char* tag, const void* payload, uint32_t length) {
     Log_Out(payload, length);
 }
 
-void Record_Add(uint32_t v) {
-    if (g_log->recordFill + 4 > AllocationLog::kRecordCapacity) {
-        Console_Main().Output("block too big (> 16384 bytes)\n");
+void Record_Dropped() { Console_Main().Output("block too big (> 16384 bytes)\n"); }
+
+// Adds one piece (one or two words) to the record; a piece that does not fit is dropped whole.
+void Record_Add(uint32_t first, const uint32_t* second = nullptr) {
+    uint32_t words[2] = {first, second ? *second : 0};
+    uint32_t bytes = second ? 8 : 4;
+    if (g_log->recordFill + bytes > AllocationLog::kRecordCapacity) {
+        Record_Dropped();
         return;
     }
     uint8_t* p = g_log->record + g_log->recordFill;
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-    g_log->recordFill += 4;
+    for (uint32_t i = 0; i < bytes / 4; ++i)
+        for (int k = 0; k < 4; ++k) p[i * 4 + k] = uint8_t(words[i] >> (8 * k));
+    g_log->recordFill += bytes;
 }
+
+void Record_AddPair(uint32_t first, uint32_t second) { Record_Add(first, &second); }
 
 int32_t Log_NameId(const char* name) {
     if (!name) return -1;
@@ -148,12 +157,25 @@ void Log_Alloc(const void* block, uint32_t size) {
     if (!g_log || g_log->busy) return;
     g_log->busy = true;
     g_log->recordFill = 0;
-    Record_Add(0);
-    Record_Add(uint32_t(reinterpret_cast<uintptr_t>(block)));
-    Record_Add(size);
-    Record_Add(0);
+    // Addresses are logged by their low 32 bits.
+    Record_AddPair(0, uint32_t(reinterpret_cast<uintptr_t>(block)));
+    Record_AddPair(size, 0);
     Record_Add(uint32_t(Log_NameId(ContextName())));
-    Record_Add(0);  // compiled code keeps no interpreter call stack
+    // Compiled game code keeps no interpreter call stack, so n is 0 for it.
+    int32_t count = 0;
+    if (g_callStackSource && Thread_IsMain()) {
+        count = g_callStackSource(g_log->frames, AllocationLog::kFrameCapacity);
+        if (count < 0) count = 0;
+    }
+    Record_Add(uint32_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        if (i >= AllocationLog::kFrameCapacity) {
+            Record_Dropped();
+            continue;
+        }
+        const MemoryLogFrame& frame = g_log->frames[i];
+        Record_AddPair(uint32_t(Log_NameId(frame.name)), uint32_t(frame.line));
+    }
     Log_Record("ALLC", g_log->record, g_log->recordFill);
     g_log->busy = false;
 }
@@ -385,6 +407,8 @@ const char* Trace_Top() {
 }
 
 void MemoryManager_SetContextSource(const char* (*currentName)()) { g_contextSource = currentName; }
+
+void MemoryManager_SetCallStackSource(MemoryManagerCallStackSource source) { g_callStackSource = source; }
 
 MemoryManagerStats MemoryManager_GetStats() {
     MutexGuard guard(Lock());

@@ -30,6 +30,16 @@ const char* Trace_Top();  // null when the depth is 0 or above 31
 // The name of the built-in being called, for the log's context; set by the built-in table.
 void MemoryManager_SetContextSource(const char* (*currentName)());
 
+// One entry of the interpreter's call stack as the allocation log records it.
+struct MemoryLogFrame {
+    const char* name;  // the code's name
+    int32_t line;
+};
+// The interpreter's call stack, innermost first: fills at most `capacity` entries and returns
+// how many there are in all (0 without an interpreter context). Read on the main thread only.
+using MemoryManagerCallStackSource = int32_t (*)(MemoryLogFrame* frames, int32_t capacity);
+void MemoryManager_SetCallStackSource(MemoryManagerCallStackSource source);
+
 // Writes out whatever the allocation log still holds.
 void MemoryManager_FlushLog();
 

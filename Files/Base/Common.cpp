@@ -6,6 +6,7 @@ namespace {
 
 uint32_t g_crcTable[256];
 bool g_crcBuilt = false;
+bool g_newFormat = false;
 
 struct RandomState {
     uint32_t state[16];
@@ -134,3 +135,11 @@ uint32_t Random_Int(int32_t n) {
     uint32_t m = n < 0 ? 0u - uint32_t(n) : uint32_t(n);
     return Random_Next() % m;
 }
+
+uint32_t Random_GetStateWord(int k) { return Rng().state[k & 15]; }
+
+uint32_t Random_GetMask() { return Rng().mask; }
+
+void Game_SetNewFormat(bool newFormat) { g_newFormat = newFormat; }
+
+bool Game_IsNewFormat() { return g_newFormat; }

@@ -19,3 +19,11 @@ void Random_UseOldVersion(bool old);
 uint32_t Random_Next();
 double Random_Real(double x);
 uint32_t Random_Int(int32_t n);  // in [0, |n|); 0 for n = 0
+// For tests and the debugger: state word k (0 to 15) and the current mixing mask.
+uint32_t Random_GetStateWord(int k);
+uint32_t Random_GetMask();
+
+// The data file's format generation: new when the header's major version is above 1.
+// Set by the header reader; consoles and text helpers read it.
+void Game_SetNewFormat(bool newFormat);
+bool Game_IsNewFormat();

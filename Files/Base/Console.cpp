@@ -3,13 +3,14 @@
 #include <cstdio>
 #include <string>
 
+#include "Files/Base/Common.h"
+
 namespace {
 
 constexpr int kLogTextSize = 4096;
 
 struct ConsoleSettings {
     bool headless = false;
-    bool newFormat = false;
     std::string outputFile;
     std::string debugOutputFile;
 };
@@ -67,7 +68,8 @@ void TConsole::Output(const char* format, ...) {
 void TConsole::OutputV(const char* format, va_list args) {
     if (!format) return;
     const ConsoleSettings& s = Settings();
-    if (!s.headless && !s.newFormat) {
+    const bool newFormat = Game_IsNewFormat();
+    if (!s.headless && !newFormat) {
         va_list copy;
         va_copy(copy, args);
         vprintf(format, copy);
@@ -78,7 +80,7 @@ void TConsole::OutputV(const char* format, va_list args) {
     if (n < 0) n = 0;
     size_t length = n < kLogTextSize ? size_t(n) : size_t(kLogTextSize - 1);
     AppendToFile(m_debugLog ? s.debugOutputFile : s.outputFile, text, length);
-    if (!s.headless && s.newFormat) WriteNewFormatLine(text, length);
+    if (!s.headless && newFormat) WriteNewFormatLine(text, length);
     fflush(stdout);
 }
 
@@ -88,7 +90,7 @@ tagIConsole& Console_StartUp() { return *g_startUp; }
 
 void Console_SetHeadless(bool headless) { Settings().headless = headless; }
 bool Console_IsHeadless() { return Settings().headless; }
-void Console_SetNewFormat(bool newFormat) { Settings().newFormat = newFormat; }
+void Console_SetNewFormat(bool newFormat) { Game_SetNewFormat(newFormat); }
 void Console_SetOutputFile(const char* path) { Settings().outputFile = path ? path : ""; }
 
 void Console_SetDebugOutputFile(const char* path) {

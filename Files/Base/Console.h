@@ -35,5 +35,5 @@ tagIConsole& Console_StartUp();
 void Console_SetHeadless(bool headless);
 void Console_SetOutputFile(const char* path);       // "-output"; null turns it off
 void Console_SetDebugOutputFile(const char* path);  // "-debugoutput"; also turns the start-up console on
-void Console_SetNewFormat(bool newFormat);          // games whose header major version is above 1
+void Console_SetNewFormat(bool newFormat);          // same as Game_SetNewFormat (Files/Base/Common.h)
 bool Console_IsHeadless();
