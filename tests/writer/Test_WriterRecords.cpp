@@ -14,7 +14,8 @@ std::vector<int32_t> ActionCodes(const FileView& v, uint32_t list) {
     for (uint32_t i = 0; i < v.U32(list); ++i) {
         const uint32_t action = v.U32(list + 4 + 4 * i);
         for (uint32_t word = 0; word < 14; ++word) {
-            if (word != 8) EXPECT_EQ(v.U32(action + 4 * word), 0u) << "action word " << word;
+            if (word == 8) continue;
+            EXPECT_EQ(v.U32(action + 4 * word), 0u) << "action word " << word;
         }
         codes.push_back(v.I32(action + 32));
     }
