@@ -16,8 +16,14 @@ struct FileView {
     void Need(size_t at, size_t count) const {
         if (at + count > bytes.size()) throw std::out_of_range("read past the end at " + std::to_string(at));
     }
-    uint8_t U8(size_t at) const { return Need(at, 1), bytes[at]; }
-    uint16_t U16(size_t at) const { return Need(at, 2), uint16_t(bytes[at] | bytes[at + 1] << 8); }
+    uint8_t U8(size_t at) const {
+        Need(at, 1);
+        return bytes[at];
+    }
+    uint16_t U16(size_t at) const {
+        Need(at, 2);
+        return uint16_t(bytes[at] | bytes[at + 1] << 8);
+    }
     int16_t I16(size_t at) const { return int16_t(U16(at)); }
     uint32_t U32(size_t at) const {
         Need(at, 4);
@@ -32,7 +38,10 @@ struct FileView {
         std::memcpy(&value, &bits, 4);
         return value;
     }
-    std::string Tag(size_t at) const { return Need(at, 4), std::string(bytes.begin() + long(at), bytes.begin() + long(at) + 4); }
+    std::string Tag(size_t at) const {
+        Need(at, 4);
+        return std::string(bytes.begin() + long(at), bytes.begin() + long(at) + 4);
+    }
 
     // The text of a string reference: length word before it, NUL after it.
     std::string Str(uint32_t ref) const {

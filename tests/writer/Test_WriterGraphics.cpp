@@ -85,7 +85,8 @@ TEST(WriterGraphics, TexturePagesHoldPngImagesOn128ByteBoundaries) {
 
 TEST(WriterGraphics, RawImageBlock) {
     const std::vector<uint8_t> block = Writer::Image_MakeRaw(2, 1, 0, {1, 2, 3, 4, 5, 6, 7, 8});
-    EXPECT_EQ(block, (std::vector<uint8_t>{'R', 'A', 'W', ' ', 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(block, (std::vector<uint8_t>{'R', 'A', 'W', ' ', 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,  // header
+                                           1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(Writer::Image_MakeRaw(1, 2, 1, {1, 2, 3, 4}).size(), 16u + 4);
     EXPECT_THROW(Writer::Image_MakeRaw(2, 2, 0, {1}), std::invalid_argument);
     EXPECT_THROW(Writer::Image_EncodePng(2, 2, {1}), std::invalid_argument);

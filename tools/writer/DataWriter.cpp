@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -38,6 +39,24 @@ std::array<uint16_t, 256> DefaultCharacterTable() {
     std::array<uint16_t, 256> table{};
     for (int i = 0; i < 256; ++i) table[size_t(i)] = uint16_t(i < 128 ? i : '?');
     return table;
+}
+
+// STRG: the count, a reference to each string's length word, then the strings, each a length
+// word on a word boundary, the text and a NUL.
+void WriteStrings(CChunkWriter& w, BuildState& s) {
+    w.U32(uint32_t(s.strings.size()));
+    s.stringLabels.clear();
+    for (size_t i = 0; i < s.strings.size(); ++i) {
+        s.stringLabels.push_back(w.NewLabel());
+        w.Ref(s.stringLabels.back());
+    }
+    for (size_t i = 0; i < s.strings.size(); ++i) {
+        w.Align(4);
+        w.Bind(s.stringLabels[i]);
+        w.U32(uint32_t(s.strings[i].size()));
+        w.Bytes(s.strings[i].data(), s.strings[i].size());
+        w.U8(0);
+    }
 }
 
 }  // namespace
@@ -198,42 +217,83 @@ struct CGameDataWriter::Data {
     std::vector<std::pair<std::string, uint32_t>> sizeOverrides;
     std::optional<uint32_t> formSize;
 
+    template <typename T>
+    T& Touch(const char* tag, T& part) {
+        touched.insert(tag);
+        return part;
+    }
+
+    // The serialiser of a known chunk; `labels` receives its records' labels.
+    std::function<void(CChunkWriter&)> ChunkWriter(const std::string& tag, const LayoutContext& context,
+                                                   BuildState& s, std::vector<Label>& labels);
+
     // Where the last build put things.
     std::map<std::string, uint32_t> chunkOffsets;
     std::map<std::string, std::vector<uint32_t>> recordOffsets;
     std::unordered_map<std::string, uint32_t> stringOffsets;
 };
 
+std::function<void(CChunkWriter&)> CGameDataWriter::Data::ChunkWriter(const std::string& tag,
+                                                                       const LayoutContext& context, BuildState& s,
+                                                                       std::vector<Label>& labels) {
+    using Write = std::function<void(CChunkWriter&)>;
+    if (tag == "GEN8") return Write([&](CChunkWriter& w) { Chunk_WriteHeader(w, header, context); });
+    if (tag == "OPTN") return Write([&](CChunkWriter& w) { Chunk_WriteOptions(w, options); });
+    if (tag == "LANG") return Write([&](CChunkWriter& w) { Chunk_WriteLanguages(w, languages); });
+    if (tag == "EXTN") return Write([&](CChunkWriter& w) { Chunk_WriteExtensions(w, extensions, labels); });
+    if (tag == "SOND") return Write([&](CChunkWriter& w) { Chunk_WriteSounds(w, sounds, labels); });
+    if (tag == "AGRP") return Write([&](CChunkWriter& w) { Chunk_WriteAudioGroups(w, audioGroups, labels); });
+    if (tag == "SPRT") return Write([&](CChunkWriter& w) { Chunk_WriteSprites(w, sprites, context, labels); });
+    if (tag == "BGND") return Write([&](CChunkWriter& w) { Chunk_WriteBackgrounds(w, backgrounds, context, labels); });
+    if (tag == "PATH") return Write([&](CChunkWriter& w) { Chunk_WritePaths(w, paths, labels); });
+    if (tag == "SCPT") return Write([&](CChunkWriter& w) { Chunk_WriteScripts(w, scripts, labels); });
+    if (tag == "GLOB") return Write([&](CChunkWriter& w) { Chunk_WriteGlobalCode(w, globalCode); });
+    if (tag == "SHDR") return Write([&](CChunkWriter& w) { Chunk_WriteShaders(w, shaders, labels); });
+    if (tag == "FONT") return Write([&](CChunkWriter& w) { Chunk_WriteFonts(w, fonts, characterTable, labels); });
+    if (tag == "TMLN") return Write([&](CChunkWriter& w) { Chunk_WriteTimelines(w, timelines, labels); });
+    if (tag == "OBJT") return Write([&](CChunkWriter& w) { Chunk_WriteObjects(w, objects, context, labels); });
+    if (tag == "ROOM") return Write([&](CChunkWriter& w) { Chunk_WriteRooms(w, rooms, context, labels); });
+    if (tag == "TPAG") return Write([&](CChunkWriter& w) { Chunk_WriteEntries(w, entries, s, labels); });
+    if (tag == "STRG") return Write([&](CChunkWriter& w) { WriteStrings(w, s); });
+    if (tag == "EMBI") {
+        return Write(
+            [&](CChunkWriter& w) { Chunk_WriteEmbeddedImages(w, embeddedImages, embeddedImagesVersion, labels); });
+    }
+    if (tag == "TXTR") return Write([&](CChunkWriter& w) { Chunk_WriteTextures(w, textures, context, labels); });
+    if (tag == "AUDO") return Write([&](CChunkWriter& w) { Chunk_WriteAudio(w, audio, labels); });
+    return Write([](CChunkWriter&) {});  // DAFL, CODE, VARI, FUNC: empty, the code being compiled
+}
+
 CGameDataWriter::CGameDataWriter() : m_data(std::make_unique<Data>()) {}
 CGameDataWriter::~CGameDataWriter() = default;
 
-GameHeader& CGameDataWriter::Header() { return m_data->touched.insert("GEN8"), m_data->header; }
-GameOptions& CGameDataWriter::Options() { return m_data->touched.insert("OPTN"), m_data->options; }
-LanguageTable& CGameDataWriter::Languages() { return m_data->touched.insert("LANG"), m_data->languages; }
-CRecordList<ExtensionPackage>& CGameDataWriter::Extensions() { return m_data->touched.insert("EXTN"), m_data->extensions; }
-CRecordList<Sound>& CGameDataWriter::Sounds() { return m_data->touched.insert("SOND"), m_data->sounds; }
-CRecordList<AudioGroup>& CGameDataWriter::AudioGroups() { return m_data->touched.insert("AGRP"), m_data->audioGroups; }
-CRecordList<Sprite>& CGameDataWriter::Sprites() { return m_data->touched.insert("SPRT"), m_data->sprites; }
-CRecordList<Background>& CGameDataWriter::Backgrounds() { return m_data->touched.insert("BGND"), m_data->backgrounds; }
-CRecordList<Path>& CGameDataWriter::Paths() { return m_data->touched.insert("PATH"), m_data->paths; }
-CRecordList<Script>& CGameDataWriter::Scripts() { return m_data->touched.insert("SCPT"), m_data->scripts; }
-std::vector<int32_t>& CGameDataWriter::GlobalCode() { return m_data->touched.insert("GLOB"), m_data->globalCode; }
-CRecordList<Shader>& CGameDataWriter::Shaders() { return m_data->touched.insert("SHDR"), m_data->shaders; }
-CRecordList<Font>& CGameDataWriter::Fonts() { return m_data->touched.insert("FONT"), m_data->fonts; }
+GameHeader& CGameDataWriter::Header() { return m_data->Touch("GEN8", m_data->header); }
+GameOptions& CGameDataWriter::Options() { return m_data->Touch("OPTN", m_data->options); }
+LanguageTable& CGameDataWriter::Languages() { return m_data->Touch("LANG", m_data->languages); }
+CRecordList<ExtensionPackage>& CGameDataWriter::Extensions() { return m_data->Touch("EXTN", m_data->extensions); }
+CRecordList<Sound>& CGameDataWriter::Sounds() { return m_data->Touch("SOND", m_data->sounds); }
+CRecordList<AudioGroup>& CGameDataWriter::AudioGroups() { return m_data->Touch("AGRP", m_data->audioGroups); }
+CRecordList<Sprite>& CGameDataWriter::Sprites() { return m_data->Touch("SPRT", m_data->sprites); }
+CRecordList<Background>& CGameDataWriter::Backgrounds() { return m_data->Touch("BGND", m_data->backgrounds); }
+CRecordList<Path>& CGameDataWriter::Paths() { return m_data->Touch("PATH", m_data->paths); }
+CRecordList<Script>& CGameDataWriter::Scripts() { return m_data->Touch("SCPT", m_data->scripts); }
+std::vector<int32_t>& CGameDataWriter::GlobalCode() { return m_data->Touch("GLOB", m_data->globalCode); }
+CRecordList<Shader>& CGameDataWriter::Shaders() { return m_data->Touch("SHDR", m_data->shaders); }
+CRecordList<Font>& CGameDataWriter::Fonts() { return m_data->Touch("FONT", m_data->fonts); }
 std::array<uint16_t, 256>& CGameDataWriter::FontCharacterTable() {
-    return m_data->touched.insert("FONT"), m_data->characterTable;
+    return m_data->Touch("FONT", m_data->characterTable);
 }
-CRecordList<Timeline>& CGameDataWriter::Timelines() { return m_data->touched.insert("TMLN"), m_data->timelines; }
-CRecordList<Object>& CGameDataWriter::Objects() { return m_data->touched.insert("OBJT"), m_data->objects; }
-CRecordList<Room>& CGameDataWriter::Rooms() { return m_data->touched.insert("ROOM"), m_data->rooms; }
-CRecordList<TPageEntry>& CGameDataWriter::TexturePageEntries() { return m_data->touched.insert("TPAG"), m_data->entries; }
-CRecordList<Texture>& CGameDataWriter::Textures() { return m_data->touched.insert("TXTR"), m_data->textures; }
-CRecordList<AudioData>& CGameDataWriter::Audio() { return m_data->touched.insert("AUDO"), m_data->audio; }
+CRecordList<Timeline>& CGameDataWriter::Timelines() { return m_data->Touch("TMLN", m_data->timelines); }
+CRecordList<Object>& CGameDataWriter::Objects() { return m_data->Touch("OBJT", m_data->objects); }
+CRecordList<Room>& CGameDataWriter::Rooms() { return m_data->Touch("ROOM", m_data->rooms); }
+CRecordList<TPageEntry>& CGameDataWriter::TexturePageEntries() { return m_data->Touch("TPAG", m_data->entries); }
+CRecordList<Texture>& CGameDataWriter::Textures() { return m_data->Touch("TXTR", m_data->textures); }
+CRecordList<AudioData>& CGameDataWriter::Audio() { return m_data->Touch("AUDO", m_data->audio); }
 CRecordList<EmbeddedImage>& CGameDataWriter::EmbeddedImages() {
-    return m_data->touched.insert("EMBI"), m_data->embeddedImages;
+    return m_data->Touch("EMBI", m_data->embeddedImages);
 }
 uint32_t& CGameDataWriter::EmbeddedImagesVersion() {
-    return m_data->touched.insert("EMBI"), m_data->embeddedImagesVersion;
+    return m_data->Touch("EMBI", m_data->embeddedImagesVersion);
 }
 
 void CGameDataWriter::AddChunk(std::string_view tag) {
@@ -352,78 +412,17 @@ std::vector<uint8_t> CGameDataWriter::Build() {
         }
 
         std::vector<PlannedChunk> plan;
-        auto plan_known = [&](const std::string& tag, std::function<void(CChunkWriter&)> write) {
-            plan.push_back({tag, std::move(write)});
-        };
         for (const char* tagText : kChunkOrder) {
             const std::string tag = tagText;
             const bool wanted = d.touched.count(tag) != 0 || (tag == "STRG" && (pass == 1 || !s.strings.empty()));
-            if (!wanted) continue;
-            std::vector<Label>& labels = recordLabels[tag];
-            if (tag == "GEN8") {
-                plan_known(tag, [&](CChunkWriter& w) { Chunk_WriteHeader(w, d.header, context); });
-            } else if (tag == "OPTN") {
-                plan_known(tag, [&](CChunkWriter& w) { Chunk_WriteOptions(w, d.options); });
-            } else if (tag == "LANG") {
-                plan_known(tag, [&](CChunkWriter& w) { Chunk_WriteLanguages(w, d.languages); });
-            } else if (tag == "EXTN") {
-                plan_known(tag, [&](CChunkWriter& w) { Chunk_WriteExtensions(w, d.extensions, labels); });
-            } else if (tag == "SOND") {
-                plan_known(tag, [&](CChunkWriter& w) { Chunk_WriteSounds(w, d.sounds, labels); });
-            } else if (tag == "AGRP") {
-                plan_known(tag, [&](CChunkWriter& w) { Chunk_WriteAudioGroups(w, d.audioGroups, labels); });
-            } else if (tag == "SPRT") {
-                plan_known(tag, [&](CChunkWriter& w) { Chunk_WriteSprites(w, d.sprites, context, labels); });
-            } else if (tag == "BGND") {
-                plan_known(tag, [&](CChunkWriter& w) { Chunk_WriteBackgrounds(w, d.backgrounds, context, labels); });
-            } else if (tag == "PATH") {
-                plan_known(tag, [&](CChunkWriter& w) { Chunk_WritePaths(w, d.paths, labels); });
-            } else if (tag == "SCPT") {
-                plan_known(tag, [&](CChunkWriter& w) { Chunk_WriteScripts(w, d.scripts, labels); });
-            } else if (tag == "GLOB") {
-                plan_known(tag, [&](CChunkWriter& w) { Chunk_WriteGlobalCode(w, d.globalCode); });
-            } else if (tag == "SHDR") {
-                plan_known(tag, [&](CChunkWriter& w) { Chunk_WriteShaders(w, d.shaders, labels); });
-            } else if (tag == "FONT") {
-                plan_known(tag, [&](CChunkWriter& w) { Chunk_WriteFonts(w, d.fonts, d.characterTable, labels); });
-            } else if (tag == "TMLN") {
-                plan_known(tag, [&](CChunkWriter& w) { Chunk_WriteTimelines(w, d.timelines, labels); });
-            } else if (tag == "OBJT") {
-                plan_known(tag, [&](CChunkWriter& w) { Chunk_WriteObjects(w, d.objects, context, labels); });
-            } else if (tag == "ROOM") {
-                plan_known(tag, [&](CChunkWriter& w) { Chunk_WriteRooms(w, d.rooms, context, labels); });
-            } else if (tag == "TPAG") {
-                plan_known(tag, [&](CChunkWriter& w) { Chunk_WriteEntries(w, d.entries, s, labels); });
-            } else if (tag == "STRG") {
-                plan_known(tag, [&](CChunkWriter& w) {
-                    w.U32(uint32_t(s.strings.size()));
-                    s.stringLabels.clear();
-                    for (size_t i = 0; i < s.strings.size(); ++i) {
-                        s.stringLabels.push_back(w.NewLabel());
-                        w.Ref(s.stringLabels.back());
-                    }
-                    for (size_t i = 0; i < s.strings.size(); ++i) {
-                        w.Align(4);
-                        w.Bind(s.stringLabels[i]);
-                        w.U32(uint32_t(s.strings[i].size()));
-                        w.Bytes(s.strings[i].data(), s.strings[i].size());
-                        w.U8(0);
-                    }
-                });
-            } else if (tag == "EMBI") {
-                plan_known(tag, [&](CChunkWriter& w) { Chunk_WriteEmbeddedImages(w, d.embeddedImages, d.embeddedImagesVersion, labels); });
-            } else if (tag == "TXTR") {
-                plan_known(tag, [&](CChunkWriter& w) { Chunk_WriteTextures(w, d.textures, context, labels); });
-            } else if (tag == "AUDO") {
-                plan_known(tag, [&](CChunkWriter& w) { Chunk_WriteAudio(w, d.audio, labels); });
-            } else {
-                plan_known(tag, [](CChunkWriter&) {});  // DAFL, CODE, VARI, FUNC: empty in this format
-            }
+            if (wanted) plan.push_back({tag, d.ChunkWriter(tag, context, s, recordLabels[tag])});
         }
         for (const Data::ExtraChunk& extra : d.extras) {
             auto at = plan.end();
-            if (!extra.before.empty())
-                at = std::find_if(plan.begin(), plan.end(), [&](const PlannedChunk& c) { return c.tag == extra.before; });
+            if (!extra.before.empty()) {
+                at = std::find_if(plan.begin(), plan.end(),
+                                  [&](const PlannedChunk& c) { return c.tag == extra.before; });
+            }
             plan.insert(at, {extra.tag, extra.write});
         }
 

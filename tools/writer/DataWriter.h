@@ -14,14 +14,13 @@
 //
 // Only the chunks the caller touched are written (an accessor such as Objects() counts as a
 // touch), in the file's chunk order. Strings are pooled into STRG; references between records
-// are patched once the file is laid out. Invalid input (a reference to a record that does not
-// exist, a mask of the wrong size, a tag that is not four characters) throws
-// std::invalid_argument from Build.
+// are patched once the file is laid out. Invalid input throws std::invalid_argument: from Build
+// for a reference to a record that does not exist or a mask of the wrong size, at once for a tag
+// that is not four characters.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
