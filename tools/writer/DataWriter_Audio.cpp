@@ -1,0 +1,86 @@
+// Chunks of sound and extensions: sounds, audio groups, audio data and extension packages.
+#include "tools/writer/DataWriterInternal.h"
+
+namespace Writer {
+
+void Chunk_WriteSounds(CChunkWriter& w, const CRecordList<Sound>& list, std::vector<Label>& labels) {
+    Chunk_WriteList(w, list, labels, [&](const Sound& s, int32_t) {
+        w.String(s.name);
+        w.U32(s.flags);
+        w.String(s.fileType);
+        w.String(s.fileName);
+        w.U32(s.effects);
+        w.F32(s.volume);
+        w.F32(s.pan);
+        w.I32(s.group);
+        w.I32(s.audioIndex);
+    });
+}
+
+void Chunk_WriteAudioGroups(CChunkWriter& w, const CRecordList<AudioGroup>& list, std::vector<Label>& labels) {
+    Chunk_WriteList(w, list, labels, [&](const AudioGroup& group, int32_t) { w.String(group.name); });
+}
+
+void Chunk_WriteAudio(CChunkWriter& w, const CRecordList<AudioData>& list, std::vector<Label>& labels) {
+    // Entries are word aligned: a length word, then the bytes.
+    const int32_t count = list.Count();
+    labels.assign(size_t(count), Label{});
+    w.U32(uint32_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        if (!list.Get(i)) {
+            w.U32(0);
+            continue;
+        }
+        labels[size_t(i)] = w.NewLabel();
+        w.Ref(labels[size_t(i)]);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        const AudioData* entry = list.Get(i);
+        if (!entry) continue;
+        w.Align(4);
+        w.Bind(labels[size_t(i)]);
+        w.U32(uint32_t(entry->bytes.size()));
+        w.Bytes(entry->bytes);
+    }
+}
+
+void Chunk_WriteExtensions(CChunkWriter& w, const CRecordList<ExtensionPackage>& list, std::vector<Label>& labels) {
+    Chunk_WriteList(w, list, labels, [&](const ExtensionPackage& package, int32_t) {
+        w.String(package.name);
+        w.String(package.secondText);
+        w.String(package.thirdText);
+        std::vector<Label> files;
+        w.U32(uint32_t(package.files.size()));
+        for (size_t f = 0; f < package.files.size(); ++f) {
+            files.push_back(w.NewLabel());
+            w.Ref(files.back());
+        }
+        for (size_t f = 0; f < package.files.size(); ++f) {
+            const ExtensionFile& file = package.files[f];
+            w.Bind(files[f]);
+            w.String(file.fileName);
+            w.String(file.finalFunction);
+            w.String(file.initFunction);
+            w.U32(file.kind);
+            std::vector<Label> functions;
+            w.U32(uint32_t(file.functions.size()));
+            for (size_t g = 0; g < file.functions.size(); ++g) {
+                functions.push_back(w.NewLabel());
+                w.Ref(functions.back());
+            }
+            for (size_t g = 0; g < file.functions.size(); ++g) {
+                const ExtensionFunction& function = file.functions[g];
+                w.Bind(functions[g]);
+                w.String(function.name);
+                w.U32(function.id);
+                w.U32(function.callType);
+                w.U32(function.returnType);
+                w.String(function.externalName);
+                w.U32(uint32_t(function.argumentTypes.size()));
+                for (uint32_t type : function.argumentTypes) w.U32(type);
+            }
+        }
+    });
+}
+
+}  // namespace Writer
