@@ -227,7 +227,7 @@ TEST(MemoryManager, ThreadsAllocateConcurrently) {
 
 TEST(TraceStack, KeepsThirtyOneNamesAndCountsDeeperPushes) {
     Thread_MarkMain();
-    static char names[33][8];
+    static char names[33][16];
     for (int i = 0; i < 33; ++i) {
         snprintf(names[i], sizeof names[i], "n%d", i + 1);
         Trace_Push(names[i]);
