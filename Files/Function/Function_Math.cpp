@@ -3,13 +3,13 @@
 // comparison epsilon.
 #include "Files/Function/Function_Math.h"
 
-#include <time.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "Files/Base/Common.h"
+#include "Files/Base/Timer.h"
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Convert.h"
@@ -63,13 +63,6 @@ int64_t Draw(int64_t m) {
 int64_t IRandom(int64_t n) {
     uint64_t step = n < 0 ? uint64_t(-1) : 1u;
     return Draw(int64_t(uint64_t(n) + step));
-}
-
-// The raw microsecond clock: what the frame timer's elapsed time plus its start reading gives.
-int64_t RawClockMicroseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
 // The first of the smallest (less) or largest (greater) argument values, the value itself.
@@ -220,7 +213,7 @@ void F_RandomGetSeed(ScriptValue* result, CInstance*, CInstance*, int, ScriptVal
 }
 
 void F_Randomize(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    uint32_t seed = Math_RandomizeSeed(RawClockMicroseconds());
+    uint32_t seed = Math_RandomizeSeed(Timer_GetMicroseconds() + Timer_GetStartCounter());
     Random_SetSeed(int32_t(seed));
     SetReal(result, double(seed));
 }

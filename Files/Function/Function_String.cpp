@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "Files/Base/Utf8.h"
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Convert.h"
@@ -20,82 +21,18 @@
 
 namespace {
 
-// ---------------------------------------------------------------------------------------------
-// UTF-8 as the engine reads it: the lead byte alone gives a character's length (below 0x80 one
-// byte, bit 0x20 set three, else two), continuation bytes are taken as they come, and a sequence
-// that meets the terminator early is read as its lead byte alone, so nothing reads past the end.
-
-int CharLength(const char* text) {
-    auto* p = reinterpret_cast<const unsigned char*>(text);
-    if (p[0] == 0) return 0;
-    if (p[0] < 0x80) return 1;
-    int n = (p[0] & 0x20) ? 3 : 2;
-    for (int k = 1; k < n; ++k)
-        if (p[k] == 0) return 1;
-    return n;
-}
-
-uint16_t Decode(const char* text) {
-    auto* p = reinterpret_cast<const unsigned char*>(text);
-    switch (CharLength(text)) {
-        case 2: return uint16_t(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
-        case 3: return uint16_t((uint32_t(p[0]) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-        default: return p[0];
-    }
-}
-
-// The character at p; p moves past it (by one byte at the terminator).
-uint16_t Next(const char*& p) {
-    uint16_t c = Decode(p);
-    int n = CharLength(p);
-    p += n > 0 ? n : 1;
-    return c;
-}
-
+// Appends one character (low 16 bits of the code point) in the engine's UTF-8.
 void Put(std::string& out, uint32_t codePoint) {
-    uint32_t c = codePoint & 0xFFFF;
-    if (c < 0x80) {
-        out.push_back(char(c));
-    } else if (c < 0x800) {
-        out.push_back(char(0xC0 | (c >> 6)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(char(0xE0 | ((c >> 12) & 0x0F)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    }
-}
-
-int64_t Length(const char* text) {
-    int64_t count = 0;
-    for (int n; (n = CharLength(text)) > 0; text += n) ++count;
-    return count;
+    char bytes[3];
+    char* end = bytes;
+    Utf8_Put(end, codePoint);
+    out.append(bytes, size_t(end - bytes));
 }
 
 // Moves past up to count characters, stopping at the terminator.
 const char* Skip(const char* p, int64_t count) {
-    for (int n; count > 0 && (n = CharLength(p)) > 0; --count) p += n;
+    for (int n; count > 0 && (n = Utf8_CharLength(p)) > 0; --count) p += n;
     return p;
-}
-
-// 0 when the first n characters of a and b are the same code points.
-int CompareN(const char* a, const char* b, int64_t n) {
-    for (int64_t i = 0; i < n; ++i) {
-        uint16_t ca = Next(a);
-        uint16_t cb = Next(b);
-        if (ca != cb) return int(ca) - int(cb);
-        if (ca == 0) return 0;
-    }
-    return 0;
-}
-
-// The first place in text, stepping by characters, where pattern starts; null when none.
-const char* Find(const char* text, const char* pattern) {
-    const int64_t n = Length(pattern);
-    for (const char* p = text;; p += CharLength(p)) {
-        if (CompareN(p, pattern, n) == 0) return p;
-        if (*p == 0) return nullptr;
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -138,8 +75,8 @@ bool IsAsciiDigit(uint16_t c) { return c >= '0' && c <= '9'; }
 void FilterCharacters(ScriptValue* result, ScriptValue* args, bool (*keep)(uint16_t)) {
     const char* p = TextArg(args, 0);
     std::string out;
-    while (int n = CharLength(p)) {
-        if (keep(Decode(p))) out.append(p, size_t(n));
+    while (int n = Utf8_CharLength(p)) {
+        if (keep(Utf8_Decode(p))) out.append(p, size_t(n));
         p += n;
     }
     SetText(result, out);
@@ -153,7 +90,7 @@ void ChangeCase(ScriptValue* result, ScriptValue* args, bool upper) {
     if (!user) user = newlocale(LC_ALL_MASK, "C", locale_t(0));
     std::string out;
     while (*p) {
-        wint_t c = Next(p);
+        wint_t c = Utf8_Next(p);
         if (user) {
             if (upper && iswlower_l(c, user)) c = towupper_l(c, user);
             if (!upper && iswupper_l(c, user)) c = towlower_l(c, user);
@@ -172,11 +109,11 @@ void Replace(ScriptValue* result, ScriptValue* args, bool all) {
         SetText(result, str);
         return;
     }
-    const int64_t substrLength = Length(substr);
+    const int64_t substrLength = Utf8_Length(substr);
     std::string out;
     const char* rest = str;
     for (;;) {
-        const char* match = Find(rest, substr);
+        const char* match = Utf8_Find(rest, substr);
         if (!match) break;
         out.append(rest, size_t(match - rest));
         out.append(newstr);
@@ -197,7 +134,7 @@ const char* Utf8_FindLastOfEither(const char* text, uint32_t a, uint32_t b) {
     if (!text) return nullptr;
     const char* p = text + strlen(text);
     for (;;) {
-        uint32_t c = Decode(p);
+        uint32_t c = Utf8_Decode(p);
         if (c == a || c == b) return p;
         if (p == text) return nullptr;
         --p;
@@ -290,14 +227,14 @@ void F_AnsiChar(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* a
 }
 
 void F_Ord(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Value_MakeReal(result, Decode(TextArg(args, 0)));
+    Value_MakeReal(result, Utf8_Decode(TextArg(args, 0)));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Lengths and positions
 
 void F_StringLength(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Value_MakeReal(result, double(Length(TextArg(args, 0))));
+    Value_MakeReal(result, double(Utf8_Length(TextArg(args, 0))));
 }
 
 void F_StringByteLength(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -309,10 +246,10 @@ void F_StringPos(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* 
     const char* str = TextArg(args, 1);
     Value_MakeReal(result, 0.0);
     if (*substr == 0 || *str == 0) return;
-    const int64_t n = Length(substr);
+    const int64_t n = Utf8_Length(substr);
     int64_t position = 0;
-    for (const char* p = str; *p; p += CharLength(p), ++position) {
-        if (CompareN(p, substr, n) == 0) {
+    for (const char* p = str; *p; p += Utf8_CharLength(p), ++position) {
+        if (Utf8_CompareN(p, substr, n) == 0) {
             Value_MakeReal(result, double(position + 1));
             return;
         }
@@ -333,14 +270,14 @@ void F_StringCharAt(ScriptValue* result, CInstance*, CInstance*, int, ScriptValu
     const char* str = TextArg(args, 0);
     int64_t i = std::max<int64_t>(int64_t(Arg_Int32(args, 1)) - 1, 0);
     const char* p = Skip(str, i);
-    SetText(result, std::string(p, size_t(CharLength(p))));
+    SetText(result, std::string(p, size_t(Utf8_CharLength(p))));
 }
 
 void F_StringOrdAt(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const char* str = TextArg(args, 0);
     int64_t i = std::max<int64_t>(int64_t(Arg_Int32(args, 1)) - 1, 0);
     const char* p = Skip(str, i);
-    Value_MakeReal(result, *p ? double(Decode(p)) : -1.0);
+    Value_MakeReal(result, *p ? double(Utf8_Decode(p)) : -1.0);
 }
 
 void F_StringByteAt(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -374,7 +311,7 @@ void F_StringDelete(ScriptValue* result, CInstance*, CInstance*, int, ScriptValu
     const char* str = TextArg(args, 0);
     int64_t i = int64_t(Arg_Int32(args, 1)) - 1;
     int64_t count = Arg_Int32(args, 2);
-    int64_t n = Length(str);
+    int64_t n = Utf8_Length(str);
     if (i < 0 || i >= n || count <= 0) {
         SetText(result, str);
         return;
@@ -389,7 +326,7 @@ void F_StringDelete(ScriptValue* result, CInstance*, CInstance*, int, ScriptValu
 void F_StringInsert(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const char* substr = TextArg(args, 0);
     const char* str = TextArg(args, 1);
-    int64_t k = std::clamp<int64_t>(int64_t(Arg_Int32(args, 2)) - 1, 0, Length(str));
+    int64_t k = std::clamp<int64_t>(int64_t(Arg_Int32(args, 2)) - 1, 0, Utf8_Length(str));
     const char* at = Skip(str, k);
     std::string out(str, size_t(at - str));
     out.append(substr);
@@ -449,10 +386,10 @@ void F_StringCount(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue
     // Matches may overlap: the search goes on one character after the start of each match. (One
     // byte would land inside a multi-byte character and lose the matches after it.)
     for (const char* p = str; *p;) {
-        const char* match = Find(p, substr);
+        const char* match = Utf8_Find(p, substr);
         if (!match || *match == 0) break;
         ++count;
-        p = match + CharLength(match);
+        p = match + Utf8_CharLength(match);
     }
     Value_MakeReal(result, double(count));
 }
@@ -470,7 +407,7 @@ void F_StringHashToNewline(ScriptValue* result, CInstance*, CInstance*, int, Scr
     std::string out;
     char previous = 0;
     for (const char* p = text; *p;) {
-        int n = CharLength(p);
+        int n = Utf8_CharLength(p);
         if (*p == '#' && previous != '\\') {
             out.append("\r\n");
         } else {
