@@ -49,7 +49,7 @@ void PtrArray_Resize(PtrArray* array, int32_t n) {
     } else {
         for (int32_t i = n; i < array->capacity; ++i) array->items[i] = nullptr;
     }
-    if (array->used > n) array->used = n;
+    array->used = n;
 }
 
 int32_t PtrArray_Append(PtrArray* array, void* pointer) {

@@ -17,7 +17,7 @@ void PtrArray_SetAt(PtrArray* array, int32_t index, void* pointer);
 void* PtrArray_Get(const PtrArray* array, int32_t index);
 // The first word of the record at index: the name of a record that starts with its name.
 const char* PtrArray_GetName(const PtrArray* array, int32_t index);
-// n places; 0 frees the items. The used count is cut to n.
+// n places, all in use (null where nothing was stored); 0 frees the items.
 void PtrArray_Resize(PtrArray* array, int32_t n);
 // Stores in the first null place below the used count, or appends; returns the index used.
 int32_t PtrArray_Append(PtrArray* array, void* pointer);
