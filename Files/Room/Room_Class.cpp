@@ -28,7 +28,7 @@ CInstance* CRoom::CreateInstance(float x, float y, int32_t objectIndex) {
     return instance;
 }
 
-void CRoom::DeleteInstance(CInstance* instance) {
+void CRoom::RemoveInstance(CInstance* instance) {
     if (Holds(active, instance))
         active.Unlink(instance);
     else if (Holds(deactivated, instance))
@@ -38,8 +38,8 @@ void CRoom::DeleteInstance(CInstance* instance) {
 }
 
 void CRoom::DeleteAllInstances() {
-    while (active.first) DeleteInstance(active.first);
-    while (deactivated.first) DeleteInstance(deactivated.first);
+    while (active.first) RemoveInstance(active.first);
+    while (deactivated.first) RemoveInstance(deactivated.first);
 }
 
 CRoom* Room_GetCurrent() { return g_currentRoom; }

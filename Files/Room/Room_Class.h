@@ -20,8 +20,8 @@ public:
     // A new instance with the next id, in the object's lists, the active list (by depth) and the
     // id map. The caller runs its events.
     CInstance* CreateInstance(float x, float y, int32_t objectIndex);
-    // Takes an instance out of its list and the id map and deletes it.
-    void DeleteInstance(CInstance* instance);
+    // Takes an instance out of the id map and its list (active or deactivated) and frees it.
+    void RemoveInstance(CInstance* instance);
     void DeleteAllInstances();
 
     CInstanceList active;

@@ -207,6 +207,18 @@ TEST_F(Buffers, FixedAndGrowingEnds) {
     EXPECT_EQ(grow->WriteValue(99, &notText), -1);
     EXPECT_EQ(grow->position, 18);
 
+    // A single byte at the end of a growing buffer grows it rather than landing past the block.
+    IBuffer* small = Make(2, eBuffer_Grow, 1);
+    small->Seek(0, 2);
+    ScriptValue nine = Real(9);
+    ASSERT_EQ(small->WriteValue(eBuffer_U8, &nine), 0);
+    EXPECT_EQ(small->size, 4);
+    EXPECT_EQ(small->data[2], 9);
+    EXPECT_EQ(small->position, 3);
+    // A negative size is no size.
+    small->Resize(-8);
+    EXPECT_EQ(small->size, 4);
+
     // A growing buffer emptied by a resize grows again.
     grow->Resize(0);
     EXPECT_EQ(grow->position, 0);

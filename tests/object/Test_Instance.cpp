@@ -394,7 +394,7 @@ TEST_F(Instances, ChildInstancesJoinEveryAncestorsDescendantList) {
     EXPECT_EQ(Object_GetName(added), std::string("__newobject3"));
     EXPECT_EQ(Object_Count(), 4);
 
-    world.room->DeleteInstance(i);
+    world.room->RemoveInstance(i);
     EXPECT_EQ(Instance_FindById(100001), nullptr);
     for (int32_t o : {grand, parent, child}) EXPECT_EQ(Object_Find(o)->descendants.count, 0) << o;
 }
@@ -406,5 +406,5 @@ TEST_F(Instances, ParentCycleInBadDataStillEnds) {
     EXPECT_FALSE(Object_Find(a)->IsChildOf(7));
     EXPECT_TRUE(Object_Find(b)->IsChildOf(a));
     CInstance* i = world.room->CreateInstance(0, 0, b);
-    world.room->DeleteInstance(i);
+    world.room->RemoveInstance(i);
 }
