@@ -62,6 +62,7 @@ public:
                       bool zeroGaps);
 
     void InitAllocated(int32_t size, int32_t type, int32_t alignment);
+    // Wraps memory without a copy; memory handed over with ownsData must be a memory-manager block.
     void InitOnMemory(void* memory, int32_t size, int32_t type, int32_t alignment, bool ownsData);
 
     // Raw transfers at the position; both return the bytes moved.
