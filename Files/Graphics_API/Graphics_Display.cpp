@@ -173,6 +173,8 @@ void D3D_DetectIntel() {
 bool D3D_CreateDevice(HostWindow* window, int32_t width, int32_t height, uint32_t flags) {
     DisplayState& d = g_display;
     d.window = window;
+    d.lastFrameEnd = d.previousFrameEnd = -1;
+    d.drift = 0;
     // 1. The extended device stands where the desktop window manager would be loaded.
     d.plainDirect3D9 = !GrBackend_IsExtended();
     if (!d.plainDirect3D9) Log("Enable DwmEnableMMCSS");

@@ -255,6 +255,7 @@ protected:
     void SetUp() override {
         Fake() = FakeBackendScript{};
         GrBackend_SetFactory(FakeFactory, Extended());
+        Graphics_SetResetCountdown(0);
         Host_SetMessageBoxHandler(RecordBox);
         RecordedBoxes().clear();
     }
