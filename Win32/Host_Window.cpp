@@ -191,9 +191,18 @@ void HandleEvent(const SDL_Event& e) {
 bool Host_Init() {
     HostState& s = State();
     if (s.initialised) return true;
+    // A headless run draws off screen whatever display there is.
+    if (Console_IsHeadless()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Console_Main().Output("Video start-up failed: %s\n", SDL_GetError());
-        return false;
+        // Without a display to open, and no driver asked for, draw off screen.
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if (asked && *asked) return false;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Console_Main().Output("Video start-up failed: %s\n", SDL_GetError());
+            return false;
+        }
     }
     s.initialised = true;
     s.quitPosted = false;

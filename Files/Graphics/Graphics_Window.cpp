@@ -329,7 +329,7 @@ void Window_BringToFront() {
 int32_t Window_GetClientWidth() {
     int32_t cw = 0, ch = 0;
     if (!Host_GetClientSize(g_window.window, &cw, &ch)) {
-        Console_Main().Output("GetClientRect failed (%d)\n", 1400);
+        Console_Main().Output("GetClientRect failed (%d)\n", 0);
         return 0;
     }
     return cw;

@@ -1,6 +1,10 @@
 // The window procedure's rules, fed as messages and as SDL events.
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+
+#include "Files/Base/Console.h"
+
 #include "tests/graphics/FakeDevice.h"
 
 namespace {
@@ -308,4 +312,28 @@ TEST(HostKeys, PlatformKeysBecomeVirtualKeys) {
                           {SDLK_RALT, 0, 0x12},           {SDLK_ESCAPE, 0, 0x1B},   {SDLK_SEMICOLON, 0, 0xBA},
                           {0x40000000 | 0x1FF, SDL_SCANCODE_Q, 0x51}, {0x40000000 | 0x1FF, 0, 0}};
     for (const Case& c : cases) EXPECT_EQ(Host_KeyToVirtualKey(c.key, c.scancode), c.vk) << c.key;
+}
+
+TEST(HostStartUp, AHeadlessRunDrawsOffScreen) {
+    const char* before = getenv("SDL_VIDEODRIVER");
+    std::string saved = before ? before : "";
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Console_SetHeadless(true);
+    ASSERT_TRUE(Host_Init());
+    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
+    EXPECT_FALSE(Host_HasVisibleDisplay());
+    Host_Shutdown();
+    Console_SetHeadless(false);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (before) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST(HostStartUp, MessageBoxesGoToTheScriptedHandler) {
+    RecordedBoxes().clear();
+    Host_SetMessageBoxHandler(RecordBox);
+    Host_ShowMessageBox("caption", "text");
+    Host_SetMessageBoxHandler(nullptr);
+    Host_ShowMessageBox("caption", "not shown without a display");
+    EXPECT_EQ(RecordedBoxes(), std::vector<std::string>{"text"});
 }

@@ -216,7 +216,7 @@ GrResult CGLSystem::CreateDevice(int32_t adapter, HostWindow* window, uint32_t b
     *device = nullptr;
     if (!m_context || m_life->device) return GR_E_INVALIDCALL;
     CGLDevice* d = new CGLDevice(m_life, m_window, m_context);
-    GrResult r = d->Create(params);
+    GrResult r = d->Create(params, m_caps);
     if (Gr_Failed(r)) {
         delete d;
         return r;
@@ -251,17 +251,8 @@ CGLDevice::~CGLDevice() {
     gl.DeleteSamplers(kGrTextureStages, m_samplers);
 }
 
-GrResult CGLDevice::Create(GrPresentParams& params) {
-    GLint maxTexture = 0, maxRenderbuffer = 0, maxDrawBuffers = 1;
-    gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-    gl.GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
-    gl.GetIntegerv(GL_MAX_DRAW_BUFFERS, &maxDrawBuffers);
-    m_caps.maxTextureWidth = m_caps.maxTextureHeight = std::min(maxTexture, maxRenderbuffer);
-    m_caps.numSimultaneousRTs = std::min<int32_t>(maxDrawBuffers, 4);
-    m_caps.vertexShaderVersion = 0xFFFE0300u;
-    m_caps.pixelShaderVersion = 0xFFFF0300u;
-    m_caps.rasterCaps = GRPRASTERCAPS_FOGTABLE | GRPRASTERCAPS_FOGVERTEX;
-
+GrResult CGLDevice::Create(GrPresentParams& params, const GrDeviceCaps& caps) {
+    m_caps = caps;
     std::string error;
     if (!m_program.Build(&error)) {
         Console_Main().Output("Built-in shader failed: %s\n", error.c_str());

@@ -94,7 +94,7 @@ public:
     CGLDevice(std::shared_ptr<GLContextLife> life, HostWindow* window, void* context);
     ~CGLDevice() override;
     // Builds the program, vertex arrays and back buffer; a failure code when it cannot.
-    GrResult Create(GrPresentParams& params);
+    GrResult Create(GrPresentParams& params, const GrDeviceCaps& caps);
 
     GrResult TestCooperativeLevel() override;
     GrResult Reset(GrPresentParams& params) override;
