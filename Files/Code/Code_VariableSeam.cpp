@@ -1,5 +1,6 @@
 #include "Files/Code/Code_VariableSeam.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -62,11 +63,13 @@ int32_t VariableSeam_FindBuiltinOrAdd(const char* name) {
     for (size_t i = 0; i < g_names.globals.size(); ++i) {
         if (g_names.globals[i] == name) return int32_t(i) + kGameVariableBase;
     }
+    // Other names follow the game variables, so that no name shares a game variable's id.
+    const int32_t first = int32_t(std::max(g_names.instances.size(), g_names.globals.size()));
     for (size_t i = 0; i < g_names.userNames.size(); ++i) {
-        if (g_names.userNames[i] == name) return int32_t(i) + kGameVariableBase;
+        if (g_names.userNames[i] == name) return first + int32_t(i) + kGameVariableBase;
     }
     g_names.userNames.emplace_back(name);
-    return int32_t(g_names.userNames.size() - 1) + kGameVariableBase;
+    return first + int32_t(g_names.userNames.size() - 1) + kGameVariableBase;
 }
 
 bool VariableSeam_LoadLocals(const GameChunk& chunk, uint32_t position) {

@@ -51,3 +51,63 @@ TEST(DisplayRequests, SamplesAndSwapEffect) {
 }
 
 }  // namespace
+
+#include "Files/Base/Timer.h"
+#include "Files/Run/Run_Pending.h"
+#include "Files/Runner/Runner_StartUp.h"
+
+namespace {
+
+int64_t g_now = 0;
+int64_t FakeClock() { return g_now += 1; }
+void FakeSleep(int64_t milliseconds) { g_now += milliseconds * 1000; }
+
+class TickTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Timer_SetClock(FakeClock, FakeSleep);
+        Timer_Init();
+        Run_SetRunning(true);
+        Run_EnterMainLoop();
+    }
+    void TearDown() override { Timer_SetClock(nullptr, nullptr); }
+};
+
+TEST_F(TickTest, PendingCodesEndOrRestartTheGame) {
+    Run_SetPendingRoom(kPendingRoomNone);
+    EXPECT_EQ(Run_Tick(), 60);
+    EXPECT_TRUE(Run_IsRunning());
+
+    // A restart rebuilds the game inside the tick and seeds the C runtime's generator again; this
+    // game has no room, so the new game asks to end.
+    Run_SetPendingRoom(kPendingRoomRestart);
+    CRandom_Seed(5);
+    Run_Tick();
+    EXPECT_TRUE(Run_IsRunning());
+    EXPECT_EQ(Run_GetPendingRoom(), kPendingRoomEnd);
+    const int32_t draw = CRandom_Next();
+    CRandom_Seed(2101988);
+    EXPECT_EQ(draw, CRandom_Next());
+
+    EXPECT_EQ(Run_Tick(), 60);
+    EXPECT_FALSE(Run_IsRunning());
+}
+
+TEST_F(TickTest, FramesAreCountedInWholeSeconds) {
+    Run_SetPendingRoom(kPendingRoomNone);
+    for (int i = 0; i < 70 && Run_GetFps() == 0; ++i) Run_Tick();
+    // Each tick waits one sixtieth of a second: the first whole second holds about 60 frames.
+    EXPECT_GE(Run_GetFps(), 58);
+    EXPECT_LE(Run_GetFps(), 61);
+}
+
+// Last: the request stays pending for the rest of the process.
+TEST_F(TickTest, ARelaunchRequestQuits) {
+    Run_SetPendingRoom(kPendingRoomNone);
+    Runner_RequestRelaunch("/games/next.win", "/saves/next/", "");
+    Run_Tick();
+    EXPECT_EQ(Run_GetPendingRoom(), kPendingRoomQuit);
+    EXPECT_FALSE(Run_IsRunning());
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "Files/Code/Code_Main.h"
 #include "Files/Code/Code_VariableSeam.h"
 #include "Files/Run/Run_Pending.h"
+#include "Files/Runner/Runner_StartUp.h"
 #include "Win32/Win32_Main.h"
 #include "Win32/Win32_Paths.h"
 #include "tests/support/TestProcess.h"
@@ -38,18 +39,44 @@ inline ScriptValue* EndGame(CInstance*, CInstance*, ScriptValue* result, int32_t
     return result;
 }
 
-// Code 0 prints that it ran, code 1 prints the save folder, code 2 ends the game.
+// The next game a relaunch request names (set by the test), asked for once per process.
+inline std::string g_relaunchGame;
+inline std::string g_relaunchExit;
+inline ScriptValue* RequestRelaunch(CInstance*, CInstance*, ScriptValue* result, int32_t, ScriptValue**) {
+    static bool asked = false;
+    if (!asked && !g_relaunchGame.empty()) {
+        asked = true;
+        Runner_RequestRelaunch(g_relaunchGame, "/tmp/skarrow_relaunch_save/", g_relaunchExit);
+    }
+    return result;
+}
+
+inline VariableSlot g_slotScore{"score_total", 0};
+inline VariableSlot g_slotLevel{"level", 1};
+inline VariableSlot g_slotBuiltin{"x", -1};
+inline VariableSlot* g_variableSlots[] = {&g_slotScore, &g_slotLevel, &g_slotBuiltin, nullptr};
+inline FunctionSlot* g_noFunctions[] = {nullptr};
+inline FunctionSlot** g_functionSlots = g_noFunctions;
+
+inline ScriptValue* PrintSlots(CInstance*, CInstance*, ScriptValue* result, int32_t, ScriptValue**) {
+    printf("variable slots:");
+    for (VariableSlot** slot = g_variableSlots; *slot; ++slot) printf(" %s=%d", (*slot)->name, (*slot)->id);
+    printf("\nfunction slots:");
+    for (FunctionSlot** slot = g_functionSlots; *slot; ++slot) printf(" %s=%d", (*slot)->name, (*slot)->id);
+    printf("\n");
+    fflush(stdout);
+    return result;
+}
+
+// Code 0 prints that it ran, 1 prints the save folder, 2 ends the game, 3 asks once for a
+// relaunch, 4 prints the bound slots.
 inline const CodeEntry kCodeTable[] = {
     {"qvl_GlobalScript_init", GlobalInit},
     {"qvl_GlobalScript_save_folder", SaveFolderProbe},
     {"qvl_GlobalScript_end", EndGame},
+    {"qvl_GlobalScript_relaunch", RequestRelaunch},
+    {"qvl_GlobalScript_slots", PrintSlots},
 };
-
-inline VariableSlot g_slotScore{"score_total", 0};
-inline VariableSlot g_slotLevel{"level", 1};
-inline VariableSlot* g_variableSlots[] = {&g_slotScore, &g_slotLevel, nullptr};
-inline FunctionSlot* g_noFunctions[] = {nullptr};
-inline FunctionSlot** g_functionSlots = g_noFunctions;
 
 // The data the module embeds (none while empty).
 inline std::vector<uint8_t> g_embedded;

@@ -142,7 +142,7 @@ TEST(StartUp, MalformedFilesFailToLoadWithAClearLine) {
          },
          "Corrupt game data in OPTN: a constant's text points outside the file"},
         {"global code outside the code table", [](Writer::CGameDataWriter& f) { f.GlobalCode() = {0, 7}; },
-         "Corrupt game data in GLOB: global code 1 names code 7 of 3"},
+         "Corrupt game data in GLOB: global code 1 names code 7 of 5"},
         {"language counts too large",
          [](Writer::CGameDataWriter& f) {
              f.AddCustomChunk("LANG", [](Writer::CChunkWriter& w) {
@@ -285,6 +285,98 @@ TEST(StartUp, EachLaunchCycleReadsAFreshCopyOfTheData) {
               "global init: self is the global object: yes\n"
               "global init: self is the global object: yes\n")
         << run.output;
+}
+
+TEST(StartUp, SlotsAreBoundByName) {
+    TempDir dir;
+    Writer::CGameDataWriter file;
+    file.Header();  // the built-ins are registered when the header is read
+    file.GlobalCode() = {4};
+    const std::string game = WriteGame(dir, file);
+    FunctionSlot callstack{"debug_get_callstack", 0};
+    FunctionSlot* slots[] = {&callstack, nullptr};
+    runnertest::g_functionSlots = slots;
+    auto run = RunRunner(dir, {"-game", game});
+    EXPECT_EQ(run.child.ExitCode(), 0);
+    // Game variables take the ids of their names; a built-in variable that does not exist yet
+    // gets a name id of its own.
+    EXPECT_EQ(run.child.out, "variable slots: score_total=100000 level=100001 x=100002\n"
+                             "function slots: debug_get_callstack=0\n");
+
+    FunctionSlot missing{"no_such_builtin", 0};
+    FunctionSlot* unbound[] = {&callstack, &missing, nullptr};
+    runnertest::g_functionSlots = unbound;
+    auto failed = RunRunner(dir, {"-game", game});
+    runnertest::g_functionSlots = runnertest::g_noFunctions;
+    EXPECT_EQ(failed.child.ExitCode(), 1);
+    EXPECT_NE(failed.debug.find("ERROR!!! :: Error on load\nUnable to find function no_such_builtin\n"),
+              std::string::npos)
+        << failed.debug;
+    EXPECT_EQ(failed.child.out, "");
+}
+
+TEST(StartUp, ARelaunchRunsTheNextGameAndReturns) {
+    TempDir dir;
+    Writer::CGameDataWriter first;
+    first.Header().projectName = "first";
+    first.GlobalCode() = {3, 0};
+    const std::string a = WriteGame(dir, first, "a.win");
+    Writer::CGameDataWriter second;
+    second.Header().projectName = "second";
+    second.GlobalCode() = {1};
+    const std::string b = WriteGame(dir, second, "b.win");
+    runnertest::g_relaunchGame = b;
+    runnertest::g_relaunchExit = a;
+    auto run = RunRunner(dir, {"-game", a});
+    runnertest::g_relaunchGame.clear();
+    EXPECT_EQ(run.child.ExitCode(), 0);
+    EXPECT_EQ(run.child.out,
+              "global init: self is the global object: yes\n"
+              "-game \"" + b + "\" -exit \"" + a + "\"\n"
+              "save folder: /tmp/skarrow_relaunch_save/\n"
+              "global init: self is the global object: yes\n")
+        << run.output;
+    std::string missing;
+    EXPECT_TRUE(LinesInOrder(run.output,
+                             {"Reading File " + a + "\n", "Entering main loop.", "Reading File " + b + "\n",
+                              "Entering main loop.", "Reading File " + a + "\n", "Entering main loop."},
+                             &missing))
+        << missing << "\n" << run.output;
+}
+
+TEST(StartUp, OccurrencesArePatchedInAFreshCopyEveryCycle) {
+    // Two occurrences of a variable: patching the same bytes twice would follow a patched word
+    // as a distance and leave the file.
+    TempDir dir;
+    Writer::CGameDataWriter file;
+    SmallGame(file);
+    Writer::Label first;
+    file.AddCustomChunk("DAFL", [&](Writer::CChunkWriter& w) {
+        first = w.NewLabel();
+        w.Bind(first);
+        w.U32(0);
+        w.U32(8);
+        w.U32(0);
+        w.U32(0);
+    }, "CODE");
+    file.AddCustomChunk("VARI", [&](Writer::CChunkWriter& w) {
+        w.U32(1);
+        w.U32(1);
+        w.U32(0);
+        w.String("score_total");
+        w.I32(-5);
+        w.I32(0);
+        w.U32(2);
+        w.Ref(first);
+    });
+    runnertest::g_embedded = file.Build();
+    auto run = RunRunner(dir, {"-exit", dir.File("again.win")}, dir.File("skarrow"));
+    runnertest::g_embedded.clear();
+    EXPECT_EQ(run.child.ExitCode(), 0);
+    EXPECT_EQ(run.output.find("Corrupt game data"), std::string::npos) << run.output;
+    EXPECT_EQ(run.child.out,
+              "global init: self is the global object: yes\n"
+              "global init: self is the global object: yes\n");
 }
 
 }  // namespace
