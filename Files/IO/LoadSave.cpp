@@ -149,7 +149,7 @@ std::string Path_MakeFull(const char* name) {
     }
     std::string full;
     for (const std::string& part : parts) full += "/" + part;
-    if (full.empty()) full = "/";
+    if (full.empty()) full.push_back('/');
     // A name that ends in a separator names a folder: keep it.
     if (path.size() > 1 && path.back() == '/' && full != "/") full += "/";
     return full;
