@@ -13,9 +13,10 @@
 #include "Files/Run/Run_Loop.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Runner/Runner_CommandLine.h"
-#include "Files/Runner/Runner_DeviceSeam.h"
+#include "Files/Runner/Runner_Graphics.h"
 #include "Files/Runner/Runner_Globals.h"
 #include "Files/Runner/Runner_StartUp.h"
+#include "Win32/Host.h"
 #include "Win32/Win32_Paths.h"
 
 namespace {
@@ -51,6 +52,7 @@ int Runner_Main(int argc, char** argv, FillCodeLinkRecordFunction module) {
     g_process.commandLine.clear();
     for (int i = 0; i < argc; ++i) g_process.commandLine.emplace_back(argv[i] ? argv[i] : "");
     Timer_SetMessagePump(Message_Pump);
+    RunnerGraphics_InstallMessageBoxes();
 
     Win32_MoveAtSignFiles();
     do {
@@ -68,7 +70,7 @@ int Runner_Main(int argc, char** argv, FillCodeLinkRecordFunction module) {
 
         if (!Runner_InitSubsystems()) break;
         Runner_StartUp();
-        RunnerDevice_FocusWindow();
+        RunnerGraphics_FocusWindow();
         while (Run_IsRunning()) {
             memcpy(g_process.previousInput, g_process.input, kInputBlockSize);
             Run_Tick();
@@ -84,18 +86,21 @@ int Runner_Main(int argc, char** argv, FillCodeLinkRecordFunction module) {
 
         g_process.firstCycle = false;
     } while (g_process.relaunch);
+    Host_Shutdown();
     return 0;
 }
 
 void Message_Pump() {
-    const bool open = RunnerDevice_PumpEvents();
+    // A quit ends the pump at once (the rest of the queue stays) and is used up by it.
+    const bool open = Host_PumpEvents();
     if (!open || Run_QuitRequested()) {
+        Host_ClearQuit();
         Run_ClearQuitRequest();
         Run_SetRunning(false);
     }
 }
 
-void Win32_PostQuit() { Run_RequestQuit(); }
+void Win32_PostQuit() { Host_PostQuit(); }
 
 void Win32_InitCommon() { memset(g_process.input, 0, kInputBlockSize); }
 

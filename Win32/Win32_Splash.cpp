@@ -2,7 +2,7 @@
 
 #include "Files/IO/LoadSave.h"
 #include "Files/Runner/Runner_CommandLine.h"
-#include "Files/Runner/Runner_DeviceSeam.h"
+#include "Files/Runner/Runner_Graphics.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/Thread.h"
 #include "Win32/Win32_Main.h"
@@ -56,9 +56,9 @@ bool Splash_Exists() { return LoadSave_BundleFileExists("splash.png"); }
 void Runner_ShowSplash() {
     if (Runner_IsUnitTestMode() || !Splash_Exists()) return;
     for (int32_t frame = 0; frame < 5; ++frame) {
-        RunnerDevice_BeginFrame();
+        RunnerGraphics_BeginFrame();
         Splash_Draw(frame);
-        RunnerDevice_EndFrame(true);
+        RunnerGraphics_EndFrame(true);
         Message_Pump();
     }
     Splash_Draw(-1);
@@ -70,7 +70,7 @@ void Splash_Draw(int32_t frame) {
         g_splash.bytes = nullptr;
         g_splash.length = 0;
         g_splash.unreadable = false;
-        RunnerDevice_ReleaseSplash();
+        RunnerGraphics_ReleaseSplash();
         return;
     }
     if (!g_splash.bytes && !g_splash.unreadable) {
@@ -79,9 +79,9 @@ void Splash_Draw(int32_t frame) {
     }
     int32_t imageWidth = 0, imageHeight = 0, backWidth = 0, backHeight = 0;
     if (!g_splash.bytes || !PngSize(g_splash.bytes, g_splash.length, &imageWidth, &imageHeight)) return;
-    if (!RunnerDevice_BackBufferSize(&backWidth, &backHeight)) return;
+    if (!RunnerGraphics_BackBufferSize(&backWidth, &backHeight)) return;
     const SplashRect rect = Splash_ComputeRect(backWidth, backHeight, imageWidth, imageHeight);
-    if (!RunnerDevice_DrawSplash(g_splash.bytes, g_splash.length, rect.left, rect.top, rect.right, rect.bottom)) return;
+    if (!RunnerGraphics_DrawSplash(g_splash.bytes, g_splash.length, rect.left, rect.top, rect.right, rect.bottom)) return;
     if (g_splash.framesDrawn++ > 0) thread_sleep(500);
 }
 

@@ -14,8 +14,8 @@
 #include "Files/Option/Option_Main.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Main.h"
-#include "Files/Room/Room_Message.h"
-#include "Files/Runner/Runner_DeviceSeam.h"
+#include "Files/Room/Room_Class.h"
+#include "Files/Runner/Runner_Graphics.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Sprite/Sprite_Main.h"
@@ -62,7 +62,7 @@ int32_t FindResource(const char* name) {
     int32_t (*const finders[])(const char*) = {
         Sprite_Find,    Sound_FindByName,    Object_FindByName, Audio_FindByName, Background_FindByName,
         Path_FindByName, Font_Find,          Timeline_FindByName, Script_Find,    Room_FindByName,
-        RunnerDevice_FindShader,
+        RunnerGraphics_FindShader,
     };
     for (auto find : finders) {
         int32_t index = find(name);

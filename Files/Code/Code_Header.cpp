@@ -75,6 +75,10 @@ void Header_SetProjectName(const char* name) { ReplaceText(g_header.projectName,
 void Header_SetFormMarker(int32_t marker) { g_header.formMarker = marker; }
 void Header_SetInfoFlags(uint32_t flags) { g_header.infoFlags = flags; }
 
+void Code_SetInfoFlags(uint32_t flags) { g_header.infoFlags = flags; }
+uint32_t Code_GetInfoFlags() { return g_header.infoFlags; }
+bool Code_UsesScriptObjects() { return (g_header.infoFlags & kHeaderFlagScriptObjects) != 0; }
+
 void Header_SetInAWindow(bool inAWindow) { g_inAWindow = inAWindow; }
 bool Header_InAWindow() { return g_inAWindow; }
 

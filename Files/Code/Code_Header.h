@@ -9,6 +9,8 @@ constexpr uint32_t kHeaderFlagFullScreen = 0x1;
 constexpr uint32_t kHeaderFlagStorefront = 0x1000;     // also withholds the external-call built-ins
 constexpr uint32_t kHeaderFlagRoamingSave = 0x2000;    // save folder under the roaming folder
 constexpr uint32_t kHeaderFlagScriptObjects = 0x8000;  // the script object runtime is set up
+// The same bit under the name the script-object layer reads it by.
+constexpr uint32_t kInfoFlagScriptObjects = kHeaderFlagScriptObjects;
 
 constexpr int32_t kHeaderDefaultWindowWidth = 640;
 constexpr int32_t kHeaderDefaultWindowHeight = 480;
@@ -46,6 +48,11 @@ void Header_SetValue112(uint64_t value);
 void Header_SetIdentifier(const uint32_t words[4]);
 void Header_SetGameSpeed(float speed);
 void Header_SetFormMarker(int32_t marker);
+// The information flags as the engine modules read them (same word as Header_InfoFlags).
+void Code_SetInfoFlags(uint32_t flags);
+uint32_t Code_GetInfoFlags();
+bool Code_UsesScriptObjects();  // variable lists, the collector, script objects
+
 // "-inawindow": the full-screen bit of the information flags is cleared as they are read.
 void Header_SetInAWindow(bool inAWindow);
 bool Header_InAWindow();

@@ -5,7 +5,9 @@
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Main.h"
-#include "Files/Code/Code_VariableSeam.h"
+#include "Files/Code/Code_Variable.h"
+#include "Files/Variable/Variable_Access.h"
+#include "Files/Variable/Variable_Builtin.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Run/Run_Pending.h"
 #include "Platform/MemoryManager.h"
@@ -14,6 +16,31 @@ namespace {
 
 FillCodeLinkRecordFunction g_fill = nullptr;
 CodeLinkRecord* g_record = nullptr;
+
+// A variable's id by name: the built-in variable, else the game variable of that name; -1 when
+// there is neither.
+int32_t SlotId(const char* name) {
+    const int32_t builtin = Variable_FindBuiltin(name);
+    if (builtin >= 0) return builtin;
+    const int32_t instance = Code_Variable_FindInstance(name);
+    if (instance >= 0) return instance + kVariableIdGameBase;
+    const int32_t global = Code_Variable_FindGlobal(name);
+    if (global >= 0) return global + kVariableIdGameBase;
+    return -1;
+}
+
+// Compiled code would use an id that names nothing: the load ends as for the data file's own
+// chunks. False when the game goes on (a child game ends instead).
+bool Unbound(const char* format, const char* name) {
+    char text[1024];
+    snprintf(text, sizeof text, format, name ? name : "");
+    Error_Show(text, true);
+    if (Script_IsChildGame()) {
+        Run_SetPendingRoom(kPendingRoomEnd);
+        return false;
+    }
+    exit(1);
+}
 
 }  // namespace
 
@@ -44,15 +71,19 @@ const CodeEntry* CodeLink_Entry(int32_t codeIndex) {
 void CodeLink_BindBuiltinVariableSlots() {
     if (!g_record || !g_record->variables) return;
     for (VariableSlot** slot = g_record->variables; *slot; ++slot) {
-        if ((*slot)->id == -1) (*slot)->id = VariableSeam_FindBuiltin((*slot)->name);
+        if ((*slot)->id == -1) (*slot)->id = Variable_FindBuiltin((*slot)->name);
     }
 }
 
 void CodeLink_BindSlots() {
     if (!g_record) return;
     if (g_record->variables) {
-        for (VariableSlot** slot = g_record->variables; *slot; ++slot)
-            (*slot)->id = VariableSeam_FindBuiltinOrAdd((*slot)->name);
+        // A name that is no built-in variable and no game variable would otherwise alias a game
+        // variable's id (the user-name ids count from the same base).
+        for (VariableSlot** slot = g_record->variables; *slot; ++slot) {
+            (*slot)->id = SlotId((*slot)->name);
+            if ((*slot)->id < 0 && !Unbound("Error on load\nUnable to find variable %s\n", (*slot)->name)) return;
+        }
     }
     if (g_record->functions) {
         for (FunctionSlot** slot = g_record->functions; *slot; ++slot) {
@@ -61,17 +92,13 @@ void CodeLink_BindSlots() {
                 (*slot)->id = id;
                 continue;
             }
-            // Compiled code would call through an unbound id: the load ends here, as for the
-            // FUNC chunk.
-            char text[1024];
-            snprintf(text, sizeof text, "Error on load\nUnable to find function %s\n",
-                     (*slot)->name ? (*slot)->name : "");
-            Error_Show(text, true);
-            if (Script_IsChildGame()) {
-                Run_SetPendingRoom(kPendingRoomEnd);
-                return;
-            }
-            exit(1);
+            if (!Unbound("Error on load\nUnable to find function %s\n", (*slot)->name)) return;
         }
     }
+}
+
+CInstance* Code_GlobalSelf() {
+    // Global code runs with the global-variables object as self and other; compiled code only
+    // hands it on to the variable routines, which tell it from instances.
+    return reinterpret_cast<CInstance*>(Variable_Globals());
 }

@@ -10,7 +10,7 @@
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Code/Code_Record.h"
-#include "Files/Code/Code_VariableSeam.h"
+#include "Files/Code/Code_Variable.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Run/Run_Pending.h"
 #include "Files/Steam/Steam_Main.h"
@@ -86,6 +86,7 @@ void ReadHeaderFirstPass(const GameChunk& chunk, void (*registerBuiltins)()) {
     if ((flags & kHeaderFlagStorefront) || Script_IsChildGame()) Steam_SetEnabled(true);
     Code_Constant_SetLoadFlags(major >= 2, (flags & kHeaderFlagStorefront) != 0);
     Code_SetNewVariableLayout(version > 14);
+    Code_Variable_SetNewLayout(version > 14);
 
     Console_StartUp().Output("InitQVLFunctions\n");
     if (registerBuiltins) registerBuiltins();
@@ -278,7 +279,7 @@ void Code_VariablesLoad(const GameChunk& chunk) {
         Console_StartUp().Output("got %d instance variables\n", instances);
         Console_StartUp().Output("got %d local variables\n", locals);
         if (instances == 0) instances = 2;
-        VariableSeam_Init(globals, instances);
+        Code_Variable_Init(globals, instances, locals);
         for (uint32_t at = 12; chunk.size - at >= 20; at += 20) {
             uint32_t nameRef = 0, count = 0, first = 0;
             int32_t kind = 0, index = 0;
@@ -294,7 +295,7 @@ void Code_VariablesLoad(const GameChunk& chunk) {
                 return;
             }
             if (index == -6) kind = -6;
-            const int32_t id = VariableSeam_Bind(name, kind, index);
+            const int32_t id = Code_Variable_Bind(name, kind, index);
             if (id < 0) {
                 if (!UnboundName("Error on load\nUnable to find variable %s\n", name)) return;
             }
@@ -313,7 +314,7 @@ void Code_VariablesLoad(const GameChunk& chunk) {
             GameData_Malformed(chunk.tag, "a variable name points outside the file");
             return;
         }
-        const int32_t id = VariableSeam_FindBuiltinOrAdd(name);
+        const int32_t id = Code_Variable_FindBuiltinOrAdd(name);
         if (id < 0) {
             if (!UnboundName("Error on load\nUnable to find variable %s\n", name)) return;
         }
@@ -348,7 +349,8 @@ void Code_FunctionsLoad(const GameChunk& chunk) {
         }
         if (!PatchOccurrences(chunk.tag, name, first, occurrences, id, 0, 32)) return;
     }
-    if (Code_NewVariableLayout() && !VariableSeam_LoadLocals(chunk, at))
+    if (Code_NewVariableLayout() &&
+        !Code_Variable_LoadLocals(chunk.payload + at, chunk.size - at, GameData_Base(), GameData_Length()))
         GameData_Malformed(chunk.tag, "the local names run past the chunk");
 }
 

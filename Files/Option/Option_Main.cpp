@@ -8,7 +8,7 @@
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Debug/Debug_Error.h"
-#include "Files/Runner/Runner_DeviceSeam.h"
+#include "Files/Runner/Runner_Graphics.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -77,7 +77,7 @@ void ApplySleepMargin(const char* value) {
 
 void ApplyDrawColour(const char* value) {
     g_drawColour = uint32_t(strtoul(value ? value : "0", nullptr, 0));
-    RunnerDevice_SetDrawColour(g_drawColour);
+    RunnerGraphics_SetDrawColour(g_drawColour);
 }
 
 bool ReadConstants(const GameChunk& chunk, uint32_t at) {
@@ -169,7 +169,7 @@ bool Option_Load(const GameChunk& chunk) {
         g_options.keptReference = Word(chunk, 52);
         g_options.keptD = Word(chunk, 56) != 0 ? 1 : 0;
         ApplyFlags();
-        RunnerDevice_SetWindowColour(g_options.windowColour);
+        RunnerGraphics_SetWindowColour(g_options.windowColour);
         ReadConstants(chunk, 60);
         return true;
     }
@@ -195,12 +195,14 @@ bool Option_Load(const GameChunk& chunk) {
     g_options.keptReference = Word(chunk, 104);
     g_options.keptD = Word(chunk, 112) != 0 ? 1 : 0;
     ApplyFlags();
-    RunnerDevice_SetWindowColour(g_options.windowColour);
+    RunnerGraphics_SetWindowColour(g_options.windowColour);
     ReadConstants(chunk, 140);
     return true;
 }
 
 uint32_t Option_Flags() { return g_options.flags; }
+void Option_SetFlags(uint32_t flags) { g_options.flags = flags; }
+uint32_t Option_GetFlags() { return g_options.flags; }
 bool Option_Is(uint32_t flag) { return (g_options.flags & flag) != 0; }
 int32_t Option_KeptNumberA() { return g_options.keptA; }
 int32_t Option_KeptNumberB() { return g_options.keptB; }

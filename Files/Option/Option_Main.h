@@ -14,7 +14,8 @@ constexpr uint32_t kOptionSwitchDisplayMode = 0x80;
 constexpr uint32_t kOptionAltEnterFullScreen = 0x200;
 constexpr uint32_t kOptionFreezeWhenInactive = 0x8000;
 constexpr uint32_t kOptionAllErrorsFatal = 0x200000;
-constexpr uint32_t kOptionUnsetVariableMarker = 0x400000;
+constexpr uint32_t kOptionUnsetVariableMarker = 0x400000;  // never-set reads give the marker
+constexpr double kUnsetVariableMarker = 12345678.9;
 constexpr uint32_t kOptionCollisionTree = 0x4000000;
 constexpr uint32_t kOptionBoxRounding = 0x8000000;
 
@@ -26,6 +27,9 @@ bool Option_Load(const GameChunk& chunk);
 
 uint32_t Option_Flags();
 bool Option_Is(uint32_t flag);
+// The flag word as a whole (Option_GetFlags is Option_Flags).
+void Option_SetFlags(uint32_t flags);
+uint32_t Option_GetFlags();
 int32_t Option_KeptNumberA();
 int32_t Option_KeptNumberB();
 int32_t Option_KeptNumberC();

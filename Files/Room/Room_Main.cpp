@@ -5,6 +5,7 @@
 #include "Files/Base/GameData.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Load.h"
+#include "Files/Object/Instance_Class.h"
 
 namespace {
 
@@ -42,7 +43,10 @@ bool Room_LoadOrder(const GameChunk& header) {
     return true;
 }
 
-void Room_SetLastInstanceId(int32_t id) { g_rooms.lastInstanceId = id; }
+void Room_SetLastInstanceId(int32_t id) {
+    g_rooms.lastInstanceId = id;
+    Instance_SetLastId(id);
+}
 void Room_SetLastTileId(int32_t id) { g_rooms.lastTileId = id; }
 int32_t Room_GetLastInstanceId() { return g_rooms.lastInstanceId; }
 int32_t Room_GetLastTileId() { return g_rooms.lastTileId; }

@@ -5,12 +5,14 @@
 #include "Files/Base/Timer.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Debug/Debug_Profiler.h"
+#include "Files/Graphics/Graphics_StandIns.h"
+#include "Files/Graphics/Graphics_TimeSource.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_Pending.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Run/Run_Step.h"
-#include "Files/Runner/Runner_DeviceSeam.h"
+#include "Files/Runner/Runner_Graphics.h"
 #include "Files/Runner/Runner_Globals.h"
 #include "Files/Runner/Runner_StartUp.h"
 #include "Files/Sound/Sound_Main.h"
@@ -39,8 +41,8 @@ LoopState g_loop;
 
 int32_t TargetRate() {
     if (Game_IsNewFormat()) {
-        const float speed = Header_GameSpeed();
-        return speed > 0 ? int32_t(speed) : kDefaultRate;
+        const CTimeSource& source = TimeSource_Game();
+        return source.GetTargetFPS() > 0 ? int32_t(game_speed_fps(&source)) : kDefaultRate;
     }
     int32_t speed = 0;
     if (!Room_GetCurrentSpeed(&speed)) return kDefaultRate;
@@ -89,13 +91,16 @@ int64_t Run_Tick() {
     g_loop.tickTime = Timer_GetMicroseconds();
     if (g_loop.tickTime < g_loop.frameStart) g_loop.frameStart = g_loop.tickTime;
 
+    if (Game_IsNewFormat()) TimeSource_Game().Advance();
     const int32_t rate = TargetRate();
     g_loop.lastRate = rate;
+    StandIn_SetRoomSpeed(rate);  // the frame pacing of the alternate sync method
     const int64_t elapsed = g_loop.tickTime - g_loop.frameStart;
-    int64_t wait = (!Game_IsNewFormat() || Header_GameSpeed() > 0) ? Run_ComputeWait(rate, elapsed) : 0;
+    const bool timed = !Game_IsNewFormat() || TimeSource_Game().GetTargetFPS() > 0;
+    int64_t wait = timed ? Run_ComputeWait(rate, elapsed) : 0;
 
     if (g_loop.frameWait) {
-        if (RunnerDevice_AlternateSync()) wait = 0;
+        if (RunnerGraphics_AlternateSync()) wait = 0;
         Timer_Wait(wait);
     }
     if (!g_loop.running) {
@@ -116,11 +121,11 @@ int64_t Run_Tick() {
     Audio_Update();
 
     if (!Run_IsPaused()) {
-        RunnerDevice_TickResetCountdown();
-        RunnerDevice_BeginFrame();
+        RunnerGraphics_TickResetCountdown();
+        RunnerGraphics_BeginFrame();
         Run_Step();
         IO_EndFrameDraw();
-        RunnerDevice_EndFrame(Run_GetPendingRoom() < 0 && Run_GetDrawEnabled());
+        RunnerGraphics_EndFrame(Run_GetPendingRoom() < 0 && Run_GetDrawEnabled());
         if (Runner_RelaunchPending()) Run_SetPendingRoom(kPendingRoomQuit);
 
         const int32_t code = Run_GetPendingRoom();

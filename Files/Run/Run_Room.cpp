@@ -1,6 +1,7 @@
 #include "Files/Run/Run_Room.h"
 
 #include "Files/Base/Console.h"
+#include "Files/Code/Code_GC.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Object/Object_Main.h"
@@ -8,7 +9,7 @@
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_Pending.h"
 #include "Files/Run/Run_Step.h"
-#include "Files/Runner/Runner_DeviceSeam.h"
+#include "Files/Runner/Runner_Graphics.h"
 #include "Files/Runner/Runner_Globals.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Platform/MemoryManager.h"
@@ -25,8 +26,8 @@ void Run_GameStart() {
     Run_SetTransitionKind(0);
     Run_SetStepCounter(0);
     if (!Extension_Initialise()) return;
-    RunnerDevice_SetCursor(Option_Is(kOptionShowCursor));
-    RunnerDevice_ApplyInterpolationOption();
+    RunnerGraphics_SetCursor(Option_Is(kOptionShowCursor));
+    RunnerGraphics_ApplyInterpolationOption();
     Run_FreeCarried();
 
     const int32_t first = Room_First();
@@ -69,9 +70,10 @@ void Run_GameEnd() {
     Run_RoomEnd(true);
     g_currentRoom = -1;
     if (!Extension_Finalise()) return;
-    RunnerDevice_SetCursor(true);
+    RunnerGraphics_SetCursor(true);
     Audio_StopAll();
-    RunnerDevice_ResetDrawingState();
+    RunnerGraphics_ResetDrawingState();
+    GC_Collect(nullptr);
 }
 
 void Run_FreeCarried() {}

@@ -15,8 +15,8 @@
 #include "Files/IO/IO_Main.h"
 #include "Files/Networking/Network_Main.h"
 #include "Files/Physics/Physics_Main.h"
-#include "Files/Room/Room_Message.h"
-#include "Files/Runner/Runner_DeviceSeam.h"
+#include "Files/Room/Room_Class.h"
+#include "Files/Runner/Runner_Graphics.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Steam/Steam_Main.h"
 #include "Platform/Thread.h"
@@ -43,7 +43,6 @@ void SetUnitTestMode() {
     Console_SetHeadless(true);
     Memory_SetHeadless(true);
     Error_SetUnitTestMode(true);
-    ShowMessage_SetUnitTestMode(true);
 }
 
 // "vizezozo://args/" and "vizezozo:args": the arguments without one trailing "/".
@@ -143,15 +142,15 @@ void Runner_ParseCommandLine(const std::vector<std::string>& tokens) {
         } else if (token == "-steam") {
             Steam_SetEnabled(true);
         } else if (token == "-software") {
-            RunnerDevice_SetSoftwareVertexProcessing(true);
+            RunnerGraphics_SetSoftwareVertexProcessing(true);
         } else if (token == "-intel") {
-            RunnerDevice_SetIntelWorkarounds(true);
+            RunnerGraphics_SetIntelWorkarounds(true);
         } else if (token == "-audiodebug") {
             Debug_SetOutputFlags(Debug_GetOutputFlags() | kDebugOutputAudio);
         } else if (token == "-networkdebug") {
             Network_SetPacketLogging(true);
         } else if (token == "-vanillaGFX") {
-            RunnerDevice_SetAdapterDetection(false);
+            RunnerGraphics_SetAdapterDetection(false);
         } else if (token == "-playback") {
             const std::string file = value();
             IO_SetPlaybackFile(file.c_str());
@@ -172,13 +171,13 @@ void Runner_ParseCommandLine(const std::vector<std::string>& tokens) {
         } else if (token == "-sleepmargin") {
             Timer_FixSleepMargin(atoi(value().c_str()));
         } else if (token == "-multivb") {
-            RunnerDevice_FixVertexBufferMethod(1);
+            RunnerGraphics_FixVertexBufferMethod(1);
         } else if (token == "-novb") {
-            RunnerDevice_FixVertexBufferMethod(2);
+            RunnerGraphics_FixVertexBufferMethod(2);
         } else if (token == "-compresstextures") {
-            RunnerDevice_SetCompressTextures(true);
+            RunnerGraphics_SetCompressTextures(true);
         } else if (token == "-manualvsync") {
-            RunnerDevice_FixAlternateSync();
+            RunnerGraphics_FixAlternateSync();
         } else if (token == "-nodirectinput") {
             IO_SetDirectInput(false);
         }

@@ -1,7 +1,6 @@
-// SEAM: the registration of the built-in functions, group by group, in the order that fixes their
-// indices. Each group's functions belong to the module of their area (maths and strings, graphics,
-// files, data structures, sound, physics, ...); a group registers what of it is part of the
-// build, and the later modules add their registration call to their group here.
+// The registration of the built-in functions, group by group, in the order that fixes their
+// indices, and of the built-in variables. A group registers the built-ins of the modules that are
+// part of the build; each module that arrives later adds its registration call to its group here.
 #pragma once
 
 enum class FunctionGroup {
@@ -27,3 +26,7 @@ enum class FunctionGroup {
 };
 
 void FunctionGroup_Register(FunctionGroup group);
+
+// The built-in variables of instances, of the game and rooms, and of the platform (none of their
+// modules is part of the build yet).
+void BuiltinVariables_Register();

@@ -1,7 +1,8 @@
 #include "Files/Runner/Runner_Globals.h"
 
 #include "Files/Code/Code_Header.h"
-#include "Files/Code/Code_VariableSeam.h"
+#include "Files/Object/Object_Base.h"
+#include "Files/Variable/Variable_Access.h"
 #include "Files/Run/Run_Loop.h"
 #include "Win32/Win32_Paths.h"
 
@@ -78,7 +79,8 @@ void Runner_FreeGlobals() {
     Header_SetConfigName(nullptr);
     Header_SetDisplayName(nullptr);
     ResetSurfaceMarks();
-    VariableSeam_GlobalObjectFree();
+    Variable_FreeGlobals();
+    TZObjectBase_FreePool();
 }
 
 double Run_GetScore() { return g_run.score; }

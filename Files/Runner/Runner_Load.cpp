@@ -13,11 +13,14 @@
 #include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Load.h"
 #include "Files/Code/Code_Main.h"
-#include "Files/Code/Code_VariableSeam.h"
+#include "Files/Code/Code_Variable.h"
+#include "Files/Object/Object_Base.h"
+#include "Files/Variable/Variable_Access.h"
 #include "Files/Code/VM_Exec.h"
 #include "Files/Debug/Debug_Mode.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Font/Font_Main.h"
+#include "Files/Graphics/Graphics_TimeSource.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/LoadSave.h"
 #include "Files/Javascript/JS_Runtime.h"
@@ -28,10 +31,10 @@
 #include "Files/Path/Path_Main.h"
 #include "Files/Physics/Physics_Main.h"
 #include "Files/Room/Room_Main.h"
-#include "Files/Room/Room_Message.h"
+#include "Files/Room/Room_Class.h"
 #include "Files/Run/Run_Pending.h"
 #include "Files/Runner/Runner_CommandLine.h"
-#include "Files/Runner/Runner_DeviceSeam.h"
+#include "Files/Runner/Runner_Graphics.h"
 #include "Files/Runner/Runner_Options.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sound/Sound_Main.h"
@@ -66,6 +69,7 @@ void ReadHeader(const GameChunk& chunk) {
     Room_LoadOrder(chunk);
     Room_SetLastInstanceId(Header_LastInstanceId());
     Room_SetLastTileId(Header_LastTileId());
+    if (Header_MajorVersion() > 1 && Header_GameSpeed() > 0) TimeSource_Game().SetFPS(Header_GameSpeed());
 }
 
 void ReadSounds(const GameChunk& chunk) {
@@ -89,7 +93,7 @@ void ReadAudio(const GameChunk& chunk) {
 }
 
 void ReadEmbeddedImages(const GameChunk& chunk) {
-    RunnerDevice_LoadEmbeddedImages(chunk);
+    RunnerGraphics_LoadEmbeddedImages(chunk);
     Particle_CreateShapes();
 }
 
@@ -124,16 +128,16 @@ const ChunkReader kChunkReaders[] = {
     {"PATH", Call<Path_Load>},
     {"SCPT", Call<Script_Load>},
     {"GLOB", Call<Script_LoadGlobalCode>},
-    {"SHDR", Call<RunnerDevice_LoadShaders>},
+    {"SHDR", Call<RunnerGraphics_LoadShaders>},
     {"FONT", Call<Font_Load>},
     {"TMLN", Call<TimeLine_Load>},
     {"OBJT", Call<Object_Load>},
     {"ROOM", Call<Room_Load>},
-    {"TPAG", Call<RunnerDevice_StoreTexturePages>},
+    {"TPAG", Call<RunnerGraphics_StoreTexturePages>},
     {"CODE", CallVoid<Code_CodeChunkLoad>},
     {"FUNC", CallVoid<Code_FunctionsLoad>},
     {"EMBI", ReadEmbeddedImages},
-    {"TXTR", Call<RunnerDevice_LoadTextures>},
+    {"TXTR", Call<RunnerGraphics_LoadTextures>},
     {"AUDO", ReadAudio},
     // Read by the first pass (strings, variables) or carrying nothing to read.
     {"STRG", Skip},
@@ -281,18 +285,19 @@ bool GameData_ProcessChunks(uint8_t* data, uint32_t length) {
 
     // The variable tables of the compiled module, and the global-variables object.
     if (const CodeLinkRecord* record = CodeLink_Get()) {
-        int32_t globals = VariableSeam_GlobalObject() ? VariableSeam_GlobalObjectSlots() : record->globalSlots;
+        const int32_t globals = Variable_Globals() ? Variable_Globals()->slot_count : record->globalSlots;
         const int32_t instances = record->instanceSlots;
-        VariableSeam_Init(globals, instances);
+        Code_Variable_Init(globals, instances, 0);
+        Code_Variable_SetInstanceSlotCount(instances);
         if (record->variables) {
             for (VariableSlot** slot = record->variables; *slot; ++slot) {
                 if ((*slot)->id < 0) continue;
-                VariableSeam_Bind((*slot)->name, -1, (*slot)->id);
-                VariableSeam_Bind((*slot)->name, -5, (*slot)->id);
+                Code_Variable_Bind((*slot)->name, kVariableKindInstance, (*slot)->id);
+                Code_Variable_Bind((*slot)->name, kVariableKindGlobal, (*slot)->id);
             }
         }
         CodeLink_BindBuiltinVariableSlots();
-        VariableSeam_GlobalObjectCreate(globals > instances ? globals : instances);
+        if (!Variable_Globals()) Variable_CreateGlobals(globals > instances ? globals : instances);
     }
 
     if (!data) return false;
@@ -356,7 +361,7 @@ void Options_ReadDefaults(IniFile& options) {
         if (strcmp(text, "False") == 0) return false;
         return atoi(text) != 0;
     };
-    RunnerDevice_SetOrientations(orientation("OrientLandscape"), orientation("OrientLandscapeFlipped"),
+    RunnerGraphics_SetOrientations(orientation("OrientLandscape"), orientation("OrientLandscapeFlipped"),
                                  orientation("OrientPortrait"), orientation("OrientPortraitFlipped"));
     if (options.FindKey("DEFAULT", "Debug")) {
         const bool debug = options.ReadInt("DEFAULT", "Debug", 0) != 0;
@@ -375,7 +380,7 @@ void GameData_Free() {
     GameData_Set(nullptr, 0);
     CodeLink_Free();
     Code_LoadReset();
-    VariableSeam_ClearNames();
+    Code_Variable_Free();
     g_game.options.reset();
     if (g_game.symbols) MemoryManager_Free(g_game.symbols);
     g_game.symbols = nullptr;

@@ -4,7 +4,7 @@
 
 #include "Files/Base/IniFile.h"
 #include "Files/Base/Timer.h"
-#include "Files/Runner/Runner_DeviceSeam.h"
+#include "Files/Runner/Runner_Graphics.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ bool ReadKey(IniFile& options, const char* key, int32_t* value) {
 
 void RunnerOptions_ReadWindows(IniFile& options) {
     int32_t value = 0;
-    if (ReadKey(options, "CreateTexturesOnDemand", &value)) RunnerDevice_SetCreateTexturesOnDemand(value != 0);
-    if (ReadKey(options, "VertexBufferMethod", &value)) RunnerDevice_SetVertexBufferMethod(value);
-    if (ReadKey(options, "AlternateSyncMethod", &value)) RunnerDevice_SetAlternateSync(value != 0);
+    if (ReadKey(options, "CreateTexturesOnDemand", &value)) RunnerGraphics_SetCreateTexturesOnDemand(value != 0);
+    if (ReadKey(options, "VertexBufferMethod", &value)) RunnerGraphics_SetVertexBufferMethod(value);
+    if (ReadKey(options, "AlternateSyncMethod", &value)) RunnerGraphics_SetAlternateSync(value != 0);
     if (ReadKey(options, "SleepMargin", &value) && !Timer_SleepMarginFixed())
         Timer_SetSleepMargin(value < 0 ? 0 : value);
 }

@@ -12,7 +12,9 @@
 #include "Files/Code/Code_Load.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Code/Code_Record.h"
-#include "Files/Code/Code_VariableSeam.h"
+#include "Files/Object/Instance_Class.h"
+#include "Files/Variable/Variable_Access.h"
+#include "Files/Variable/Variable_Builtin.h"
 #include "Files/Code/VM_Exec.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Debug/Debug_Profiler.h"
@@ -27,13 +29,13 @@
 #include "Files/Particle/Particle_Main.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Main.h"
-#include "Files/Room/Room_Message.h"
+#include "Files/Room/Room_Class.h"
 #include "Files/Run/Run_Loop.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Run/Run_Score.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Runner/Runner_CommandLine.h"
-#include "Files/Runner/Runner_DeviceSeam.h"
+#include "Files/Runner/Runner_Graphics.h"
 #include "Files/Runner/Runner_FunctionGroups.h"
 #include "Files/Runner/Runner_Globals.h"
 #include "Files/Runner/Runner_Load.h"
@@ -73,13 +75,13 @@ void SwitchDisplayMode() {
     const int32_t width = sizeCode >= 1 && sizeCode <= 6 ? kSizes[sizeCode - 1][0] : -1;
     const int32_t height = sizeCode >= 1 && sizeCode <= 6 ? kSizes[sizeCode - 1][1] : -1;
     const int32_t rate = rateCode >= 1 && rateCode <= 5 ? kRates[rateCode - 1] : 255;
-    RunnerDevice_SwitchDisplayMode(depth, width, height, rate);
+    RunnerGraphics_SwitchDisplayMode(depth, width, height, rate);
 }
 
 bool InitGraphics() {
     if (Option_Is(kOptionSwitchDisplayMode)) SwitchDisplayMode();
     Step("GR_D3D_Init()\n");
-    if (!RunnerDevice_InitGraphics(Header_WindowWidth(), Header_WindowHeight(), Header_InfoFlags())) return false;
+    if (!RunnerGraphics_InitGraphics(Header_WindowWidth(), Header_WindowHeight(), Header_InfoFlags())) return false;
     Step("Background_InitTextures()\n");
     Background_InitTextures();
     Step("Sprite_InitTextures()\n");
@@ -98,17 +100,17 @@ struct PreparationStep {
 }  // namespace
 
 bool Runner_InitSubsystems() {
-    RunnerDevice_InitImageTable();
+    RunnerGraphics_InitImageTable();
     Timer_Init();
     CRC32_BuildTable();
     Win32_InitCommon();
     IO_InitFileSystem();
-    RunnerDevice_SetCirclePrecision(24);
+    RunnerGraphics_SetCirclePrecision(24);
     Code_Constant_Init();
-    RunnerDevice_InitApplicationSurface();
+    RunnerGraphics_InitApplicationSurface();
     Particle_Init();
     Runner_InitRunGlobals();
-    VariableSeam_RegisterBuiltins();
+    BuiltinVariables_Register();
     Path_Init();
     HighScore_Init();
     Run_ClearDeferredLists();
@@ -126,7 +128,7 @@ void Runner_StartUp() {
     Step("Get Resolution\n");
     Code_Load(GameData_LoadedData(), GameData_LoadedLength(), InitQVLFunctions);
     Step("Create Window\n");
-    RunnerDevice_CreateWindow(Header_WindowWidth(), Header_WindowHeight());
+    RunnerGraphics_CreateWindow(Header_WindowWidth(), Header_WindowHeight());
     Step("Init Graphics\n");
     if (!InitGraphics()) return;
     Step("IO Init\n");
@@ -136,7 +138,7 @@ void Runner_StartUp() {
     Step("Splash!\n");
     Runner_ShowSplash();
     Step("Start Frame\n");
-    RunnerDevice_BeginFrame();
+    RunnerGraphics_BeginFrame();
     Step("Part Create Textures\n");
     Particle_InitShapeTextures();
     Step("Debug Init Remote Interface\n");
@@ -155,7 +157,7 @@ bool PrepareGame() {
         Console_Second().Output("Failed to load the game\n");
         return false;
     }
-    VariableSeam_ResetGlobalFlags();
+    Variable_ResetGlobalFlags();
     Step("PrepareGame()\n");
     static const PreparationStep kSteps[] = {
         {"Extension_Prepare() \n", Extension_Prepare, "Failed to prepare extension packages."},
@@ -222,6 +224,7 @@ void Runner_FreeAll() {
     Code_Constant_Free();
     Code_Function_Clear();
     Room_Free();
+    Instance_DeleteAll();
     Run_FreeCarried();
     ObjectLists_Free();
     Object_FreeAll();
@@ -229,14 +232,14 @@ void Runner_FreeAll() {
     Sprite_FreeNames();
 
     TempDirectory_Delete();
-    RunnerDevice_DeleteVertexFormats();
+    RunnerGraphics_DeleteVertexFormats();
     Display_ShutdownStats();
 
     Background_Free();
-    RunnerDevice_FreeTexturePages();
+    RunnerGraphics_FreeTexturePages();
     Script_FreeAll();
     Code_ClearArray();
-    VariableSeam_ClearBuiltins();
+    Variable_ClearBuiltins();
     Font_FreeDefault();
     Timeline_Release();
     Option_FreeConstants();
@@ -244,9 +247,9 @@ void Runner_FreeAll() {
     GameData_Free();
     Sound_FreeAll();
     Profiler_Free();
-    RunnerDevice_Free();
+    RunnerGraphics_Free();
 
-    RunnerDevice_DestroyWindow();
+    RunnerGraphics_DestroyWindow();
     Win32_ShutdownGdiplus();
     // Nothing points into the data of this cycle any more.
     GameData_ReleaseBuffer();

@@ -6,7 +6,6 @@
 #include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Load.h"
 #include "Files/Code/Code_Record.h"
-#include "Files/Code/Code_VariableSeam.h"
 
 namespace {
 std::vector<int32_t> g_globalCode;
@@ -41,7 +40,7 @@ bool Script_LoadGlobalCode(const GameChunk& chunk) {
 int32_t Script_GlobalCodeCount() { return int32_t(g_globalCode.size()); }
 
 bool Script_Prepare() {
-    CInstance* global = VariableSeam_GlobalObject();
+    CInstance* global = Code_GlobalSelf();
     for (int32_t index : g_globalCode) {
         CCode code(index, 0);
         ScriptValue result;

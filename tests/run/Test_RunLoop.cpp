@@ -41,15 +41,6 @@ TEST(DisplayModes, TheTallEnoughModeWithTheLeastExcessWins) {
     EXPECT_EQ(Display_ChooseMode({}, 10, 10), -1);
 }
 
-TEST(DisplayRequests, SamplesAndSwapEffect) {
-    Display_RequestReset(4);
-    EXPECT_EQ(Display_RequestedSamples(), 4);
-    EXPECT_TRUE(Display_RequestedDiscard());
-    Display_RequestReset(3);
-    EXPECT_EQ(Display_RequestedSamples(), 0);
-    EXPECT_FALSE(Display_RequestedDiscard());
-}
-
 }  // namespace
 
 #include "Files/Base/Timer.h"

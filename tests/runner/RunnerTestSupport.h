@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <cstring>
+
+#include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Main.h"
-#include "Files/Code/Code_VariableSeam.h"
 #include "Files/Run/Run_Pending.h"
 #include "Files/Runner/Runner_StartUp.h"
 #include "Win32/Win32_Main.h"
@@ -22,7 +24,7 @@ namespace runnertest {
 
 // What the test module's code writes (standard output of the child).
 inline ScriptValue* GlobalInit(CInstance* self, CInstance* other, ScriptValue* result, int32_t, ScriptValue**) {
-    const bool global = self && self == VariableSeam_GlobalObject() && other == self;
+    const bool global = self && self == Code_GlobalSelf() && other == self;
     printf("global init: self is the global object: %s\n", global ? "yes" : "no");
     fflush(stdout);
     return result;
@@ -53,8 +55,8 @@ inline ScriptValue* RequestRelaunch(CInstance*, CInstance*, ScriptValue* result,
 
 inline VariableSlot g_slotScore{"score_total", 0};
 inline VariableSlot g_slotLevel{"level", 1};
-inline VariableSlot g_slotBuiltin{"x", -1};
-inline VariableSlot* g_variableSlots[] = {&g_slotScore, &g_slotLevel, &g_slotBuiltin, nullptr};
+inline VariableSlot* g_gameVariableSlots[] = {&g_slotScore, &g_slotLevel, nullptr};
+inline VariableSlot** g_variableSlots = g_gameVariableSlots;
 inline FunctionSlot* g_noFunctions[] = {nullptr};
 inline FunctionSlot** g_functionSlots = g_noFunctions;
 
@@ -62,7 +64,11 @@ inline ScriptValue* PrintSlots(CInstance*, CInstance*, ScriptValue* result, int3
     printf("variable slots:");
     for (VariableSlot** slot = g_variableSlots; *slot; ++slot) printf(" %s=%d", (*slot)->name, (*slot)->id);
     printf("\nfunction slots:");
-    for (FunctionSlot** slot = g_functionSlots; *slot; ++slot) printf(" %s=%d", (*slot)->name, (*slot)->id);
+    for (FunctionSlot** slot = g_functionSlots; *slot; ++slot) {
+        const char* bound = nullptr;
+        Code_Function_Get((*slot)->id, &bound, nullptr, nullptr, nullptr);
+        printf(" %s=%s", (*slot)->name, bound && strcmp(bound, (*slot)->name) == 0 ? "bound" : "unbound");
+    }
     printf("\n");
     fflush(stdout);
     return result;

@@ -5,7 +5,7 @@
 #include "Files/Base/Timer.h"
 #include "Files/Code/VM_Exec.h"
 #include "Files/Debug/Debug_Mode.h"
-#include "Files/Runner/Runner_DeviceSeam.h"
+#include "Files/Runner/Runner_Graphics.h"
 #include "Files/Runner/Runner_Globals.h"
 #include "Files/Runner/Runner_Load.h"
 #include "Files/Runner/Runner_Options.h"
@@ -19,7 +19,7 @@ TEST(RunnerOptions, TheWindowsSectionChangesOnlyWhatIsThere) {
     ini.SetText("[Windows]\nSleepMargin=-4\nAlternateSyncMethod=1\nVertexBufferMethod=7\n");
     RunnerOptions_ReadWindows(ini);
     EXPECT_EQ(Timer_GetSleepMargin(), 0);
-    EXPECT_TRUE(RunnerDevice_AlternateSync());
+    EXPECT_TRUE(RunnerGraphics_AlternateSync());
 
     IniFile empty;
     empty.SetText("[Windows]\nSleepMargin=\n");
@@ -31,12 +31,12 @@ TEST(RunnerOptions, TheWindowsSectionChangesOnlyWhatIsThere) {
     later.SetText("[Windows]\nSleepMargin=12\nAlternateSyncMethod=0\n");
     RunnerOptions_ReadWindows(later);
     EXPECT_EQ(Timer_GetSleepMargin(), 3);
-    EXPECT_FALSE(RunnerDevice_AlternateSync());
-    RunnerDevice_FixAlternateSync();  // "-manualvsync" wins over the file
+    EXPECT_FALSE(RunnerGraphics_AlternateSync());
+    RunnerGraphics_FixAlternateSync();  // "-manualvsync" wins over the file
     RunnerOptions_ReadWindows(later);
-    EXPECT_TRUE(RunnerDevice_AlternateSync());
+    EXPECT_TRUE(RunnerGraphics_AlternateSync());
     Timer_UnfixSleepMargin();
-    RunnerDevice_ResetSwitches();
+    RunnerGraphics_ResetSwitches();
 }
 
 TEST(RunnerOptions, TheDefaultSectionSetsDebugAndTrace) {

@@ -298,10 +298,9 @@ TEST(StartUp, SlotsAreBoundByName) {
     runnertest::g_functionSlots = slots;
     auto run = RunRunner(dir, {"-game", game});
     EXPECT_EQ(run.child.ExitCode(), 0);
-    // Game variables take the ids of their names; a built-in variable that does not exist yet
-    // gets a name id of its own.
-    EXPECT_EQ(run.child.out, "variable slots: score_total=100000 level=100001 x=100002\n"
-                             "function slots: debug_get_callstack=0\n");
+    // Game variables take the ids of their names; built-ins their index in the table.
+    EXPECT_EQ(run.child.out, "variable slots: score_total=100000 level=100001\n"
+                             "function slots: debug_get_callstack=bound\n");
 
     FunctionSlot missing{"no_such_builtin", 0};
     FunctionSlot* unbound[] = {&callstack, &missing, nullptr};
@@ -313,6 +312,17 @@ TEST(StartUp, SlotsAreBoundByName) {
               std::string::npos)
         << failed.debug;
     EXPECT_EQ(failed.child.out, "");
+
+    // A built-in variable the runner does not have would alias a game variable's id.
+    VariableSlot unknown{"no_such_variable", -1};
+    VariableSlot* variables[] = {&runnertest::g_slotScore, &unknown, nullptr};
+    runnertest::g_variableSlots = variables;
+    auto unknownVariable = RunRunner(dir, {"-game", game});
+    runnertest::g_variableSlots = runnertest::g_gameVariableSlots;
+    EXPECT_EQ(unknownVariable.child.ExitCode(), 1);
+    EXPECT_NE(unknownVariable.debug.find("Error on load\nUnable to find variable no_such_variable\n"),
+              std::string::npos)
+        << unknownVariable.debug;
 }
 
 TEST(StartUp, ARelaunchRunsTheNextGameAndReturns) {

@@ -1,60 +1,53 @@
 #include "Files/Support/Win32/Support_Display.h"
 
-#include <SDL2/SDL.h>
-
 #include <cmath>
+#include <cstdlib>
 
 #include "Files/Base/Console.h"
-#include "Files/Room/Room_Message.h"
+#include "Files/Code/Code_Header.h"
+#include "Files/Graphics_API/Graphics_Display.h"
+#include "Files/Room/Room_Class.h"
+#include "Win32/Host.h"
 
 namespace {
 
-struct DisplayRequests {
-    int32_t samples = 0;
-    bool discard = false;
-    bool vsync = false;
-    bool applicationActive = true;
-};
-DisplayRequests g_display;
-
+bool g_applicationActive = true;
 bool (*g_statsSource)(FrameRateStats*) = nullptr;
 
-bool DesktopMode(SDL_DisplayMode* mode) {
-    return SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, mode) == 0;
-}
+bool Desktop(HostDisplayInfo* info) { return Host_IsInitialised() && Host_GetDisplayInfo(0, info); }
 
 }  // namespace
 
 int32_t Display_GetWidth() {
-    SDL_DisplayMode mode;
-    return DesktopMode(&mode) ? mode.w : 0;
+    HostDisplayInfo info{};
+    return Desktop(&info) ? info.width : 0;
 }
 
 int32_t Display_GetHeight() {
-    SDL_DisplayMode mode;
-    return DesktopMode(&mode) ? mode.h : 0;
+    HostDisplayInfo info{};
+    return Desktop(&info) ? info.height : 0;
 }
 
 int32_t Display_GetFrequency() {
-    SDL_DisplayMode mode;
-    return DesktopMode(&mode) && mode.refresh_rate > 0 ? mode.refresh_rate : -1;
+    HostDisplayInfo info{};
+    return Desktop(&info) && info.refreshRate > 0 ? info.refreshRate : -1;
 }
 
 int32_t Display_GetColourDepth() {
-    SDL_DisplayMode mode;
-    return DesktopMode(&mode) ? int32_t(SDL_BITSPERPIXEL(mode.format)) : -1;
+    HostDisplayInfo info{};
+    return Desktop(&info) ? info.bitsPerPixel : -1;
 }
 
 bool Display_TestMode(int32_t width, int32_t height, int32_t frequency, int32_t depth) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
-    const int count = SDL_GetNumDisplayModes(0);
-    for (int i = 0; i < count; ++i) {
-        SDL_DisplayMode mode;
-        if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
-        if (width > 0 && mode.w != width) continue;
-        if (height > 0 && mode.h != height) continue;
-        if (frequency > 0 && mode.refresh_rate != frequency) continue;
-        if (depth > 0 && int32_t(SDL_BITSPERPIXEL(mode.format)) != depth) continue;
+    if (!Host_IsInitialised()) return false;
+    const int32_t count = Host_GetDisplayModeCount(0);
+    for (int32_t i = 0; i < count; ++i) {
+        HostDisplayMode mode{};
+        if (!Host_GetDisplayMode(0, i, &mode)) continue;
+        if (width > 0 && mode.width != width) continue;
+        if (height > 0 && mode.height != height) continue;
+        if (frequency > 0 && mode.refreshRate != frequency) continue;
+        if (depth > 0 && mode.bitsPerPixel != depth) continue;
         return true;
     }
     return false;
@@ -66,34 +59,25 @@ bool Display_SetFrequency(int32_t frequency) { return Display_SetMode(0, 0, freq
 bool Display_SetColourDepth(int32_t depth) { return Display_SetMode(0, 0, 0, depth); }
 
 int32_t Display_GetMouseX() {
-    int x = 0, y = 0;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GetGlobalMouseState(&x, &y);
+    int32_t x = 0, y = 0;
+    Host_GetGlobalMouse(&x, &y);
     return x;
 }
 
 int32_t Display_GetMouseY() {
-    int x = 0, y = 0;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GetGlobalMouseState(&x, &y);
+    int32_t x = 0, y = 0;
+    Host_GetGlobalMouse(&x, &y);
     return y;
 }
 
 void Display_SetMouse(int32_t x, int32_t y) {
-    if (!g_display.applicationActive || !SDL_WasInit(SDL_INIT_VIDEO)) return;
-    SDL_WarpMouseGlobal(x, y);
+    if (g_applicationActive) Host_WarpMouse(x, y);
 }
 
-void Display_SetApplicationActive(bool active) { g_display.applicationActive = active; }
+void Display_SetApplicationActive(bool active) { g_applicationActive = active; }
 
-void Display_RequestReset(int32_t samples) {
-    const bool valid = samples == 2 || samples == 4 || samples == 8 || samples == 16;
-    g_display.samples = valid ? samples : 0;
-    g_display.discard = valid;
-}
-
-int32_t Display_RequestedSamples() { return g_display.samples; }
-bool Display_RequestedDiscard() { return g_display.discard; }
-void Display_RequestVsync(bool on) { g_display.vsync = on; }
-bool Display_RequestedVsync() { return g_display.vsync; }
+void Display_RequestReset(int32_t samples) { Graphics_SetWantedMultisample(samples); }
+void Display_RequestVsync(bool on) { Graphics_SetVsync(on); }
 
 int32_t Display_ChooseMode(const std::vector<DisplayModeEntry>& modes, int32_t width, int32_t height) {
     // First the modes tall enough: the least height excess, and among those wide enough the least
@@ -143,4 +127,4 @@ void Display_ShutdownStats() {
     Console_Main().Output("---------------------------------------------------------------\n");
 }
 
-void Display_MessageBox(const char* text) { ShowMessage(text); }
+void Display_MessageBox(const char* text) { Host_ShowMessageBox(Header_DisplayName(), text ? text : ""); }

@@ -26,10 +26,7 @@ void Display_SetApplicationActive(bool active);  // kept by the window procedure
 // For the next device reset: 2, 4, 8 or 16 samples with the "discard" swap effect, anything else
 // none with the "copy" swap effect; and whether to wait for vertical sync.
 void Display_RequestReset(int32_t samples);
-int32_t Display_RequestedSamples();
-bool Display_RequestedDiscard();
 void Display_RequestVsync(bool on);
-bool Display_RequestedVsync();
 
 struct DisplayModeEntry {
     int16_t width, height;

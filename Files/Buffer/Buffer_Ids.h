@@ -1,0 +1,24 @@
+// Buffers by id: the table through which scripts, the network layer and the asynchronous events
+// name buffers (an id is an index; the lowest free one is reused), and the buffer built-ins.
+#pragma once
+
+#include <cstdint>
+
+#include "Files/Buffer/Buffer_Main.h"
+
+// Null for an id that names no buffer.
+IBuffer* Buffer_Get(int32_t id);
+int32_t Buffer_AllocSlot();
+// A Buffer_Fast for type 3, else a Buffer_Standard of the type.
+int32_t Buffer_Create(int32_t size, int32_t type, int32_t alignment);
+// A fixed buffer of alignment 1 over the caller's memory, without a copy.
+int32_t Buffer_CreateFromMemory(void* memory, int32_t size, bool owns);
+void Buffer_Delete(int32_t id);
+// Deletes every buffer and frees the table (shutdown).
+void Buffer_DeleteAll();
+int32_t Buffer_TableCapacity();
+// A typed write by id for other subsystems; an invalid id is reported and gives -1.
+int Buffer_WriteById(int32_t id, int dataType, ScriptValue* value);
+
+// Registers the buffer built-ins.
+void Buffer_RegisterFunctions();

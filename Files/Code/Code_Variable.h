@@ -1,0 +1,47 @@
+// Tables of variable names: global names (index = global slot), instance names (index = instance
+// slot, with a name map), the local names of each script, and a list of user names whose position
+// + 100000 is their id. Filled from the compiled module's variable slots or the data file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class TZObjectBase;
+
+// Variable ids: 0 to 9999 built-in variables, 100000 + n the game variable of slot n.
+constexpr int32_t kVariableIdBuiltinLimit = 10000;
+constexpr int32_t kVariableIdGameBase = 100000;
+
+// Variable kinds of the binder and of name queries.
+constexpr int32_t kVariableKindInstance = -1;
+constexpr int32_t kVariableKindGlobal = -5;
+constexpr int32_t kVariableKindBuiltin = -6;
+
+void Code_Variable_Init(int32_t globalCount, int32_t instanceCount, int32_t localCount);
+// Frees every name table (shutdown).
+void Code_Variable_Free();
+int32_t Code_Variable_GlobalCount();
+int32_t Code_Variable_InstanceCount();
+
+// Value slots of every instance: globals plus instance variables, as the compiled module gives it.
+void Code_Variable_SetInstanceSlotCount(int32_t count);
+int32_t Code_Variable_InstanceSlotCount();
+
+// Set for data files whose VARI chunk has the newer layout: names are then found by kind.
+void Code_Variable_SetNewLayout(bool newLayout);
+
+int32_t Code_Variable_Bind(const char* name, int32_t kind, int32_t index);
+// The local-name block: a count of scripts, then per script {local count n, name offset} and n
+// name offsets. Offsets count from data; 0 means none. False when the block does not fit.
+bool Code_Variable_LoadLocals(const uint8_t* block, size_t blockSize, const uint8_t* data, size_t dataSize);
+const char* Code_Variable_GetName(const char* scriptName, int32_t kind, int32_t id);
+
+int32_t Code_Variable_Find(TZObjectBase* owner, const char* name);
+int32_t Code_Variable_FindOrAdd(TZObjectBase* owner, const char* name);
+int32_t Code_Variable_FindGlobal(const char* name);
+int32_t Code_Variable_FindInstance(const char* name);
+int32_t Code_Variable_FindAny(const char* name);
+
+int32_t Code_Variable_AddUserName(const char* name);
+int32_t Code_Variable_FindUserName(const char* name);
+int32_t Code_Variable_FindBuiltinOrAdd(const char* name);

@@ -1,0 +1,174 @@
+#include "Files/Object/Instance_Class.h"
+
+#include "Files/Code/Code_Variable.h"
+#include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_IdTable.h"
+#include "Files/Run/Run_Pass.h"
+#include "Files/Sprite/Sprite_Lookup.h"
+#include "Platform/Double.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+constexpr int32_t kIdMapBuckets = 512;
+
+struct InstanceState {
+    CIdTable<CInstance> idMap{kIdMapBuckets};
+    int32_t lastId = 0;
+    InstanceArray pendingObjectChanges;
+    InstanceArray pendingActivations;
+};
+InstanceState g_instances;
+
+}  // namespace
+
+CInstance::CInstance(float px, float py, int32_t instanceId, int32_t objectIndex, bool addToObjectLists)
+    : TZObjectBase(Code_Variable_InstanceSlotCount(), VALUE_UNSET) {
+    candidate_link.Reset();
+    dirty_link.Reset();
+    gathering_link.Reset();
+    creation_stamp = Run_GetPassCounter();
+    for (int32_t& a : alarm) a = -1;
+
+    SetObject(objectIndex, addToObjectLists);
+
+    x = xstart = xprevious = px;
+    y = ystart = yprevious = py;
+    id = instanceId;
+    registry_index = ObjectRegistry_Add(this);
+    constructed = 1;
+}
+
+CInstance::~CInstance() {
+    CObject* lists = pending_old_object ? pending_old_object : object;
+    if (lists) lists->RemoveInstance(this);
+    // A deleted instance must not wait in a deferred list.
+    g_instances.pendingObjectChanges.RemoveInstance(this);
+    g_instances.pendingActivations.RemoveInstance(this);
+    ObjectRegistry_Remove(this);
+}
+
+void CInstance::SetObject(int32_t objectIndex, bool addToObjectLists) {
+    if (object) object->RemoveInstance(this);
+    object_index = objectIndex == -1 ? 0 : objectIndex;
+    object = Object_Find(object_index);
+    if (!object) return;
+    if (addToObjectLists) object->AddInstance(this);
+    mask_index = object->maskIndex;
+    depth = float(object->depth);
+    solid = (object->flags & kObjectFlagSolid) ? 1 : 0;
+    visible = (object->flags & kObjectFlagVisible) ? 1 : 0;
+    persistent = (object->flags & kObjectFlagPersistent) ? 1 : 0;
+    SetSpriteIndex(object->spriteIndex);
+    MarkBoxDirty();
+}
+
+void CInstance::SetSpriteIndex(int32_t index) {
+    sprite_index = index;
+    if (Double_ToInt32(image_index) >= Sprite_GetFrameCount(index)) image_index = 0.0f;
+    MarkBoxDirty();
+}
+
+int32_t CInstance::GetImageNumber() const { return Sprite_GetFrameCount(sprite_index); }
+
+int32_t CInstance::GetAlarm(int32_t n) const {
+    return (n >= 0 && n < kInstanceAlarmCount) ? alarm[n] : -1;
+}
+
+void CInstance::SetAlarm(int32_t n, int32_t value) {
+    if (n >= 0 && n < kInstanceAlarmCount) alarm[n] = value;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CInstance* CInstanceList::InsertByDepth(CInstance* instance) {
+    ++count;
+    CInstance* after = last;
+    while (after && after->list_depth > instance->depth) after = after->previous;
+    if (after) {
+        instance->previous = after;
+        instance->next = after->next;
+        if (after->next)
+            after->next->previous = instance;
+        else
+            last = instance;
+        after->next = instance;
+    } else {
+        instance->previous = nullptr;
+        instance->next = first;
+        if (first)
+            first->previous = instance;
+        else
+            last = instance;
+        first = instance;
+    }
+    instance->list_depth = instance->depth;
+    return instance;
+}
+
+void CInstanceList::Unlink(CInstance* instance) {
+    (instance->previous ? instance->previous->next : first) = instance->next;
+    (instance->next ? instance->next->previous : last) = instance->previous;
+    instance->next = nullptr;
+    instance->previous = nullptr;
+    --count;
+}
+
+void CInstanceList::Remove(CInstance* instance, int disposal) {
+    Unlink(instance);
+    if (disposal == 1) {
+        delete instance;
+    } else if (disposal == 2) {
+        // Memory only: the collector must still never meet it.
+        ObjectRegistry_Remove(instance);
+        TZObjectBase::operator delete(instance);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CInstance* Instance_FindById(int32_t id) { return id < 0 ? nullptr : g_instances.idMap.Find(id); }
+
+void Instance_AddToIdMap(CInstance* instance) { g_instances.idMap.Insert(instance->id, instance); }
+
+bool Instance_RemoveFromIdMap(int32_t id) { return g_instances.idMap.Delete(id); }
+
+int32_t Instance_IdMapCount() { return g_instances.idMap.Count(); }
+
+void Instance_DeleteAll() {
+    g_instances.idMap.ClearWith([](CInstance* instance) { delete instance; });
+}
+
+void Instance_SetLastId(int32_t id) { g_instances.lastId = id; }
+int32_t Instance_GetLastId() { return g_instances.lastId; }
+int32_t Instance_NextId() { return ++g_instances.lastId; }
+
+// ---------------------------------------------------------------------------------------------
+
+void InstanceArray::Append(CInstance* instance) {
+    if (count >= capacity) {
+        int32_t grown = capacity > 0 ? capacity * 2 : 32;
+        items = static_cast<CInstance**>(
+            MemoryManager_Realloc(items, uint32_t(grown) * sizeof(CInstance*), __FILE__, __LINE__));
+        capacity = grown;
+    }
+    items[count++] = instance;
+}
+
+void InstanceArray::RemoveInstance(CInstance* instance) {
+    int32_t kept = 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (items[i] != instance) items[kept++] = items[i];
+    count = kept;
+}
+
+void InstanceArray::Clear() { count = 0; }
+
+void InstanceArray::Free() {
+    MemoryManager_Free(items);
+    items = nullptr;
+    capacity = count = 0;
+}
+
+InstanceArray& Instance_PendingObjectChanges() { return g_instances.pendingObjectChanges; }
+InstanceArray& Instance_PendingActivations() { return g_instances.pendingActivations; }

@@ -1,0 +1,168 @@
+// Instances of game objects: a script object with the fixed fields behind the built-in instance
+// variables, the room's depth-ordered instance list, the instance-id map, the id counter and the
+// deferred lists (pending changes of object and of activation) that the frame step flushes.
+#pragma once
+
+#include <cstdint>
+
+#include "Files/Object/Object_Base.h"
+
+class CObject;
+class CCode;
+class IBuffer;
+
+// An intrusive list node: self-linked with a null owner while on no list; owner is the head of
+// the list it is on.
+struct InstanceLink {
+    InstanceLink* next;
+    InstanceLink* previous;
+    void* owner;
+
+    void Reset() {
+        next = previous = this;
+        owner = nullptr;
+    }
+    bool OnList() const { return owner != nullptr; }
+};
+
+constexpr int32_t kInstanceAlarmCount = 12;
+
+class CInstance : public TZObjectBase {
+public:
+    CInstance(float x, float y, int32_t id, int32_t objectIndex, bool addToObjectLists);
+    ~CInstance() override;
+
+    // Leaves the old object's lists, takes the new object's fields and (with add) joins its lists.
+    void SetObject(int32_t objectIndex, bool addToObjectLists);
+    void SetSpriteIndex(int32_t index);
+    int32_t GetImageNumber() const;
+    int32_t GetAlarm(int32_t n) const;
+    void SetAlarm(int32_t n, int32_t value);
+    // The bounding box must be computed again before use.
+    void MarkBoxDirty() { bbox_dirty = 1; }
+    // Neither marked for destruction nor deactivated.
+    bool IsActive() const { return !marked && !deactivated; }
+
+    // The saved-game record of the instance.
+    void Serialise(IBuffer* buffer);
+    void Deserialise(IBuffer* buffer, bool addToObjectLists);
+    // Copies another instance's state (instance_copy, carried persistent instances, room copies).
+    void CopyFrom(const CInstance* source, bool addToObjectLists);
+
+    uint8_t bbox_dirty = 0;
+    uint8_t visible = 0;
+    uint8_t solid = 0;
+    uint8_t persistent = 0;
+    uint8_t marked = 0;
+    uint8_t deactivated = 0;
+    uint8_t destroy_started = 0;
+    uint8_t carried_over = 0;
+    uint8_t created = 0;
+    uint64_t creation_stamp = 0;
+    int32_t id = 0;
+    int32_t object_index = 0;
+    CObject* object = nullptr;
+    void* physics_body = nullptr;
+    void* skeleton = nullptr;
+    int32_t sprite_index = 0;  // the object's, once it has one
+    float image_index = 0.0f;
+    float image_speed = 1.0f;
+    float image_xscale = 1.0f;
+    float image_yscale = 1.0f;
+    float image_angle = 0.0f;
+    float image_alpha = 1.0f;
+    uint32_t image_blend = 0xFFFFFF;
+    int32_t mask_index = 0;    // the object's, once it has one
+    uint8_t precise = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float xstart = 0.0f;
+    float ystart = 0.0f;
+    float xprevious = 0.0f;
+    float yprevious = 0.0f;
+    float direction = 0.0f;
+    float speed = 0.0f;
+    float friction = 0.0f;
+    float gravity_direction = 270.0f;
+    float gravity = 0.0f;
+    float hspeed = 0.0f;
+    float vspeed = 0.0f;
+    int32_t bbox_left = 0;
+    int32_t bbox_top = 0;
+    int32_t bbox_right = 0;
+    int32_t bbox_bottom = 0;
+    int32_t alarm[kInstanceAlarmCount];
+    int32_t path_index = -1;
+    float path_position = 0.0f;
+    float path_positionprevious = 0.0f;
+    float path_speed = 0.0f;
+    float path_scale = 1.0f;
+    float path_orientation = 0.0f;
+    int32_t path_endaction = 0;
+    float path_xstart = 0.0f;  // where the path started
+    float path_ystart = 0.0f;
+    int32_t timeline_index = -1;
+    float timeline_prevposition = 0.0f;  // position at the start of the last timeline step
+    float timeline_position = 0.0f;
+    float timeline_speed = 1.0f;
+    uint8_t timeline_running = 0;
+    uint8_t timeline_loop = 0;
+    uint8_t outside_room = 0;
+    CCode* creation_code = nullptr;
+    CCode* precreation_code = nullptr;
+    CObject* pending_old_object = nullptr;
+    uint32_t mouse_state = 2;
+    int32_t layer = -1;
+    uint8_t on_layer = 0;
+    CInstance* next = nullptr;
+    CInstance* previous = nullptr;
+    float depth = 0.0f;
+    float list_depth = 0.0f;
+    int32_t collision_pass = -1;
+    InstanceLink candidate_link;
+    InstanceLink dirty_link;
+    InstanceLink gathering_link;
+};
+
+// A room's instances in ascending order of list_depth, threaded through next and previous.
+struct CInstanceList {
+    CInstance* first = nullptr;
+    CInstance* last = nullptr;
+    int32_t count = 0;
+
+    // Inserts after the last instance whose list_depth is not above the instance's depth, so
+    // instances of equal depth keep their order of insertion; list_depth becomes depth.
+    CInstance* InsertByDepth(CInstance* instance);
+    void Unlink(CInstance* instance);
+    // Unlinks, then disposes: 0 nothing, 1 delete, 2 free the memory only.
+    void Remove(CInstance* instance, int disposal);
+};
+
+// The instance-id map: every live instance under its id.
+CInstance* Instance_FindById(int32_t id);
+void Instance_AddToIdMap(CInstance* instance);
+bool Instance_RemoveFromIdMap(int32_t id);
+int32_t Instance_IdMapCount();
+// Deletes every instance still in the id map and empties it (shutdown).
+void Instance_DeleteAll();
+
+// The last instance id in use; new instances take the next one.
+void Instance_SetLastId(int32_t id);
+int32_t Instance_GetLastId();
+int32_t Instance_NextId();
+
+// A growable array of distinct-purpose instance lists that the frame step flushes.
+struct InstanceArray {
+    CInstance** items = nullptr;
+    int32_t capacity = 0;
+    int32_t count = 0;
+
+    void Append(CInstance* instance);
+    void RemoveInstance(CInstance* instance);
+    void Clear();
+    void Free();
+};
+// Instances whose change of object waits for the flush (they still sit in their old object's lists).
+InstanceArray& Instance_PendingObjectChanges();
+// Instances whose activation or deactivation waits for the flush.
+InstanceArray& Instance_PendingActivations();

@@ -1,0 +1,16 @@
+#include "Files/Sprite/Sprite_Lookup.h"
+
+namespace {
+SpriteFrameCountLookup g_lookup = nullptr;
+
+int32_t Lookup(int32_t index) { return g_lookup ? g_lookup(index) : -1; }
+}  // namespace
+
+void Sprite_SetFrameCountLookup(SpriteFrameCountLookup lookup) { g_lookup = lookup; }
+
+bool Sprite_Exists(int32_t index) { return Lookup(index) >= 0; }
+
+int32_t Sprite_GetFrameCount(int32_t index) {
+    int32_t n = Lookup(index);
+    return n < 0 ? 0 : n;
+}

@@ -1,0 +1,29 @@
+// The built-in variable table: up to 500 records of {name, getter, setter, settable}, registered
+// at start-up, found through a name map, and called by index by compiled code.
+#pragma once
+
+#include <cstdint>
+
+#include "Files/Code/Code_Value.h"
+
+// arrayIndex is an element index, kArrayNoIndex for none.
+using BuiltinVariableGetter = bool (*)(CInstance* instance, int32_t arrayIndex, ScriptValue* out);
+using BuiltinVariableSetter = bool (*)(CInstance* instance, int32_t arrayIndex, ScriptValue* value);
+
+struct BuiltinVariable {
+    char* name;
+    BuiltinVariableGetter getter;
+    BuiltinVariableSetter setter;  // null for a read-only variable
+    uint8_t settable;
+};
+
+constexpr int32_t kBuiltinVariableCapacity = 500;
+
+void Variable_RegisterBuiltin(const char* name, BuiltinVariableGetter getter, BuiltinVariableSetter setter);
+int32_t Variable_FindBuiltin(const char* name);
+const char* Variable_BuiltinName(int32_t index);
+// The record, null outside the registered ones.
+const BuiltinVariable* Variable_GetBuiltin(int32_t index);
+int32_t Variable_BuiltinCount();
+// Frees every name, clears the table and frees the flag table (shutdown).
+void Variable_ClearBuiltins();

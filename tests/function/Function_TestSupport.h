@@ -1,0 +1,93 @@
+// Helpers of the built-in library tests: owned argument and result values, and calls by name
+// through the built-in table as compiled code makes them (by index).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Files/Code/Code_Function.h"
+#include "Files/Function/Function_Math.h"
+#include "Files/Function/Function_Misc.h"
+#include "tests/code/Code_TestSupport.h"
+
+namespace fntest {
+
+// One script value, released when it goes unless it only borrows a value the test holds.
+class Val {
+public:
+    Val() { Value_MakeUndefined(&v); }
+    Val(double d) { Value_MakeReal(&v, d); }  // NOLINT: numbers read naturally in calls
+    Val(int i) { Value_MakeReal(&v, double(i)); }
+    Val(const char* text) { Value_MakeString(&v, text); }
+    Val(const std::string& text) { Value_MakeString(&v, text.c_str()); }
+    // Takes over a value and its references.
+    static Val Own(ScriptValue raw) {
+        Val x;
+        x.v = raw;
+        return x;
+    }
+    // A bitwise view of a value the test keeps (an array keeps its owner).
+    static Val Ref(const ScriptValue& held) {
+        Val x;
+        x.v = held;
+        x.m_owned = false;
+        return x;
+    }
+    Val(Val&& other) noexcept : v(other.v), m_owned(other.m_owned) { other.m_owned = false; }
+    Val& operator=(Val&&) = delete;
+    Val(const Val&) = delete;
+    ~Val() {
+        if (m_owned) Value_Free(&v);
+    }
+
+    uint32_t kind() const { return v.kind; }
+    double real() const { return v.real; }
+    std::string text() const { return test::Text(v); }
+
+    ScriptValue v;
+
+private:
+    bool m_owned = true;
+};
+
+inline int32_t IndexOf(const char* name) {
+    int32_t id = -1;
+    EXPECT_TRUE(Code_Function_Find(name, &id)) << name << " is not registered";
+    return id;
+}
+
+// Calls the built-in of that name by index with the arguments; the result is the test's.
+template <typename... A>
+Val Call(const char* name, A&&... a) {
+    Val result;
+    int32_t id = IndexOf(name);
+    if (id < 0) return result;
+    if constexpr (sizeof...(A) == 0) {
+        Builtin_CallByIndex(nullptr, nullptr, &result.v, 0, id, nullptr);
+    } else {
+        Val args[] = {Val(std::forward<A>(a))...};
+        ScriptValue* pointers[sizeof...(A)];
+        for (size_t i = 0; i < sizeof...(A); ++i) pointers[i] = &args[i].v;
+        Builtin_CallByIndex(nullptr, nullptr, &result.v, int(sizeof...(A)), id, pointers);
+    }
+    return result;
+}
+
+// Registers the groups once, with script errors captured (read them with errors.Take()).
+// Registration happens before any member of a derived fixture (a leak check) takes its baseline.
+class LibraryTest : public ::testing::Test {
+protected:
+    LibraryTest() {
+        if (Code_Function_Count() == 0) {
+            Math_RegisterFunctions();
+            Misc_RegisterFunctions();
+        }
+    }
+    test::ScriptErrorCapture errors;
+};
+
+}  // namespace fntest
