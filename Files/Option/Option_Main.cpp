@@ -31,7 +31,7 @@ const OldWord kOldWords[] = {
 };
 
 struct Options {
-    uint32_t flags = 0;
+    uint32_t flags = kInitOn;  // the start values, before the first Option_Init
     int32_t keptA = 100;
     uint32_t windowColour = 0xFFFFFF;
     int32_t displayDepth = 0;

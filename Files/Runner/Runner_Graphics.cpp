@@ -1,6 +1,8 @@
 #include "Files/Runner/Runner_Graphics.h"
 
 #include "Files/Code/Code_Header.h"
+#include "Files/Code/Code_Main.h"
+#include "Files/Debug/Debug_Error.h"
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_StateCache.h"
 #include "Files/Graphics/Graphics_Window.h"
@@ -97,6 +99,8 @@ void RunnerGraphics_CreateWindow(int32_t width, int32_t height) {
     settings.showCursorOption = Option_Is(kOptionShowCursor);
     settings.altEnterOption = Option_Is(kOptionAltEnterFullScreen);
     Window_SetGameSettings(settings);
+    Window_SetLaunchedGame(Script_IsChildGame());
+    Graphics_SetNewFormatRooms(Header_MajorVersion() > 1);
     Window_Create(width, height);
 }
 
@@ -138,6 +142,10 @@ void RunnerGraphics_ExitFullscreen() { Graphics_ExitFullscreen(); }
 void RunnerGraphics_InstallMessageBoxes() {
     Room_SetMessageBoxHook(ShowBox);
     Memory_SetFatalMessageBox(ShowFatalBox);
+    // The "Code Error" dialog itself comes with the dialogs; full screen is left before it.
+    ErrorReportHooks hooks{};
+    hooks.leaveFullScreen = Graphics_ExitFullscreen;
+    Error_SetHooks(hooks);
 }
 
 void RunnerGraphics_DeleteVertexFormats() {}
