@@ -1,5 +1,6 @@
 #include "Files/Room/Room_Class.h"
 
+#include "Files/Base/Console.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -45,5 +46,10 @@ void CRoom::DeleteAllInstances() {
 CRoom* Room_GetCurrent() { return g_currentRoom; }
 void Room_SetCurrent(CRoom* room) { g_currentRoom = room; }
 
-int ShowMessage(const char* text) { return g_messageBox ? g_messageBox(text ? text : "") : 0; }
+int ShowMessage(const char* text) {
+    if (!text) text = "";
+    // Logged as well, so that a box that cannot be shown (headless runs) loses nothing.
+    Console_Main().Output("%s\n", text);
+    return g_messageBox ? g_messageBox(text) : 0;
+}
 void Room_SetMessageBoxHook(MessageBoxHook hook) { g_messageBox = hook; }
