@@ -11,7 +11,6 @@
 #include "Files/Graphics/Graphics_StandIns.h"
 #include "Files/Graphics_API/Graphics_Device.h"
 #include "Files/Graphics_API/Graphics_Textures.h"
-#include "Files/Graphics_API/Texture_Sources.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -237,6 +236,7 @@ TPageEntry* TPageEntry_AtOffset(uint8_t* file, uint32_t fileLength, uint32_t off
 }
 
 bool TPageEntry_LoadChunk(uint8_t* file, uint32_t fileLength, uint32_t payloadOffset, uint32_t payloadSize) {
+    g_chunks.error[0] = '\0';
     const Payload chunk{file, fileLength, payloadOffset, payloadSize};
     g_chunks.tpag.clear();
     if (!file || !chunk.Valid()) return Malformed("the chunk lies outside the file");
@@ -266,9 +266,9 @@ int32_t TPageEntry_Count() { return int32_t(g_chunks.tpag.size()); }
 
 bool Textures_LoadChunk(uint8_t* file, uint32_t fileLength, uint32_t payloadOffset, uint32_t payloadSize,
                         bool newFormat) {
+    g_chunks.error[0] = '\0';
     const Payload chunk{file, fileLength, payloadOffset, payloadSize};
     if (!file || !chunk.Valid()) return Malformed("the chunk lies outside the file");
-    TextureSource_SetGameData(file, fileLength);
     uint32_t count;
     if (!chunk.U32(0, &count) || !chunk.HasWords(4, count))
         return Malformed("%u pages do not fit the chunk", chunk.U32(0, &count) ? count : 0);
@@ -316,6 +316,7 @@ bool Textures_LoadChunk(uint8_t* file, uint32_t fileLength, uint32_t payloadOffs
 }
 
 bool Texture_LoadEMBI(uint8_t* file, uint32_t fileLength, uint32_t payloadOffset, uint32_t payloadSize) {
+    g_chunks.error[0] = '\0';
     const Payload chunk{file, fileLength, payloadOffset, payloadSize};
     g_chunks.embedded.clear();
     if (!file || !chunk.Valid()) return Malformed("the chunk lies outside the file");
@@ -357,5 +358,4 @@ void TexturePages_ForgetData() {
     g_chunks.txtrPages.clear();
     g_chunks.embedded.clear();
     g_chunks.error[0] = '\0';
-    TextureSource_SetGameData(nullptr, 0);
 }

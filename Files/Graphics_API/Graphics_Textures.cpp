@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Files/Base/Console.h"
+#include "Files/Base/GameData.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics_API/Graphics_Device.h"
@@ -11,7 +12,6 @@
 #include "Files/Graphics_API/Image_Builtin.h"
 #include "Files/Graphics_API/Image_Loader.h"
 #include "Files/Graphics_API/Image_PNG.h"
-#include "Files/Graphics_API/Texture_Sources.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -423,7 +423,7 @@ void Texture_Delete(GPUTexture* texture) {
     for (GPUTexture*& b : g_textures.bound)
         if (b == texture) b = nullptr;
     ReleaseDeviceObjects(texture);
-    if (g_textures.onDemand && texture->source && !TextureSource_InGameData(texture->source) &&
+    if (g_textures.onDemand && texture->source && !GameFile_Contains(texture->source) &&
         !EmbeddedImage_Contains(texture->source))
         MemoryManager_Free(texture->source);
     MemoryManager_Free(texture->pixelBlock);

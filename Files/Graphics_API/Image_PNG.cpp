@@ -3,11 +3,12 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <string>
 #include <cstring>
 #include <vector>
 
 #include "Files/Base/Console.h"
-#include "Files/Graphics_API/Image_Files.h"
+#include "Files/IO/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
 // One decode at a time: the state lives from a decode until PNG_Free.
@@ -293,7 +294,11 @@ bool PNG_WriteStream(FILE* file, const uint8_t* pixels, int32_t width, int32_t h
 }
 
 bool write_png_file(const char* fileName, const uint8_t* pixels, int32_t width, int32_t height) {
-    FILE* file = ImageFile_OpenForWrite(fileName);
+    // Written in the save area, its folders made first.
+    const std::string path = save_path_resolve(fileName ? fileName : "");
+    if (path.empty()) return false;
+    Directory_CreateForFile(path.c_str());
+    FILE* file = LoadSave_fopen(path.c_str(), "wb");
     if (!file) return false;
     bool ok = PNG_WriteStream(file, pixels, width, height);
     if (fclose(file) != 0) ok = false;
