@@ -462,6 +462,8 @@ void Batch_SetBaseTextureStage(int32_t stage) { g_batch.baseStage = stage; }
 int32_t Batch_GetDrawCalls() { return g_batch.drawCalls; }
 void Batch_ResetDrawCalls() { g_batch.drawCalls = 0; }
 
+const void* Batch_GetWriteBase() { return g_batch.writeBase; }
+
 void Batch_ForgetTexture(GPUTexture* texture) {
     if (g_batch.currentTexture == texture) g_batch.currentTexture = &kNoTexture;
 }

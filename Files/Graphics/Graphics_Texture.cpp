@@ -304,7 +304,10 @@ bool Textures_LoadChunk(uint8_t* file, uint32_t fileLength, uint32_t payloadOffs
     }
     for (auto& [offset, entry] : g_chunks.entries) {
         if (entry->page < 0 || uint32_t(entry->page) >= count) {
+            // The file keeps its number; the record names no page, so that it draws nothing
+            // rather than whichever page happens to have that index.
             Console_Main().Output("what!!!!\n");
+            entry->page = -1;
             continue;
         }
         entry->page = int16_t(g_chunks.txtrPages[size_t(entry->page)]);
