@@ -294,3 +294,18 @@ TEST_F(GpuTextures, WithoutOnDemandEverythingIsMadeAtOnce) {
     EXPECT_NE(texture_get(target)->surface, nullptr);
     EXPECT_NE(texture_get(target)->depth, nullptr);
 }
+
+TEST_F(GpuTextures, TheSplashFillsItsRectangleWithTheImage) {
+    // 2 x 2: red, green over blue, white.
+    const std::vector<uint8_t> png = test::PngRgba(
+        2, 2, {0xFF, 0, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    ASSERT_TRUE(RunnerGraphics_DrawSplash(png.data(), uint32_t(png.size()), 8, 0, 56, 48));
+    EXPECT_EQ(Pixel(7, 10), kBlack);
+    EXPECT_EQ(Pixel(8, 0), kRed);
+    EXPECT_EQ(Pixel(55, 0), kGreen);
+    EXPECT_EQ(Pixel(8, 47), kBlue);
+    EXPECT_EQ(Pixel(55, 47), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(56, 10), kBlack);
+    RunnerGraphics_ReleaseSplash();
+    EXPECT_FALSE(RunnerGraphics_DrawSplash(nullptr, 0, 0, 0, 1, 1));
+}
