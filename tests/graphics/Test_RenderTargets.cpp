@@ -309,3 +309,30 @@ TEST_F(GpuTextures, TheSplashFillsItsRectangleWithTheImage) {
     RunnerGraphics_ReleaseSplash();
     EXPECT_FALSE(RunnerGraphics_DrawSplash(nullptr, 0, 0, 0, 1, 1));
 }
+
+TEST_F(GpuTextures, MultisampledTargetsAreResolvedForReadingAndSampling) {
+    if (!(Graphics_GetMultisampleMask() & 4)) GTEST_SKIP() << "no 4-sample support";
+    Graphics_EndFrame(false);
+    Graphics_SetWantedMultisample(4);
+    ASSERT_TRUE(D3D_Reset());
+    ASSERT_EQ(Graphics_GetPresentParams().multiSampleType, 4);
+    ASSERT_TRUE(Graphics_BeginFrame());
+    Target(kWidth, kHeight);
+    Graphics_Clear(0xFF000000u, 1.0f, 0, 1);
+    const int32_t page = Texture_CreateRenderTarget(8, 8, true, true, 4);
+    ASSERT_TRUE(Texture_Exists(page));
+    ASSERT_TRUE(RenderTarget_Push());
+    ASSERT_TRUE(RenderTarget_Set(0, texture_get(page)));
+    Target(8, 8);
+    Graphics_Clear(0xFF00FF00u, 1.0f, 0, 3);  // green, and depth
+    Rect(0, 0, 8, 2, kRed);
+    EXPECT_EQ(Pixel(3, 0), kRed);
+    EXPECT_EQ(Pixel(3, 7), kGreen);
+    ASSERT_TRUE(RenderTarget_Pop());
+    Target(kWidth, kHeight);
+    EXPECT_TRUE(Texture_DrawExt(page, 0, 0, 10, 10, 2, 2, 0, 0xFFFFFF, 1));
+    EXPECT_EQ(Pixel(12, 11), kRed);
+    EXPECT_EQ(Pixel(20, 20), kGreen);
+    Texture_Free(page);
+    Graphics_SetWantedMultisample(0);
+}
