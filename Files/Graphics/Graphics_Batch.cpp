@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Files/Code/Code_Main.h"
 #include "Files/Graphics/Graphics_StandIns.h"
 #include "Files/Graphics/Graphics_StateCache.h"
 #include "Files/Graphics_API/Graphics_Device.h"
@@ -136,7 +137,7 @@ DeviceVertexBuffer* DeviceVertexBuffer_Create(uint32_t format, int32_t size, uin
                  "Fatal Error: Can not create vertex buffer of size %d bytes\n%d vertex buffers allocated with total "
                  "size of %d KB\n",
                  int32_t(length), g_batch.buffersCreated, int32_t(g_batch.bytesCreated / 1024));
-        StandIn_ScriptError(text);
+        Script_Error("%s", text);
         return nullptr;
     }
     ++g_batch.buffersCreated;
@@ -200,11 +201,11 @@ void DeviceVertexBuffer_Write(DeviceVertexBuffer* buffer, const void* source, in
     void* p = nullptr;
     uint32_t flags = (buffer->flags & kVertexBufferDynamic) ? GRLOCK_DISCARD : 0;
     if (Gr_Failed(buffer->buffer->Lock(0, 0, &p, flags)) || !p) {
-        StandIn_ScriptError("Error: Could not update vertex buffer");
+        Script_Error("Error: Could not update vertex buffer");
         return;
     }
     memcpy(p, source, size_t(n));
-    if (Gr_Failed(buffer->buffer->Unlock())) StandIn_ScriptError("Error: Could not unlock vertex buffer");
+    if (Gr_Failed(buffer->buffer->Unlock())) Script_Error("Error: Could not unlock vertex buffer");
 }
 
 void DeviceVertexBuffer_Link(DeviceVertexBuffer* buffer) {
@@ -460,6 +461,8 @@ bool Batch_GetIntelMode() { return g_batch.intel; }
 void Batch_SetBaseTextureStage(int32_t stage) { g_batch.baseStage = stage; }
 int32_t Batch_GetDrawCalls() { return g_batch.drawCalls; }
 void Batch_ResetDrawCalls() { g_batch.drawCalls = 0; }
+
+const void* Batch_GetWriteBase() { return g_batch.writeBase; }
 
 void Batch_ForgetTexture(GPUTexture* texture) {
     if (g_batch.currentTexture == texture) g_batch.currentTexture = &kNoTexture;

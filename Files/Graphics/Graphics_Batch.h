@@ -97,4 +97,6 @@ struct BatchStats {
     int32_t smallestPooled;     // vertices
 };
 BatchStats Batch_GetStats();
+// The memory the pending draw is being written into (its first vertex in the memory method).
+const void* Batch_GetWriteBase();
 const DeviceVertexBuffer* Batch_FirstBuffer();

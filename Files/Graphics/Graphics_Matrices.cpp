@@ -7,6 +7,8 @@
 #include "Files/Graphics/Graphics_StateCache.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Graphics_API/Graphics_Display.h"
+#include "Files/Graphics_API/Graphics_Textures.h"
+#include "Files/Math/Math_Matrix.h"
 
 namespace {
 
@@ -24,12 +26,11 @@ MatrixState g_matrices;
 
 // out = a x b for row vectors; out is not one of the inputs.
 void Multiply(float out[16], const float a[16], const float b[16]) {
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
-            float s = 0.0f;
-            for (int k = 0; k < 4; ++k) s += a[r * 4 + k] * b[k * 4 + c];
-            out[r * 4 + c] = s;
-        }
+    Matrix ma, mb, product;
+    memcpy(ma.m, a, sizeof ma.m);
+    memcpy(mb.m, b, sizeof mb.m);
+    Matrix_Multiply(&product, &ma, &mb);
+    memcpy(out, product.m, sizeof product.m);
 }
 
 void ManualClear(uint32_t argb, float depth, uint32_t flags) {

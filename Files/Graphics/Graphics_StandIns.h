@@ -8,26 +8,12 @@
 
 class IGrDevice;
 
-// The microsecond clock and waits.
-int64_t StandIn_TimerMicroseconds();
-void StandIn_TimerWait(int64_t microseconds);
-// Lets tests drive the clock and see the waits (null restores the real ones).
-void StandIn_SetClock(int64_t (*clock)(), void (*wait)(int64_t));
-// The fatal runtime error report.
-void StandIn_ScriptError(const char* text);
 // The room speed of the frame loop.
 int32_t StandIn_RoomSpeed();
 void StandIn_SetRoomSpeed(int32_t speed);
 
-// The device render-target stack (empty while there are no surfaces).
-bool RenderTarget_Push();
-bool RenderTarget_Pop();
-bool RenderTarget_PopAll();
-int32_t RenderTarget_StackDepth();
-void RenderTarget_SetStackDepth(int32_t depth);
-// Surfaces and texture pages.
+// Surfaces.
 void Surface_FreeAll();
-void Texture_ClearTable();
 // Script vertex buffers' device resources.
 void VertexBuffer_ReleaseDeviceResources();
 // The current shader (none while there are no shaders).
@@ -41,6 +27,18 @@ void Graphics_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
 void View_SetProjection(float x, float y, float width, float height, float angle);
 bool Graphics_Get3DMode();
 void Graphics_GetProjectionDepthRange(bool* orthographic, float* zNear, float* zFar);
+// The drawing depth (Graphics_SetDepth), the draw alpha (Draw_SetAlpha, 0..1), the corner-id
+// switch of shaders, the visible rectangle of the view being drawn, and whether the active
+// camera is a perspective one: read by the texture-page quads.
+void Graphics_SetDepth(float z);
+float Graphics_GetDepth();
+void Draw_SetAlpha(float alpha);
+float Draw_GetAlpha();
+void Shader_SetCornerIds(bool on);
+bool Shader_GetCornerIds();
+void View_SetVisibleRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+void View_GetVisibleRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
+bool Camera_ActiveIsPerspective();
 // Script vertex formats.
 int32_t VertexFormat_GetStride(uint32_t formatId);
 void VertexFormat_SelectDeclaration(IGrDevice* device, uint32_t formatId);

@@ -1,6 +1,6 @@
 #include "Files/Graphics/Graphics_TimeSource.h"
 
-#include "Files/Graphics/Graphics_StandIns.h"
+#include "Files/Base/Timer.h"
 
 void CTimeSource::SetFPS(double fps) {
     m_targetFPS = fps;
@@ -11,7 +11,7 @@ void CTimeSource::Reset() {
     m_elapsed = 0;
     m_frameTime = 0;
     m_paused = false;
-    m_last = m_targetFPS > 0.0 ? StandIn_TimerMicroseconds() : 0;
+    m_last = m_targetFPS > 0.0 ? Timer_GetMicroseconds() : 0;
 }
 
 void CTimeSource::Advance() {
@@ -21,7 +21,7 @@ void CTimeSource::Advance() {
         double step = 1000000.0 / m_targetFPS;
         now = m_last + (step < 9.2e18 ? int64_t(step) : INT64_MAX / 2);
     } else {
-        now = StandIn_TimerMicroseconds();
+        now = Timer_GetMicroseconds();
     }
     m_frameTime = now - m_last;
     if (!m_paused) m_elapsed += m_frameTime;

@@ -57,6 +57,30 @@ public:
     virtual uint32_t GetLength() const = 0;
 };
 
+// A render target, depth-stencil buffer or texture level. Surfaces are shared: whoever keeps
+// one (a texture record, the device while it is set, a level of the render-target stack) holds
+// a reference, and the last Release deletes it. New surfaces and those handed out by the Get
+// calls come with one reference for the caller.
+class IGrSurface {
+public:
+    void AddRef() { ++m_references; }
+    void Release() {
+        if (--m_references == 0) delete this;
+    }
+    virtual int32_t GetWidth() const = 0;
+    virtual int32_t GetHeight() const = 0;
+    virtual uint32_t GetFormat() const = 0;
+    // Lockable render targets only: a rectangle of the pixels for the CPU (rows top first).
+    virtual GrResult LockRect(GrLockedRect* locked, const GrRect* rect, uint32_t flags) = 0;
+    virtual GrResult UnlockRect() = 0;
+
+protected:
+    virtual ~IGrSurface() = default;
+
+private:
+    int32_t m_references = 1;
+};
+
 class IGrTexture {
 public:
     virtual ~IGrTexture() = default;
@@ -67,6 +91,11 @@ public:
     // Locks a rectangle of a level (the whole level without one) for the CPU.
     virtual GrResult LockRect(int32_t level, GrLockedRect* locked, const GrRect* rect, uint32_t flags) = 0;
     virtual GrResult UnlockRect(int32_t level) = 0;
+    // A surface of one level (a new reference).
+    virtual GrResult GetSurfaceLevel(int32_t level, IGrSurface** surface) = 0;
+    // Residency hints: the priority (the previous one is returned) and a request to load now.
+    virtual uint32_t SetPriority(uint32_t priority) = 0;
+    virtual void PreLoad() = 0;
 };
 
 class IGrDevice {
@@ -104,8 +133,26 @@ public:
     virtual GrResult CreateTexture(int32_t width, int32_t height, int32_t levels, uint32_t usage, uint32_t format,
                                    uint32_t pool, IGrTexture** texture) = 0;
     virtual GrResult SetTexture(uint32_t stage, IGrTexture* texture) = 0;
+    // Copies a system-memory texture into a texture of the same size and format.
+    virtual GrResult UpdateTexture(IGrTexture* source, IGrTexture* destination) = 0;
 
-    // Reads a rectangle of the current render target as 32-bit ARGB words (bytes B, G, R, A),
+    // Render targets. Target 0 and the depth-stencil surface start as (and a reset returns
+    // them to) the back buffer and its depth buffer. Setting target 0 sets the viewport to the
+    // whole target; targets 1 to 3 may be null.
+    virtual GrResult CreateRenderTarget(int32_t width, int32_t height, uint32_t format, int32_t multiSample,
+                                        bool lockable, IGrSurface** surface) = 0;
+    virtual GrResult CreateDepthStencilSurface(int32_t width, int32_t height, uint32_t format, int32_t multiSample,
+                                               bool discard, IGrSurface** surface) = 0;
+    virtual GrResult SetRenderTarget(uint32_t index, IGrSurface* surface) = 0;
+    virtual GrResult GetRenderTarget(uint32_t index, IGrSurface** surface) = 0;
+    virtual GrResult SetDepthStencilSurface(IGrSurface* surface) = 0;
+    virtual GrResult GetDepthStencilSurface(IGrSurface** surface) = 0;
+    // Copies a rectangle of one colour surface to a rectangle of another, scaled with the
+    // filter (GRTEXF_POINT or GRTEXF_LINEAR); null rectangles are the whole surfaces.
+    virtual GrResult StretchRect(IGrSurface* source, const GrRect* sourceRect, IGrSurface* destination,
+                                 const GrRect* destinationRect, uint32_t filter) = 0;
+
+    // Reads a rectangle of the current render target 0 as 32-bit ARGB words (bytes B, G, R, A),
     // rows top to bottom, into out (width x height x 4 bytes).
     virtual GrResult ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, void* out) = 0;
 };

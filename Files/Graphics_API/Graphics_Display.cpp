@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "Files/Base/Console.h"
+#include "Files/Base/Timer.h"
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_StandIns.h"
 #include "Files/Graphics/Graphics_StateCache.h"
+#include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Graphics_API/Graphics_Textures.h"
 #include "Platform/MemoryManager.h"
@@ -47,7 +49,7 @@ struct DisplayState {
     int64_t lastFrameEnd = -1, previousFrameEnd = -1, drift = 0;
     std::vector<AdapterRecord> adapters;
     GraphicsSwitches switches;
-    GPUTexture* white = nullptr;
+    int32_t whitePage = -1;
     int64_t waitPresentMicroseconds = 0;
 };
 
@@ -288,9 +290,9 @@ bool GR_D3D_Init(HostWindow* window, int32_t width, int32_t height, uint32_t fla
     Graphics_SetViewport(0, 0, d.backBufferWidth, d.backBufferHeight);
     View_SetProjection(0.0f, 0.0f, float(d.backBufferWidth), float(d.backBufferHeight), 0.0f);
     Graphics_BackendStart();
-    if (!d.white) {
-        const uint32_t whitePixel = 0xFFFFFFFFu;
-        d.white = Texture_CreateFromPixels(&whitePixel, 1, 1, nullptr);
+    if (d.whitePage < 0) {
+        uint32_t whitePixel = 0xFFFFFFFFu;
+        d.whitePage = Texture_CreateFromMemory(1, 1, &whitePixel, sizeof whitePixel);
     }
     return created;
 }
@@ -433,10 +435,10 @@ bool Graphics_BeginFrame() {
 bool Graphics_EndFrame(bool present) {
     if (!g_display.device) return false;
     D3D_EndScene();
-    int64_t start = StandIn_TimerMicroseconds();
+    int64_t start = Timer_GetMicroseconds();
     D3D_WaitFrame();
     if (present) D3D_Present();
-    g_display.waitPresentMicroseconds = StandIn_TimerMicroseconds() - start;
+    g_display.waitPresentMicroseconds = Timer_GetMicroseconds() - start;
     return true;
 }
 
@@ -484,19 +486,19 @@ void D3D_WaitFrame() {
         period = 1000000.0 / d.adapters[0].refreshRate;
         if (d.adapters[0].interlaced) period /= 2.0;
     }
-    int64_t now = StandIn_TimerMicroseconds();
+    int64_t now = Timer_GetMicroseconds();
     if (d.lastFrameEnd < 0) d.lastFrameEnd = now;
     int32_t speed = std::max(1, StandIn_RoomSpeed());
     int64_t budget = int64_t(1000000.0 / speed);
     int64_t elapsed = now - d.lastFrameEnd - d.drift;
     if (elapsed < budget) {
         double sleep = double(budget) - 0.9 * period - double(elapsed);
-        StandIn_TimerWait(int64_t(std::clamp(sleep, 0.0, 1000000.0)));
+        Timer_SleepMicroseconds(int64_t(std::clamp(sleep, 0.0, 1000000.0)));
         bool vblank = false;
         while (d.device && !Gr_Failed(d.device->GetRasterStatus(&vblank)) && !vblank) {
         }
     }
-    now = StandIn_TimerMicroseconds();
+    now = Timer_GetMicroseconds();
     d.lastFrameEnd = now;
     if (d.previousFrameEnd >= 0) {
         int64_t limit = int64_t(period);
@@ -542,8 +544,8 @@ bool D3D_GetShaderSupport() {
 
 void Graphics_Shutdown() {
     DisplayState& d = g_display;
-    Texture_Delete(d.white);
-    d.white = nullptr;
+    Texture_Free(d.whitePage);
+    d.whitePage = -1;
     Surface_FreeAll();
     VertexBuffer_ReleaseDeviceResources();
     batch_release_all();
@@ -553,10 +555,7 @@ void Graphics_Shutdown() {
 void Graphics_ReleaseDevice() {
     DisplayState& d = g_display;
     // Textures still alive lose their device objects with the device.
-    for (GPUTexture* t = Texture_First(); t; t = t->next) {
-        delete t->texture;
-        t->texture = nullptr;
-    }
+    Texture_ReleaseAllDeviceObjects();
     delete d.device;
     d.device = nullptr;
     delete d.system;
@@ -611,7 +610,8 @@ const AdapterRecord* Graphics_GetAdapter(int32_t index) {
     return &g_display.adapters[size_t(index)];
 }
 
-GPUTexture* Graphics_GetWhiteTexture() { return g_display.white; }
+GPUTexture* Graphics_GetWhiteTexture() { return texture_get(g_display.whitePage); }
+int32_t Graphics_GetWhitePage() { return g_display.whitePage; }
 int64_t Graphics_GetLastWaitPresentMicroseconds() { return g_display.waitPresentMicroseconds; }
 const GrPresentParams& Graphics_GetPresentParams() { return g_display.params; }
 void Graphics_SetManualClear(bool on) { g_display.manualClear = on; }

@@ -104,6 +104,8 @@ int32_t Graphics_GetMaxRenderTargets();
 int32_t Graphics_GetAdapterCount();
 const AdapterRecord* Graphics_GetAdapter(int32_t index);
 GPUTexture* Graphics_GetWhiteTexture();
+// The 1 x 1 white texture page that untextured shapes use.
+int32_t Graphics_GetWhitePage();
 int64_t Graphics_GetLastWaitPresentMicroseconds();
 // The presentation parameters in use (for tests and the debug overlay).
 const GrPresentParams& Graphics_GetPresentParams();

@@ -1,14 +1,24 @@
 #include "Files/Runner/Runner_Graphics.h"
 
+#include <cstring>
+
+#include "Files/Base/Common.h"
+#include "Files/Base/GameData.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_Matrices.h"
+#include "Files/Graphics/Graphics_StandIns.h"
 #include "Files/Graphics/Graphics_StateCache.h"
+#include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Graphics_API/Graphics_Display.h"
+#include "Files/Graphics_API/Graphics_Textures.h"
+#include "Files/Graphics_API/Image_Builtin.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Class.h"
+#include "Platform/MemoryManager.h"
 #include "Platform/Thread.h"
 #include "Win32/Host.h"
 
@@ -18,12 +28,11 @@ struct RunnerSwitches {
     GraphicsSwitches device;
     bool vertexBufferMethodFixed = false;
     bool alternateSyncFixed = false;
-    bool compressTextures = false;
-    bool texturesOnDemand = false;
 };
 RunnerSwitches g_switches;
 
 uint32_t g_drawColour = 0xFFFFFFFF;
+GPUTexture* g_splashTexture = nullptr;
 
 void Apply() { Graphics_SetSwitches(g_switches.device); }
 
@@ -37,7 +46,7 @@ void ShowFatalBox(const char* text, const char* caption) { Host_ShowMessageBox(c
 
 }  // namespace
 
-void RunnerGraphics_InitImageTable() {}
+void RunnerGraphics_InitImageTable() { EmbeddedImage_SetTable(EmbeddedImage_BuiltinTable()); }
 void RunnerGraphics_SetCirclePrecision(int32_t) {}
 void RunnerGraphics_InitApplicationSurface() {}
 
@@ -56,8 +65,8 @@ void RunnerGraphics_SetAdapterDetection(bool on) {
     Apply();
 }
 
-void RunnerGraphics_SetCompressTextures(bool on) { g_switches.compressTextures = on; }
-void RunnerGraphics_SetCreateTexturesOnDemand(bool on) { g_switches.texturesOnDemand = on; }
+void RunnerGraphics_SetCompressTextures(bool on) { Texture_SetCompress(on); }
+void RunnerGraphics_SetCreateTexturesOnDemand(bool on) { Texture_SetCreateOnDemand(on); }
 
 void RunnerGraphics_FixVertexBufferMethod(int32_t method) {
     Batch_SetMethod(method);
@@ -87,6 +96,8 @@ void RunnerGraphics_SetOrientations(bool, bool, bool, bool) {}
 
 void RunnerGraphics_ResetSwitches() {
     g_switches = RunnerSwitches{};
+    Texture_SetCompress(false);
+    Texture_SetCreateOnDemand(false);
     Apply();
     Graphics_SetManualVsync(false);
     Batch_SetMethod(0);
@@ -118,14 +129,58 @@ bool RunnerGraphics_BackBufferSize(int32_t* width, int32_t* height) {
     return *width > 0 && *height > 0;
 }
 
-// The splash needs the PNG decoder of the texture loader.
-bool RunnerGraphics_DrawSplash(const uint8_t*, uint32_t, float, float, float, float) { return false; }
-void RunnerGraphics_ReleaseSplash() {}
+bool RunnerGraphics_DrawSplash(const uint8_t* png, uint32_t size, float left, float top, float right, float bottom) {
+    if (!Graphics_GetDevice() || !png) return false;
+    if (!g_splashTexture) {
+        // The texture gets its own copy of the bytes: made on demand, it keeps and frees them.
+        void* copy = MemoryManager_Alloc_Here(size, false);
+        memcpy(copy, png, size);
+        TextureInfo info;
+        g_splashTexture = Texture_CreateFromFileData(copy, size, &info, kTextureFormatA8R8G8B8);
+        if (!g_splashTexture || !Texture_GetCreateOnDemand()) MemoryManager_Free(copy);
+        if (!g_splashTexture) return false;
+    }
+    int32_t w = 0, h = 0;
+    Graphics_GetBackBufferSize(&w, &h);
+    Graphics_Clear(0xFF000000u, 1.0f, 0, 7);
+    View_SetProjection(0.0f, 0.0f, float(w), float(h), 0.0f);
+    auto* v = static_cast<BatchVertex*>(batch_alloc(6, g_splashTexture, 24, 4));
+    if (v) {
+        v[0] = BatchVertex{left, top, 1.0f, 0xFFFFFFFFu, 0.0f, 0.0f};
+        v[1] = BatchVertex{right, top, 1.0f, 0xFFFFFFFFu, 1.0f, 0.0f};
+        v[2] = BatchVertex{right, bottom, 1.0f, 0xFFFFFFFFu, 1.0f, 1.0f};
+        v[3] = BatchVertex{left, bottom, 1.0f, 0xFFFFFFFFu, 0.0f, 1.0f};
+    }
+    batch_flush();
+    return true;
+}
+
+void RunnerGraphics_ReleaseSplash() {
+    Texture_Delete(g_splashTexture);
+    g_splashTexture = nullptr;
+}
 
 bool RunnerGraphics_LoadShaders(const GameChunk&) { return true; }
-bool RunnerGraphics_StoreTexturePages(const GameChunk&) { return true; }
-bool RunnerGraphics_LoadEmbeddedImages(const GameChunk&) { return true; }
-bool RunnerGraphics_LoadTextures(const GameChunk&) { return true; }
+
+bool RunnerGraphics_StoreTexturePages(const GameChunk& chunk) {
+    if (TPageEntry_LoadChunk(GameData_Base(), GameData_Length(), chunk.offset, chunk.size)) return true;
+    GameData_Malformed(chunk.tag, "%s", TextureChunk_LastError());
+    return false;
+}
+
+bool RunnerGraphics_LoadEmbeddedImages(const GameChunk& chunk) {
+    if (Texture_LoadEMBI(GameData_Base(), GameData_Length(), chunk.offset, chunk.size)) return true;
+    // Another version is ignored; a damaged chunk is a load failure.
+    if (TextureChunk_LastError()[0]) GameData_Malformed(chunk.tag, "%s", TextureChunk_LastError());
+    return false;
+}
+
+bool RunnerGraphics_LoadTextures(const GameChunk& chunk) {
+    if (Textures_LoadChunk(GameData_Base(), GameData_Length(), chunk.offset, chunk.size, Game_IsNewFormat()))
+        return true;
+    GameData_Malformed(chunk.tag, "%s", TextureChunk_LastError());
+    return false;
+}
 int32_t RunnerGraphics_FindShader(const char*) { return -1; }
 
 void RunnerGraphics_BeginFrame() { Graphics_BeginFrame(); }
@@ -149,6 +204,9 @@ void RunnerGraphics_InstallMessageBoxes() {
 }
 
 void RunnerGraphics_DeleteVertexFormats() {}
-void RunnerGraphics_FreeTexturePages() {}
+void RunnerGraphics_FreeTexturePages() {
+    Texture_FreeAll();
+    TexturePages_ForgetData();
+}
 void RunnerGraphics_Free() { Graphics_Shutdown(); }
 void RunnerGraphics_DestroyWindow() { Window_Destroy(Window_GetHandle()); }

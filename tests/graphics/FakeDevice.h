@@ -83,6 +83,20 @@ private:
     bool m_locked = false;
 };
 
+class FakeSurface final : public IGrSurface {
+public:
+    FakeSurface(int32_t w, int32_t h, uint32_t format) : m_w(w), m_h(h), m_format(format) {}
+    int32_t GetWidth() const override { return m_w; }
+    int32_t GetHeight() const override { return m_h; }
+    uint32_t GetFormat() const override { return m_format; }
+    GrResult LockRect(GrLockedRect*, const GrRect*, uint32_t) override { return GR_E_INVALIDCALL; }
+    GrResult UnlockRect() override { return GR_E_INVALIDCALL; }
+
+private:
+    int32_t m_w, m_h;
+    uint32_t m_format;
+};
+
 class FakeTexture final : public IGrTexture {
 public:
     FakeTexture(int32_t w, int32_t h, uint32_t format) : m_w(w), m_h(h), m_format(format), m_data(size_t(w * h) * 4) {}
@@ -96,8 +110,19 @@ public:
         return GR_OK;
     }
     GrResult UnlockRect(int32_t) override { return GR_OK; }
+    GrResult GetSurfaceLevel(int32_t, IGrSurface** s) override {
+        *s = new FakeSurface(m_w, m_h, m_format);
+        return GR_OK;
+    }
+    uint32_t SetPriority(uint32_t p) override {
+        uint32_t old = m_priority;
+        m_priority = p;
+        return old;
+    }
+    void PreLoad() override { Fake().calls.push_back({"preload"}); }
 
 private:
+    uint32_t m_priority = 0;
     int32_t m_w, m_h;
     uint32_t m_format;
     std::vector<uint8_t> m_data;
@@ -105,7 +130,17 @@ private:
 
 class FakeDevice final : public IGrDevice {
 public:
-    explicit FakeDevice(const GrPresentParams& p) : m_params(p) {}
+    explicit FakeDevice(const GrPresentParams& p) : m_params(p) {
+        m_back = new FakeSurface(p.backBufferWidth, p.backBufferHeight, GRFMT_A8R8G8B8);
+        m_targets[0] = m_back;
+        m_back->AddRef();
+    }
+    ~FakeDevice() override {
+        for (IGrSurface* t : m_targets)
+            if (t) t->Release();
+        if (m_depth) m_depth->Release();
+        m_back->Release();
+    }
     GrResult TestCooperativeLevel() override { return Fake().cooperativeLevel; }
     GrResult Reset(GrPresentParams& params) override {
         Fake().resetParams.push_back(params);
@@ -199,8 +234,56 @@ public:
         memset(out, 0, size_t(w * h) * 4);
         return GR_OK;
     }
+    GrResult UpdateTexture(IGrTexture*, IGrTexture*) override {
+        Fake().calls.push_back({"update"});
+        return GR_OK;
+    }
+    GrResult CreateRenderTarget(int32_t w, int32_t h, uint32_t format, int32_t ms, bool, IGrSurface** s) override {
+        Fake().calls.push_back({"creatert", uint32_t(w), uint32_t(h), uint32_t(ms)});
+        *s = new FakeSurface(w, h, format);
+        return GR_OK;
+    }
+    GrResult CreateDepthStencilSurface(int32_t w, int32_t h, uint32_t format, int32_t, bool, IGrSurface** s) override {
+        Fake().calls.push_back({"createdepth", uint32_t(w), uint32_t(h), format});
+        *s = new FakeSurface(w, h, format);
+        return GR_OK;
+    }
+    GrResult SetRenderTarget(uint32_t index, IGrSurface* s) override {
+        Fake().calls.push_back({"setrt", index, s == m_back ? 0u : 1u});
+        if (index >= 4 || (index == 0 && !s)) return GR_E_INVALIDCALL;
+        if (s) s->AddRef();
+        if (m_targets[index]) m_targets[index]->Release();
+        m_targets[index] = s;
+        return GR_OK;
+    }
+    GrResult GetRenderTarget(uint32_t index, IGrSurface** s) override {
+        *s = index < 4 ? m_targets[index] : nullptr;
+        if (!*s) return GR_E_NOTAVAILABLE;
+        (*s)->AddRef();
+        return GR_OK;
+    }
+    GrResult SetDepthStencilSurface(IGrSurface* s) override {
+        Fake().calls.push_back({"setdepth", s ? 1u : 0u});
+        if (s) s->AddRef();
+        if (m_depth) m_depth->Release();
+        m_depth = s;
+        return GR_OK;
+    }
+    GrResult GetDepthStencilSurface(IGrSurface** s) override {
+        *s = m_depth;
+        if (!m_depth) return GR_E_NOTAVAILABLE;
+        m_depth->AddRef();
+        return GR_OK;
+    }
+    GrResult StretchRect(IGrSurface*, const GrRect*, IGrSurface*, const GrRect*, uint32_t filter) override {
+        Fake().calls.push_back({"stretch", filter});
+        return GR_OK;
+    }
 
 private:
+    IGrSurface* m_back = nullptr;
+    IGrSurface* m_targets[4] = {};
+    IGrSurface* m_depth = nullptr;
     GrPresentParams m_params;
     GrViewport m_viewport{0, 0, 1, 1, 0.0f, 1.0f};
 };

@@ -1,6 +1,7 @@
 // How the batch fills, recycles and draws from its buffers, seen through a recording device.
 #include <cmath>
 
+#include "tests/code/Code_TestSupport.h"
 #include "tests/graphics/FakeDevice.h"
 
 namespace {
@@ -188,9 +189,10 @@ TEST_F(BatchBookkeeping, ABufferThatCannotBeMadeIsAFatalErrorAndTheRequestStillG
     Batch_SetMethod(kBatchMethodGrowing);
     batch_release_all();
     Fake().failVertexBuffers = true;
-    testing::internal::CaptureStdout();
+    // The report is a script error; it ends the game (not the process) here.
+    test::ScriptErrorCapture errors;
     auto* v = static_cast<BatchVertex*>(batch_alloc(4, nullptr, 24, 6));
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = errors.Take();
     ASSERT_NE(v, nullptr);
     v[5] = BatchVertex{};
     std::string expected = "Fatal Error: Can not create vertex buffer of size " +

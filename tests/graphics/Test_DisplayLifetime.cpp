@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "Files/Base/Timer.h"
 #include "Files/Graphics/Graphics_StandIns.h"
 #include "tests/graphics/FakeDevice.h"
 
@@ -30,12 +31,29 @@ protected:
     bool Extended() const override { return true; }
 };
 
+// The timer on a fake clock: its sleeps advance the clock by their milliseconds and its spin
+// (which pumps messages) by a microsecond a turn, so a wait of us microseconds moves the clock
+// by exactly SleepAdvance(us).
 int64_t g_now = 0;
-std::vector<int64_t> g_waits;
 int64_t FakeClock() { return g_now; }
-void FakeWait(int64_t us) {
-    g_waits.push_back(us);
-    g_now += us;
+void FakeSleep(int64_t ms) { g_now += ms * 1000; }
+void FakePump() { ++g_now; }
+int64_t SleepAdvance(int64_t us) { return us <= 0 ? 0 : std::max(us, (us / 1000) * 1000 + 1); }
+
+void UseFakeTimer() {
+    g_now = 0;
+    Timer_SetClock(FakeClock, FakeSleep);
+    Timer_Init();
+    Timer_SetSleepMargin(0);
+    Timer_SetMessagePump(FakePump);
+    g_now = 1000000;
+}
+
+void RestoreTimer() {
+    Timer_SetClock(nullptr, nullptr);
+    Timer_SetMessagePump(nullptr);
+    Timer_SetSleepMargin(10);
+    Timer_Init();
 }
 
 }  // namespace
@@ -311,9 +329,7 @@ TEST_F(Lifetime, ShutdownReleasesTheDevice) {
 }
 
 TEST_F(ExtendedLifetime, AlternateSyncPacesFramesToTheRoomSpeed) {
-    g_now = 1000000;
-    g_waits.clear();
-    StandIn_SetClock(FakeClock, FakeWait);
+    UseFakeTimer();
     Graphics_SetSwitches(GraphicsSwitches{false, false, false, true});
     ASSERT_TRUE(Start(kGameFlagVsync));
     Graphics_SetSwitches(GraphicsSwitches{});
@@ -329,14 +345,13 @@ TEST_F(ExtendedLifetime, AlternateSyncPacesFramesToTheRoomSpeed) {
         int64_t last = before.lastFrameEnd < 0 ? g_now : before.lastFrameEnd;
         int64_t budget = int64_t(1000000.0 / f.speed);
         int64_t elapsed = g_now - last - before.drift;
-        g_waits.clear();
+        const int64_t start = g_now;
         D3D_WaitFrame();
         if (elapsed < budget) {
-            ASSERT_EQ(g_waits.size(), 1u);
             double sleep = double(budget) - 0.9 * period - double(elapsed);
-            EXPECT_EQ(g_waits[0], int64_t(std::clamp(sleep, 0.0, 1000000.0)));
+            EXPECT_EQ(g_now - start, SleepAdvance(int64_t(std::clamp(sleep, 0.0, 1000000.0))));
         } else {
-            EXPECT_TRUE(g_waits.empty());
+            EXPECT_EQ(g_now, start);
         }
         FramePacing after = Graphics_GetFramePacing();
         EXPECT_EQ(after.lastFrameEnd, g_now);
@@ -345,20 +360,20 @@ TEST_F(ExtendedLifetime, AlternateSyncPacesFramesToTheRoomSpeed) {
     // Fast frames build up a drift that shortens the next wait.
     EXPECT_NE(Graphics_GetFramePacing().drift, 0);
     StandIn_SetRoomSpeed(60);
-    StandIn_SetClock(nullptr, nullptr);
+    RestoreTimer();
     Graphics_SetManualVsync(false);
 }
 
 TEST_F(ExtendedLifetime, AlternateSyncWithoutVerticalSyncDoesNotPace) {
-    StandIn_SetClock(FakeClock, FakeWait);
-    g_waits.clear();
+    UseFakeTimer();
     Graphics_SetSwitches(GraphicsSwitches{false, false, false, true});
     ASSERT_TRUE(Start());
     Graphics_SetSwitches(GraphicsSwitches{});
+    const int64_t start = g_now;
     D3D_WaitFrame();
     D3D_WaitFrame();
-    EXPECT_TRUE(g_waits.empty());
+    EXPECT_EQ(g_now, start);
     EXPECT_EQ(Graphics_GetFramePacing().lastFrameEnd, -1);
-    StandIn_SetClock(nullptr, nullptr);
+    RestoreTimer();
     Graphics_SetManualVsync(false);
 }

@@ -1,7 +1,7 @@
 // Time in frames of a target speed.
 #include <gtest/gtest.h>
 
-#include "Files/Graphics/Graphics_StandIns.h"
+#include "Files/Base/Timer.h"
 #include "Files/Graphics/Graphics_TimeSource.h"
 
 namespace {
@@ -12,10 +12,16 @@ int64_t Clock() { return g_clock; }
 class TimeSource : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The timer counts from its start: started at 0, it reads the fake clock as it is.
+        g_clock = 0;
+        Timer_SetClock(Clock, nullptr);
+        Timer_Init();
         g_clock = 500000;
-        StandIn_SetClock(Clock, nullptr);
     }
-    void TearDown() override { StandIn_SetClock(nullptr, nullptr); }
+    void TearDown() override {
+        Timer_SetClock(nullptr, nullptr);
+        Timer_Init();
+    }
 };
 
 }  // namespace

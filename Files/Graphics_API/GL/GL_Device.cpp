@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Files/Base/Console.h"
+#include "Files/Math/Math_Matrix.h"
 #include "Win32/Host.h"
 
 namespace {
@@ -18,12 +19,11 @@ void Identity(float m[16]) {
 }
 
 void Multiply(float out[16], const float a[16], const float b[16]) {
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
-            float s = 0.0f;
-            for (int k = 0; k < 4; ++k) s += a[r * 4 + k] * b[k * 4 + c];
-            out[r * 4 + c] = s;
-        }
+    Matrix ma, mb, product;
+    memcpy(ma.m, a, sizeof ma.m);
+    memcpy(mb.m, b, sizeof mb.m);
+    Matrix_Multiply(&product, &ma, &mb);
+    memcpy(out, product.m, sizeof product.m);
 }
 
 GLenum CompareFunction(uint32_t f) {
@@ -242,8 +242,13 @@ CGLDevice::CGLDevice(std::shared_ptr<GLContextLife> life, HostWindow* window, vo
 }
 
 CGLDevice::~CGLDevice() {
+    ReleaseTargets();
+    if (m_backSurface) m_backSurface->Release();
+    if (m_backDepthSurface) m_backDepthSurface->Release();
+    m_backSurface = m_backDepthSurface = nullptr;
     m_life->device = nullptr;
     if (!m_life->alive) return;
+    ReleaseTargetFramebuffers();
     ReleaseBackBuffer();
     m_program.Release();
     if (m_vao) gl.DeleteVertexArrays(1, &m_vao);
@@ -266,6 +271,7 @@ GrResult CGLDevice::Create(GrPresentParams& params, const GrDeviceCaps& caps) {
     GrResult r = CreateBackBuffer(params);
     if (Gr_Failed(r)) return r;
     m_params = params;
+    CreateBackSurfaces();
     SetDefaultStates();
     Host_SetFullscreen(m_window, !params.windowed);
     Host_GL_SetSwapInterval(params.presentationInterval == GRPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
@@ -395,7 +401,9 @@ void CGLDevice::SetDefaultStates() {
     Identity(m_world);
     Identity(m_view);
     Identity(m_projection);
-    m_viewport = GrViewport{0, 0, m_params.backBufferWidth, m_params.backBufferHeight, 0.0f, 1.0f};
+    int32_t tw, th;
+    TargetSize(&tw, &th);
+    m_viewport = GrViewport{0, 0, tw, th, 0.0f, 1.0f};
     for (CGLTexture*& t : m_textures) t = nullptr;
     m_stream = nullptr;
     m_fvf = 0;
@@ -420,6 +428,7 @@ GrResult CGLDevice::Reset(GrPresentParams& params) {
     }
     m_needsReset = false;
     m_params = params;
+    CreateBackSurfaces();
     SetDefaultStates();
     Host_SetFullscreen(m_window, !params.windowed);
     Host_GL_SetSwapInterval(params.presentationInterval == GRPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
@@ -530,9 +539,10 @@ GrResult CGLDevice::SetTransform(uint32_t transform, const float matrix[16]) {
 }
 
 GrResult CGLDevice::SetViewport(const GrViewport& viewport) {
+    int32_t tw, th;
+    TargetSize(&tw, &th);
     if (viewport.width < 1 || viewport.height < 1 || viewport.x < 0 || viewport.y < 0 ||
-        viewport.x + viewport.width > m_params.backBufferWidth ||
-        viewport.y + viewport.height > m_params.backBufferHeight)
+        viewport.x + viewport.width > tw || viewport.y + viewport.height > th)
         return GR_E_INVALIDCALL;
     m_viewport = viewport;
     m_dirty |= kDirtyViewport | kDirtyUniforms;
@@ -546,10 +556,12 @@ GrResult CGLDevice::GetViewport(GrViewport* viewport) {
 
 GrResult CGLDevice::Clear(uint32_t flags, uint32_t colour, float z, uint32_t stencil) {
     if (m_needsReset) return GR_E_DEVICELOST;
-    if (((flags & GRCLEAR_ZBUFFER) && !m_hasDepth) || ((flags & GRCLEAR_STENCIL) && !m_hasStencil))
+    bool hasStencil = false;
+    bool hasDepth = TargetDepth(&hasStencil);
+    if (((flags & GRCLEAR_ZBUFFER) && !hasDepth) || ((flags & GRCLEAR_STENCIL) && !hasStencil))
         return GR_E_INVALIDCALL;
     GLbitfield mask = 0;
-    gl.BindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+    BindTargetFramebuffer();
     if (flags & GRCLEAR_TARGET) {
         float r, g, b, a;
         ColourOf(colour, &r, &g, &b, &a);
@@ -610,9 +622,11 @@ void CGLDevice::ApplySamplers() {
 
 void CGLDevice::ApplyState() {
     const uint32_t* rs = m_renderStates;
-    gl.BindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+    BindTargetFramebuffer();
+    bool targetStencil = false;
+    bool targetDepth = TargetDepth(&targetStencil);
     if (m_dirty & kDirtyDepth) {
-        if (rs[GRRS_ZENABLE] && m_hasDepth) gl.Enable(GL_DEPTH_TEST);
+        if (rs[GRRS_ZENABLE] && targetDepth) gl.Enable(GL_DEPTH_TEST);
         else gl.Disable(GL_DEPTH_TEST);
         gl.DepthFunc(CompareFunction(rs[GRRS_ZFUNC]));
         gl.DepthMask(rs[GRRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
@@ -650,7 +664,7 @@ void CGLDevice::ApplyState() {
         gl.ColorMask((m & 1) != 0, (m & 2) != 0, (m & 4) != 0, (m & 8) != 0);
     }
     if (m_dirty & kDirtyStencil) {
-        if (rs[GRRS_STENCILENABLE] && m_hasStencil) gl.Enable(GL_STENCIL_TEST);
+        if (rs[GRRS_STENCILENABLE] && targetStencil) gl.Enable(GL_STENCIL_TEST);
         else gl.Disable(GL_STENCIL_TEST);
         gl.StencilFunc(CompareFunction(rs[GRRS_STENCILFUNC]), GLint(rs[GRRS_STENCILREF] & 0xFF),
                        rs[GRRS_STENCILMASK] & 0xFF);
@@ -780,19 +794,39 @@ GrResult CGLDevice::SetTexture(uint32_t stage, IGrTexture* texture) {
 }
 
 GrResult CGLDevice::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, void* out) {
-    if (!out || width < 1 || height < 1 || x < 0 || y < 0 || x + width > m_params.backBufferWidth ||
-        y + height > m_params.backBufferHeight)
+    int32_t tw, th;
+    TargetSize(&tw, &th);
+    if (!out || width < 1 || height < 1 || x < 0 || y < 0 || x + width > tw || y + height > th)
         return GR_E_INVALIDCALL;
     if (m_needsReset) return GR_E_DEVICELOST;
-    Resolve();
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_backFbo);
-    gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
-    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    // Rows are stored top first, so GL's first row is the top one.
-    gl.ReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out);
-    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
-    return GR_OK;
+    CGLSurface* target = m_targets[0];
+    CGLSurface* plain = nullptr;
+    if (!TargetIsBack() && target->Samples() > 0) {
+        // Resolved into a plain copy first.
+        if (Gr_Failed(CreateRenderTarget(tw, th, target->GetFormat(), 0, false, reinterpret_cast<IGrSurface**>(&plain))))
+            return GR_E_OUTOFVIDEOMEMORY;
+        if (Gr_Failed(StretchRect(target, nullptr, plain, nullptr, GRTEXF_POINT))) {
+            plain->Release();
+            return GR_E_INVALIDCALL;
+        }
+        target = plain;
+    }
+    if (!m_readFbo) gl.GenFramebuffers(1, &m_readFbo);
+    GrResult result = GR_OK;
+    if (TargetIsBack() ? BindSurface(GL_READ_FRAMEBUFFER, m_readFbo, m_backSurface)
+                       : BindSurface(GL_READ_FRAMEBUFFER, m_readFbo, target)) {
+        gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        // Rows are stored top first, so GL's first row is the top one.
+        gl.ReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out);
+        gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    } else {
+        result = GR_E_INVALIDCALL;
+    }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_readFbo);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+    if (plain) plain->Release();
+    BindTargetFramebuffer();
+    return result;
 }
 
 void CGLDevice::ForgetTexture(CGLTexture* texture) {

@@ -45,6 +45,61 @@ private:
     bool m_locked = false;
 };
 
+// A GL texture name shared by a texture and the surfaces of its levels; the last holder
+// deletes it.
+struct GLTextureName {
+    GLTextureName(std::shared_ptr<GLContextLife> life, GLuint name) : life(std::move(life)), name(name) {}
+    ~GLTextureName();
+    GLTextureName(const GLTextureName&) = delete;
+    GLTextureName& operator=(const GLTextureName&) = delete;
+    std::shared_ptr<GLContextLife> life;
+    GLuint name;
+};
+
+// Surfaces: the back buffer and its depth buffer (which follow the device's current ones), a
+// colour render target (a texture of its own, or a renderbuffer when multisampled), a
+// depth-stencil renderbuffer, or one level of a texture.
+class CGLSurface final : public IGrSurface {
+public:
+    enum class Kind { BackColour, BackDepth, Colour, Depth, TextureLevel };
+    CGLSurface(std::shared_ptr<GLContextLife> life, Kind kind, int32_t width, int32_t height, uint32_t format);
+    int32_t GetWidth() const override { return m_width; }
+    int32_t GetHeight() const override { return m_height; }
+    uint32_t GetFormat() const override { return m_format; }
+    GrResult LockRect(GrLockedRect* locked, const GrRect* rect, uint32_t flags) override;
+    GrResult UnlockRect() override;
+
+    Kind GetKind() const { return m_kind; }
+    bool IsBack() const { return m_kind == Kind::BackColour || m_kind == Kind::BackDepth; }
+    bool IsColour() const { return m_kind != Kind::BackDepth && m_kind != Kind::Depth; }
+    // Storage: a texture level, or a renderbuffer.
+    GLuint TextureName() const { return m_texture ? m_texture->name : 0; }
+    int32_t Level() const { return m_level; }
+    GLuint Renderbuffer() const { return m_renderbuffer; }
+    int32_t Samples() const { return m_samples; }
+    bool HasStencil() const { return m_hasStencil; }
+
+private:
+    friend class CGLDevice;
+    friend class CGLTexture;
+    ~CGLSurface() override;
+
+    std::shared_ptr<GLContextLife> m_life;
+    Kind m_kind;
+    int32_t m_width, m_height;
+    uint32_t m_format;
+    std::shared_ptr<GLTextureName> m_texture;
+    int32_t m_level = 0;
+    GLuint m_renderbuffer = 0;
+    int32_t m_samples = 0;
+    bool m_hasStencil = false;
+    bool m_lockable = false;
+    std::vector<uint8_t> m_lockData;
+    bool m_locked = false;
+    GrRect m_lockedRect{};
+    uint32_t m_lockFlags = 0;
+};
+
 class CGLTexture final : public IGrTexture {
 public:
     CGLTexture(std::shared_ptr<GLContextLife> life, GLuint name, int32_t width, int32_t height, int32_t levels,
@@ -56,7 +111,13 @@ public:
     int32_t GetLevelCount() const override { return m_levels; }
     GrResult LockRect(int32_t level, GrLockedRect* locked, const GrRect* rect, uint32_t flags) override;
     GrResult UnlockRect(int32_t level) override;
+    GrResult GetSurfaceLevel(int32_t level, IGrSurface** surface) override;
+    uint32_t SetPriority(uint32_t priority) override;
+    void PreLoad() override {}
     GLuint Name() const { return m_name; }
+    bool IsRenderTarget() const { return (m_usage & GRUSAGE_RENDERTARGET) != 0; }
+    // Takes over the CPU copy of another texture of the same size and format and uploads it.
+    bool CopyFrom(const CGLTexture& source);
 
     // GL upload form of a device format; false for formats the back-end cannot hold.
     static bool FormatInfo(uint32_t format, GLenum* internalFormat, GLenum* uploadFormat, GLenum* uploadType,
@@ -64,7 +125,9 @@ public:
 
 private:
     std::shared_ptr<GLContextLife> m_life;
+    std::shared_ptr<GLTextureName> m_holder;
     GLuint m_name;
+    uint32_t m_priority = 0;
     int32_t m_width, m_height, m_levels;
     uint32_t m_format, m_usage;
     int32_t m_bytesPerPixel = 4;
@@ -120,10 +183,22 @@ public:
                            uint32_t pool, IGrTexture** texture) override;
     GrResult SetTexture(uint32_t stage, IGrTexture* texture) override;
     GrResult ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, void* out) override;
+    GrResult UpdateTexture(IGrTexture* source, IGrTexture* destination) override;
+    GrResult CreateRenderTarget(int32_t width, int32_t height, uint32_t format, int32_t multiSample, bool lockable,
+                                IGrSurface** surface) override;
+    GrResult CreateDepthStencilSurface(int32_t width, int32_t height, uint32_t format, int32_t multiSample,
+                                       bool discard, IGrSurface** surface) override;
+    GrResult SetRenderTarget(uint32_t index, IGrSurface* surface) override;
+    GrResult GetRenderTarget(uint32_t index, IGrSurface** surface) override;
+    GrResult SetDepthStencilSurface(IGrSurface* surface) override;
+    GrResult GetDepthStencilSurface(IGrSurface** surface) override;
+    GrResult StretchRect(IGrSurface* source, const GrRect* sourceRect, IGrSurface* destination,
+                         const GrRect* destinationRect, uint32_t filter) override;
 
     // Resources tell the device when they go, so that nothing bound dangles.
     void ForgetTexture(CGLTexture* texture);
     void ForgetVertexBuffer(CGLVertexBuffer* buffer);
+    void ForgetSurface(CGLSurface* surface);
 
 private:
     enum DirtyBits : uint32_t {
@@ -143,6 +218,17 @@ private:
     void SetDefaultStates();
     GLuint DrawFramebuffer() const { return m_msFbo ? m_msFbo : m_backFbo; }
     void Resolve();
+    // Render targets (GL_Surfaces.cpp).
+    void CreateBackSurfaces();
+    void ReleaseTargets();
+    bool TargetIsBack() const { return !m_targets[0] || m_targets[0]->IsBack(); }
+    void TargetSize(int32_t* width, int32_t* height) const;
+    bool TargetDepth(bool* stencil) const;
+    void BindTargetFramebuffer();
+    // Binds a surface for reading (GL_READ_FRAMEBUFFER) or drawing (GL_DRAW_FRAMEBUFFER) on
+    // the given scratch framebuffer; false for a surface that cannot be used so.
+    bool BindSurface(GLenum target, GLuint scratch, CGLSurface* surface);
+    void ReleaseTargetFramebuffers();
     void ApplyState();
     void ApplySamplers();
     bool SetupAttributes(uint32_t fvf, uint32_t baseOffset, uint32_t stride);
@@ -158,7 +244,16 @@ private:
 
     GLuint m_backFbo = 0, m_backColour = 0, m_backDepth = 0;
     GLuint m_msFbo = 0, m_msColour = 0, m_msDepth = 0;
-    bool m_hasDepth = false, m_hasStencil = false;
+    bool m_hasDepth = false, m_hasStencil = false;  // of the back buffer
+
+    // The render targets set (one reference each) and the framebuffer that holds them when
+    // they are not the back buffer; two more framebuffers serve copies and reads.
+    CGLSurface* m_targets[4] = {};
+    CGLSurface* m_depthSurface = nullptr;
+    CGLSurface* m_backSurface = nullptr;
+    CGLSurface* m_backDepthSurface = nullptr;
+    GLuint m_targetFbo = 0, m_readFbo = 0, m_copyFbo = 0;
+    bool m_targetsDirty = true;
 
     uint32_t m_renderStates[256];
     uint32_t m_samplerStates[kGrTextureStages][16];

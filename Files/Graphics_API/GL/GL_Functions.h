@@ -33,6 +33,8 @@
     X(PFNGLREADPIXELSPROC, ReadPixels)                                        \
     X(PFNGLREADBUFFERPROC, ReadBuffer)                                        \
     X(PFNGLDRAWBUFFERPROC, DrawBuffer)                                        \
+    X(PFNGLDRAWBUFFERSPROC, DrawBuffers)                                      \
+    X(PFNGLGETTEXIMAGEPROC, GetTexImage)                                      \
     X(PFNGLFINISHPROC, Finish)                                                \
     X(PFNGLGENTEXTURESPROC, GenTextures)                                      \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                \

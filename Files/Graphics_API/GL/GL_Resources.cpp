@@ -90,9 +90,13 @@ bool CGLTexture::FormatInfo(uint32_t format, GLenum* internalFormat, GLenum* upl
     }
 }
 
+GLTextureName::~GLTextureName() {
+    if (life->alive) gl.DeleteTextures(1, &name);
+}
+
 CGLTexture::CGLTexture(std::shared_ptr<GLContextLife> life, GLuint name, int32_t width, int32_t height,
                        int32_t levels, uint32_t format, uint32_t usage)
-    : m_life(std::move(life)), m_name(name), m_width(width), m_height(height), m_levels(levels), m_format(format),
+    : m_life(std::move(life)), m_holder(std::make_shared<GLTextureName>(m_life, name)), m_name(name), m_width(width), m_height(height), m_levels(levels), m_format(format),
       m_usage(usage) {
     GLenum internalFormat;
     FormatInfo(format, &internalFormat, &m_uploadFormat, &m_uploadType, &m_bytesPerPixel);
@@ -106,9 +110,43 @@ CGLTexture::CGLTexture(std::shared_ptr<GLContextLife> life, GLuint name, int32_t
 }
 
 CGLTexture::~CGLTexture() {
-    if (!m_life->alive) return;
-    if (m_life->device) m_life->device->ForgetTexture(this);
-    gl.DeleteTextures(1, &m_name);
+    // The GL texture goes with the last surface of its levels.
+    if (m_life->alive && m_life->device) m_life->device->ForgetTexture(this);
+}
+
+GrResult CGLTexture::GetSurfaceLevel(int32_t level, IGrSurface** surface) {
+    if (!surface) return GR_E_INVALIDCALL;
+    *surface = nullptr;
+    if (level < 0 || level >= m_levels) return GR_E_INVALIDCALL;
+    auto* s = new CGLSurface(m_life, CGLSurface::Kind::TextureLevel, std::max(1, m_width >> level),
+                             std::max(1, m_height >> level), m_format);
+    s->m_texture = m_holder;
+    s->m_level = level;
+    *surface = s;
+    return GR_OK;
+}
+
+uint32_t CGLTexture::SetPriority(uint32_t priority) {
+    uint32_t previous = m_priority;
+    m_priority = priority;
+    return previous;
+}
+
+bool CGLTexture::CopyFrom(const CGLTexture& source) {
+    if (source.m_width != m_width || source.m_height != m_height || source.m_format != m_format ||
+        source.m_levelData.size() < m_levelData.size() || m_levelData.empty() || !m_life->alive)
+        return false;
+    gl.ActiveTexture(kUploadUnit);
+    gl.BindTexture(GL_TEXTURE_2D, m_name);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (size_t l = 0; l < m_levelData.size(); ++l) {
+        m_levelData[l] = source.m_levelData[l];
+        gl.TexSubImage2D(GL_TEXTURE_2D, GLint(l), 0, 0, std::max(1, m_width >> l), std::max(1, m_height >> l),
+                         m_uploadFormat, m_uploadType, m_levelData[l].data());
+    }
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+    return true;
 }
 
 GrResult CGLTexture::LockRect(int32_t level, GrLockedRect* locked, const GrRect* rect, uint32_t flags) {
