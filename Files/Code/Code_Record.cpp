@@ -1,0 +1,145 @@
+// SEAM: the code records as objects, rooms and scripts use them (compiled code only; bytecode
+// records keep no name here). The start-up work brings the whole module; its file replaces this
+// one.
+#include "Files/Code/Code_Record.h"
+
+#include "Files/Code/Code_Main.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+struct CodeFlags {
+    int32_t executionSelector = 1;
+    bool compiled = true;
+    bool bytecodePresent = false;
+    bool newVariableLayout = false;
+};
+CodeFlags g_flags;
+
+CCode* g_listHead = nullptr;
+int32_t g_listCount = 0;
+
+struct CodeArray {
+    CCode** items = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+};
+CodeArray g_array;
+
+}  // namespace
+
+CCode::CCode(int32_t codeIndex, int32_t flag) {
+    Value_MakeReal(&constant, 0.0);
+    index = codeIndex;
+    if (g_flags.compiled) {
+        entry = CodeLink_Entry(codeIndex);
+        name = entry ? entry->name : nullptr;
+        sourceText = "";
+    } else {
+        sourceText = nullptr;
+    }
+    text = sourceText;
+    kind = flag == 1 ? kCodeKindFlagged : kCodeKindCode;
+    if (codeIndex >= 0) {
+        next = g_listHead;
+        g_listHead = this;
+        ++g_listCount;
+    }
+}
+
+CCode::~CCode() {
+    if (!keepInList) {
+        for (CCode** link = &g_listHead; *link; link = &(*link)->next) {
+            if (*link == this) {
+                *link = next;
+                break;
+            }
+        }
+    }
+    --g_listCount;
+    Value_Free(&constant);
+}
+
+void Code_SetExecutionSelector(int32_t selector) { g_flags.executionSelector = selector; }
+int32_t Code_GetExecutionSelector() { return g_flags.executionSelector; }
+void Code_SetCompiled(bool compiled) { g_flags.compiled = compiled; }
+bool Code_IsCompiled() { return g_flags.compiled; }
+void Code_SetBytecodePresent(bool present) { g_flags.bytecodePresent = present; }
+bool Code_BytecodePresent() { return g_flags.bytecodePresent; }
+void Code_SetNewVariableLayout(bool on) { g_flags.newVariableLayout = on; }
+bool Code_NewVariableLayout() { return g_flags.newVariableLayout; }
+
+CCode* Code_ListHead() { return g_listHead; }
+int32_t Code_ListCount() { return g_listCount; }
+
+int32_t Code_Add(int32_t index, int32_t flag) {
+    const bool compiledPresent = g_flags.compiled && CodeLink_Get() && CodeLink_Get()->codeTable;
+    CCode* code = nullptr;
+    if ((compiledPresent || g_flags.bytecodePresent) && index != -1) code = new CCode(index, flag);
+    if (g_array.count >= g_array.capacity) {
+        int32_t capacity = g_array.capacity;
+        if (capacity == 0) {
+            capacity = g_flags.compiled && CodeLink_Get() ? CodeLink_Get()->codeCount : 0;
+            if (capacity < 1) capacity = 1;
+        } else {
+            capacity = (capacity * 3 + 1) / 2;
+        }
+        if (capacity <= g_array.count) capacity = g_array.count + 1;
+        g_array.items = static_cast<CCode**>(
+            MemoryManager_Realloc(g_array.items, uint32_t(capacity) * uint32_t(sizeof(CCode*)), __FILE__, __LINE__));
+        if (!g_array.items) {
+            delete code;
+            return 0;
+        }
+        g_array.capacity = capacity;
+    }
+    g_array.items[g_array.count] = code;
+    return g_array.count++;
+}
+
+CCode* Code_GetByIndex(int32_t position) {
+    if (position < 0 || position >= g_array.count) return nullptr;
+    return g_array.items[position];
+}
+
+int32_t Code_ArrayCount() { return g_array.count; }
+
+void Code_ClearArray() {
+    for (int32_t i = 0; i < g_array.count; ++i) delete g_array.items[i];
+    if (g_array.items) MemoryManager_Free(g_array.items);
+    g_array = CodeArray{};
+}
+
+bool Code_Execute(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ScriptValue* argument) {
+    if (g_flags.executionSelector == 0 || !code) return true;
+    Script_ClearErrorPending();
+    switch (code->kind) {
+        case kCodeKindCode:
+        case kCodeKindFlagged:
+            if (code->entry && code->entry->function) {
+                ScriptValue scratch;
+                Value_MakeUndefined(&scratch);
+                code->entry->function(self, other, result ? result : &scratch, 0, nullptr);
+                Value_Free(&scratch);
+            }
+            break;
+        case kCodeKindConstant:
+            if (result) {
+                Value_Free(result);
+                Value_CopyAssign(result, &code->constant);
+            }
+            break;
+        default:
+            break;
+    }
+    (void)argument;
+    return true;
+}
+
+bool Code_Run(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ScriptValue* argument) {
+    return Code_Execute(self, other, code, result, argument);
+}
+
+bool Code_ExecuteValue(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ScriptValue* argument) {
+    return Code_Execute(self, other, code, result, argument);
+}
