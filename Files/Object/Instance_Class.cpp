@@ -9,10 +9,9 @@
 #include "Platform/Double.h"
 #include "Platform/Hash.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/StartValues.h"
 
 namespace {
-
-constexpr int32_t kIdMapBuckets = 512;
 
 struct InstanceState {
     Hash<CInstance>* idMap = nullptr;
@@ -29,7 +28,7 @@ InstanceState g_instances;
 
 // Made on first use and kept for the whole process.
 Hash<CInstance>& IdMap() {
-    if (!g_instances.idMap) g_instances.idMap = new Hash<CInstance>(kIdMapBuckets);
+    if (!g_instances.idMap) g_instances.idMap = new Hash<CInstance>(StartValues::kInstanceIdBuckets);
     return *g_instances.idMap;
 }
 

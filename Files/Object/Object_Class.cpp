@@ -14,10 +14,9 @@
 #include "Files/Object/Object_Name.h"
 #include "Platform/Hash.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/StartValues.h"
 
 namespace {
-
-constexpr int32_t kObjectBuckets = 512;
 
 struct ObjectTable {
     Hash<CObject>* table = nullptr;
@@ -28,7 +27,7 @@ ObjectTable g_objects;
 
 // Made on first use and kept for the whole process.
 Hash<CObject>& Table() {
-    if (!g_objects.table) g_objects.table = new Hash<CObject>(kObjectBuckets);
+    if (!g_objects.table) g_objects.table = new Hash<CObject>(StartValues::kObjectIndexBuckets);
     return *g_objects.table;
 }
 

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Files/Object/Object_Name.h"
+
 class CInstance;
 class CEvent;
 struct GameChunk;

@@ -41,7 +41,9 @@ void Room_Init() {
 }
 
 bool Room_Load(const GameChunk& chunk) {
-    Room_Init();
+    // The room order comes from the header, read before this chunk.
+    g_rooms.rooms.SetLength(0);
+    g_rooms.names.SetLength(0);
     uint32_t count = 0;
     if (!chunk.U32(0, &count) || !chunk.HasWords(4, count) || count > (1u << 20)) {
         GameData_Malformed(chunk.tag, "the room count %u does not fit in the chunk", count);

@@ -132,7 +132,8 @@ int32_t Command_InstanceNumber(int32_t target) {
 // ---------------------------------------------------------------------------------------------
 
 void CInstance::QueueObjectChange(int32_t objectIndex) {
-    Instance_PendingObjectChanges().Append(this);
+    // Listed once however often it changes before the flush: the flush moves it once.
+    Instance_PendingObjectChanges().AppendUnique(this);
     object_index = objectIndex;
     if (!pending_old_object) pending_old_object = object;
     object = Object_Find(objectIndex);
@@ -159,6 +160,12 @@ void CInstance::ApplyObjectChange() {
         room->active.Unlink(this);
         room->active.InsertByDepth(this);
     }
+}
+
+void Run_ApplyObjectChanges() {
+    InstanceArray& list = Instance_PendingObjectChanges();
+    for (int32_t k = 0; k < list.count; ++k) list.items[k]->ApplyObjectChange();
+    list.Clear();
 }
 
 void CInstance::SetDeactivated(bool flag) { deactivated = flag ? 1 : 0; }

@@ -21,6 +21,10 @@ void Command_SetInstanceSprite(CInstance* instance, int32_t spriteIndex);
 // instances waiting to become the object).
 int32_t Command_InstanceNumber(int32_t target);
 
+// The flush of the pending object changes: each listed instance moves to its new object's lists
+// and its place by depth; the list is emptied.
+void Run_ApplyObjectChanges();
+
 bool Command_RoomGoto(int32_t room);
 void Command_RoomGotoPrevious();
 void Command_RoomGotoNext();

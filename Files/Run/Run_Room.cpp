@@ -16,11 +16,11 @@
 #include "Files/Support/Support_Various.h"
 #include "Files/Variable/Variable_Access.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/StartValues.h"
 #include "Platform/cARRAY_CLASS.h"
 
 namespace {
 
-constexpr int32_t kCarriedStartCapacity = 10;
 constexpr int32_t kCarriedGrowth = 6;
 
 // Copies of the persistent instances of the room being left, for the next room.
@@ -223,7 +223,7 @@ void Run_RoomEnd(bool gameEnd) {
     }
     Run_SetPendingRoom(pending);
 
-    g_run.carried.Reset(kCarriedStartCapacity);
+    g_run.carried.Reset(StartValues::kCarriedInstancesCapacity);
     for (CInstance* i = room->active.first; i;) {
         CInstance* next = i->next;
         if (i->persistent && !i->marked && !i->deactivated) {
