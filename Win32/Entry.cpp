@@ -1,11 +1,5 @@
-// Process entry of skarrow.
-#include "Files/Base/Console.h"
-#include "Platform/Thread.h"
+// Process entry of skarrow: hands over to the runner with the game's compiled module.
+#include "Game/Game_Module.h"
+#include "Win32/Win32_Main.h"
 
-int main(int argc, char** argv) {
-    Thread_MarkMain();
-    Console_Main().Output("***************************************\n");
-    Console_Main().Output("*     Skarrow runner  v1.0.999.32908  *\n");
-    Console_Main().Output("***************************************\n");
-    return 0;
-}
+int main(int argc, char** argv) { return Runner_Main(argc, argv, Game_FillCodeLinkRecord); }

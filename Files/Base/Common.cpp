@@ -7,6 +7,7 @@ namespace {
 uint32_t g_crcTable[256];
 bool g_crcBuilt = false;
 bool g_newFormat = false;
+uint32_t g_crandState = 1;
 
 struct RandomState {
     uint32_t state[16];
@@ -143,3 +144,10 @@ uint32_t Random_GetMask() { return Rng().mask; }
 void Game_SetNewFormat(bool newFormat) { g_newFormat = newFormat; }
 
 bool Game_IsNewFormat() { return g_newFormat; }
+
+void CRandom_Seed(uint32_t seed) { g_crandState = seed; }
+
+int32_t CRandom_Next() {
+    g_crandState = g_crandState * 214013u + 2531011u;
+    return int32_t((g_crandState >> 16) & 0x7FFF);
+}

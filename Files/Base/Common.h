@@ -23,6 +23,11 @@ uint32_t Random_Int(int32_t n);  // in [0, |n|); 0 for n = 0
 uint32_t Random_GetStateWord(int k);
 uint32_t Random_GetMask();
 
+// The C runtime's generator as the game's platform has it (start-up and restart seed it with
+// 2101988): x = x * 214013 + 2531011, each draw (x >> 16) & 0x7FFF. Process-wide, seed 1 at start.
+void CRandom_Seed(uint32_t seed);
+int32_t CRandom_Next();
+
 // The data file's format generation: new when the header's major version is above 1.
 // Set by the header reader; consoles and text helpers read it.
 void Game_SetNewFormat(bool newFormat);

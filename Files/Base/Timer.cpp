@@ -25,6 +25,7 @@ void (*g_pump)() = nullptr;
 int64_t g_start = 0;
 bool g_started = false;
 int32_t g_sleepMargin = 10;
+bool g_sleepMarginFixed = false;
 
 }  // namespace
 
@@ -56,6 +57,14 @@ void Timer_SleepMicroseconds(int64_t us) {
 void Timer_SetSleepMargin(int32_t milliseconds) { g_sleepMargin = milliseconds; }
 
 int32_t Timer_GetSleepMargin() { return g_sleepMargin; }
+
+void Timer_FixSleepMargin(int32_t milliseconds) {
+    g_sleepMargin = milliseconds;
+    g_sleepMarginFixed = true;
+}
+
+bool Timer_SleepMarginFixed() { return g_sleepMarginFixed; }
+void Timer_UnfixSleepMargin() { g_sleepMarginFixed = false; }
 
 void Timer_SetMessagePump(void (*pump)()) { g_pump = pump; }
 

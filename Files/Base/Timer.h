@@ -16,6 +16,11 @@ void Timer_SleepMicroseconds(int64_t us);
 // Milliseconds of each sleep that are spun instead of slept; 10 unless set.
 void Timer_SetSleepMargin(int32_t milliseconds);
 int32_t Timer_GetSleepMargin();
+// "-sleepmargin": the command line's margin, kept against the options file and the options
+// chunk (which check Timer_SleepMarginFixed) until the next command line is read.
+void Timer_FixSleepMargin(int32_t milliseconds);
+bool Timer_SleepMarginFixed();
+void Timer_UnfixSleepMargin();
 
 // The window layer's message pump, run while spinning (none until it is installed).
 void Timer_SetMessagePump(void (*pump)());

@@ -1,8 +1,7 @@
 #include "Files/Code/Code_Bound.h"
 
 #include "Files/Code/Code_Link.h"
-#include <cstdint>
-
+#include "Files/Code/Code_Load.h"
 #include "Files/Code/Code_Record.h"
 
 namespace {
@@ -18,9 +17,7 @@ bool Code_GameHasCode() { return CompiledBound() || Code_BytecodePresent(); }
 
 int32_t Code_IndexCount() {
     if (CompiledBound()) return CodeLink_Get()->codeCount;
-    // SEAM: the code chunk's entry count comes with the loader of the start-up work; until then
-    // bytecode indices are not bounded here.
-    if (Code_BytecodePresent()) return INT32_MAX;
+    if (Code_BytecodePresent()) return Code_ChunkEntryCount();
     return 0;
 }
 

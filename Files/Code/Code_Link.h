@@ -67,3 +67,6 @@ const CodeEntry* CodeLink_Entry(int32_t codeIndex);
 void CodeLink_BindSlots();
 // Before the chunks: every variable slot with id -1 gets the built-in variable's index.
 void CodeLink_BindBuiltinVariableSlots();
+
+// The self and other of global code: the global-variables object.
+CInstance* Code_GlobalSelf();

@@ -1,8 +1,7 @@
-// SEAM: the code records as objects, rooms and scripts use them (compiled code only; bytecode
-// records keep no name here). The start-up work brings the whole module; its file replaces this
-// one.
 #include "Files/Code/Code_Record.h"
 
+#include "Files/Base/GameData.h"
+#include "Files/Code/Code_Load.h"
 #include "Files/Code/Code_Main.h"
 #include "Platform/MemoryManager.h"
 
@@ -26,6 +25,16 @@ struct CodeArray {
 };
 CodeArray g_array;
 
+// The name of bytecode entry n of the CODE chunk, null when there is none.
+const char* BytecodeName(int32_t index) {
+    uint32_t entryOffset = 0;
+    if (!Code_ChunkEntryOffset(index, &entryOffset)) return nullptr;
+    uint32_t nameReference = 0;
+    if (!GameData_U32(entryOffset, &nameReference)) return nullptr;
+    bool valid = false;
+    return GameData_String(nameReference, &valid);
+}
+
 }  // namespace
 
 CCode::CCode(int32_t codeIndex, int32_t flag) {
@@ -36,6 +45,9 @@ CCode::CCode(int32_t codeIndex, int32_t flag) {
         name = entry ? entry->name : nullptr;
         sourceText = "";
     } else {
+        // Bytecode: the interpreter makes the VM buffer of the entry; without the interpreter
+        // the record keeps its name and runs nothing.
+        name = BytecodeName(codeIndex);
         sourceText = nullptr;
     }
     text = sourceText;
@@ -79,14 +91,14 @@ int32_t Code_Add(int32_t index, int32_t flag) {
     if (g_array.count >= g_array.capacity) {
         int32_t capacity = g_array.capacity;
         if (capacity == 0) {
-            capacity = g_flags.compiled && CodeLink_Get() ? CodeLink_Get()->codeCount : 0;
+            capacity = g_flags.compiled && CodeLink_Get() ? CodeLink_Get()->codeCount : Code_ChunkEntryCount();
             if (capacity < 1) capacity = 1;
         } else {
             capacity = (capacity * 3 + 1) / 2;
         }
         if (capacity <= g_array.count) capacity = g_array.count + 1;
         g_array.items = static_cast<CCode**>(
-            MemoryManager_Realloc(g_array.items, uint32_t(capacity) * uint32_t(sizeof(CCode*)), __FILE__, __LINE__));
+            MemoryManager_Realloc_Here(g_array.items, uint32_t(capacity) * uint32_t(sizeof(CCode*))));
         if (!g_array.items) {
             delete code;
             return 0;
@@ -122,6 +134,7 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* code, ScriptValue* r
                 code->entry->function(self, other, result ? result : &scratch, 0, nullptr);
                 Value_Free(&scratch);
             }
+            // Bytecode records run in the interpreter, which is not part of this runner yet.
             break;
         case kCodeKindConstant:
             if (result) {

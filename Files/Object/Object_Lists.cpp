@@ -7,8 +7,6 @@
 namespace {
 
 constexpr int32_t kListGrowth = 5;
-// Instances stay in the collision tree: collisions are found through it, not through pairs.
-constexpr uint32_t kOptionCollisionTree = 0x4000000;
 
 struct Lists {
     ObjectEventObjects events[kEventTypeCount][kObjectListSubtypes];

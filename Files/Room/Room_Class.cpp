@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Files/Background/Background_Lookup.h"
+#include "Files/Base/Console.h"
 #include "Files/Base/GameData.h"
 #include "Files/Code/Code_Bound.h"
 #include "Files/Code/Code_Header.h"
@@ -607,5 +608,10 @@ void CRoom::Scroll() {
 CRoom* Room_GetCurrent() { return g_currentRoom; }
 void Room_SetCurrent(CRoom* room) { g_currentRoom = room; }
 
-int ShowMessage(const char* text) { return g_messageBox ? g_messageBox(text ? text : "") : 0; }
+int ShowMessage(const char* text) {
+    if (!text) text = "";
+    // Logged as well, so that a box that cannot be shown (headless runs) loses nothing.
+    Console_Main().Output("%s\n", text);
+    return g_messageBox ? g_messageBox(text) : 0;
+}
 void Room_SetMessageBoxHook(MessageBoxHook hook) { g_messageBox = hook; }

@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "Files/Base/GameData.h"
+#include "Files/Code/Code_Load.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Room/Room_Class.h"
+#include "Files/Runner/Runner_Globals.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/cARRAY_CLASS.h"
 
@@ -33,6 +35,8 @@ int32_t AppendSlot(CRoom* room, const char* name) {
 void NewRoomName(char* text, size_t size, int32_t number) { snprintf(text, size, "__newroom%d", number); }
 
 }  // namespace
+
+void Room_InitCameras() {}
 
 void Room_Init() {
     g_rooms.rooms.SetLength(0);
@@ -68,21 +72,11 @@ bool Room_Load(const GameChunk& chunk) {
     return true;
 }
 
-uint32_t Room_OrderOffset(int32_t version) {
-    if (version < 8) return 36;
-    if (version <= 9) return 100;
-    if (version == 10) return 104;
-    if (version == 11) return 112;
-    if (version == 12) return 120;
-    if (version == 13) return 124;
-    return 128;
-}
-
 bool Room_LoadOrder(const GameChunk& header) {
     g_rooms.order.SetLength(0);
     uint8_t version = 0;
     header.U8(1, &version);
-    const uint32_t at = Room_OrderOffset(version);
+    const uint32_t at = Header_RoomOrderOffset(version);
     uint32_t count = 0;
     if (!header.U32(at, &count) || !header.HasWords(at + 4, count)) {
         GameData_Malformed(header.tag, "the room order (%u rooms) does not fit in the header", count);
@@ -98,6 +92,7 @@ bool Room_Prepare() { return true; }
 void Room_Free() {
     Room_SetCurrent(nullptr);
     Room_Init();
+    Run_SetStepCounter(0);
 }
 
 void Room_SetLastInstanceId(int32_t id) { Instance_SetLastId(id); }
@@ -137,6 +132,13 @@ void Room_SetOrder(const int32_t* rooms, int32_t count) {
 }
 
 int32_t Room_First() { return Room_OrderEntry(0); }
+
+bool Room_GetCurrentSpeed(int32_t* speed) {
+    const CRoom* room = Room_GetCurrent();
+    if (!room) return false;
+    if (speed) *speed = room->speed;
+    return true;
+}
 int32_t Room_Last() { return Room_OrderEntry(Room_OrderCount() - 1); }
 
 int32_t Room_Previous(int32_t room) {

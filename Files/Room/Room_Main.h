@@ -9,14 +9,13 @@ struct GameChunk;
 
 // Empties the table, the names and the room order.
 void Room_Init();
+// The camera manager of new-format games (cameras come with the camera module).
+void Room_InitCameras();
 // The ROOM reader: a template room per record. False (the data reported) when the chunk or a
 // record does not hold together.
 bool Room_Load(const GameChunk& chunk);
 // The room order from the header chunk, at the place its data version gives.
 bool Room_LoadOrder(const GameChunk& header);
-// Where the room order stands in the header's payload for a data version: the count word, the
-// indices following it.
-uint32_t Room_OrderOffset(int32_t dataVersion);
 bool Room_Prepare();
 // Clears the current room, the table, the order and every name.
 void Room_Free();
@@ -42,6 +41,8 @@ int32_t Room_OrderEntry(int32_t position);  // -1 outside the order
 void Room_SetOrder(const int32_t* rooms, int32_t count);
 int32_t Room_First();  // -1 when the order is empty
 int32_t Room_Last();
+// The current room's speed; false when there is no current room.
+bool Room_GetCurrentSpeed(int32_t* speed);
 // The entry before (after) the one equal to room; -1 with fewer than two entries or when the room
 // is not in the order.
 int32_t Room_Previous(int32_t room);

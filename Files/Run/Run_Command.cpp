@@ -11,6 +11,7 @@
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_Pending.h"
 #include "Files/Run/Run_Room.h"
+#include "Files/Runner/Runner_Globals.h"
 #include "Files/Sprite/Sprite_Lookup.h"
 #include "Files/Support/Support_Various.h"
 
@@ -36,9 +37,6 @@ CInstance* RunCreateEvents(CInstance* instance) {
 
 bool IsLive(const CInstance* i) { return i && !i->marked && !i->deactivated; }
 
-void SetTransitionKind(int32_t kind) {
-    if (Run_GetRoomServices().setTransitionKind) Run_GetRoomServices().setTransitionKind(kind);
-}
 
 }  // namespace
 
@@ -174,7 +172,7 @@ void CInstance::SetDeactivated(bool flag) { deactivated = flag ? 1 : 0; }
 
 bool Command_RoomGoto(int32_t room) {
     Run_SetPendingRoom(room);
-    SetTransitionKind(0);
+    Run_SetTransitionKind(0);
     if (Room_Exists(room)) return true;
     Error_ShowAction(String_MessageWithNumber("Unexisting room number: ", room), true);
     Run_SetPendingRoom(kPendingRoomQuit);
@@ -204,7 +202,7 @@ void Command_RoomGotoNext() {
 void Command_RoomRestart() {
     const int32_t current = Run_CurrentRoom();
     Run_SetPendingRoom(current);
-    SetTransitionKind(0);
+    Run_SetTransitionKind(0);
     if (!Room_Exists(current)) {
         Error_ShowAction(String_MessageWithNumber("Unexisting room number: ", current), true);
         Run_SetPendingRoom(kPendingRoomQuit);

@@ -3,18 +3,26 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Files/Base/Console.h"
+#include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_Header.h"
+#include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Record.h"
-#include "Files/Debug/Debug_Error.h"
+#include "Files/Extension/Extension_Main.h"
+#include "Files/IO/IO_Main.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
+#include "Files/Option/Option_Main.h"
 #include "Files/Run/Run_Pending.h"
-#include "Files/Support/Support_Various.h"
-#include "Files/Variable/Variable_Access.h"
+#include "Files/Run/Run_Step.h"
+#include "Files/Runner/Runner_CommandLine.h"
+#include "Files/Runner/Runner_Globals.h"
+#include "Files/Runner/Runner_Graphics.h"
+#include "Files/Sound/Sound_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/StartValues.h"
 #include "Platform/cARRAY_CLASS.h"
@@ -57,7 +65,6 @@ struct RoomRun {
     cARRAY_CLASS<CRoom> stored;
     CarriedList carried;
     int32_t current = -1;
-    RunRoomServices services{};
 };
 RoomRun g_run;
 
@@ -117,15 +124,14 @@ void TakeOverCarried(CRoom* room) {
 
 void RunRoomCreationCode(CRoom* room) {
     if (Code_UsesScriptObjects()) {
-        auto* global = reinterpret_cast<CInstance*>(Variable_Globals());
-        RunCode(global, room->creationCode);
+        RunCode(Code_GlobalSelf(), room->creationCode);
     } else {
         // Room code runs on an instance of its own that belongs to no list.
         auto* scratch = new CInstance(0.0f, 0.0f, 0, 0, false);
         RunCode(scratch, room->creationCode);
         delete scratch;
     }
-    if (g_run.services.unitTestMode && g_run.services.unitTestMode()) {
+    if (Runner_IsUnitTestMode()) {
         fflush(stdout);
         exit(0);
     }
@@ -133,39 +139,41 @@ void RunRoomCreationCode(CRoom* room) {
 
 }  // namespace
 
-void Run_SetRoomServices(const RunRoomServices& services) { g_run.services = services; }
-const RunRoomServices& Run_GetRoomServices() { return g_run.services; }
-
 int32_t Run_CurrentRoom() { return g_run.current; }
 CRoom* Run_StoredRoom(int32_t room) { return g_run.stored.Get(room); }
 int32_t Run_CarriedCount() { return g_run.carried.count; }
 
 void Run_GameStart() {
     ObjectLists_Build();
-    if (g_run.services.resetRunGlobals) g_run.services.resetRunGlobals();
-    if (g_run.services.initExtensions && !g_run.services.initExtensions()) return;
+    Run_SetScore(0);
+    Run_SetLives(-1);
+    Run_SetCursorSprite(-1);
+    Run_SetTransitionKind(0);
+    Run_SetStepCounter(0);
+    if (!Extension_Initialise()) return;
+    RunnerGraphics_SetCursor(Option_Is(kOptionShowCursor));
+    RunnerGraphics_ApplyInterpolationOption();
     g_run.stored.SetLength(0);
     g_run.stored.SetLength(Room_Count());
     for (int32_t i = 0; i < g_run.stored.length; ++i) g_run.stored[i] = nullptr;
     Run_FreeCarried();
-    if (!(g_run.services.waitForDebugger && g_run.services.waitForDebugger())) {
-        const int32_t first = Room_First();
-        if (!Room_Exists(first)) {
-            // A room order that names no room leaves nothing to run.
-            Error_ShowAction(String_MessageWithNumber("Unexisting room number: ", first), true);
-            Run_SetPendingRoom(kPendingRoomQuit);
-        } else {
-            Run_SetPendingRoom(first);
-            Run_RoomStart(first, true);
-            if (Run_GetPendingRoom() >= 0) SwitchRoom(Run_GetPendingRoom());
-        }
+    // The remote debugger is never waited for: nothing starts its link.
+    const int32_t first = Room_First();
+    if (!Room_Exists(first)) {
+        // Nothing to run: the game ends at the end of its first tick.
+        Console_Main().Output("No room to start\n");
+        Run_SetPendingRoom(kPendingRoomEnd);
+    } else {
+        Run_SetPendingRoom(first);
+        Run_RoomStart(first, true);
+        if (Run_GetPendingRoom() >= 0) SwitchRoom(Run_GetPendingRoom());
     }
     MemoryManager_PrintTotal();
 }
 
 void Run_RoomStart(int32_t n, bool gameStart) {
     Run_SetPendingRoom(kPendingRoomNone);
-    if (gameStart && g_run.services.clearInput) g_run.services.clearInput();
+    if (gameStart) IO_Clear();
     if (n < 0) return;
     if (n >= g_run.stored.length) {
         const int32_t old = g_run.stored.length;
@@ -257,7 +265,11 @@ void Run_GameEnd() {
     g_run.stored.SetLength(0);
     Room_SetCurrent(nullptr);
     g_run.current = -1;
-    if (g_run.services.finishExtensions && !g_run.services.finishExtensions()) return;
+    if (!Extension_Finalise()) return;
+    RunnerGraphics_SetCursor(true);
+    Audio_StopAll();
+    RunnerGraphics_ResetDrawingState();
+    GC_Collect(nullptr);
 }
 
 void Run_FreeCarried() {

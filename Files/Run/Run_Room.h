@@ -21,17 +21,3 @@ int32_t Run_CurrentRoom();
 CRoom* Run_StoredRoom(int32_t room);
 // Persistent instances waiting for the next room.
 int32_t Run_CarriedCount();
-
-// SEAM: what room switching needs of start-up, input, extensions and the run globals, until the
-// start-up work is merged and these become direct calls. Any of them may be null.
-struct RunRoomServices {
-    bool (*unitTestMode)();        // "-headless": the process ends after a new room's code
-    void (*clearInput)();          // at game start
-    void (*resetRunGlobals)();     // score, lives, cursor sprite, transition, step counter
-    bool (*initExtensions)();      // false stops the game start
-    bool (*finishExtensions)();    // false stops the game end
-    bool (*waitForDebugger)();     // true: the first room waits for the debugger
-    void (*setTransitionKind)(int32_t kind);
-};
-void Run_SetRoomServices(const RunRoomServices& services);
-const RunRoomServices& Run_GetRoomServices();

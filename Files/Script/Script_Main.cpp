@@ -10,7 +10,6 @@
 #include "Files/Code/Code_Header.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Support/Support_Stream.h"
-#include "Files/Variable/Variable_Access.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/cARRAY_CLASS.h"
 
@@ -186,7 +185,7 @@ bool Script_Prepare() {
         return false;
     }
     // The global-variables object is the self of global code (and of scripts that run on it).
-    auto* global = reinterpret_cast<CInstance*>(Variable_Globals());
+    CInstance* global = Code_GlobalSelf();
     for (int32_t i = 0; i < g_scripts.globalCount; ++i) {
         CCode code(g_scripts.globalCode[i], 0);
         ScriptValue result;

@@ -119,7 +119,6 @@ public:
         Code_SetInfoFlags(0);
         Option_SetFlags(0);
         Run_SetPendingRoom(kPendingRoomNone);
-        Run_SetRoomServices(RunRoomServices{});
         for (auto& h : TestHandlers()) h = nullptr;
     }
 

@@ -124,9 +124,6 @@ TEST_F(RoomStart, RoomOrderIsReadWhereTheDataVersionPutsIt) {
         EXPECT_EQ(Room_Previous(2), -1);
         EXPECT_EQ(Room_Next(1), -1);
     }
-    EXPECT_EQ(Room_OrderOffset(7), 36u);
-    EXPECT_EQ(Room_OrderOffset(13), 124u);
-    EXPECT_EQ(Room_OrderOffset(23), 128u);
 }
 
 TEST_F(RoomStart, RoomsAddedAtRunTimeAreNamedByTheirIndex) {

@@ -1,0 +1,13 @@
+// Fonts (FONT chunk). Stand-in: the start-up calls with the least body until the font module is
+// built.
+#pragma once
+
+#include <cstdint>
+
+struct GameChunk;
+
+void Font_Init();  // empties the table and starts the font engine
+bool Font_Load(const GameChunk& chunk);
+void Font_InitTextures();
+void Font_FreeDefault();  // every font and the default font
+int32_t Font_Find(const char* name);  // -1 when there is none

@@ -1,0 +1,808 @@
+// The OpenGL 3.3 core device: context, back buffer, state translation, drawing, presenting.
+#include "Files/Graphics_API/GL/GL_Device.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "Files/Base/Console.h"
+#include "Win32/Host.h"
+
+namespace {
+
+constexpr uint32_t FloatBits(float f) { return std::bit_cast<uint32_t>(f); }
+float BitsFloat(uint32_t u) { return std::bit_cast<float>(u); }
+
+void Identity(float m[16]) {
+    for (int i = 0; i < 16; ++i) m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+}
+
+void Multiply(float out[16], const float a[16], const float b[16]) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            float s = 0.0f;
+            for (int k = 0; k < 4; ++k) s += a[r * 4 + k] * b[k * 4 + c];
+            out[r * 4 + c] = s;
+        }
+}
+
+GLenum CompareFunction(uint32_t f) {
+    switch (f) {
+        case GRCMP_NEVER: return GL_NEVER;
+        case GRCMP_LESS: return GL_LESS;
+        case GRCMP_EQUAL: return GL_EQUAL;
+        case GRCMP_LESSEQUAL: return GL_LEQUAL;
+        case GRCMP_GREATER: return GL_GREATER;
+        case GRCMP_NOTEQUAL: return GL_NOTEQUAL;
+        case GRCMP_GREATEREQUAL: return GL_GEQUAL;
+        default: return GL_ALWAYS;
+    }
+}
+
+GLenum StencilOperation(uint32_t op) {
+    switch (op) {
+        case GRSTENCILOP_ZERO: return GL_ZERO;
+        case GRSTENCILOP_REPLACE: return GL_REPLACE;
+        case GRSTENCILOP_INCRSAT: return GL_INCR;
+        case GRSTENCILOP_DECRSAT: return GL_DECR;
+        case GRSTENCILOP_INVERT: return GL_INVERT;
+        case GRSTENCILOP_INCR: return GL_INCR_WRAP;
+        case GRSTENCILOP_DECR: return GL_DECR_WRAP;
+        default: return GL_KEEP;
+    }
+}
+
+// Blend factors. The fixed-function pipeline has one output colour, so the second source
+// colour is the first; the blend-factor colour is the device's blend-factor state.
+GLenum BlendFactor(uint32_t f) {
+    switch (f) {
+        case GRBLEND_ZERO: return GL_ZERO;
+        case GRBLEND_ONE: return GL_ONE;
+        case GRBLEND_SRCCOLOR: return GL_SRC_COLOR;
+        case GRBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
+        case GRBLEND_SRCALPHA: return GL_SRC_ALPHA;
+        case GRBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+        case GRBLEND_DESTALPHA: return GL_DST_ALPHA;
+        case GRBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
+        case GRBLEND_DESTCOLOR: return GL_DST_COLOR;
+        case GRBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
+        case GRBLEND_SRCALPHASAT: return GL_SRC_ALPHA_SATURATE;
+        case GRBLEND_BLENDFACTOR: return GL_CONSTANT_COLOR;
+        case GRBLEND_INVBLENDFACTOR: return GL_ONE_MINUS_CONSTANT_COLOR;
+        case GRBLEND_SRCCOLOR2: return GL_SRC_COLOR;
+        case GRBLEND_INVSRCCOLOR2: return GL_ONE_MINUS_SRC_COLOR;
+        default: return GL_ONE;
+    }
+}
+
+GLenum PrimitiveMode(int32_t type) {
+    switch (type) {
+        case GRPT_POINTLIST: return GL_POINTS;
+        case GRPT_LINELIST: return GL_LINES;
+        case GRPT_LINESTRIP: return GL_LINE_STRIP;
+        case GRPT_TRIANGLELIST: return GL_TRIANGLES;
+        case GRPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
+        case GRPT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
+        default: return GL_INVALID_ENUM;
+    }
+}
+
+uint32_t VertexCount(int32_t type, uint32_t primitives) {
+    switch (type) {
+        case GRPT_POINTLIST: return primitives;
+        case GRPT_LINELIST: return primitives * 2;
+        case GRPT_LINESTRIP: return primitives + 1;
+        case GRPT_TRIANGLELIST: return primitives * 3;
+        default: return primitives + 2;
+    }
+}
+
+GLint AddressMode(uint32_t mode) {
+    switch (mode) {
+        case 2: return GL_MIRRORED_REPEAT;
+        case GRTADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
+        case 4: return GL_CLAMP_TO_BORDER;
+        default: return GL_REPEAT;
+    }
+}
+
+void ColourOf(uint32_t argb, float* r, float* g, float* b, float* a) {
+    *a = float((argb >> 24) & 0xFF) / 255.0f;
+    *r = float((argb >> 16) & 0xFF) / 255.0f;
+    *g = float((argb >> 8) & 0xFF) / 255.0f;
+    *b = float(argb & 0xFF) / 255.0f;
+}
+
+}  // namespace
+
+// ---- the system object ----------------------------------------------------------------
+
+CGLSystem::CGLSystem(HostWindow* window) : m_window(window), m_life(std::make_shared<GLContextLife>()) {
+    m_context = Host_GL_CreateContext(window);
+    if (!m_context) return;
+    if (!Host_GL_MakeCurrent(window, m_context) || !GL_LoadFunctions()) {
+        Host_GL_DeleteContext(m_context);
+        m_context = nullptr;
+        return;
+    }
+    GLint major = 0, minor = 0;
+    gl.GetIntegerv(GL_MAJOR_VERSION, &major);
+    gl.GetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major < 3 || (major == 3 && minor < 3)) {
+        Console_Main().Output("OpenGL %d.%d is below 3.3\n", major, minor);
+        Host_GL_DeleteContext(m_context);
+        m_context = nullptr;
+        return;
+    }
+    const char* renderer = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
+    m_renderer = renderer ? renderer : "";
+    GLint maxTexture = 0, maxDrawBuffers = 1, maxRenderbuffer = 0;
+    gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    gl.GetIntegerv(GL_MAX_DRAW_BUFFERS, &maxDrawBuffers);
+    gl.GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+    gl.GetIntegerv(GL_MAX_SAMPLES, &m_maxSamples);
+    m_caps.maxTextureWidth = m_caps.maxTextureHeight = std::min(maxTexture, maxRenderbuffer);
+    m_caps.numSimultaneousRTs = std::min<int32_t>(maxDrawBuffers, 4);
+    // GLSL programs take the place of version 3 shaders; fog is computed per pixel or per
+    // vertex by the built-in program.
+    m_caps.vertexShaderVersion = 0xFFFE0300u;
+    m_caps.pixelShaderVersion = 0xFFFF0300u;
+    m_caps.rasterCaps = GRPRASTERCAPS_FOGTABLE | GRPRASTERCAPS_FOGVERTEX;
+}
+
+CGLSystem::~CGLSystem() {
+    if (!m_context) return;
+    m_life->alive = false;
+    Host_GL_MakeCurrent(m_window, nullptr);
+    Host_GL_DeleteContext(m_context);
+}
+
+int32_t CGLSystem::GetAdapterCount() { return std::max<int32_t>(1, Host_GetDisplayCount()); }
+
+GrResult CGLSystem::GetAdapterIdentifier(int32_t adapter, GrAdapterIdentifier* identifier) {
+    if (adapter < 0 || adapter >= GetAdapterCount()) return GR_E_INVALIDCALL;
+    HostDisplayInfo info{};
+    snprintf(identifier->description, sizeof identifier->description, "%s", m_renderer.c_str());
+    snprintf(identifier->deviceName, sizeof identifier->deviceName, "%s",
+             Host_GetDisplayInfo(adapter, &info) ? info.name : "");
+    return GR_OK;
+}
+
+GrResult CGLSystem::GetDeviceCaps(int32_t adapter, GrDeviceCaps* caps) {
+    if (adapter < 0 || adapter >= GetAdapterCount()) return GR_E_INVALIDCALL;
+    *caps = m_caps;
+    return GR_OK;
+}
+
+GrResult CGLSystem::GetAdapterDisplayMode(int32_t adapter, GrDisplayMode* mode) {
+    HostDisplayInfo info;
+    if (!Host_GetDisplayInfo(adapter, &info)) return GR_E_NOTAVAILABLE;
+    mode->width = info.width;
+    mode->height = info.height;
+    mode->refreshRate = info.refreshRate;
+    mode->bitsPerPixel = info.bitsPerPixel;
+    mode->interlaced = info.interlaced;
+    return GR_OK;
+}
+
+GrResult CGLSystem::GetAdapterDesktopRect(int32_t adapter, GrRect* rect) {
+    HostDisplayInfo info;
+    if (!Host_GetDisplayInfo(adapter, &info)) return GR_E_NOTAVAILABLE;
+    *rect = GrRect{info.x, info.y, info.x + info.width, info.y + info.height};
+    return GR_OK;
+}
+
+int32_t CGLSystem::GetAdapterModeCount(int32_t adapter) { return Host_GetDisplayModeCount(adapter); }
+
+GrResult CGLSystem::EnumAdapterModes(int32_t adapter, int32_t mode, GrDisplayMode* out) {
+    HostDisplayMode m;
+    if (!Host_GetDisplayMode(adapter, mode, &m)) return GR_E_INVALIDCALL;
+    out->width = m.width;
+    out->height = m.height;
+    out->refreshRate = m.refreshRate;
+    out->bitsPerPixel = m.bitsPerPixel;
+    out->interlaced = false;
+    return GR_OK;
+}
+
+GrResult CGLSystem::CheckDeviceMultiSampleType(int32_t adapter, uint32_t format, bool windowed, int32_t samples) {
+    if (samples <= 1) return GR_OK;
+    return samples <= m_maxSamples ? GR_OK : GR_E_NOTAVAILABLE;
+}
+
+GrResult CGLSystem::CreateDevice(int32_t adapter, HostWindow* window, uint32_t behaviour, GrPresentParams& params,
+                                 IGrDevice** device) {
+    if (!device) return GR_E_INVALIDCALL;
+    *device = nullptr;
+    if (!m_context || m_life->device) return GR_E_INVALIDCALL;
+    CGLDevice* d = new CGLDevice(m_life, m_window, m_context);
+    GrResult r = d->Create(params, m_caps);
+    if (Gr_Failed(r)) {
+        delete d;
+        return r;
+    }
+    *device = d;
+    return GR_OK;
+}
+
+IGrSystem* GL_CreateSystem(HostWindow* window) {
+    CGLSystem* system = new CGLSystem(window);
+    if (!system->Valid()) {
+        delete system;
+        return nullptr;
+    }
+    return system;
+}
+
+// ---- the device -----------------------------------------------------------------------
+
+CGLDevice::CGLDevice(std::shared_ptr<GLContextLife> life, HostWindow* window, void* context)
+    : m_life(std::move(life)), m_window(window), m_context(context) {
+    m_life->device = this;
+}
+
+CGLDevice::~CGLDevice() {
+    m_life->device = nullptr;
+    if (!m_life->alive) return;
+    ReleaseBackBuffer();
+    m_program.Release();
+    if (m_vao) gl.DeleteVertexArrays(1, &m_vao);
+    if (m_userBuffer) gl.DeleteBuffers(1, &m_userBuffer);
+    gl.DeleteSamplers(kGrTextureStages, m_samplers);
+}
+
+GrResult CGLDevice::Create(GrPresentParams& params, const GrDeviceCaps& caps) {
+    m_caps = caps;
+    std::string error;
+    if (!m_program.Build(&error)) {
+        Console_Main().Output("Built-in shader failed: %s\n", error.c_str());
+        return GR_E_NOTAVAILABLE;
+    }
+    gl.GenVertexArrays(1, &m_vao);
+    gl.GenBuffers(1, &m_userBuffer);
+    gl.GenSamplers(kGrTextureStages, m_samplers);
+    gl.ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    gl.FrontFace(GL_CCW);
+    GrResult r = CreateBackBuffer(params);
+    if (Gr_Failed(r)) return r;
+    m_params = params;
+    SetDefaultStates();
+    Host_SetFullscreen(m_window, !params.windowed);
+    Host_GL_SetSwapInterval(params.presentationInterval == GRPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    return GR_OK;
+}
+
+GrResult CGLDevice::CreateBackBuffer(const GrPresentParams& params) {
+    int32_t w = params.backBufferWidth, h = params.backBufferHeight;
+    if (w < 1 || h < 1 || w > m_caps.maxTextureWidth || h > m_caps.maxTextureHeight) return GR_E_INVALIDCALL;
+    if (params.backBufferFormat != GRFMT_A8R8G8B8 && params.backBufferFormat != GRFMT_X8R8G8B8)
+        return GR_E_NOTAVAILABLE;
+    GLenum depthFormat = 0;
+    m_hasDepth = m_hasStencil = false;
+    if (params.enableAutoDepthStencil) {
+        if (params.autoDepthStencilFormat == GRFMT_D24S8) {
+            depthFormat = GL_DEPTH24_STENCIL8;
+            m_hasStencil = true;
+        } else if (params.autoDepthStencilFormat == GRFMT_D16) {
+            depthFormat = GL_DEPTH_COMPONENT16;
+        } else if (params.autoDepthStencilFormat == GRFMT_D32) {
+            depthFormat = GL_DEPTH_COMPONENT32;
+        } else {
+            return GR_E_NOTAVAILABLE;
+        }
+        m_hasDepth = true;
+    }
+    GLenum depthAttachment = m_hasStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+    while (gl.GetError() != GL_NO_ERROR) {
+    }
+
+    gl.GenFramebuffers(1, &m_backFbo);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_backFbo);
+    gl.GenTextures(1, &m_backColour);
+    gl.ActiveTexture(GL_TEXTURE0 + 15);
+    gl.BindTexture(GL_TEXTURE_2D, m_backColour);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_backColour, 0);
+    int32_t samples = params.multiSampleType > 1 ? params.multiSampleType : 0;
+    if (m_hasDepth && !samples) {
+        gl.GenRenderbuffers(1, &m_backDepth);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, m_backDepth);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, depthFormat, w, h);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, depthAttachment, GL_RENDERBUFFER, m_backDepth);
+    }
+    bool ok = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok && samples) {
+        // Drawn into with several samples, resolved into the plain buffer for reads and presents.
+        gl.GenFramebuffers(1, &m_msFbo);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, m_msFbo);
+        gl.GenRenderbuffers(1, &m_msColour);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, m_msColour);
+        gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_msColour);
+        if (m_hasDepth) {
+            gl.GenRenderbuffers(1, &m_msDepth);
+            gl.BindRenderbuffer(GL_RENDERBUFFER, m_msDepth);
+            gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depthFormat, w, h);
+            gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, depthAttachment, GL_RENDERBUFFER, m_msDepth);
+        }
+        ok = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (!ok || gl.GetError() != GL_NO_ERROR) {
+        ReleaseBackBuffer();
+        return GR_E_OUTOFVIDEOMEMORY;
+    }
+    // A new back buffer starts black, with depth 1 and stencil 0.
+    gl.BindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.DepthMask(GL_TRUE);
+    gl.StencilMask(0xFF);
+    gl.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    gl.ClearDepth(1.0);
+    gl.ClearStencil(0);
+    gl.Clear(GL_COLOR_BUFFER_BIT | (m_hasDepth ? GL_DEPTH_BUFFER_BIT : 0u) | (m_hasStencil ? GL_STENCIL_BUFFER_BIT : 0u));
+    if (m_msFbo) {
+        gl.BindFramebuffer(GL_FRAMEBUFFER, m_backFbo);
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+    }
+    m_dirty = kDirtyAll;
+    return GR_OK;
+}
+
+void CGLDevice::ReleaseBackBuffer() {
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (m_msFbo) gl.DeleteFramebuffers(1, &m_msFbo);
+    if (m_msColour) gl.DeleteRenderbuffers(1, &m_msColour);
+    if (m_msDepth) gl.DeleteRenderbuffers(1, &m_msDepth);
+    if (m_backFbo) gl.DeleteFramebuffers(1, &m_backFbo);
+    if (m_backColour) gl.DeleteTextures(1, &m_backColour);
+    if (m_backDepth) gl.DeleteRenderbuffers(1, &m_backDepth);
+    m_msFbo = m_msColour = m_msDepth = m_backFbo = m_backColour = m_backDepth = 0;
+}
+
+// The device's own defaults, which creation and every reset return to.
+void CGLDevice::SetDefaultStates() {
+    memset(m_renderStates, 0, sizeof m_renderStates);
+    uint32_t* rs = m_renderStates;
+    rs[GRRS_ZENABLE] = m_params.enableAutoDepthStencil ? 1 : 0;
+    rs[GRRS_FILLMODE] = GRFILL_SOLID;
+    rs[GRRS_SHADEMODE] = GRSHADE_GOURAUD;
+    rs[GRRS_ZWRITEENABLE] = 1;
+    rs[GRRS_SRCBLEND] = GRBLEND_ONE;
+    rs[GRRS_DESTBLEND] = GRBLEND_ZERO;
+    rs[GRRS_CULLMODE] = GRCULL_CCW;
+    rs[GRRS_ZFUNC] = GRCMP_LESSEQUAL;
+    rs[GRRS_ALPHAFUNC] = GRCMP_ALWAYS;
+    rs[GRRS_FOGSTART] = FloatBits(0.0f);
+    rs[GRRS_FOGEND] = FloatBits(1.0f);
+    rs[GRRS_STENCILFAIL] = rs[GRRS_STENCILZFAIL] = rs[GRRS_STENCILPASS] = GRSTENCILOP_KEEP;
+    rs[GRRS_STENCILFUNC] = GRCMP_ALWAYS;
+    rs[GRRS_STENCILMASK] = rs[GRRS_STENCILWRITEMASK] = 0xFFFFFFFFu;
+    rs[GRRS_LIGHTING] = 1;
+    rs[GRRS_COLORWRITEENABLE] = 0xF;
+    rs[GRRS_BLENDFACTOR] = 0xFFFFFFFFu;
+    for (auto& stage : m_samplerStates) {
+        memset(stage, 0, sizeof stage);
+        stage[GRSAMP_ADDRESSU] = stage[GRSAMP_ADDRESSV] = GRTADDRESS_WRAP;
+        stage[GRSAMP_MAGFILTER] = stage[GRSAMP_MINFILTER] = GRTEXF_POINT;
+    }
+    m_colourOp = GRTOP_MODULATE;
+    m_alphaOp = GRTOP_SELECTARG1;
+    Identity(m_world);
+    Identity(m_view);
+    Identity(m_projection);
+    m_viewport = GrViewport{0, 0, m_params.backBufferWidth, m_params.backBufferHeight, 0.0f, 1.0f};
+    for (CGLTexture*& t : m_textures) t = nullptr;
+    m_stream = nullptr;
+    m_fvf = 0;
+    m_dirty = kDirtyAll;
+    m_dirtySamplers = 0xFFFFFFFFu;
+}
+
+GrResult CGLDevice::TestCooperativeLevel() {
+    // A GL context is not taken away as the original device could be; only a reset that
+    // could not rebuild the back buffer leaves the device waiting for another.
+    return m_needsReset ? GR_E_DEVICENOTRESET : GR_OK;
+}
+
+GrResult CGLDevice::Reset(GrPresentParams& params) {
+    if (m_inScene) return GR_E_INVALIDCALL;
+    Host_GL_MakeCurrent(m_window, m_context);
+    ReleaseBackBuffer();
+    GrResult r = CreateBackBuffer(params);
+    if (Gr_Failed(r)) {
+        m_needsReset = true;
+        return r;
+    }
+    m_needsReset = false;
+    m_params = params;
+    SetDefaultStates();
+    Host_SetFullscreen(m_window, !params.windowed);
+    Host_GL_SetSwapInterval(params.presentationInterval == GRPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    return GR_OK;
+}
+
+GrResult CGLDevice::BeginScene() {
+    if (m_inScene) return GR_E_INVALIDCALL;
+    m_inScene = true;
+    return GR_OK;
+}
+
+GrResult CGLDevice::EndScene() {
+    if (!m_inScene) return GR_E_INVALIDCALL;
+    m_inScene = false;
+    return GR_OK;
+}
+
+void CGLDevice::Resolve() {
+    if (!m_msFbo) return;
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_msFbo);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_backFbo);
+    int32_t w = m_params.backBufferWidth, h = m_params.backBufferHeight;
+    gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+}
+
+GrResult CGLDevice::Present() {
+    if (m_needsReset) return GR_E_DEVICELOST;
+    Resolve();
+    int32_t dw = 0, dh = 0;
+    Host_GL_GetDrawableSize(m_window, &dw, &dh);
+    int32_t w = m_params.backBufferWidth, h = m_params.backBufferHeight;
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_backFbo);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The whole back buffer is stretched over the window, rows turned the window's way up.
+    gl.BlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
+                       (dw == w && dh == h) ? GL_NEAREST : GL_LINEAR);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+    m_dirty |= kDirtyColourMask;
+    Host_GL_SwapWindow(m_window);
+    return GR_OK;
+}
+
+GrResult CGLDevice::GetRasterStatus(bool* inVerticalBlank) {
+    // GL does not tell where the beam is.
+    if (inVerticalBlank) *inVerticalBlank = false;
+    return GR_E_NOTAVAILABLE;
+}
+
+void CGLDevice::GetDeviceCaps(GrDeviceCaps* caps) { *caps = m_caps; }
+
+GrResult CGLDevice::SetRenderState(uint32_t state, uint32_t value) {
+    if (state >= 256) return GR_E_INVALIDCALL;
+    m_renderStates[state] = value;
+    switch (state) {
+        case GRRS_ZENABLE:
+        case GRRS_ZWRITEENABLE:
+        case GRRS_ZFUNC: m_dirty |= kDirtyDepth; break;
+        case GRRS_SRCBLEND:
+        case GRRS_DESTBLEND:
+        case GRRS_ALPHABLENDENABLE:
+        case GRRS_BLENDFACTOR: m_dirty |= kDirtyBlend; break;
+        case GRRS_CULLMODE:
+        case GRRS_FILLMODE: m_dirty |= kDirtyRaster; break;
+        case GRRS_COLORWRITEENABLE: m_dirty |= kDirtyColourMask; break;
+        case GRRS_STENCILENABLE:
+        case GRRS_STENCILFAIL:
+        case GRRS_STENCILZFAIL:
+        case GRRS_STENCILPASS:
+        case GRRS_STENCILFUNC:
+        case GRRS_STENCILREF:
+        case GRRS_STENCILMASK:
+        case GRRS_STENCILWRITEMASK: m_dirty |= kDirtyStencil; break;
+        default: m_dirty |= kDirtyUniforms; break;
+    }
+    return GR_OK;
+}
+
+GrResult CGLDevice::SetSamplerState(uint32_t stage, uint32_t state, uint32_t value) {
+    if (stage >= uint32_t(kGrTextureStages) || state >= 16) return GR_E_INVALIDCALL;
+    m_samplerStates[stage][state] = value;
+    m_dirtySamplers |= 1u << stage;
+    return GR_OK;
+}
+
+GrResult CGLDevice::SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value) {
+    if (stage >= uint32_t(kGrTextureStages)) return GR_E_INVALIDCALL;
+    // Only the first stage combines in the fixed-function program.
+    if (stage != 0) return GR_OK;
+    if (state == GRTSS_COLOROP) m_colourOp = value;
+    else if (state == GRTSS_ALPHAOP) m_alphaOp = value;
+    m_dirty |= kDirtyUniforms;
+    return GR_OK;
+}
+
+GrResult CGLDevice::SetTransform(uint32_t transform, const float matrix[16]) {
+    float* target = transform == GRTS_WORLD        ? m_world
+                    : transform == GRTS_VIEW       ? m_view
+                    : transform == GRTS_PROJECTION ? m_projection
+                                                   : nullptr;
+    if (!target || !matrix) return GR_E_INVALIDCALL;
+    memcpy(target, matrix, sizeof(float) * 16);
+    m_dirty |= kDirtyTransforms;
+    return GR_OK;
+}
+
+GrResult CGLDevice::SetViewport(const GrViewport& viewport) {
+    if (viewport.width < 1 || viewport.height < 1 || viewport.x < 0 || viewport.y < 0 ||
+        viewport.x + viewport.width > m_params.backBufferWidth ||
+        viewport.y + viewport.height > m_params.backBufferHeight)
+        return GR_E_INVALIDCALL;
+    m_viewport = viewport;
+    m_dirty |= kDirtyViewport | kDirtyUniforms;
+    return GR_OK;
+}
+
+GrResult CGLDevice::GetViewport(GrViewport* viewport) {
+    *viewport = m_viewport;
+    return GR_OK;
+}
+
+GrResult CGLDevice::Clear(uint32_t flags, uint32_t colour, float z, uint32_t stencil) {
+    if (m_needsReset) return GR_E_DEVICELOST;
+    if (((flags & GRCLEAR_ZBUFFER) && !m_hasDepth) || ((flags & GRCLEAR_STENCIL) && !m_hasStencil))
+        return GR_E_INVALIDCALL;
+    GLbitfield mask = 0;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+    if (flags & GRCLEAR_TARGET) {
+        float r, g, b, a;
+        ColourOf(colour, &r, &g, &b, &a);
+        gl.ClearColor(r, g, b, a);
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & GRCLEAR_ZBUFFER) {
+        gl.ClearDepth(std::clamp(z, 0.0f, 1.0f));
+        gl.DepthMask(GL_TRUE);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (flags & GRCLEAR_STENCIL) {
+        gl.ClearStencil(GLint(stencil & 0xFF));
+        gl.StencilMask(0xFF);
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    if (!mask) return GR_OK;
+    // The original device clears the viewport rectangle, whatever the write masks say.
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(m_viewport.x, m_viewport.y, m_viewport.width, m_viewport.height);
+    gl.Clear(mask);
+    gl.Disable(GL_SCISSOR_TEST);
+    m_dirty |= kDirtyColourMask | kDirtyDepth | kDirtyStencil;
+    return GR_OK;
+}
+
+GrResult CGLDevice::SetFVF(uint32_t fvf) {
+    m_fvf = fvf;
+    return GR_OK;
+}
+
+GrResult CGLDevice::SetStreamSource(uint32_t stream, IGrVertexBuffer* buffer, uint32_t offset, uint32_t stride) {
+    if (stream != 0) return GR_E_INVALIDCALL;
+    m_stream = static_cast<CGLVertexBuffer*>(buffer);
+    m_streamOffset = offset;
+    m_streamStride = stride;
+    return GR_OK;
+}
+
+void CGLDevice::ApplySamplers() {
+    for (int s = 0; s < kGrTextureStages; ++s) {
+        if (!(m_dirtySamplers & (1u << s))) continue;
+        const uint32_t* st = m_samplerStates[s];
+        GLuint sampler = m_samplers[s];
+        gl.SamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
+                             st[GRSAMP_MAGFILTER] == GRTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+        gl.SamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
+                             st[GRSAMP_MINFILTER] == GRTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+        gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_S, AddressMode(st[GRSAMP_ADDRESSU]));
+        gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_T, AddressMode(st[GRSAMP_ADDRESSV]));
+        gl.ActiveTexture(GLenum(GL_TEXTURE0 + s));
+        gl.BindTexture(GL_TEXTURE_2D, m_textures[s] ? m_textures[s]->Name() : 0);
+        gl.BindSampler(GLuint(s), sampler);
+    }
+    m_dirtySamplers = 0;
+}
+
+void CGLDevice::ApplyState() {
+    const uint32_t* rs = m_renderStates;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+    if (m_dirty & kDirtyDepth) {
+        if (rs[GRRS_ZENABLE] && m_hasDepth) gl.Enable(GL_DEPTH_TEST);
+        else gl.Disable(GL_DEPTH_TEST);
+        gl.DepthFunc(CompareFunction(rs[GRRS_ZFUNC]));
+        gl.DepthMask(rs[GRRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    }
+    if (m_dirty & kDirtyBlend) {
+        if (rs[GRRS_ALPHABLENDENABLE]) gl.Enable(GL_BLEND);
+        else gl.Disable(GL_BLEND);
+        uint32_t src = rs[GRRS_SRCBLEND], dst = rs[GRRS_DESTBLEND];
+        // The two "both" factors set source and destination together.
+        if (src == GRBLEND_BOTHSRCALPHA) gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        else if (src == GRBLEND_BOTHINVSRCALPHA) gl.BlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA);
+        else gl.BlendFunc(BlendFactor(src), BlendFactor(dst));
+        float r, g, b, a;
+        ColourOf(rs[GRRS_BLENDFACTOR], &r, &g, &b, &a);
+        gl.BlendColor(r, g, b, a);
+    }
+    if (m_dirty & kDirtyRaster) {
+        // Targets are drawn upside down, which turns the winding: a triangle that is
+        // clockwise on screen is counter-clockwise to GL.
+        uint32_t cull = rs[GRRS_CULLMODE];
+        if (cull == GRCULL_CW) {
+            gl.Enable(GL_CULL_FACE);
+            gl.CullFace(GL_FRONT);
+        } else if (cull == GRCULL_CCW) {
+            gl.Enable(GL_CULL_FACE);
+            gl.CullFace(GL_BACK);
+        } else {
+            gl.Disable(GL_CULL_FACE);
+        }
+        uint32_t fill = rs[GRRS_FILLMODE];
+        gl.PolygonMode(GL_FRONT_AND_BACK, fill == GRFILL_POINT ? GL_POINT : fill == GRFILL_WIREFRAME ? GL_LINE : GL_FILL);
+    }
+    if (m_dirty & kDirtyColourMask) {
+        uint32_t m = rs[GRRS_COLORWRITEENABLE];
+        gl.ColorMask((m & 1) != 0, (m & 2) != 0, (m & 4) != 0, (m & 8) != 0);
+    }
+    if (m_dirty & kDirtyStencil) {
+        if (rs[GRRS_STENCILENABLE] && m_hasStencil) gl.Enable(GL_STENCIL_TEST);
+        else gl.Disable(GL_STENCIL_TEST);
+        gl.StencilFunc(CompareFunction(rs[GRRS_STENCILFUNC]), GLint(rs[GRRS_STENCILREF] & 0xFF),
+                       rs[GRRS_STENCILMASK] & 0xFF);
+        gl.StencilOp(StencilOperation(rs[GRRS_STENCILFAIL]), StencilOperation(rs[GRRS_STENCILZFAIL]),
+                     StencilOperation(rs[GRRS_STENCILPASS]));
+        gl.StencilMask(rs[GRRS_STENCILWRITEMASK] & 0xFF);
+    }
+    if (m_dirty & kDirtyViewport) {
+        gl.Viewport(m_viewport.x, m_viewport.y, m_viewport.width, m_viewport.height);
+        gl.DepthRange(m_viewport.minZ, m_viewport.maxZ);
+    }
+    gl.UseProgram(m_program.program);
+    const GLFixedFunctionProgram& p = m_program;
+    if (m_dirty & kDirtyTransforms) {
+        float worldView[16];
+        Multiply(worldView, m_world, m_view);
+        gl.UniformMatrix4fv(p.worldView, 1, GL_FALSE, worldView);
+        gl.UniformMatrix4fv(p.projection, 1, GL_FALSE, m_projection);
+        // Table fog measures eye depth (w) under a projection that produces one.
+        gl.Uniform1i(p.fogUseW, m_projection[11] != 0.0f ? 1 : 0);
+    }
+    if (m_dirty & kDirtyUniforms) {
+        gl.Uniform2f(p.pixelOffset, 1.0f / float(m_viewport.width), 1.0f / float(m_viewport.height));
+        gl.Uniform1i(p.lighting, rs[GRRS_LIGHTING] ? 1 : 0);
+        float r, g, b, a;
+        ColourOf(rs[GRRS_AMBIENT], &r, &g, &b, &a);
+        gl.Uniform3f(p.ambient, r, g, b);
+        // No material has been given to this device; its ambient reflectance is black.
+        gl.Uniform3f(p.materialAmbient, 0.0f, 0.0f, 0.0f);
+        gl.Uniform1i(p.flat, rs[GRRS_SHADEMODE] == GRSHADE_FLAT ? 1 : 0);
+        gl.Uniform1i(p.alphaTest, rs[GRRS_ALPHATESTENABLE] ? 1 : 0);
+        gl.Uniform1i(p.alphaFunc, GLint(rs[GRRS_ALPHAFUNC]));
+        gl.Uniform1i(p.alphaRef, GLint(rs[GRRS_ALPHAREF] & 0xFF));
+        gl.Uniform1i(p.colourOp, GLint(m_colourOp));
+        gl.Uniform1i(p.alphaOp, GLint(m_alphaOp));
+        bool fog = rs[GRRS_FOGENABLE] != 0;
+        uint32_t table = rs[GRRS_FOGTABLEMODE] <= GRFOG_LINEAR ? rs[GRRS_FOGTABLEMODE] : GRFOG_NONE;
+        uint32_t vertex = rs[GRRS_FOGVERTEXMODE] <= GRFOG_LINEAR ? rs[GRRS_FOGVERTEXMODE] : GRFOG_NONE;
+        gl.Uniform1i(p.fogTableMode, fog ? GLint(table) : -1);
+        gl.Uniform1i(p.fogVertexMode, (fog && table == GRFOG_NONE) ? GLint(vertex) : 0);
+        gl.Uniform1i(p.rangeFog, rs[GRRS_RANGEFOGENABLE] ? 1 : 0);
+        gl.Uniform2f(p.fogRange, BitsFloat(rs[GRRS_FOGSTART]), BitsFloat(rs[GRRS_FOGEND]));
+        ColourOf(rs[GRRS_FOGCOLOR], &r, &g, &b, &a);
+        gl.Uniform3f(p.fogColour, r, g, b);
+        gl.Uniform1i(p.texture, 0);
+    }
+    ApplySamplers();
+    gl.Uniform1i(p.hasTexture, m_textures[0] ? 1 : 0);
+    m_dirty = 0;
+}
+
+bool CGLDevice::SetupAttributes(uint32_t fvf, uint32_t baseOffset, uint32_t stride) {
+    // Pre-transformed positions are never drawn by the engine.
+    if (!(fvf & GRFVF_XYZ) || (fvf & GRFVF_XYZRHW)) return false;
+    gl.BindVertexArray(m_vao);
+    uintptr_t offset = baseOffset;
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<const void*>(offset));
+    offset += 12;
+    if (fvf & GRFVF_NORMAL) {
+        gl.EnableVertexAttribArray(1);
+        gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<const void*>(offset));
+        offset += 12;
+    } else {
+        gl.DisableVertexAttribArray(1);
+        gl.VertexAttrib4f(1, 0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    if (fvf & GRFVF_DIFFUSE) {
+        // The colour word's bytes are blue, green, red, alpha.
+        gl.EnableVertexAttribArray(2);
+        gl.VertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride),
+                               reinterpret_cast<const void*>(offset));
+        offset += 4;
+    } else {
+        gl.DisableVertexAttribArray(2);
+        gl.VertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    if (fvf & GRFVF_TEX1) {
+        gl.EnableVertexAttribArray(3);
+        gl.VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<const void*>(offset));
+    } else {
+        gl.DisableVertexAttribArray(3);
+        gl.VertexAttrib4f(3, 0.0f, 0.0f, 0.0f, 1.0f);
+    }
+    return true;
+}
+
+GrResult CGLDevice::Draw(int32_t type, uint32_t first, uint32_t primitiveCount) {
+    GLenum mode = PrimitiveMode(type);
+    if (mode == GL_INVALID_ENUM) return GR_E_INVALIDCALL;
+    gl.DrawArrays(mode, GLint(first), GLsizei(VertexCount(type, primitiveCount)));
+    return GR_OK;
+}
+
+GrResult CGLDevice::DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t primitiveCount) {
+    if (m_needsReset) return GR_E_DEVICELOST;
+    if (!m_stream || m_stream->IsLocked() || m_streamStride == 0 || primitiveCount == 0) return GR_E_INVALIDCALL;
+    ApplyState();
+    gl.BindBuffer(GL_ARRAY_BUFFER, m_stream->Name());
+    if (!SetupAttributes(m_fvf, m_streamOffset, m_streamStride)) return GR_E_INVALIDCALL;
+    return Draw(type, startVertex, primitiveCount);
+}
+
+GrResult CGLDevice::DrawPrimitiveUP(int32_t type, uint32_t primitiveCount, const void* data, uint32_t stride) {
+    if (m_needsReset) return GR_E_DEVICELOST;
+    if (!data || stride == 0 || primitiveCount == 0) return GR_E_INVALIDCALL;
+    ApplyState();
+    size_t bytes = size_t(VertexCount(type, primitiveCount)) * stride;
+    gl.BindBuffer(GL_ARRAY_BUFFER, m_userBuffer);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_STREAM_DRAW);
+    if (!SetupAttributes(m_fvf, 0, stride)) return GR_E_INVALIDCALL;
+    GrResult r = Draw(type, 0, primitiveCount);
+    // Drawing from memory leaves no stream source behind.
+    m_stream = nullptr;
+    m_streamOffset = m_streamStride = 0;
+    return r;
+}
+
+GrResult CGLDevice::SetTexture(uint32_t stage, IGrTexture* texture) {
+    if (stage >= uint32_t(kGrTextureStages)) return GR_E_INVALIDCALL;
+    CGLTexture* t = static_cast<CGLTexture*>(texture);
+    if (m_textures[stage] != t) {
+        m_textures[stage] = t;
+        m_dirtySamplers |= 1u << stage;
+    }
+    return GR_OK;
+}
+
+GrResult CGLDevice::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, void* out) {
+    if (!out || width < 1 || height < 1 || x < 0 || y < 0 || x + width > m_params.backBufferWidth ||
+        y + height > m_params.backBufferHeight)
+        return GR_E_INVALIDCALL;
+    if (m_needsReset) return GR_E_DEVICELOST;
+    Resolve();
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_backFbo);
+    gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Rows are stored top first, so GL's first row is the top one.
+    gl.ReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+    return GR_OK;
+}
+
+void CGLDevice::ForgetTexture(CGLTexture* texture) {
+    for (int s = 0; s < kGrTextureStages; ++s)
+        if (m_textures[s] == texture) {
+            m_textures[s] = nullptr;
+            m_dirtySamplers |= 1u << s;
+        }
+}
+
+void CGLDevice::ForgetVertexBuffer(CGLVertexBuffer* buffer) {
+    if (m_stream == buffer) m_stream = nullptr;
+}

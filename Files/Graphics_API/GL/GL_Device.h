@@ -1,0 +1,209 @@
+// The OpenGL 3.3 core back-end of the graphics device.
+//
+// How the device's conventions are kept on GL:
+// - The back buffer is a framebuffer object of the back-buffer size; presenting blits it to
+//   the window. Every target is drawn upside down (clip y negated) so that rows are stored
+//   top first, like uploaded textures; read-back therefore needs no flip, presenting flips.
+// - Clip depth runs 0..w as on the original device and is remapped to GL's -w..w.
+// - Pixel centres lie on whole coordinates on the original device and on half ones on GL:
+//   every vertex is moved by half a pixel right and down to rasterise the same pixels.
+// - Fixed-function states (alpha test, fog, flat shading, texture stage combining) are
+//   carried out by one built-in program.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Files/Graphics_API/GL/GL_Functions.h"
+#include "Files/Graphics_API/Graphics_Device.h"
+
+class CGLDevice;
+
+// Shared by a context's device and resources so that a resource released after its device
+// touches nothing.
+struct GLContextLife {
+    bool alive = true;
+    CGLDevice* device = nullptr;
+};
+
+class CGLVertexBuffer final : public IGrVertexBuffer {
+public:
+    CGLVertexBuffer(std::shared_ptr<GLContextLife> life, GLuint name, uint32_t length, bool dynamic);
+    ~CGLVertexBuffer() override;
+    GrResult Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) override;
+    GrResult Unlock() override;
+    uint32_t GetLength() const override { return m_length; }
+    GLuint Name() const { return m_name; }
+    bool IsLocked() const { return m_locked; }
+
+private:
+    std::shared_ptr<GLContextLife> m_life;
+    GLuint m_name;
+    uint32_t m_length;
+    bool m_dynamic;
+    bool m_locked = false;
+};
+
+class CGLTexture final : public IGrTexture {
+public:
+    CGLTexture(std::shared_ptr<GLContextLife> life, GLuint name, int32_t width, int32_t height, int32_t levels,
+               uint32_t format, uint32_t usage);
+    ~CGLTexture() override;
+    int32_t GetWidth() const override { return m_width; }
+    int32_t GetHeight() const override { return m_height; }
+    uint32_t GetFormat() const override { return m_format; }
+    int32_t GetLevelCount() const override { return m_levels; }
+    GrResult LockRect(int32_t level, GrLockedRect* locked, const GrRect* rect, uint32_t flags) override;
+    GrResult UnlockRect(int32_t level) override;
+    GLuint Name() const { return m_name; }
+
+    // GL upload form of a device format; false for formats the back-end cannot hold.
+    static bool FormatInfo(uint32_t format, GLenum* internalFormat, GLenum* uploadFormat, GLenum* uploadType,
+                           int32_t* bytesPerPixel);
+
+private:
+    std::shared_ptr<GLContextLife> m_life;
+    GLuint m_name;
+    int32_t m_width, m_height, m_levels;
+    uint32_t m_format, m_usage;
+    int32_t m_bytesPerPixel = 4;
+    GLenum m_uploadFormat = 0, m_uploadType = 0;
+    // The CPU copy of every level, as a managed texture keeps one; locks hand it out.
+    std::vector<std::vector<uint8_t>> m_levelData;
+    int32_t m_lockedLevel = -1;
+    GrRect m_lockedRect{};
+    uint32_t m_lockFlags = 0;
+};
+
+// The fixed-function program and its uniform locations.
+struct GLFixedFunctionProgram {
+    GLuint program = 0;
+    GLint worldView = -1, projection = -1, pixelOffset = -1;
+    GLint lighting = -1, ambient = -1, materialAmbient = -1;
+    GLint fogVertexMode = -1, fogRange = -1, rangeFog = -1;
+    GLint texture = -1, hasTexture = -1, colourOp = -1, alphaOp = -1, flat = -1;
+    GLint alphaTest = -1, alphaFunc = -1, alphaRef = -1;
+    GLint fogTableMode = -1, fogUseW = -1, fogColour = -1;
+    bool Build(std::string* error);
+    void Release();
+};
+
+class CGLDevice final : public IGrDevice {
+public:
+    CGLDevice(std::shared_ptr<GLContextLife> life, HostWindow* window, void* context);
+    ~CGLDevice() override;
+    // Builds the program, vertex arrays and back buffer; a failure code when it cannot.
+    GrResult Create(GrPresentParams& params, const GrDeviceCaps& caps);
+
+    GrResult TestCooperativeLevel() override;
+    GrResult Reset(GrPresentParams& params) override;
+    GrResult BeginScene() override;
+    GrResult EndScene() override;
+    GrResult Present() override;
+    GrResult GetRasterStatus(bool* inVerticalBlank) override;
+    void GetDeviceCaps(GrDeviceCaps* caps) override;
+    GrResult SetRenderState(uint32_t state, uint32_t value) override;
+    GrResult SetSamplerState(uint32_t stage, uint32_t state, uint32_t value) override;
+    GrResult SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value) override;
+    GrResult SetTransform(uint32_t transform, const float matrix[16]) override;
+    GrResult SetViewport(const GrViewport& viewport) override;
+    GrResult GetViewport(GrViewport* viewport) override;
+    GrResult Clear(uint32_t flags, uint32_t colour, float z, uint32_t stencil) override;
+    GrResult CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool,
+                                IGrVertexBuffer** buffer) override;
+    GrResult SetFVF(uint32_t fvf) override;
+    GrResult SetStreamSource(uint32_t stream, IGrVertexBuffer* buffer, uint32_t offset, uint32_t stride) override;
+    GrResult DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t primitiveCount) override;
+    GrResult DrawPrimitiveUP(int32_t type, uint32_t primitiveCount, const void* data, uint32_t stride) override;
+    GrResult CreateTexture(int32_t width, int32_t height, int32_t levels, uint32_t usage, uint32_t format,
+                           uint32_t pool, IGrTexture** texture) override;
+    GrResult SetTexture(uint32_t stage, IGrTexture* texture) override;
+    GrResult ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, void* out) override;
+
+    // Resources tell the device when they go, so that nothing bound dangles.
+    void ForgetTexture(CGLTexture* texture);
+    void ForgetVertexBuffer(CGLVertexBuffer* buffer);
+
+private:
+    enum DirtyBits : uint32_t {
+        kDirtyDepth = 1u << 0,
+        kDirtyBlend = 1u << 1,
+        kDirtyRaster = 1u << 2,  // cull and fill
+        kDirtyColourMask = 1u << 3,
+        kDirtyStencil = 1u << 4,
+        kDirtyViewport = 1u << 5,
+        kDirtyUniforms = 1u << 6,
+        kDirtyTransforms = 1u << 7,
+        kDirtyAll = 0xFFFFFFFFu,
+    };
+
+    GrResult CreateBackBuffer(const GrPresentParams& params);
+    void ReleaseBackBuffer();
+    void SetDefaultStates();
+    GLuint DrawFramebuffer() const { return m_msFbo ? m_msFbo : m_backFbo; }
+    void Resolve();
+    void ApplyState();
+    void ApplySamplers();
+    bool SetupAttributes(uint32_t fvf, uint32_t baseOffset, uint32_t stride);
+    GrResult Draw(int32_t type, uint32_t first, uint32_t primitiveCount);
+
+    std::shared_ptr<GLContextLife> m_life;
+    HostWindow* m_window;
+    void* m_context;
+    GrPresentParams m_params;
+    GrDeviceCaps m_caps;
+    bool m_needsReset = false;
+    bool m_inScene = false;
+
+    GLuint m_backFbo = 0, m_backColour = 0, m_backDepth = 0;
+    GLuint m_msFbo = 0, m_msColour = 0, m_msDepth = 0;
+    bool m_hasDepth = false, m_hasStencil = false;
+
+    uint32_t m_renderStates[256];
+    uint32_t m_samplerStates[kGrTextureStages][16];
+    uint32_t m_colourOp = GRTOP_MODULATE, m_alphaOp = GRTOP_SELECTARG1;
+    float m_world[16], m_view[16], m_projection[16];
+    GrViewport m_viewport{};
+    uint32_t m_dirty = kDirtyAll;
+    uint32_t m_dirtySamplers = 0xFFFFFFFFu;
+
+    GLFixedFunctionProgram m_program;
+    GLuint m_vao = 0;
+    GLuint m_userBuffer = 0;  // holds the vertices of DrawPrimitiveUP
+    uint32_t m_fvf = 0;
+    CGLVertexBuffer* m_stream = nullptr;
+    uint32_t m_streamOffset = 0, m_streamStride = 0;
+    CGLTexture* m_textures[kGrTextureStages] = {};
+    GLuint m_samplers[kGrTextureStages] = {};
+};
+
+class CGLSystem final : public IGrSystem {
+public:
+    // Creates a 3.3 core context on the window; Valid() tells whether it worked.
+    explicit CGLSystem(HostWindow* window);
+    ~CGLSystem() override;
+    bool Valid() const { return m_context != nullptr; }
+
+    int32_t GetAdapterCount() override;
+    GrResult GetAdapterIdentifier(int32_t adapter, GrAdapterIdentifier* identifier) override;
+    GrResult GetDeviceCaps(int32_t adapter, GrDeviceCaps* caps) override;
+    GrResult GetAdapterDisplayMode(int32_t adapter, GrDisplayMode* mode) override;
+    GrResult GetAdapterDesktopRect(int32_t adapter, GrRect* rect) override;
+    int32_t GetAdapterModeCount(int32_t adapter) override;
+    GrResult EnumAdapterModes(int32_t adapter, int32_t mode, GrDisplayMode* out) override;
+    GrResult CheckDeviceMultiSampleType(int32_t adapter, uint32_t format, bool windowed, int32_t samples) override;
+    GrResult CreateDevice(int32_t adapter, HostWindow* window, uint32_t behaviour, GrPresentParams& params,
+                          IGrDevice** device) override;
+
+private:
+    HostWindow* m_window;
+    void* m_context = nullptr;
+    std::shared_ptr<GLContextLife> m_life;
+    std::string m_renderer;
+    GrDeviceCaps m_caps;
+    int32_t m_maxSamples = 0;
+};
+
+// Builds the back-end's system object for a window (null when GL 3.3 core is not available).
+IGrSystem* GL_CreateSystem(HostWindow* window);

@@ -1,0 +1,185 @@
+// The built-in program that stands in for the fixed-function pipeline.
+#include "Files/Graphics_API/GL/GL_Device.h"
+
+namespace {
+
+// Matrices arrive row-major for row vectors; read as GLSL's column-major matrices they are
+// transposed, so M * v is the row-vector product v * M.
+const char* kVertexSource = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec2 aTexCoord;
+
+uniform mat4 uWorldView;
+uniform mat4 uProjection;
+uniform vec2 uPixelOffset;     // one pixel of the viewport in clip units
+uniform bool uLighting;
+uniform vec3 uAmbient;
+uniform vec3 uMaterialAmbient;
+uniform int uFogVertexMode;    // 0 none, 1 exp, 2 exp2, 3 linear
+uniform vec2 uFogRange;        // start, end
+uniform bool uRangeFog;
+
+out vec4 vColour;
+flat out vec4 vFlatColour;
+out vec2 vTexCoord;
+out float vEyeDepth;
+out float vVertexFog;
+
+float FogFactor(int mode, float d) {
+    if (mode == 3) return (uFogRange.y - d) / (uFogRange.y - uFogRange.x);
+    if (mode == 1) return exp(-d);
+    if (mode == 2) return exp(-d * d);
+    return 1.0;
+}
+
+void main() {
+    vec4 viewPos = uWorldView * vec4(aPosition, 1.0);
+    vec4 clip = uProjection * viewPos;
+    vec4 colour = aColour;
+    if (uLighting) colour = vec4(uAmbient * uMaterialAmbient, aColour.a);
+    vColour = colour;
+    vFlatColour = colour;
+    vTexCoord = aTexCoord;
+    vEyeDepth = clip.w;
+    float d = uRangeFog ? length(viewPos.xyz) : viewPos.z;
+    vVertexFog = clamp(FogFactor(uFogVertexMode, d), 0.0, 1.0);
+    // Pixel centres: half a pixel right and down.
+    clip.x += clip.w * uPixelOffset.x;
+    clip.y -= clip.w * uPixelOffset.y;
+    // Rows top first, and depth 0..w onto GL's -w..w.
+    gl_Position = vec4(clip.x, -clip.y, 2.0 * clip.z - clip.w, clip.w);
+}
+)";
+
+const char* kFragmentSource = R"(#version 330 core
+in vec4 vColour;
+flat in vec4 vFlatColour;
+in vec2 vTexCoord;
+in float vEyeDepth;
+in float vVertexFog;
+
+uniform sampler2D uTexture;
+uniform bool uHasTexture;
+uniform int uColourOp;         // 1 disable, 2 texture, 3 diffuse, 4 modulate
+uniform int uAlphaOp;
+uniform bool uFlat;
+uniform bool uAlphaTest;
+uniform int uAlphaFunc;        // comparison 1..8
+uniform int uAlphaRef;         // 0..255
+uniform int uFogTableMode;     // 0 none (vertex fog then), 1 exp, 2 exp2, 3 linear; -1 fog off
+uniform bool uFogUseW;
+uniform vec2 uFogRange;
+uniform vec3 uFogColour;
+
+layout(location = 0) out vec4 oColour;
+
+vec4 Combine(int op, vec4 tex, vec4 diffuse) {
+    if (op == 2) return tex;
+    if (op == 4) return tex * diffuse;
+    return diffuse;
+}
+
+bool Compare(int func, int a, int ref) {
+    if (func == 1) return false;
+    if (func == 2) return a < ref;
+    if (func == 3) return a == ref;
+    if (func == 4) return a <= ref;
+    if (func == 5) return a > ref;
+    if (func == 6) return a != ref;
+    if (func == 7) return a >= ref;
+    return true;
+}
+
+void main() {
+    vec4 diffuse = uFlat ? vFlatColour : vColour;
+    // A stage without a texture reads as opaque white.
+    vec4 tex = uHasTexture ? texture(uTexture, vTexCoord) : vec4(1.0);
+    vec4 c = vec4(Combine(uColourOp, tex, diffuse).rgb, Combine(uAlphaOp, tex, diffuse).a);
+    if (uAlphaTest && !Compare(uAlphaFunc, int(floor(c.a * 255.0 + 0.5)), uAlphaRef)) discard;
+    if (uFogTableMode >= 0) {
+        float f = vVertexFog;
+        if (uFogTableMode > 0) {
+            float d = uFogUseW ? vEyeDepth : gl_FragCoord.z;
+            if (uFogTableMode == 3) f = (uFogRange.y - d) / (uFogRange.y - uFogRange.x);
+            else if (uFogTableMode == 1) f = exp(-d);
+            else f = exp(-d * d);
+            f = clamp(f, 0.0, 1.0);
+        }
+        c.rgb = mix(uFogColour, c.rgb, f);
+    }
+    oColour = c;
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source, std::string* error) {
+    GLuint shader = gl.CreateShader(kind);
+    gl.ShaderSource(shader, 1, &source, nullptr);
+    gl.CompileShader(shader);
+    GLint ok = 0;
+    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+        *error = log;
+        gl.DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+bool GLFixedFunctionProgram::Build(std::string* error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexSource, error);
+    if (!vs) return false;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentSource, error);
+    if (!fs) {
+        gl.DeleteShader(vs);
+        return false;
+    }
+    program = gl.CreateProgram();
+    gl.AttachShader(program, vs);
+    gl.AttachShader(program, fs);
+    gl.LinkProgram(program);
+    gl.DeleteShader(vs);
+    gl.DeleteShader(fs);
+    GLint ok = 0;
+    gl.GetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
+        *error = log;
+        gl.DeleteProgram(program);
+        program = 0;
+        return false;
+    }
+    auto at = [this](const char* name) { return gl.GetUniformLocation(program, name); };
+    worldView = at("uWorldView");
+    projection = at("uProjection");
+    pixelOffset = at("uPixelOffset");
+    lighting = at("uLighting");
+    ambient = at("uAmbient");
+    materialAmbient = at("uMaterialAmbient");
+    fogVertexMode = at("uFogVertexMode");
+    fogRange = at("uFogRange");
+    rangeFog = at("uRangeFog");
+    texture = at("uTexture");
+    hasTexture = at("uHasTexture");
+    colourOp = at("uColourOp");
+    alphaOp = at("uAlphaOp");
+    flat = at("uFlat");
+    alphaTest = at("uAlphaTest");
+    alphaFunc = at("uAlphaFunc");
+    alphaRef = at("uAlphaRef");
+    fogTableMode = at("uFogTableMode");
+    fogUseW = at("uFogUseW");
+    fogColour = at("uFogColour");
+    return true;
+}
+
+void GLFixedFunctionProgram::Release() {
+    if (program) gl.DeleteProgram(program);
+    program = 0;
+}

@@ -1,0 +1,211 @@
+// Vertex buffers and textures of the OpenGL back-end.
+#include <algorithm>
+#include <cstring>
+
+#include "Files/Graphics_API/GL/GL_Device.h"
+
+namespace {
+// Uploads bind textures on a unit that drawing never uses, so bindings stay as set.
+constexpr GLenum kUploadUnit = GL_TEXTURE0 + 15;
+}  // namespace
+
+// ---- vertex buffers -------------------------------------------------------------------
+
+CGLVertexBuffer::CGLVertexBuffer(std::shared_ptr<GLContextLife> life, GLuint name, uint32_t length, bool dynamic)
+    : m_life(std::move(life)), m_name(name), m_length(length), m_dynamic(dynamic) {}
+
+CGLVertexBuffer::~CGLVertexBuffer() {
+    if (!m_life->alive) return;
+    if (m_life->device) m_life->device->ForgetVertexBuffer(this);
+    if (m_locked) {
+        gl.BindBuffer(GL_ARRAY_BUFFER, m_name);
+        gl.UnmapBuffer(GL_ARRAY_BUFFER);
+    }
+    gl.DeleteBuffers(1, &m_name);
+}
+
+GrResult CGLVertexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) {
+    if (!data) return GR_E_INVALIDCALL;
+    *data = nullptr;
+    if (!m_life->alive || m_locked) return GR_E_INVALIDCALL;
+    if (size == 0) size = offset < m_length ? m_length - offset : 0;
+    if (size == 0 || offset > m_length || m_length - offset < size) return GR_E_INVALIDCALL;
+    GLbitfield access;
+    if (flags & GRLOCK_READONLY) {
+        access = GL_MAP_READ_BIT;
+    } else {
+        access = GL_MAP_WRITE_BIT;
+        if (flags & GRLOCK_DISCARD) access |= GL_MAP_INVALIDATE_BUFFER_BIT;
+        else if (flags & GRLOCK_NOOVERWRITE) access |= GL_MAP_UNSYNCHRONIZED_BIT;
+    }
+    gl.BindBuffer(GL_ARRAY_BUFFER, m_name);
+    void* p = gl.MapBufferRange(GL_ARRAY_BUFFER, offset, size, access);
+    if (!p) return GR_E_FAIL;
+    m_locked = true;
+    *data = p;
+    return GR_OK;
+}
+
+GrResult CGLVertexBuffer::Unlock() {
+    if (!m_life->alive || !m_locked) return GR_E_INVALIDCALL;
+    gl.BindBuffer(GL_ARRAY_BUFFER, m_name);
+    m_locked = false;
+    // A false result means the store was lost while mapped; the contents are undefined then,
+    // as after a discard.
+    gl.UnmapBuffer(GL_ARRAY_BUFFER);
+    return GR_OK;
+}
+
+// ---- textures -------------------------------------------------------------------------
+
+bool CGLTexture::FormatInfo(uint32_t format, GLenum* internalFormat, GLenum* uploadFormat, GLenum* uploadType,
+                            int32_t* bytesPerPixel) {
+    switch (format) {
+        case GRFMT_A8R8G8B8:
+        case GRFMT_X8R8G8B8:
+            *internalFormat = GL_RGBA8;
+            *uploadFormat = GL_BGRA;
+            *uploadType = GL_UNSIGNED_BYTE;
+            *bytesPerPixel = 4;
+            return true;
+        case GRFMT_A4R4G4B4:
+            *internalFormat = GL_RGBA4;
+            *uploadFormat = GL_BGRA;
+            *uploadType = GL_UNSIGNED_SHORT_4_4_4_4_REV;
+            *bytesPerPixel = 2;
+            return true;
+        case GRFMT_R32F:
+            *internalFormat = GL_R32F;
+            *uploadFormat = GL_RED;
+            *uploadType = GL_FLOAT;
+            *bytesPerPixel = 4;
+            return true;
+        case GRFMT_R16F:
+            *internalFormat = GL_R16F;
+            *uploadFormat = GL_RED;
+            *uploadType = GL_HALF_FLOAT;
+            *bytesPerPixel = 2;
+            return true;
+        default: return false;
+    }
+}
+
+CGLTexture::CGLTexture(std::shared_ptr<GLContextLife> life, GLuint name, int32_t width, int32_t height,
+                       int32_t levels, uint32_t format, uint32_t usage)
+    : m_life(std::move(life)), m_name(name), m_width(width), m_height(height), m_levels(levels), m_format(format),
+      m_usage(usage) {
+    GLenum internalFormat;
+    FormatInfo(format, &internalFormat, &m_uploadFormat, &m_uploadType, &m_bytesPerPixel);
+    if (!(usage & GRUSAGE_RENDERTARGET)) {
+        m_levelData.resize(size_t(levels));
+        for (int32_t l = 0; l < levels; ++l) {
+            size_t w = size_t(std::max(1, width >> l)), h = size_t(std::max(1, height >> l));
+            m_levelData[size_t(l)].assign(w * h * size_t(m_bytesPerPixel), 0);
+        }
+    }
+}
+
+CGLTexture::~CGLTexture() {
+    if (!m_life->alive) return;
+    if (m_life->device) m_life->device->ForgetTexture(this);
+    gl.DeleteTextures(1, &m_name);
+}
+
+GrResult CGLTexture::LockRect(int32_t level, GrLockedRect* locked, const GrRect* rect, uint32_t flags) {
+    if (!locked || level < 0 || level >= m_levels || m_lockedLevel >= 0) return GR_E_INVALIDCALL;
+    // Render targets live on the GPU only, as in the default pool.
+    if (m_levelData.empty()) return GR_E_INVALIDCALL;
+    int32_t w = std::max(1, m_width >> level), h = std::max(1, m_height >> level);
+    GrRect r = rect ? *rect : GrRect{0, 0, w, h};
+    if (r.left < 0 || r.top < 0 || r.right > w || r.bottom > h || r.left >= r.right || r.top >= r.bottom)
+        return GR_E_INVALIDCALL;
+    locked->pitch = w * m_bytesPerPixel;
+    locked->bits = m_levelData[size_t(level)].data() + size_t(r.top) * size_t(locked->pitch) +
+                   size_t(r.left) * size_t(m_bytesPerPixel);
+    m_lockedLevel = level;
+    m_lockedRect = r;
+    m_lockFlags = flags;
+    return GR_OK;
+}
+
+GrResult CGLTexture::UnlockRect(int32_t level) {
+    if (level != m_lockedLevel) return GR_E_INVALIDCALL;
+    m_lockedLevel = -1;
+    if ((m_lockFlags & GRLOCK_READONLY) || !m_life->alive) return GR_OK;
+    const GrRect& r = m_lockedRect;
+    int32_t w = std::max(1, m_width >> level);
+    const uint8_t* bits = m_levelData[size_t(level)].data() + (size_t(r.top) * size_t(w) + size_t(r.left)) *
+                                                                  size_t(m_bytesPerPixel);
+    gl.ActiveTexture(kUploadUnit);
+    gl.BindTexture(GL_TEXTURE_2D, m_name);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, w);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexSubImage2D(GL_TEXTURE_2D, level, r.left, r.top, r.right - r.left, r.bottom - r.top, m_uploadFormat,
+                     m_uploadType, bits);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+    return GR_OK;
+}
+
+// ---- creation on the device -----------------------------------------------------------
+
+GrResult CGLDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool,
+                                       IGrVertexBuffer** buffer) {
+    if (!buffer) return GR_E_INVALIDCALL;
+    *buffer = nullptr;
+    if (length == 0 || length > 0x7FFFFFFFu) return GR_E_INVALIDCALL;
+    GLuint name = 0;
+    gl.GenBuffers(1, &name);
+    gl.BindBuffer(GL_ARRAY_BUFFER, name);
+    bool dynamic = (usage & GRUSAGE_DYNAMIC) != 0;
+    while (gl.GetError() != GL_NO_ERROR) {
+    }
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(length), nullptr, dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+    if (gl.GetError() != GL_NO_ERROR) {
+        gl.DeleteBuffers(1, &name);
+        return GR_E_OUTOFVIDEOMEMORY;
+    }
+    *buffer = new CGLVertexBuffer(m_life, name, length, dynamic);
+    return GR_OK;
+}
+
+GrResult CGLDevice::CreateTexture(int32_t width, int32_t height, int32_t levels, uint32_t usage, uint32_t format,
+                                  uint32_t pool, IGrTexture** texture) {
+    if (!texture) return GR_E_INVALIDCALL;
+    *texture = nullptr;
+    if (width < 1 || height < 1 || width > m_caps.maxTextureWidth || height > m_caps.maxTextureHeight)
+        return GR_E_INVALIDCALL;
+    GLenum internalFormat, uploadFormat, uploadType;
+    int32_t bpp;
+    if (!CGLTexture::FormatInfo(format, &internalFormat, &uploadFormat, &uploadType, &bpp)) return GR_E_NOTAVAILABLE;
+    if (levels <= 0) {
+        levels = 1;
+        while ((width >> levels) > 0 || (height >> levels) > 0) ++levels;
+    }
+    if (usage & GRUSAGE_RENDERTARGET) levels = 1;
+    GLuint name = 0;
+    gl.GenTextures(1, &name);
+    gl.ActiveTexture(kUploadUnit);
+    gl.BindTexture(GL_TEXTURE_2D, name);
+    while (gl.GetError() != GL_NO_ERROR) {
+    }
+    for (int32_t l = 0; l < levels; ++l)
+        gl.TexImage2D(GL_TEXTURE_2D, l, GLint(internalFormat), std::max(1, width >> l), std::max(1, height >> l), 0,
+                      uploadFormat, uploadType, nullptr);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    if (format == GRFMT_X8R8G8B8) gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    if (format == GRFMT_R32F || format == GRFMT_R16F) {
+        // Missing channels read as 1, as on the original device.
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    }
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+    if (gl.GetError() != GL_NO_ERROR) {
+        gl.DeleteTextures(1, &name);
+        return GR_E_OUTOFVIDEOMEMORY;
+    }
+    *texture = new CGLTexture(m_life, name, width, height, levels, format, usage);
+    return GR_OK;
+}

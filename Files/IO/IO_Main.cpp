@@ -1,0 +1,20 @@
+#include "Files/IO/IO_Main.h"
+
+#include <string>
+
+namespace {
+std::string g_recordFile;
+std::string g_playbackFile;
+bool g_directInput = true;
+}  // namespace
+
+void IO_InitFileSystem() {}
+void IO_Init() {}
+void IO_Shutdown() {}
+void IO_EndFrameDraw() {}
+void IO_Clear() {}
+void IO_ReadVirtualButtons(IniFile&) {}
+void IO_AnnounceGamepads() {}
+void IO_SetRecordFile(const char* path) { g_recordFile = path ? path : ""; }
+void IO_SetPlaybackFile(const char* path) { g_playbackFile = path ? path : ""; }
+void IO_SetDirectInput(bool on) { g_directInput = on; }

@@ -1,0 +1,16 @@
+// The input layer's start-up, frame and shutdown calls and its command-line switches.
+// Stand-in with the least body until the input module is built.
+#pragma once
+
+class IniFile;
+
+void IO_InitFileSystem();  // the platform file-system step of the engine's initialisation
+void IO_Init();
+void IO_Shutdown();        // closes input recording or playback
+void IO_EndFrameDraw();
+void IO_Clear();           // every key and button state
+void IO_ReadVirtualButtons(IniFile& options);
+void IO_AnnounceGamepads();  // "gamepad discovered" events for the connected pads
+void IO_SetRecordFile(const char* path);    // "-record"; null turns it off
+void IO_SetPlaybackFile(const char* path);  // "-playback"; null turns it off
+void IO_SetDirectInput(bool on);            // off with "-nodirectinput"

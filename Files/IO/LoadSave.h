@@ -1,0 +1,60 @@
+// Files of the game: every name a script, a loader or a built-in gives is mapped onto one of two
+// places, the bundle (the folder of the game data file, read from) and the save area (the
+// per-user save folder, written to). Names are UTF-8; "\" in a name is taken as "/".
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// ---- the two allow lists of paths the player picked in file dialogs ---------------------
+struct PathListEntry {
+    PathListEntry* next;
+    char* path;   // memory-manager copy
+    bool prefix;  // matches every path that begins with it
+};
+enum class PathList { AllowedRead, AllowedWrite };
+void PathList_Add(PathList list, const char* path, bool prefix);
+bool PathList_Contains(PathList list, const char* path);
+bool PathList_ContainsPrefix(PathList list, const char* path);
+void PathList_Clear(PathList list);
+
+// ---- path mapping (an empty result means refused) ----------------------------------------
+// Absolute, with "." and ".." taken out and "\" read as "/"; relative names count from the
+// current directory.
+std::string Path_MakeFull(const char* name);
+std::string save_path_resolve(const char* name);
+std::string bundle_path_resolve(const char* name);
+
+// ---- whole files -------------------------------------------------------------------------
+// A new zero-filled memory-manager block holding the whole file (1 byte for an empty file);
+// null when it cannot be read. The name is used as it stands.
+uint8_t* LoadSave_ReadFile(const char* name, uint32_t* size);
+uint8_t* LoadSave_ReadSaveFile(const char* name, uint32_t* size);
+uint8_t* LoadSave_ReadBundleFile(const char* name, uint32_t* size);
+bool LoadSave_FileExists(const char* name);
+bool LoadSave_SaveFileExists(const char* name);
+bool LoadSave_BundleFileExists(const char* name);
+// Into the save area, creating its folders first; false when the file cannot be written.
+bool LoadSave_WriteFile(const char* name, const void* data, uint32_t size);
+bool LoadSave_DeleteSaveFile(const char* name);
+FILE* LoadSave_fopen(const char* name, const char* mode);
+
+// ---- file and folder helpers -------------------------------------------------------------
+std::string File_GetCurrentDirectory();
+bool File_Exists(const char* name);       // exists and is neither a folder nor a device
+bool Directory_Exists(const char* name);
+std::string File_ExtractPath(const char* name);   // before the last separator
+std::string File_ExtractDrive(const char* name);  // always "" on this platform
+std::string File_ExtractName(const char* name);   // after the last separator
+std::string File_ExtractExt(const char* name);    // from the last "." of the name part
+void Path_StripTrailingBackslash(std::string& path);
+bool Directory_Create(const char* path);
+bool Directory_CreatePath(const char* path);
+// The folder part of a file name with its missing parents.
+bool Directory_CreateForFile(const char* fileName);
+
+// The runner's own temporary folder, made on first use under the system's temporary folder;
+// TempDirectory_Delete removes it with everything in it (never the system folder itself).
+const std::string& TempDirectory_Get();
+void TempDirectory_Delete();

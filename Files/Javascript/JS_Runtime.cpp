@@ -1,0 +1,3 @@
+#include "Files/Javascript/JS_Runtime.h"
+
+void JS_Runtime_SetUp() {}

@@ -1,0 +1,3 @@
+#include "Files/Physics/Physics_Main.h"
+
+void Physics_SetAssertHook(bool) {}

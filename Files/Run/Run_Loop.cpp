@@ -1,0 +1,159 @@
+#include "Files/Run/Run_Loop.h"
+
+#include "Files/Base/Common.h"
+#include "Files/Base/Console.h"
+#include "Files/Base/Timer.h"
+#include "Files/Code/Code_Header.h"
+#include "Files/Debug/Debug_Profiler.h"
+#include "Files/Graphics/Graphics_StandIns.h"
+#include "Files/Graphics/Graphics_TimeSource.h"
+#include "Files/IO/IO_Main.h"
+#include "Files/Room/Room_Main.h"
+#include "Files/Run/Run_Pending.h"
+#include "Files/Run/Run_Room.h"
+#include "Files/Run/Run_Step.h"
+#include "Files/Runner/Runner_Graphics.h"
+#include "Files/Runner/Runner_Globals.h"
+#include "Files/Runner/Runner_StartUp.h"
+#include "Files/Sound/Sound_Main.h"
+#include "Files/Support/Support_Various.h"
+#include "Platform/MemoryManager.h"
+#include "Win32/Win32_Main.h"
+
+namespace {
+
+constexpr int32_t kDefaultRate = 60;
+constexpr int64_t kSecond = 1000000;
+
+struct LoopState {
+    bool running = false;
+    int64_t tickTime = 0;
+    int64_t frameStart = 0;
+    int64_t fpsWindowStart = 0;
+    int32_t framesCounted = 0;
+    int32_t fps = 0;
+    int32_t lastRate = kDefaultRate;
+    bool frameWait = true;
+    int64_t stepStart = 0;
+    int64_t stepTime = 0;
+};
+LoopState g_loop;
+
+int32_t TargetRate() {
+    if (Game_IsNewFormat()) {
+        const CTimeSource& source = TimeSource_Game();
+        return source.GetTargetFPS() > 0 ? int32_t(game_speed_fps(&source)) : kDefaultRate;
+    }
+    int32_t speed = 0;
+    if (!Room_GetCurrentSpeed(&speed)) return kDefaultRate;
+    return speed < 1 ? 1 : speed;
+}
+
+}  // namespace
+
+bool Run_IsRunning() { return g_loop.running; }
+void Run_SetRunning(bool running) { g_loop.running = running; }
+
+void Run_Start() {
+    if (!g_loop.running) {
+        g_loop.running = true;
+        Run_GameStart();
+    }
+    g_loop.running = true;
+    Run_SetPaused(false);
+    Run_EnterMainLoop();
+    if (Header_DebugByte() == 0) Profiler_Start();
+}
+
+void Run_EnterMainLoop() {
+    const int64_t now = Timer_GetMicroseconds();
+    g_loop.frameStart = g_loop.fpsWindowStart = now;
+    g_loop.fps = 0;
+    g_loop.framesCounted = 0;
+    Message_Pump();
+    Console_StartUp().Output("**********************************.\n");
+    Console_StartUp().Output("Entering main loop.\n");
+    Console_StartUp().Output("**********************************.\n");
+    Run_MarkStepStart();
+}
+
+int64_t Run_ComputeWait(int32_t rate, int64_t elapsed) {
+    if (rate < 1) rate = 1;
+    long double wait = 1000000.0L / (long double)rate - (long double)elapsed;
+    if (wait < 0) wait = 0;
+    int64_t whole = int64_t(wait);
+    if (float(whole) > 1000000.0f) whole = 1000000;
+    return whole;
+}
+
+int64_t Run_Tick() {
+    Profiler_FrameBegin();
+    g_loop.tickTime = Timer_GetMicroseconds();
+    if (g_loop.tickTime < g_loop.frameStart) g_loop.frameStart = g_loop.tickTime;
+
+    if (Game_IsNewFormat()) TimeSource_Game().Advance();
+    const int32_t rate = TargetRate();
+    g_loop.lastRate = rate;
+    StandIn_SetRoomSpeed(rate);  // the frame pacing of the alternate sync method
+    const int64_t elapsed = g_loop.tickTime - g_loop.frameStart;
+    const bool timed = !Game_IsNewFormat() || TimeSource_Game().GetTargetFPS() > 0;
+    int64_t wait = timed ? Run_ComputeWait(rate, elapsed) : 0;
+
+    if (g_loop.frameWait) {
+        if (RunnerGraphics_AlternateSync()) wait = 0;
+        Timer_Wait(wait);
+    }
+    if (!g_loop.running) {
+        Profiler_FrameEnd();
+        return kDefaultRate;
+    }
+
+    const int64_t now = Timer_GetMicroseconds();
+    g_loop.frameStart = now;
+    if (now < g_loop.fpsWindowStart) g_loop.fpsWindowStart = now;
+    if (g_loop.frameStart / kSecond > g_loop.fpsWindowStart / kSecond) {
+        g_loop.fps = g_loop.framesCounted;
+        g_loop.framesCounted = 0;
+        g_loop.fpsWindowStart = g_loop.frameStart;
+    }
+    ++g_loop.framesCounted;
+
+    Audio_Update();
+
+    if (!Run_IsPaused()) {
+        RunnerGraphics_TickResetCountdown();
+        RunnerGraphics_BeginFrame();
+        Run_Step();
+        IO_EndFrameDraw();
+        RunnerGraphics_EndFrame(Run_GetPendingRoom() < 0 && Run_GetDrawEnabled());
+        if (Runner_RelaunchPending()) Run_SetPendingRoom(kPendingRoomQuit);
+
+        const int32_t code = Run_GetPendingRoom();
+        if (code == kPendingRoomQuit || code == kPendingRoomEnd) {
+            g_loop.running = false;
+            return kDefaultRate;
+        }
+        if (code == kPendingRoomRestart) {
+            Run_GameEnd();
+            IO_AnnounceGamepads();
+            Run_GameStart();
+            CRandom_Seed(2101988);
+        } else if (code >= 0) {
+            SwitchRoom(code);
+        }
+    }
+
+    Profiler_FrameEnd();
+    Debug_Update();
+    return TargetRate();
+}
+
+int32_t Run_GetFps() { return g_loop.fps; }
+void Run_SetFrameWait(bool on) { g_loop.frameWait = on; }
+int64_t Run_GetStepTime() { return g_loop.stepTime; }
+
+void Run_MarkStepStart() {
+    const int64_t now = Timer_GetMicroseconds();
+    g_loop.stepTime = now - g_loop.stepStart;
+    g_loop.stepStart = now;
+}

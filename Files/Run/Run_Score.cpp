@@ -1,0 +1,4 @@
+#include "Files/Run/Run_Score.h"
+
+void HighScore_Init() {}
+void HighScore_Save() {}

@@ -1,0 +1,24 @@
+// What happens between the process entry and the first frame, and after the last frame: the
+// engine's initialisation, the logged start-up steps, the preparation of the loaded game, and
+// the shutdown, freeing and relaunch that close each launch cycle.
+#pragma once
+
+#include <string>
+
+bool Runner_InitSubsystems();
+void Runner_StartUp();
+bool PrepareGame();
+// Registers every built-in function, group by group ("HighScore.." ... "Fini").
+void InitQVLFunctions();
+void Runner_SetReleaseMode(bool release);
+bool Runner_IsReleaseMode();
+
+void Runner_ShutDown();
+void Runner_FreeAll();
+// Decides whether another game runs in this process: a pending relaunch request, else the game
+// named with "-exit" (that this game returns to).
+void Runner_Relaunch();
+
+// tzg_player_run: the data file of the next game, its save folder, and the game to return to.
+void Runner_RequestRelaunch(const std::string& dataFile, const std::string& saveFolder, const std::string& exitGame);
+bool Runner_RelaunchPending();

@@ -1,0 +1,139 @@
+#include "Win32/Win32_Main.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "Files/Base/Timer.h"
+#include "Files/IO/LoadSave.h"
+#include "Files/Run/Run_Pending.h"
+#include "Files/Run/Run_Loop.h"
+#include "Files/Run/Run_Room.h"
+#include "Files/Runner/Runner_CommandLine.h"
+#include "Files/Runner/Runner_Graphics.h"
+#include "Files/Runner/Runner_Globals.h"
+#include "Files/Runner/Runner_StartUp.h"
+#include "Win32/Host.h"
+#include "Win32/Win32_Paths.h"
+
+namespace {
+
+struct ProcessState {
+    std::vector<std::string> commandLine;
+    bool relaunch = false;
+    bool firstCycle = true;
+    uint8_t input[kInputBlockSize] = {};
+    uint8_t previousInput[kInputBlockSize] = {};
+};
+ProcessState g_process;
+
+void WriteAll(const char* text) {
+    size_t n = strlen(text);
+    while (n > 0) {
+        ssize_t written = write(1, text, n);
+        if (written <= 0) return;
+        text += written;
+        n -= size_t(written);
+    }
+}
+
+void OnCrash(int) {
+    WriteAll("Exception detected during the unit tests!\n");
+    _exit(1);
+}
+
+}  // namespace
+
+int Runner_Main(int argc, char** argv, FillCodeLinkRecordFunction module) {
+    CodeLink_SetModule(module);
+    g_process.commandLine.clear();
+    for (int i = 0; i < argc; ++i) g_process.commandLine.emplace_back(argv[i] ? argv[i] : "");
+    Timer_SetMessagePump(Message_Pump);
+    RunnerGraphics_InstallMessageBoxes();
+
+    Win32_MoveAtSignFiles();
+    do {
+        g_process.relaunch = false;
+
+        const std::string& program = Win32_GetProgramPath();
+        const std::string beside = program.substr(0, program.rfind('/') + 1) + "data.win";
+        if (LoadSave_FileExists(beside.c_str())) Runner_SetDataFilePath(beside);
+
+        Runner_ParseCommandLine(g_process.commandLine);
+        if (Runner_IsUnitTestMode()) Win32_InstallCrashHandlers();
+        if (!Runner_GetDataFilePath().empty()) {
+            Runner_SetDataFilePath(Path_MakeFull(Runner_GetDataFilePath().c_str()));
+        }
+
+        if (!Runner_InitSubsystems()) break;
+        Runner_StartUp();
+        RunnerGraphics_FocusWindow();
+        while (Run_IsRunning()) {
+            memcpy(g_process.previousInput, g_process.input, kInputBlockSize);
+            Run_Tick();
+            Message_Pump();
+        }
+        if (!Run_IsRunning()) Run_GameEnd();
+
+        Runner_ShutDown();
+        Win32_PostQuit();
+        Runner_FreeAll();
+        Runner_Relaunch();
+        Runner_FreeGlobals();
+
+        g_process.firstCycle = false;
+    } while (g_process.relaunch);
+    Host_Shutdown();
+    return 0;
+}
+
+void Message_Pump() {
+    // A quit ends the pump at once (the rest of the queue stays) and is used up by it.
+    const bool open = Host_PumpEvents();
+    if (!open || Run_QuitRequested()) {
+        Host_ClearQuit();
+        Run_ClearQuitRequest();
+        Run_SetRunning(false);
+    }
+}
+
+void Win32_PostQuit() { Host_PostQuit(); }
+
+void Win32_InitCommon() { memset(g_process.input, 0, kInputBlockSize); }
+
+void Win32_ShutdownGdiplus() {}
+
+const std::vector<std::string>& Win32_GetCommandLine() { return g_process.commandLine; }
+void Win32_SetCommandLine(const std::vector<std::string>& tokens) { g_process.commandLine = tokens; }
+void Win32_SetRelaunch() { g_process.relaunch = true; }
+bool Win32_FirstCycleDone() { return !g_process.firstCycle; }
+
+uint8_t* Win32_InputBlock() { return g_process.input; }
+const uint8_t* Win32_PreviousInputBlock() { return g_process.previousInput; }
+
+void Win32_InstallCrashHandlers() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    static char alternateStack[65536];
+    stack_t stack{};
+    stack.ss_sp = alternateStack;
+    stack.ss_size = sizeof alternateStack;
+    sigaltstack(&stack, nullptr);
+    struct sigaction action{};
+    action.sa_handler = OnCrash;
+    action.sa_flags = SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &action, nullptr);
+}
+
+void Win32_ReportRuntimeError(int type, const char* file, int line, const char* text) {
+    char message[2048];
+    snprintf(message, sizeof message, "Error type %d at %s line %d in %s", type, file ? file : "", line,
+             text ? text : "");
+    WriteAll(message);
+    _exit(1);
+}

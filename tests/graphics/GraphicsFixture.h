@@ -1,0 +1,61 @@
+// A window and a started device, off screen, for tests that draw and read pixels back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_Matrices.h"
+#include "Files/Graphics/Graphics_StateCache.h"
+#include "Files/Graphics/Graphics_Window.h"
+#include "Files/Graphics_API/Graphics_Display.h"
+#include "Files/Graphics_API/Graphics_Textures.h"
+#include "Win32/Host.h"
+
+inline std::vector<std::string>& RecordedBoxes() {
+    static std::vector<std::string> boxes;
+    return boxes;
+}
+
+inline void RecordBox(const char*, const char* text) { RecordedBoxes().push_back(text); }
+
+// Starts the window and the device at the given size; the caller checks Started().
+class GraphicsFixture : public ::testing::Test {
+protected:
+    static constexpr int32_t kWidth = 64;
+    static constexpr int32_t kHeight = 48;
+
+    void SetUp() override { Start(kWidth, kHeight, 0); }
+
+    void Start(int32_t width, int32_t height, uint32_t flags) {
+        Host_SetMessageBoxHandler(RecordBox);
+        WindowGameSettings settings;
+        settings.flags = flags;
+        settings.caption = "Graphics test";
+        Window_SetGameSettings(settings);
+        Window_Create(width, height);
+        ASSERT_NE(Window_GetHandle(), nullptr);
+        ASSERT_TRUE(GR_D3D_Init(Window_GetHandle(), width, height, flags));
+        m_started = true;
+    }
+
+    void TearDown() override {
+        if (m_started) Graphics_Shutdown();
+        Window_Destroy(Window_GetHandle());
+        Host_Shutdown();
+        Host_SetMessageBoxHandler(nullptr);
+    }
+
+    // Pixels of the back buffer as ARGB words, rows top to bottom.
+    std::vector<uint32_t> Read(int32_t x, int32_t y, int32_t w, int32_t h) {
+        std::vector<uint32_t> out(size_t(w) * size_t(h), 0xDEADBEEFu);
+        batch_flush();
+        EXPECT_EQ(Graphics_GetDevice()->ReadPixels(x, y, w, h, out.data()), GR_OK);
+        return out;
+    }
+    uint32_t Pixel(int32_t x, int32_t y) { return Read(x, y, 1, 1)[0]; }
+
+    bool m_started = false;
+};
