@@ -43,6 +43,29 @@ public:
     // Neither marked for destruction nor deactivated.
     bool IsActive() const { return !marked && !deactivated; }
 
+    // Motion: every setter keeps (direction, speed) and (hspeed, vspeed) in step and marks the
+    // box dirty only when the value changes.
+    void SetPosition(float newX, float newY);
+    void SetXScale(float value);
+    void SetYScale(float value);
+    void SetImageAngle(float value);
+    void SetMaskIndex(int32_t value);
+    void SetDirection(float degrees);
+    void SetSpeed(float value);
+    void SetHSpeed(float value);
+    void SetVSpeed(float value);
+    void AddMotion(float degrees, float amount);
+    void SetPathPosition(float value);
+    void SetPathPositionPrevious(float value);
+    void SetPathSpeed(float value);
+    void ComputeHVSpeed();
+    void ComputeDirectionSpeed();
+    void ApplyFrictionGravity();
+    void StartPath(int32_t path, float pathSpeed, float scale, float orientation, bool keepPosition,
+                   int32_t endAction);
+    // Once a frame from the motion phase; true when the end was reached while moving.
+    bool FollowPath();
+
     // The saved-game record of the instance.
     void Serialise(IBuffer* buffer);
     void Deserialise(IBuffer* buffer, bool addToObjectLists);

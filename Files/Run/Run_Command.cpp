@@ -9,6 +9,7 @@
 #include "Files/Object/Object_Event.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
+#include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Pending.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Runner/Runner_Globals.h"
@@ -147,6 +148,7 @@ void CInstance::QueueObjectChange(int32_t objectIndex) {
     }
     // The physics subsystem gives the instance the new object's body when it has one.
     MarkBoxDirty();
+    Collision_MarkDirty(this);
 }
 
 void CInstance::ApplyObjectChange() {
