@@ -97,6 +97,14 @@ public:
         }
     }
 
+    // Calls visit(key, value) bucket by bucket from 0, each bucket from head to tail. The
+    // visitor must not change the table.
+    template <typename F>
+    void ForEach(F visit) const {
+        for (int32_t b = 0; b <= m_mask; ++b)
+            for (HashNode<T>* node = m_buckets[b].head; node; node = node->next) visit(node->key, node->value);
+    }
+
     int32_t Count() const { return m_count; }
     int32_t Mask() const { return m_mask; }
     HashBucket<T>* Buckets() const { return m_buckets; }

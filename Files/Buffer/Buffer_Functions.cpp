@@ -178,6 +178,32 @@ void F_BufferSha1(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptV
     if (IBuffer* buffer = BufferArg(args, 0)) buffer->SHA1(result, Arg_Int32(args, 1), Arg_Int32(args, 2));
 }
 
+void F_BufferBase64Encode(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    if (!HasArgs(argc, 3)) return;
+    if (IBuffer* buffer = BufferArg(args, 0)) buffer->Base64Encode(result, Arg_Int32(args, 1), Arg_Int32(args, 2));
+}
+
+void F_BufferBase64Decode(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    SetReal(result, -1);
+    if (!HasArgs(argc, 1)) return;
+    const char* text = Value_Kind(&args[0]) == VALUE_STRING ? Arg_String(args, 0) : nullptr;
+    const int32_t id = Buffer_CreateEmpty();
+    IBuffer* buffer = Buffer_Get(id);
+    if (!buffer || !buffer->Base64Decode(text, 0, -1)) {
+        Buffer_Delete(id);
+        Error_ShowAction("Cannot load buffer file", false);
+        return;
+    }
+    SetReal(result, id);
+}
+
+void F_BufferBase64DecodeExt(ScriptValue*, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    if (!HasArgs(argc, 3)) return;
+    IBuffer* buffer = BufferArg(args, 0);
+    const char* text = Arg_String(args, 1);
+    if (buffer) buffer->Base64Decode(text, Arg_Int32(args, 2), -1);
+}
+
 void F_BufferSizeof(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     SetReal(result, 0);
     if (!HasArgs(argc, 1)) return;
@@ -213,6 +239,9 @@ void Buffer_RegisterFunctions() {
     Code_Function_Register("buffer_resize", F_BufferResize, 2, 1);
     Code_Function_Register("buffer_md5", F_BufferMd5, 3, 1);
     Code_Function_Register("buffer_sha1", F_BufferSha1, 3, 1);
+    Code_Function_Register("buffer_base64_encode", F_BufferBase64Encode, 3, 1);
+    Code_Function_Register("buffer_base64_decode", F_BufferBase64Decode, 1, 1);
+    Code_Function_Register("buffer_base64_decode_ext", F_BufferBase64DecodeExt, 3, 1);
     Code_Function_Register("buffer_sizeof", F_BufferSizeof, 1, 1);
     Code_Function_Register("buffer_get_address", F_BufferGetAddress, 1, 1);
 }

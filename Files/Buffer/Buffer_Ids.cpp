@@ -50,6 +50,12 @@ int32_t Buffer_Create(int32_t size, int32_t type, int32_t alignment) {
     return id;
 }
 
+int32_t Buffer_CreateEmpty() {
+    const int32_t id = Buffer_AllocSlot();
+    g_buffers.items[id] = new Buffer_Standard();
+    return id;
+}
+
 int32_t Buffer_CreateFromMemory(void* memory, int32_t size, bool owns) {
     const int32_t id = Buffer_AllocSlot();
     auto* buffer = new Buffer_Standard();

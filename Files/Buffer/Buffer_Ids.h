@@ -11,6 +11,8 @@ IBuffer* Buffer_Get(int32_t id);
 int32_t Buffer_AllocSlot();
 // A Buffer_Fast for type 3, else a Buffer_Standard of the type.
 int32_t Buffer_Create(int32_t size, int32_t type, int32_t alignment);
+// A new empty Buffer_Standard (grow, alignment 1, no memory yet) that a load fills.
+int32_t Buffer_CreateEmpty();
 // A fixed buffer of alignment 1 over the caller's memory, without a copy.
 int32_t Buffer_CreateFromMemory(void* memory, int32_t size, bool owns);
 void Buffer_Delete(int32_t id);

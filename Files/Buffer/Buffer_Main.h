@@ -53,6 +53,11 @@ public:
     virtual int32_t Seek(int base, int32_t offset);
     virtual void Peek(int32_t offset, int dataType, ScriptValue* result);
     virtual void Poke(int32_t offset, int dataType, ScriptValue* value);
+    // The base64 text of a byte range (size < 0: the whole buffer) into result.
+    virtual void Base64Encode(ScriptValue* result, int32_t offset, int32_t size);
+    // Decodes the text and copies the decoded bytes (size < 0: the whole decoded block, with its
+    // trailing zero bytes) in at the offset; false for a missing text.
+    virtual bool Base64Decode(const char* text, int32_t destinationOffset, int32_t size);
     // Lower-case hexadecimal digests of a range (size < 0: the whole buffer) into result.
     virtual void MD5(ScriptValue* result, int32_t offset, int32_t size);
     virtual void SHA1(ScriptValue* result, int32_t offset, int32_t size);

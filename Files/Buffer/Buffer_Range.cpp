@@ -3,6 +3,7 @@
 
 #include "Files/Buffer/Buffer_Main.h"
 #include "Files/Math/Math_Digest.h"
+#include "Files/Support/Support_Base64.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -37,6 +38,30 @@ bool DigestRange(const IBuffer* b, int32_t offset, int32_t size, F feed) {
 }
 
 }  // namespace
+
+void IBuffer::Base64Encode(ScriptValue* result, int32_t offset, int32_t length) {
+    if (!result) return;
+    uint8_t* block = nullptr;
+    int32_t count = 0;
+    if (!ExtractRange(&block, &count, offset, length, false)) return;
+    const uint32_t textSize = uint32_t(int64_t(count) * 4 / 3 + 4);
+    auto* text = static_cast<char*>(MemoryManager_Alloc(textSize, __FILE__, __LINE__, true));
+    Base64_Encode(block, count, text);
+    Value_SetString(result, text);
+    MemoryManager_Free(text);
+    MemoryManager_Free(block);
+}
+
+bool IBuffer::Base64Decode(const char* text, int32_t destinationOffset, int32_t length) {
+    if (!text) return false;
+    const int64_t blockSize = int64_t(strlen(text)) * 3 / 4 + 4;
+    if (blockSize > kMaxSize) return true;
+    auto* block = static_cast<uint8_t*>(MemoryManager_Alloc(uint32_t(blockSize), __FILE__, __LINE__, true));
+    Base64_Decode(text, int32_t(blockSize), block, false);
+    LoadFromMemory(block, int32_t(blockSize), 0, length, destinationOffset);
+    MemoryManager_Free(block);
+    return true;
+}
 
 void IBuffer::MD5(ScriptValue* result, int32_t offset, int32_t length) {
     if (!result) return;

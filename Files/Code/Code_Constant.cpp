@@ -10,7 +10,7 @@
 #include "Files/Code/Code_ConstantTable.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Function/Tazu_Platform.h"
-#include "Files/Object/Object_Main.h"
+#include "Files/Object/Object_Class.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Main.h"

@@ -117,8 +117,6 @@ void F_ExternalCall(ScriptValue* result, CInstance*, CInstance*, int, ScriptValu
 // Instances, events and variables by name. No instance or object is known to this group yet, so
 // each answers as for an unknown instance, an event without a parent, or an alarm out of range.
 
-void F_EventInherited(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {}
-
 void F_AlarmSet(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
     Arg_Int32(args, 0);
     Arg_Int32(args, 1);

@@ -6,6 +6,9 @@
 #define MISC_BUILTIN(name) void name(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args)
 
 MISC_BUILTIN(F_EventInherited);
+MISC_BUILTIN(F_EventPerform);
+MISC_BUILTIN(F_EventUser);
+MISC_BUILTIN(F_EventPerformObject);
 MISC_BUILTIN(F_ExternalCall);
 MISC_BUILTIN(F_ShowDebugMessage);
 MISC_BUILTIN(F_AlarmSet);

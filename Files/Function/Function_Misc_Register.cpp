@@ -17,9 +17,9 @@ struct MiscRow {
 
 constexpr MiscRow kMiscRows[] = {
     {"event_inherited", F_EventInherited, 0},
-    {"event_perform", F_MiscPending, 2},
-    {"event_user", F_MiscPending, 1},
-    {"event_perform_object", F_MiscPending, 3},
+    {"event_perform", F_EventPerform, 2},
+    {"event_user", F_EventUser, 1},
+    {"event_perform_object", F_EventPerformObject, 3},
     {"external_define", F_MiscPending, -1},
     {"external_call", F_ExternalCall, -1},
     {"external_free", F_MiscPending, 1},

@@ -1,24 +1,49 @@
 #include "Files/Object/Instance_Class.h"
 
+#include <cstddef>
+
 #include "Files/Code/Code_Variable.h"
 #include "Files/Object/Object_Class.h"
-#include "Files/Object/Object_IdTable.h"
 #include "Files/Run/Run_Pass.h"
 #include "Files/Sprite/Sprite_Lookup.h"
 #include "Platform/Double.h"
+#include "Platform/Hash.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/StartValues.h"
 
 namespace {
 
-constexpr int32_t kIdMapBuckets = 512;
-
 struct InstanceState {
-    CIdTable<CInstance> idMap{kIdMapBuckets};
+    Hash<CInstance>* idMap = nullptr;
     int32_t lastId = 0;
     InstanceArray pendingObjectChanges;
     InstanceArray pendingActivations;
+    InstanceArray pendingDepthChanges;
+    int32_t destroyed = 0;
+    InstanceLink gathering{&gathering, &gathering, nullptr};
+    int32_t gatheringCount = 0;
+    ptrdiff_t gatheringOffset = 0;  // of the gathering link inside an instance
 };
 InstanceState g_instances;
+
+// Made on first use and kept for the whole process.
+Hash<CInstance>& IdMap() {
+    if (!g_instances.idMap) g_instances.idMap = new Hash<CInstance>(StartValues::kInstanceIdBuckets);
+    return *g_instances.idMap;
+}
+
+CInstance* OwnerOfGatheringLink(InstanceLink* link) {
+    return reinterpret_cast<CInstance*>(reinterpret_cast<char*>(link) - g_instances.gatheringOffset);
+}
+
+void UnlinkGathering(CInstance* instance) {
+    InstanceLink& link = instance->gathering_link;
+    if (link.owner != &g_instances.gathering) return;
+    link.previous->next = link.next;
+    link.next->previous = link.previous;
+    link.Reset();
+    --g_instances.gatheringCount;
+}
 
 }  // namespace
 
@@ -45,6 +70,8 @@ CInstance::~CInstance() {
     // A deleted instance must not wait in a deferred list.
     g_instances.pendingObjectChanges.RemoveInstance(this);
     g_instances.pendingActivations.RemoveInstance(this);
+    g_instances.pendingDepthChanges.RemoveInstance(this);
+    UnlinkGathering(this);
     ObjectRegistry_Remove(this);
 }
 
@@ -127,17 +154,23 @@ void CInstanceList::Remove(CInstance* instance, int disposal) {
 
 // ---------------------------------------------------------------------------------------------
 
-CInstance* Instance_FindById(int32_t id) { return id < 0 ? nullptr : g_instances.idMap.Find(id); }
-
-void Instance_AddToIdMap(CInstance* instance) { g_instances.idMap.Insert(instance->id, instance); }
-
-bool Instance_RemoveFromIdMap(int32_t id) { return g_instances.idMap.Delete(id); }
-
-int32_t Instance_IdMapCount() { return g_instances.idMap.Count(); }
-
-void Instance_DeleteAll() {
-    g_instances.idMap.ClearWith([](CInstance* instance) { delete instance; });
+void Instance_ForgetObject(CInstance* instance, const CObject* object) {
+    if (!instance) return;
+    if (instance->object == object) instance->object = nullptr;
+    if (instance->pending_old_object == object) instance->pending_old_object = nullptr;
 }
+
+CInstance* Instance_FindById(int32_t id) {
+    return (id < 0 || !g_instances.idMap) ? nullptr : g_instances.idMap->Find(id);
+}
+
+void Instance_AddToIdMap(CInstance* instance) { IdMap().Insert(instance->id, instance); }
+
+bool Instance_RemoveFromIdMap(int32_t id) { return IdMap().Delete(id); }
+
+int32_t Instance_IdMapCount() { return g_instances.idMap ? g_instances.idMap->Count() : 0; }
+
+void Instance_DeleteAll() { IdMap().Clear(kHashDelete); }
 
 void Instance_SetLastId(int32_t id) { g_instances.lastId = id; }
 int32_t Instance_GetLastId() { return g_instances.lastId; }
@@ -153,6 +186,19 @@ void InstanceArray::Append(CInstance* instance) {
         capacity = grown;
     }
     items[count++] = instance;
+}
+
+int32_t InstanceArray::AppendUnique(CInstance* instance) {
+    for (int32_t i = 0; i < count; ++i)
+        if (items[i] == instance) return i;
+    Append(instance);
+    return count - 1;
+}
+
+bool InstanceArray::Contains(const CInstance* instance) const {
+    for (int32_t i = 0; i < count; ++i)
+        if (items[i] == instance) return true;
+    return false;
 }
 
 void InstanceArray::RemoveInstance(CInstance* instance) {
@@ -172,3 +218,44 @@ void InstanceArray::Free() {
 
 InstanceArray& Instance_PendingObjectChanges() { return g_instances.pendingObjectChanges; }
 InstanceArray& Instance_PendingActivations() { return g_instances.pendingActivations; }
+InstanceArray& Instance_PendingDepthChanges() { return g_instances.pendingDepthChanges; }
+
+int32_t Instance_DestroyedCount() { return g_instances.destroyed; }
+void Instance_AddDestroyed() { ++g_instances.destroyed; }
+void Instance_ResetDestroyed() { g_instances.destroyed = 0; }
+
+// ---------------------------------------------------------------------------------------------
+
+bool GatheringList_AppendTest(CInstance* instance) {
+    const bool was = instance->gathering_link.owner == &g_instances.gathering;
+    UnlinkGathering(instance);
+    InstanceLink& head = g_instances.gathering;
+    InstanceLink& link = instance->gathering_link;
+    g_instances.gatheringOffset = reinterpret_cast<char*>(&link) - reinterpret_cast<char*>(instance);
+    link.previous = head.previous;
+    link.next = &head;
+    head.previous->next = &link;
+    head.previous = &link;
+    link.owner = &head;
+    ++g_instances.gatheringCount;
+    return was;
+}
+
+void GatheringList_Append(CInstance* instance) { GatheringList_AppendTest(instance); }
+
+CInstance* GatheringList_TakeFirst() {
+    InstanceLink& head = g_instances.gathering;
+    if (head.next == &head) return nullptr;
+    CInstance* instance = OwnerOfGatheringLink(head.next);
+    UnlinkGathering(instance);
+    return instance;
+}
+
+void GatheringList_Reset() {
+    InstanceLink& head = g_instances.gathering;
+    head.next = head.previous = &head;
+    head.owner = nullptr;
+    g_instances.gatheringCount = 0;
+}
+
+int32_t GatheringList_Count() { return g_instances.gatheringCount; }

@@ -72,6 +72,13 @@ public:
     // Copies another instance's state (instance_copy, carried persistent instances, room copies).
     void CopyFrom(const CInstance* source, bool addToObjectLists);
 
+    // A change of object: the instance answers to the new object at once, and moves between the
+    // object lists when the frame step flushes the pending changes.
+    void QueueObjectChange(int32_t objectIndex);
+    void ApplyObjectChange();
+    // The room moves the instance between its lists when the activation changes are applied.
+    void SetDeactivated(bool flag);
+
     uint8_t bbox_dirty = 0;
     uint8_t visible = 0;
     uint8_t solid = 0;
@@ -161,6 +168,9 @@ struct CInstanceList {
     void Remove(CInstance* instance, int disposal);
 };
 
+// A deleted object: the instance no longer points at its record.
+void Instance_ForgetObject(CInstance* instance, const CObject* object);
+
 // The instance-id map: every live instance under its id.
 CInstance* Instance_FindById(int32_t id);
 void Instance_AddToIdMap(CInstance* instance);
@@ -181,6 +191,9 @@ struct InstanceArray {
     int32_t count = 0;
 
     void Append(CInstance* instance);
+    // Appends unless the instance is already there; its index either way.
+    int32_t AppendUnique(CInstance* instance);
+    bool Contains(const CInstance* instance) const;
     void RemoveInstance(CInstance* instance);
     void Clear();
     void Free();
@@ -189,3 +202,19 @@ struct InstanceArray {
 InstanceArray& Instance_PendingObjectChanges();
 // Instances whose activation or deactivation waits for the flush.
 InstanceArray& Instance_PendingActivations();
+// Instances whose place in the room's depth-ordered list must be settled again at the flush.
+InstanceArray& Instance_PendingDepthChanges();
+// Instances marked for destruction since the room last freed its marked instances.
+int32_t Instance_DestroyedCount();
+void Instance_AddDestroyed();
+void Instance_ResetDestroyed();
+
+// The gathering list: collects instances without duplicates, in the order they were appended.
+void GatheringList_Append(CInstance* instance);
+// As GatheringList_Append; true when the instance was on the list before.
+bool GatheringList_AppendTest(CInstance* instance);
+// Empties the list; callers first take every instance off it (GatheringList_TakeFirst).
+void GatheringList_Reset();
+// Takes the first instance off the list; null when it is empty.
+CInstance* GatheringList_TakeFirst();
+int32_t GatheringList_Count();

@@ -1,31 +1,79 @@
 #include "Files/Room/Room_Main.h"
 
-#include <vector>
+#include <cstdio>
+#include <cstring>
 
 #include "Files/Base/GameData.h"
-#include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Load.h"
+#include "Files/Code/Code_Value.h"
 #include "Files/Object/Instance_Class.h"
+#include "Files/Room/Room_Class.h"
+#include "Files/Runner/Runner_Globals.h"
+#include "Platform/MemoryManager.h"
+#include "Platform/cARRAY_CLASS.h"
 
 namespace {
 
 struct RoomTable {
-    std::vector<int32_t> order;
-    int32_t lastInstanceId = 0;
+    cARRAY_CLASS<CRoom> rooms;
+    cARRAY_MEMORY<char> names;
+    cARRAY_STRUCTURE<int32_t> order;
     int32_t lastTileId = 0;
 };
 RoomTable g_rooms;
 
-}  // namespace
+// Grows both tables by one slot at the end; the new slot's index.
+int32_t AppendSlot(CRoom* room, const char* name) {
+    const int32_t index = g_rooms.rooms.length;
+    g_rooms.rooms.SetLength(index + 1);
+    g_rooms.names.SetLength(index + 1);
+    g_rooms.rooms[index] = room;
+    g_rooms.names[index] = String_Copy(name);
+    return index;
+}
 
-void Room_Init() { g_rooms.order.clear(); }
+void NewRoomName(char* text, size_t size, int32_t number) { snprintf(text, size, "__newroom%d", number); }
+
+}  // namespace
 
 void Room_InitCameras() {}
 
-bool Room_Load(const GameChunk&) { return true; }
+void Room_Init() {
+    g_rooms.rooms.SetLength(0);
+    g_rooms.names.SetLength(0);
+    g_rooms.order.SetLength(0);
+}
+
+bool Room_Load(const GameChunk& chunk) {
+    // The room order comes from the header, read before this chunk.
+    g_rooms.rooms.SetLength(0);
+    g_rooms.names.SetLength(0);
+    uint32_t count = 0;
+    if (!chunk.U32(0, &count) || !chunk.HasWords(4, count) || count > (1u << 20)) {
+        GameData_Malformed(chunk.tag, "the room count %u does not fit in the chunk", count);
+        return false;
+    }
+    g_rooms.rooms.SetLength(int32_t(count));
+    g_rooms.names.SetLength(int32_t(count));
+    for (int32_t i = 0; i < int32_t(count); ++i) {
+        g_rooms.rooms[i] = nullptr;
+        g_rooms.names[i] = nullptr;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t reference = 0;
+        chunk.U32(4 + i * 4, &reference);
+        if (reference == 0) continue;
+        auto* room = new CRoom();
+        g_rooms.rooms[int32_t(i)] = room;
+        if (!room->LoadFromData(chunk, reference)) return false;
+        Mem_Free(g_rooms.names[int32_t(i)]);
+        g_rooms.names[int32_t(i)] = String_Copy(room->name ? room->name : "");
+    }
+    return true;
+}
 
 bool Room_LoadOrder(const GameChunk& header) {
-    g_rooms.order.clear();
+    g_rooms.order.SetLength(0);
     uint8_t version = 0;
     header.U8(1, &version);
     const uint32_t at = Header_RoomOrderOffset(version);
@@ -34,36 +82,108 @@ bool Room_LoadOrder(const GameChunk& header) {
         GameData_Malformed(header.tag, "the room order (%u rooms) does not fit in the header", count);
         return false;
     }
-    g_rooms.order.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        int32_t room = 0;
-        header.I32(at + 4 + i * 4, &room);
-        g_rooms.order.push_back(room);
-    }
+    g_rooms.order.SetLength(int32_t(count));
+    for (uint32_t i = 0; i < count; ++i) header.I32(at + 4 + i * 4, &g_rooms.order[int32_t(i)]);
     return true;
 }
 
-void Room_SetLastInstanceId(int32_t id) {
-    g_rooms.lastInstanceId = id;
-    Instance_SetLastId(id);
-}
-void Room_SetLastTileId(int32_t id) { g_rooms.lastTileId = id; }
-int32_t Room_GetLastInstanceId() { return g_rooms.lastInstanceId; }
-int32_t Room_GetLastTileId() { return g_rooms.lastTileId; }
 bool Room_Prepare() { return true; }
-void Room_Free() { g_rooms = RoomTable{}; }
 
-int32_t Room_Count() { return 0; }
-bool Room_Exists(int32_t index) { return index >= 0 && index < Room_Count(); }
-int32_t Room_FindByName(const char*) { return -1; }
-const char* Room_GetName(int32_t) { return "<undefined>"; }
-int32_t Room_OrderCount() { return int32_t(g_rooms.order.size()); }
+void Room_Free() {
+    Room_SetCurrent(nullptr);
+    Room_Init();
+    Run_SetStepCounter(0);
+}
+
+void Room_SetLastInstanceId(int32_t id) { Instance_SetLastId(id); }
+void Room_SetLastTileId(int32_t id) { g_rooms.lastTileId = id; }
+int32_t Room_GetLastInstanceId() { return Instance_GetLastId(); }
+int32_t Room_GetLastTileId() { return g_rooms.lastTileId; }
+int32_t Room_NextTileId() { return ++g_rooms.lastTileId; }
+
+int32_t Room_Count() { return g_rooms.rooms.length; }
+CRoom* Room_Get(int32_t index) { return g_rooms.rooms.Get(index); }
+bool Room_Exists(int32_t index) { return Room_Get(index) != nullptr; }
+
+const char* Room_GetName(int32_t index) {
+    const char* name = Room_Exists(index) ? g_rooms.names.Get(index) : nullptr;
+    return name ? name : "<undefined>";
+}
+
+int32_t Room_FindByName(const char* name) {
+    if (!name) return -1;
+    for (int32_t i = 0; i < Room_Count(); ++i) {
+        const char* own = g_rooms.names.Get(i);
+        if (Room_Exists(i) && own && strcmp(own, name) == 0) return i;
+    }
+    return -1;
+}
+
+int32_t Room_OrderCount() { return g_rooms.order.length; }
 
 int32_t Room_OrderEntry(int32_t position) {
-    if (position < 0 || position >= Room_OrderCount()) return -1;
-    return g_rooms.order[size_t(position)];
+    if (position < 0 || position >= g_rooms.order.length) return -1;
+    return g_rooms.order[position];
+}
+
+void Room_SetOrder(const int32_t* rooms, int32_t count) {
+    g_rooms.order.SetLength(count);
+    for (int32_t i = 0; i < count; ++i) g_rooms.order[i] = rooms[i];
 }
 
 int32_t Room_First() { return Room_OrderEntry(0); }
 
-bool Room_GetCurrentSpeed(int32_t*) { return false; }
+bool Room_GetCurrentSpeed(int32_t* speed) {
+    const CRoom* room = Room_GetCurrent();
+    if (!room) return false;
+    if (speed) *speed = room->speed;
+    return true;
+}
+int32_t Room_Last() { return Room_OrderEntry(Room_OrderCount() - 1); }
+
+int32_t Room_Previous(int32_t room) {
+    for (int32_t i = 1; i < Room_OrderCount(); ++i)
+        if (g_rooms.order[i] == room) return g_rooms.order[i - 1];
+    return -1;
+}
+
+int32_t Room_Next(int32_t room) {
+    for (int32_t i = Room_OrderCount() - 2; i >= 0; --i)
+        if (g_rooms.order[i] == room) return g_rooms.order[i + 1];
+    return -1;
+}
+
+int32_t Room_Add() {
+    char name[128];
+    NewRoomName(name, sizeof name, g_rooms.names.length);
+    auto* room = new CRoom();
+    room->InitEmptyRecord();
+    room->SetName(name);
+    return AppendSlot(room, name);
+}
+
+int32_t Room_Duplicate(int32_t index) {
+    CRoom* source = Room_Get(index);
+    if (!source) return -1;
+    char name[128];
+    NewRoomName(name, sizeof name, g_rooms.rooms.length);
+    auto* room = new CRoom();
+    room->ownsRecord = 1;
+    room->CopyFrom(source, false);
+    room->SetName(name);
+    return AppendSlot(room, name);
+}
+
+bool Room_Assign(int32_t index, int32_t source) {
+    CRoom* target = Room_Get(index);
+    CRoom* from = Room_Get(source);
+    if (!target || !from || target == from) return target && from;
+    // The copy keeps the source's records; its instances are made when the room is entered.
+    auto* room = new CRoom();
+    room->CopyFrom(from, false);
+    room->SetName(g_rooms.names.Get(index));
+    if (Room_GetCurrent() == target) Room_SetCurrent(nullptr);
+    delete target;
+    g_rooms.rooms[index] = room;
+    return true;
+}

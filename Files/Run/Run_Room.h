@@ -1,16 +1,23 @@
-// Game start and end, and room switching. The game-level steps are here; the rooms themselves
-// (building a running room, its instances and their events) come with the room module, so until
-// then a game whose room order names no existing room has nothing to run and ends at its first
-// tick.
+// Game start and end, and room switching: building the running copy of a room with its instances
+// and their creation events, carrying persistent instances from one room to the next, and keeping
+// persistent rooms for a later visit.
 #pragma once
 
 #include <cstdint>
 
+class CRoom;
+
 void Run_GameStart();
 void Run_GameEnd();
+// Makes room n current (building its running copy unless it was kept) and runs its start.
 void Run_RoomStart(int32_t room, bool gameStart);
 void Run_RoomEnd(bool gameEnd);
 void SwitchRoom(int32_t room);
+// Deletes every carried copy and frees the list (shutdown).
 void Run_FreeCarried();
 // The current room index, -1 when there is none.
 int32_t Run_CurrentRoom();
+// The running copy kept for a room index (the current room's too), null when none.
+CRoom* Run_StoredRoom(int32_t room);
+// Persistent instances waiting for the next room.
+int32_t Run_CarriedCount();

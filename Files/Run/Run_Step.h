@@ -3,5 +3,5 @@
 #pragma once
 
 void Run_Step();
-// Empties the object-change and activation-change lists.
+// Empties the object-change and depth-change lists.
 void Run_ClearDeferredLists();

@@ -1,11 +1,24 @@
 #include "Files/Runner/Runner_FunctionGroups.h"
 
 #include "Files/Buffer/Buffer_Ids.h"
+#include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Object/Object_Class.h"
+#include "Files/Room/Room_Main.h"
+#include "Files/Script/Script_Main.h"
 
 void FunctionGroup_Register(FunctionGroup group) {
     switch (group) {
+        case FunctionGroup::Game:
+            Game_RegisterFunctions();
+            break;
+        case FunctionGroup::Resource:
+            // Of the resource rows, those of scripts, objects and rooms exist so far.
+            Script_RegisterFunctions();
+            Object_RegisterFunctions();
+            Room_RegisterFunctions();
+            break;
         case FunctionGroup::Math:
             Math_RegisterFunctions();
             break;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -186,4 +187,36 @@ TEST_F(BufferFunctions, DeleteRefusesABufferInUse) {
     EXPECT_EQ(Buffer_WriteById(over, eBuffer_U8, &v), 0);
     EXPECT_EQ(memory[0], 1);
     EXPECT_EQ(Buffer_Get(over)->type, eBuffer_Fixed);
+}
+
+TEST_F(BufferFunctions, Base64EncodesARangeAndDecodesIntoANewBuffer) {
+    const int32_t id = Buffer_Create(6, eBuffer_Fixed, 1);
+    IBuffer* b = Buffer_Get(id);
+    memcpy(b->data, "Mane!!", 6);
+    ScriptValue text = Call("buffer_base64_encode", {Real(id), Real(0), Real(-1)});
+    EXPECT_EQ(Text(text), "TWFuZSEh");
+    Value_Free(&text);
+    text = Call("buffer_base64_encode", {Real(id), Real(1), Real(2)});
+    EXPECT_EQ(Text(text), "YW4=");
+    Value_Free(&text);
+
+    // A 4-character text gives 7 bytes: the 3 decoded ones and the block's 4 zero bytes.
+    ScriptValue source = String("TWFu");
+    const int32_t decoded = int32_t(CallReal("buffer_base64_decode", {source}));
+    Value_Free(&source);
+    IBuffer* d = Buffer_Get(decoded);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->size, 7);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(d->data), 3), "Man");
+    EXPECT_EQ(d->data[3] | d->data[4] | d->data[5] | d->data[6], 0);
+    EXPECT_EQ(d->type, eBuffer_Grow);
+
+    source = String("SGk=");
+    Call("buffer_base64_decode_ext", {Real(id), source, Real(4)});
+    Value_Free(&source);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(b->data), 6), "ManeHi") << "a fixed buffer cuts the copy";
+
+    EXPECT_EQ(CallReal("buffer_base64_decode", {Real(5)}), -1);
+    EXPECT_EQ(errors.Take(), "Cannot load buffer file");
+    EXPECT_EQ(Buffer_Get(decoded + 1), nullptr) << "the half-made buffer is deleted";
 }

@@ -26,11 +26,14 @@
 
 namespace test {
 
-// The blocks that stay for the whole run once made: the first cell block and the registry.
+// The blocks that stay for the whole run once made: the first cell block, the registry, and the
+// object table and instance-id map.
 struct LongLivedBlocks {
     LongLivedBlocks() {
         ValueCellPool_Free(ValueCellPool_Alloc());
         ObjectRegistry_Capacity();
+        Object_FreeAll();
+        Instance_DeleteAll();
     }
 };
 

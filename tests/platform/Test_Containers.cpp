@@ -185,3 +185,15 @@ TEST(Array, StructureArrayKeepsElementsInPlace) {
     tiles.SetLength(0);
     EXPECT_EQ(tiles.items, nullptr);
 }
+
+TEST(Hash, ForEachVisitsBucketsInOrderEachFromHeadToTail) {
+    Hash<Tracked> table(4);
+    Tracked a(5), b(2), c(1), d(9);
+    for (Tracked* t : {&a, &b, &c, &d}) table.Insert(t->id, t);
+    std::vector<int> keys;
+    table.ForEach([&](int32_t key, Tracked* value) {
+        EXPECT_EQ(value->id, key);
+        keys.push_back(key);
+    });
+    EXPECT_EQ(keys, (std::vector<int>{5, 1, 9, 2}));  // bucket 1 in insertion order, then bucket 2
+}

@@ -106,9 +106,11 @@ struct RunResult {
 };
 
 // Runs Runner_Main in a child working in `folder` with "-headless -debugoutput D -output O" and
-// the given arguments; programPath is where the child believes its executable lies.
+// the given arguments; programPath is where the child believes its executable lies, module the
+// compiled module it runs (the one above unless given).
 inline RunResult RunRunner(const testsupport::TempDir& folder, const std::vector<std::string>& arguments,
-                           const std::string& programPath = std::string(), bool headless = true) {
+                           const std::string& programPath = std::string(), bool headless = true,
+                           FillCodeLinkRecordFunction module = FillModule) {
     const std::string outputFile = folder.File("output.log");
     const std::string debugFile = folder.File("debug.log");
     RunResult result;
@@ -122,7 +124,7 @@ inline RunResult RunRunner(const testsupport::TempDir& folder, const std::vector
         std::vector<char*> argv;
         for (std::string& token : tokens) argv.push_back(token.data());
         argv.push_back(nullptr);
-        int code = Runner_Main(int(tokens.size()), argv.data(), FillModule);
+        int code = Runner_Main(int(tokens.size()), argv.data(), module);
         fflush(stdout);
         _exit(code);
     });

@@ -1,0 +1,68 @@
+// Events: the record that holds an event's code, the lookup of an event through the parent chain,
+// the dispatch with its nesting limit and current-event values, the filter that holds events back
+// while a room change is pending, and the running of timeline moments.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class CCode;
+class CInstance;
+struct GameChunk;
+
+class CEvent {
+public:
+    CEvent() = default;
+    virtual ~CEvent();
+    CEvent(const CEvent&) = delete;
+    CEvent& operator=(const CEvent&) = delete;
+
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
+
+    // Reads the event's first action (word 8 of its 14 is the code index); with compiled code or
+    // a code chunk the event gets a code record for it. False, with the data reported as
+    // malformed, when the action list does not hold together.
+    bool LoadFromChunk(const GameChunk& chunk, uint32_t actionListOffset);
+    // Native code has nothing to compile.
+    bool Compile() { return true; }
+    // Runs the code with self and other, with the actions' relative flag cleared meanwhile.
+    bool Execute(CInstance* self, CInstance* other);
+    // A missing event is one without text.
+    bool IsPresent() const { return text != nullptr; }
+
+    CCode* code = nullptr;       // owned
+    const char* text = nullptr;  // null: no event
+};
+
+// The event of an object or its nearest ancestor; found-in names the object whose table held it.
+CEvent* Event_Find(int32_t objectIndex, int32_t type, int32_t subtype, int32_t* foundIn);
+
+// Runs the event for self with other; nothing when there is none. At most 32 events nest: the
+// 33rd is a fatal error.
+void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype);
+// The form every engine phase uses: while a room change is pending only some events run, and
+// clean-up events wait while a script error is pending.
+void PerformEvent_IfAllowed(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype);
+// PerformEvent_IfAllowed with self's object; nothing for a null self.
+void PerformEvent_ForInstance(CInstance* self, CInstance* other, int32_t type, int32_t subtype);
+// The event for every live instance of the current room; nothing while a room change is pending.
+void PerformEvent_All(int32_t type, int32_t subtype);
+// The number of events running now, one inside another.
+int32_t Event_NestingDepth();
+constexpr int32_t kEventNestingLimit = 32;
+
+// The drag-and-drop actions' relative flag (argument_relative).
+bool Event_GetArgumentRelative();
+void Event_SetArgumentRelative(bool relative);
+
+// Runs one moment of a timeline for self; nothing while a room change is pending. The moment's
+// handler word is a CEvent, or (lowest bit set) a script index shifted left by one.
+void Timeline_RunMoment(CInstance* self, CInstance* other, int32_t timeline, int32_t moment);
+// What the timeline table supplies: the handler word and the time of a moment (0 outside).
+struct TimelineMomentSource {
+    bool (*exists)(int32_t timeline);
+    uintptr_t (*handler)(int32_t timeline, int32_t moment);
+    int32_t (*time)(int32_t timeline, int32_t moment);
+};
+void Timeline_SetMomentSource(const TimelineMomentSource& source);

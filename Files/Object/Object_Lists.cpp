@@ -1,0 +1,141 @@
+#include "Files/Object/Object_Lists.h"
+
+#include "Files/Object/Object_Class.h"
+#include "Files/Option/Option_Main.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+constexpr int32_t kListGrowth = 5;
+
+struct Lists {
+    ObjectEventObjects events[kEventTypeCount][kObjectListSubtypes];
+    CollisionPair* pairs = nullptr;
+    int32_t pairCount = 0;
+    int32_t pairCapacity = 0;
+};
+Lists g_lists;
+
+void Append(ObjectEventObjects& list, int32_t object) {
+    if (list.count >= list.capacity) {
+        list.capacity += kListGrowth;
+        list.objects = static_cast<int32_t*>(
+            MemoryManager_Realloc(list.objects, uint32_t(list.capacity) * sizeof(int32_t), __FILE__, __LINE__));
+    }
+    list.objects[list.count++] = object;
+}
+
+bool PairListed(int32_t a, int32_t b) {
+    const int32_t low = a < b ? a : b, high = a < b ? b : a;
+    for (int32_t i = 0; i < g_lists.pairCount; ++i) {
+        const CollisionPair& p = g_lists.pairs[i];
+        const int32_t pl = p.a < p.b ? p.a : p.b, ph = p.a < p.b ? p.b : p.a;
+        if (pl == low && ph == high) return true;
+    }
+    return false;
+}
+
+void AppendPair(const CollisionPair& pair) {
+    if (g_lists.pairCount >= g_lists.pairCapacity) {
+        g_lists.pairCapacity += kListGrowth;
+        g_lists.pairs = static_cast<CollisionPair*>(MemoryManager_Realloc(
+            g_lists.pairs, uint32_t(g_lists.pairCapacity) * sizeof(CollisionPair), __FILE__, __LINE__));
+    }
+    g_lists.pairs[g_lists.pairCount++] = pair;
+}
+
+}  // namespace
+
+void ObjectLists_BuildType(int32_t type, int32_t highest) {
+    if (type < 0 || type >= kEventTypeCount) return;
+    for (ObjectEventObjects& list : g_lists.events[type]) list.count = 0;
+    if (highest >= kObjectListSubtypes) highest = kObjectListSubtypes - 1;
+    const int32_t objects = Object_Count();
+    for (int32_t subtype = 0; subtype <= highest; ++subtype) {
+        ObjectEventObjects& list = g_lists.events[type][subtype];
+        for (int32_t index = 0; index < objects; ++index) {
+            CObject* object = Object_Find(index);
+            if (object && object->FindEvent(type, subtype)) Append(list, index);
+        }
+    }
+}
+
+void ObjectLists_BuildCollisionPairs() {
+    MemoryManager_Free(g_lists.pairs);
+    g_lists.pairs = nullptr;
+    g_lists.pairCount = g_lists.pairCapacity = 0;
+    const int32_t objects = Object_Count();
+
+    bool someWithoutPhysics = false;
+    for (int32_t index = 0; index < objects; ++index) {
+        const CObject* object = Object_Find(index);
+        if (object && !object->physics.usesPhysics) someWithoutPhysics = true;
+    }
+    const bool markOnly = someWithoutPhysics && (Option_GetFlags() & kOptionCollisionTree) != 0;
+
+    for (int32_t a = 0; a < objects; ++a) {
+        CObject* objectA = Object_Find(a);
+        if (!objectA) continue;
+        for (int32_t b = 0; b < objects; ++b) {
+            if (!objectA->FindEvent(kEventCollision, b)) continue;
+            CObject* objectB = Object_Find(b);
+            if (markOnly) {
+                objectA->flags |= kObjectFlagCollisionPair;
+                if (objectB) objectB->flags |= kObjectFlagCollisionPair;
+                continue;
+            }
+            if (PairListed(a, b)) continue;
+            objectA->flags |= kObjectFlagCollisionPair;
+            if (objectB) objectB->flags |= kObjectFlagCollisionPair;
+            AppendPair(CollisionPair{a, b, objectA, objectB, 1});
+        }
+    }
+}
+
+void ObjectLists_Build() {
+    ObjectLists_BuildType(kEventCreate, 0);
+    ObjectLists_BuildType(kEventDestroy, 0);
+    ObjectLists_BuildType(kEventAlarm, 12);
+    ObjectLists_BuildType(kEventStep, 16);
+    for (ObjectEventObjects& list : g_lists.events[kEventCollision]) list.count = 0;
+    // The keyboard phase raises key codes up to 255.
+    ObjectLists_BuildType(kEventKeyboard, 255);
+    ObjectLists_BuildType(kEventMouse, 128);
+    ObjectLists_BuildType(kEventOther, 128);
+    ObjectLists_BuildType(kEventDraw, 0);
+    ObjectLists_BuildType(kEventKeyPress, 255);
+    ObjectLists_BuildType(kEventKeyRelease, 255);
+    ObjectLists_BuildType(kEventGesture, 128);
+    ObjectLists_BuildType(kEventPreCreate, 0);
+    ObjectLists_BuildCollisionPairs();
+}
+
+void ObjectLists_Free() {
+    for (auto& type : g_lists.events)
+        for (ObjectEventObjects& list : type) {
+            MemoryManager_Free(list.objects);
+            list = ObjectEventObjects{};
+        }
+    MemoryManager_Free(g_lists.pairs);
+    g_lists.pairs = nullptr;
+    g_lists.pairCount = g_lists.pairCapacity = 0;
+}
+
+const ObjectEventObjects* ObjectLists_Get(int32_t type, int32_t subtype) {
+    if (type < 0 || type >= kEventTypeCount || subtype < 0 || subtype >= kObjectListSubtypes) return nullptr;
+    return &g_lists.events[type][subtype];
+}
+
+int32_t ObjectLists_PairCount() { return g_lists.pairCount; }
+
+const CollisionPair* ObjectLists_Pair(int32_t index) {
+    return (index >= 0 && index < g_lists.pairCount) ? &g_lists.pairs[index] : nullptr;
+}
+
+void ObjectLists_ForgetObject(const CObject* object) {
+    for (int32_t i = 0; i < g_lists.pairCount; ++i) {
+        CollisionPair& p = g_lists.pairs[i];
+        if (p.objectA == object) p.objectA = nullptr;
+        if (p.objectB == object) p.objectB = nullptr;
+    }
+}
