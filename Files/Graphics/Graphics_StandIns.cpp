@@ -98,3 +98,5 @@ bool Camera_ActiveIsPerspective() { return false; }
 
 int32_t VertexFormat_GetStride(uint32_t) { return 0; }
 void VertexFormat_SelectDeclaration(IGrDevice*, uint32_t) {}
+
+void Graphics_DrawFrame() {}

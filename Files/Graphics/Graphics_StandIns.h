@@ -42,3 +42,6 @@ bool Camera_ActiveIsPerspective();
 // Script vertex formats.
 int32_t VertexFormat_GetStride(uint32_t formatId);
 void VertexFormat_SelectDeclaration(IGrDevice* device, uint32_t formatId);
+
+// Draws the room through its views onto the application surface and the window.
+void Graphics_DrawFrame();

@@ -18,3 +18,8 @@ void IO_AnnounceGamepads() {}
 void IO_SetRecordFile(const char* path) { g_recordFile = path ? path : ""; }
 void IO_SetPlaybackFile(const char* path) { g_playbackFile = path ? path : ""; }
 void IO_SetDirectInput(bool on) { g_directInput = on; }
+
+void IO_Start() {}
+void Run_KeyboardEvents() {}
+void Run_JoystickEvents() {}
+void Run_MouseEvents() {}

@@ -14,3 +14,9 @@ void IO_AnnounceGamepads();  // "gamepad discovered" events for the connected pa
 void IO_SetRecordFile(const char* path);    // "-record"; null turns it off
 void IO_SetPlaybackFile(const char* path);  // "-playback"; null turns it off
 void IO_SetDirectInput(bool on);            // off with "-nodirectinput"
+
+// The frame step's input phases.
+void IO_Start();
+void Run_KeyboardEvents();
+void Run_JoystickEvents();
+void Run_MouseEvents();

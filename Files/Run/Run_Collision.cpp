@@ -2,3 +2,5 @@
 
 // The collision tree is not kept yet: nothing to refresh.
 void Collision_MarkDirty(CInstance*) {}
+
+void Run_CollisionEvents() {}

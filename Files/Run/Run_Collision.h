@@ -5,3 +5,6 @@ class CInstance;
 
 // The instance's tree entry must be refreshed and the next collision phase must test it.
 void Collision_MarkDirty(CInstance* instance);
+
+// The frame step's collision phase: runs the collision events of touching instances.
+void Run_CollisionEvents();
