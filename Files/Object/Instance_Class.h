@@ -65,6 +65,9 @@ public:
                    int32_t endAction);
     // Once a frame from the motion phase; true when the end was reached while moving.
     bool FollowPath();
+    // Recomputes bbox_* from the sprite or mask and the transform; with updateTree the
+    // collision tree's entry follows.
+    void ComputeBoundingBox(bool updateTree);
 
     // The saved-game record of the instance.
     void Serialise(IBuffer* buffer);

@@ -121,3 +121,10 @@ void CInstance::StartPath(int32_t path, float, float, float, bool, int32_t) {
 }
 
 bool CInstance::FollowPath() { return false; }
+
+// Sprites and masks are not loaded yet: an instance's box is its position.
+void CInstance::ComputeBoundingBox(bool) {
+    bbox_left = bbox_right = int32_t(x);
+    bbox_top = bbox_bottom = int32_t(y);
+    bbox_dirty = 0;
+}
