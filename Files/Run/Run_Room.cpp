@@ -10,6 +10,7 @@
 #include "Files/Code/Code_Record.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/IO/IO_Main.h"
+#include "Files/IO/IO_VirtualButtons.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
@@ -230,6 +231,7 @@ void Run_RoomEnd(bool gameEnd) {
         room->DeleteMarkedInstances();
     }
     Run_SetPendingRoom(pending);
+    IO_DeleteAllVirtualButtons();
 
     g_run.carried.Reset(StartValues::kCarriedInstancesCapacity);
     for (CInstance* i = room->active.first; i;) {

@@ -2,8 +2,10 @@
 
 #include "Files/Buffer/Buffer_Ids.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Tazu_Input.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Script/Script_Main.h"
@@ -22,11 +24,17 @@ void FunctionGroup_Register(FunctionGroup group) {
         case FunctionGroup::Math:
             Math_RegisterFunctions();
             break;
+        case FunctionGroup::Interaction:
+            InteractionFunctions_Register();
+            break;
         case FunctionGroup::Misc:
             Misc_RegisterFunctions();
             break;
         case FunctionGroup::Buffers:
             Buffer_RegisterFunctions();
+            break;
+        case FunctionGroup::Tazu:
+            Tazu_RegisterInputFunctions();
             break;
         default:
             break;
