@@ -29,7 +29,9 @@ VariableSlot g_level{"level", 2};
 VariableSlot g_alarm{"alarm", -1};
 VariableSlot g_x{"x", -1};
 VariableSlot g_hspeed{"hspeed", -1};
-VariableSlot* g_variables[] = {&g_level, &g_alarm, &g_x, &g_hspeed, nullptr};
+VariableSlot g_timelineIndex{"timeline_index", -1};
+VariableSlot g_timelineRunning{"timeline_running", -1};
+VariableSlot* g_variables[] = {&g_level, &g_alarm, &g_x, &g_hspeed, &g_timelineIndex, &g_timelineRunning, nullptr};
 constexpr int32_t kLevelId = 100000 + 2;
 
 void FillModule(CodeLinkRecord* record) {
@@ -193,6 +195,26 @@ TEST_F(FrameRun, RoomGotoInBeginStepSkipsTheLaterPhasesOfThatFrame) {
         Call(g_gameEnd, self);
     });
     EXPECT_EQ(Run(), "begin step 0\nroom end 0\nroom start 1\n");
+}
+
+TEST_F(FrameRun, ATimelineRunsItsMomentsAsItsPositionPassesThem) {
+    Writer::Timeline& t = file.Timelines().Add("tl_script");
+    t.moments.push_back(Writer::Moment{0, {3}});
+    t.moments.push_back(Writer::Moment{2, {4}});
+    file.Objects().Add("obj_a").AddEvent(kEventCreate, 0, 1);
+    AddRoom("rm").AddInstance(0, 0, 0);
+    On(1, [](CInstance* self) {
+        Set(self, g_timelineIndex.id, 0);
+        Set(self, g_timelineRunning.id, 1);
+    });
+    auto moment = [](CInstance* self) {
+        const EventContext e = Event_GetCurrent();
+        Say("moment %d of timeline %d (type %d) in frame %d", e.number, e.object, e.type, Frame());
+        if (e.number == 2) Call(g_gameEnd, self);
+    };
+    On(3, moment);
+    On(4, moment);
+    EXPECT_EQ(Run(), "moment 0 of timeline 0 (type 100000) in frame 0\nmoment 2 of timeline 0 (type 100000) in frame 2\n");
 }
 
 TEST_F(FrameRun, OutsideRoomFiresOncePerExit) {
