@@ -115,6 +115,34 @@ void RunTimeline(CInstance* instance) {
     }
 }
 
+// The phases from begin step to end step, each followed by the flush; false as soon as a room
+// change is pending after one of them (the rest of the frame does not run).
+bool RunPhases(const UpdateFindings& found) {
+    auto phase = [](auto&& run) {
+        run();
+        Run_FlushDeferred();
+        return !RoomChangePending();
+    };
+    bool worldStepped = false;
+    return phase([] { Run_StepEvents(kStepBegin); }) &&
+           phase([] {
+               Network_ResendTick();
+               Steam_Update();
+           }) &&
+           phase([&] {
+               if (found.anyTimeline) Run_TimelineEvents();
+           }) &&
+           phase(Run_AlarmEvents) && phase(Run_KeyboardEvents) && phase(Run_JoystickEvents) &&
+           phase(Run_MouseEvents) && phase([] { Run_StepEvents(kStepNormal); }) &&
+           phase([&] { worldStepped = Run_Motion(found.anyPath); }) && phase(Run_BoundaryEvents) &&
+           phase(ProcessAsyncEvents) &&
+           phase([&] {
+               // A physics world that stepped has reported its own contacts.
+               if (!worldStepped) Run_CollisionEvents();
+           }) &&
+           phase([] { Run_StepEvents(kStepEnd); });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -226,29 +254,7 @@ void Run_Step() {
     const UpdateFindings found = UpdateInstances(room);
     // Rooms have no layers to scroll until the layer module exists.
 
-    // Each phase: run it, flush the deferred lists, stop when a room change is pending.
-    auto phase = [](auto&& run) {
-        run();
-        Run_FlushDeferred();
-        return RoomChangePending();
-    };
-    bool worldStepped = false;
-    if (phase([] { Run_StepEvents(kStepBegin); }) ||
-        phase([] {
-            Network_ResendTick();
-            Steam_Update();
-        }) ||
-        phase([&] {
-            if (found.anyTimeline) Run_TimelineEvents();
-        }) ||
-        phase(Run_AlarmEvents) || phase(Run_KeyboardEvents) || phase(Run_JoystickEvents) ||
-        phase(Run_MouseEvents) || phase([] { Run_StepEvents(kStepNormal); }) ||
-        phase([&] { worldStepped = Run_Motion(found.anyPath); }) || phase(Run_BoundaryEvents) ||
-        phase(ProcessAsyncEvents) ||
-        phase([&] {
-            if (!worldStepped) Run_CollisionEvents();
-        }) ||
-        phase([] { Run_StepEvents(kStepEnd); })) {
+    if (!RunPhases(found)) {
         DebugOverlay_TimingEnd();
         return;
     }
