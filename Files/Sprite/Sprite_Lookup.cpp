@@ -2,6 +2,7 @@
 
 namespace {
 SpriteFrameCountLookup g_lookup = nullptr;
+SpriteCollisionSource g_collision;
 
 int32_t Lookup(int32_t index) { return g_lookup ? g_lookup(index) : -1; }
 }  // namespace
@@ -13,4 +14,12 @@ bool Sprite_Exists(int32_t index) { return Lookup(index) >= 0; }
 int32_t Sprite_GetFrameCount(int32_t index) {
     int32_t n = Lookup(index);
     return n < 0 ? 0 : n;
+}
+
+void Sprite_SetCollisionSource(const SpriteCollisionSource& source) { g_collision = source; }
+
+const SpriteCollisionSource& Sprite_GetCollisionSource() { return g_collision; }
+
+bool Sprite_GetCollisionInfo(int32_t index, SpriteCollisionInfo* out) {
+    return g_collision.info && g_collision.info(index, out);
 }
