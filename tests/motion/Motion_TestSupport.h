@@ -12,6 +12,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Run/Run_Collision.h"
 #include "Files/Sprite/Sprite_Lookup.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/object/Instance_TestSupport.h"
@@ -122,7 +123,15 @@ fntest::Val CallAs(CInstance* self, CInstance* other, const char* name, A&&... a
 class MotionWorld : public test::InstanceWorld {
 public:
     explicit MotionWorld(bool tree = true, bool rounding = false) {
+        // The tree lives for the process; each test starts without one.
+        Collision_Free();
         Option_SetFlags((tree ? kOptionCollisionTree : 0u) | (rounding ? kOptionBoxRounding : 0u));
+    }
+    ~MotionWorld() {
+        delete room;
+        room = nullptr;
+        Room_SetCurrent(nullptr);
+        Collision_Free();
     }
 
     CInstance* Make(int32_t object, float x, float y) { return room->CreateInstance(x, y, object); }
