@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Files/Base/GameData.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Function/Function_Game.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Path/Path_Class.h"
 #include "Files/Path/Path_Main.h"
@@ -302,4 +304,50 @@ TEST_F(PathFollowing, EveryEndAction) {
     still->StartPath(index, 0, 1, 0, false, 0);
     EXPECT_FALSE(still->FollowPath());
     EXPECT_EQ(still->path_index, index);
+}
+
+TEST(PathBuiltins, ResourceRowsAndPathStart) {
+    int32_t id = -1;
+    if (!Code_Function_Find("path_add", &id)) Path_RegisterFunctions();
+    if (!Code_Function_Find("path_start", &id)) Game_RegisterFunctions();
+    test::ScriptErrorCapture errors;
+    auto call = [](const char* name, auto... a) { return mtest::CallAs(nullptr, nullptr, name, a...); };
+    const int32_t p = int32_t(call("path_add").real());
+    call("path_add_point", p, 0, 0, 100);
+    call("path_add_point", p, 0, 40, 50);
+    call("path_set_closed", p, false);
+    EXPECT_EQ(call("path_get_number", p).real(), 2);
+    EXPECT_FLOAT_EQ(float(call("path_get_length", p).real()), 40);
+    EXPECT_FLOAT_EQ(float(call("path_get_time", p, 2).real()), 2 * 40 / 0.75f);
+    EXPECT_FLOAT_EQ(float(call("path_get_y", p, 0.25).real()), 10);
+    EXPECT_FLOAT_EQ(float(call("path_get_point_speed", p, 1).real()), 50);
+    EXPECT_EQ(call("path_get_point_x", p, 9).real(), 0) << "a point out of range reads zeros";
+    EXPECT_EQ(call("path_get_kind", 77).real(), -1);
+    EXPECT_EQ(call("path_get_closed", 77).real(), 0);
+    EXPECT_EQ(call("path_get_name", p).text(), "__newpath0");
+
+    call("path_append", p, 77);
+    EXPECT_EQ(errors.Take(), "Appending a non-existing path.");
+    EXPECT_EQ(call("path_get_number", p).real(), 2);
+    call("path_append", 77, p);
+    EXPECT_EQ(errors.Take(), "Appending to non-existing path.");
+    EXPECT_EQ(call("path_duplicate", -1).real(), 0);
+    EXPECT_EQ(errors.Take(), "Trying to duplicate non-existing path.");
+    EXPECT_EQ(call("path_delete", 77).real(), 0);
+    EXPECT_EQ(errors.Take(), "Trying to delete non-existing path.");
+    call("path_assign", p, p);
+    EXPECT_EQ(errors.Take(), "Error assigning a path.") << "the last report of the two";
+
+    mtest::MotionWorld world(false);
+    CInstance* walker = world.Make(world.AddObject("walker"), 7, 7);
+    mtest::CallAs(walker, nullptr, "path_start", p, 4, 0, false);
+    EXPECT_EQ(walker->path_index, p);
+    EXPECT_FLOAT_EQ(walker->x, 7) << "relative: it stays";
+    walker->FollowPath();
+    EXPECT_FLOAT_EQ(walker->y, 11);
+    mtest::CallAs(walker, nullptr, "path_start", p, 4, 0, true);
+    EXPECT_FLOAT_EQ(walker->x, 0) << "absolute: onto the path's start";
+    mtest::CallAs(walker, nullptr, "path_end");
+    EXPECT_EQ(walker->path_index, -1);
+    Path_Free();
 }
