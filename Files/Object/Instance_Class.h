@@ -91,6 +91,10 @@ public:
     // Does other meet this instance? False for itself.
     bool CollisionInstance(CInstance* other, bool precise);
 
+    // Once a frame: image_index moves on by image_speed and wraps at the frame count, raising the
+    // animation-end event when it wraps.
+    void AdvanceImage();
+
     // The saved-game record of the instance.
     void Serialise(IBuffer* buffer);
     void Deserialise(IBuffer* buffer, bool addToObjectLists);

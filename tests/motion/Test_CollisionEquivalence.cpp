@@ -296,7 +296,9 @@ protected:
         std::shuffle(live.begin(), live.end(), random);
         const size_t destroy = frame == kMassFrame ? 260 : 10;
         for (size_t k = 0; k < destroy && k < live.size(); ++k) Command_DestroyInstance(live[k]);
-        if (frame == kMassFrame) ASSERT_GT(Instance_DestroyedCount(), 250);
+        if (frame == kMassFrame) {
+            ASSERT_GT(Instance_DestroyedCount(), 250);
+        }
 
         Queries();
         const auto expected = ExpectedPairs();

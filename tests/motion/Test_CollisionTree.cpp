@@ -69,10 +69,14 @@ TEST(RTree, RandomInsertionsAndRemovalsAnswerLikeAScanOfEveryEntry) {
             // Half of the removals name a rectangle the entry is not under: the whole cover
             // finds it then.
             const RTreeRect where = (random() % 2) ? entries[k].second : RTreeRect{9999, 9999, 9999, 9999};
-            if (tree.RemoveRect(where, entries[k].first)) EXPECT_FALSE(tree.RemoveRect(tree.RootCover(), entries[k].first));
+            if (tree.RemoveRect(where, entries[k].first)) {
+                EXPECT_FALSE(tree.RemoveRect(tree.RootCover(), entries[k].first));
+            }
             entries.erase(entries.begin() + long(k));
         }
-        if (round % 100 == 0) ASSERT_TRUE(tree.IsConsistent()) << "round " << round;
+        if (round % 100 == 0) {
+            ASSERT_TRUE(tree.IsConsistent()) << "round " << round;
+        }
     }
     EXPECT_TRUE(tree.RemoveRect({0, 0, 0, 0}, Fake(next + 5))) << "an entry that was never there";
     std::vector<CInstance*> all;
