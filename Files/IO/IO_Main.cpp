@@ -30,7 +30,6 @@ struct InputState {
     std::string recordFile;
     bool directInput = true;
     char keyboardStringUtf8[kKeyboardStringUnits * 3 + 1];
-    InstancePointTest pointTest = nullptr;
 };
 
 InputState& S() {
@@ -69,12 +68,6 @@ bool OnWheelUpMessage(int32_t, int32_t, int32_t) {
 bool OnWheelDownMessage(int32_t, int32_t, int32_t) {
     IO_OnWheelDown();
     return true;
-}
-
-bool BoundingBoxContains(CInstance* instance, float x, float y) {
-    if (instance->bbox_dirty) instance->ComputeBoundingBox(false);
-    return x >= float(instance->bbox_left) && x <= float(instance->bbox_right) && y >= float(instance->bbox_top) &&
-           y <= float(instance->bbox_bottom);
 }
 
 }  // namespace
@@ -479,9 +472,4 @@ void IO_WaitForMouseButton() {
     }
 }
 
-void IO_SetInstancePointTest(InstancePointTest test) { S().pointTest = test; }
-
-bool IO_InstanceContainsPoint(CInstance* instance, float x, float y) {
-    const InstancePointTest test = S().pointTest ? S().pointTest : BoundingBoxContains;
-    return test(instance, x, y);
-}
+bool IO_InstanceContainsPoint(CInstance* instance, float x, float y) { return instance->CollisionPoint(x, y, true); }

@@ -103,9 +103,3 @@ int32_t IO_GetRawMouseY();
 // arrives.
 void IO_WaitForKey();
 void IO_WaitForMouseButton();
-
-// The point test of the mouse phase ("is this room point in the instance, precisely"); the
-// collision module supplies it, the bounding box answers until then.
-class CInstance;
-using InstancePointTest = bool (*)(CInstance* instance, float x, float y);
-void IO_SetInstancePointTest(InstancePointTest test);

@@ -9,6 +9,7 @@
 #include "Files/Base/Common.h"
 #include "Files/IO/IO_Events.h"
 #include "tests/io/Input_TestSupport.h"
+#include "tests/motion/Motion_TestSupport.h"
 
 using namespace iotest;
 using test::LoadedGame;
@@ -35,7 +36,15 @@ protected:
         return m_frames.back();
     }
 
+    // An instance of object 0 whose mask (sprite 0, set up by the test) places it.
+    CInstance* Masked(CRoom* room, float x, float y) {
+        CInstance* i = room->CreateInstance(x, y, 0);
+        i->SetMaskIndex(0);
+        return i;
+    }
+
     std::function<void(const std::string&, CInstance*)> m_onEvent;
+    mtest::FakeSprites sprites;
 
 private:
     int32_t m_nextCode = 0;
@@ -162,10 +171,8 @@ TEST_F(InputEvents, MouseEventsGoToTheInstanceUnderTheMouseAndToEveryInstance) {
     Writer::Object& target = file.Objects().Add("obj_target");
     for (int32_t subtype : {0, 3, 4, 7, 10, 11, 12, 13, 50, 53, 56, 60, 61}) Listen(target, 6, subtype);
     CRoom* room = Start();
-    CInstance* inside = room->CreateInstance(100, 100, 0);
-    inside->bbox_left = inside->bbox_top = 100;
-    inside->bbox_right = inside->bbox_bottom = 150;
-    inside->bbox_dirty = 0;
+    sprites.Add(0, 51, 51);
+    Masked(room, 100, 100);  // (100, 100) to (150, 150)
 
     PushMotion(5, 5);
     EXPECT_EQ(Frame(), Events{}) << "first observed outside: no change from the start state";
@@ -194,10 +201,8 @@ TEST_F(InputEvents, ANewFormatGameRunsTheHeldEventsAfterThePressedOnes) {
     Writer::Object& target = file.Objects().Add("obj_target");
     for (int32_t subtype : {0, 4, 12, 50, 53}) Listen(target, 6, subtype);
     CRoom* room = Start();
-    CInstance* inside = room->CreateInstance(10, 10, 0);
-    inside->bbox_left = inside->bbox_top = 0;
-    inside->bbox_right = inside->bbox_bottom = 50;
-    inside->bbox_dirty = 0;
+    sprites.Add(0, 51, 51, 10, 10);
+    Masked(room, 10, 10);  // (0, 0) to (50, 50)
     Game_SetNewFormat(true);
     PushMotion(20, 20);
     PushButton(1, true, 20, 20);
@@ -209,10 +214,8 @@ TEST_F(InputEvents, AnInstanceWithOnlyMouseEnterIsStillObservedEveryFrame) {
     Writer::Object& target = file.Objects().Add("obj_target");
     Listen(target, 6, 10);
     CRoom* room = Start();
-    CInstance* i = room->CreateInstance(10, 10, 0);
-    i->bbox_left = i->bbox_top = 0;
-    i->bbox_right = i->bbox_bottom = 50;
-    i->bbox_dirty = 0;
+    sprites.Add(0, 51, 51, 10, 10);
+    CInstance* i = Masked(room, 10, 10);
     PushMotion(20, 20);
     EXPECT_EQ(Frame(), Events{"6,10"});
     EXPECT_EQ(i->mouse_state, 1u | (3u << 2));
@@ -286,6 +289,20 @@ TEST_F(InputEvents, FocusLossClearsTheInput) {
     SDL_PushEvent(&e);
     Frame();
     EXPECT_FALSE(IO_KeyDown('A'));
+}
+
+TEST_F(InputEvents, UnderTheMouseMeansInsideAPreciseMaskNotJustItsBox) {
+    Writer::Object& target = file.Objects().Add("obj_target");
+    Listen(target, 6, 0);
+    Listen(target, 6, 10);
+    CRoom* room = Start();
+    sprites.Add(0, 40, 40, 0, 0, true);  // a disc inscribed in (0, 0) to (39, 39)
+    Masked(room, 0, 0);
+    PushMotion(2, 2);
+    PushButton(1, true, 2, 2);
+    EXPECT_EQ(Frame(), Events{}) << "the box's corner lies outside the disc";
+    PushMotion(20, 20);
+    EXPECT_EQ(Frame(), (Events{"6,0", "6,10"}));
 }
 
 }  // namespace
