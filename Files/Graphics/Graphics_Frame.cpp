@@ -326,6 +326,9 @@ void Graphics_DrawFrame() {
     CRoom* room = Room_GetCurrent();
     const bool newFormat = Game_IsNewFormat();
 
+    // A frame that ended unbalanced left surface levels whose device levels are gone: without
+    // this every later frame would end at the report and never reach the window again.
+    Surface_DropStaleLevels();
     PrepareApplicationSurface(W, H);
 
     const bool saved3D = Graphics_Get3DMode();

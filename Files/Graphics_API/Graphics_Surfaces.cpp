@@ -253,6 +253,13 @@ bool Surface_ResetTarget() {
     return true;
 }
 
+void Surface_DropStaleLevels() {
+    SurfaceState& s = g_surfaces;
+    if (s.depthWords == 0 || RenderTarget_StackDepth() != 0) return;
+    s.depthWords = 0;
+    for (int32_t& t : s.targets) t = -1;
+}
+
 int32_t Surface_StackDepth() { return g_surfaces.depthWords; }
 
 int32_t Surface_GetTargetId(int32_t slot) {

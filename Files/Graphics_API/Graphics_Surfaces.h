@@ -47,6 +47,9 @@ void Surface_SetApplicationId(int32_t id);
 bool Surface_SetTargetExt(int32_t slot, int32_t id);
 bool Surface_SetTarget(int32_t id);
 bool Surface_ResetTarget();
+// Levels left by unbalanced set-targets of earlier frames, whose device levels went with the
+// frame, are dropped; nothing while the device stack holds levels.
+void Surface_DropStaleLevels();
 // The depth of the surface target stack in words (0, 14, 28 ...).
 int32_t Surface_StackDepth();
 // The surface bound to a target slot (-1 for the back buffer or none).
