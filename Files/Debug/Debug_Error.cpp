@@ -89,6 +89,13 @@ bool Error_FormAllowsIgnore() { return g_form.allowIgnore; }
 const char* Error_GetLast() { return g_state.last ? g_state.last->text : nullptr; }
 bool Error_Occurred() { return g_state.occurred; }
 void Error_ClearOccurred() { g_state.occurred = false; }
+void Error_SetOccurred(bool occurred) { g_state.occurred = occurred; }
+void Error_SetLast(SharedString* text) {
+    if (text) ++text->refCount;
+    SharedString* previous = g_state.last;
+    g_state.last = text;
+    String_Release(previous);
+}
 bool Error_FatalShown() { return g_state.fatalShown; }
 void Error_ClearFatalShown() { g_state.fatalShown = false; }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+struct SharedString;
+
 void Error_ShowAction(const char* message, bool fatal);
 void Error_Show(const char* message, bool fatal);
 // Shows the "Code Error" dialog; true when the user chose Abort.
@@ -33,6 +35,9 @@ bool Error_FormAllowsIgnore();
 const char* Error_GetLast();
 bool Error_Occurred();
 void Error_ClearOccurred();
+// error_occurred and error_last written by game code; the text is shared (one more reference).
+void Error_SetOccurred(bool occurred);
+void Error_SetLast(SharedString* text);
 // While set every later report is ignored; a relaunch clears it.
 bool Error_FatalShown();
 void Error_ClearFatalShown();

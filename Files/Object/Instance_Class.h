@@ -69,6 +69,10 @@ public:
     // collision tree's entry follows.
     void ComputeBoundingBox(bool updateTree);
 
+    // Once a frame: image_index moves on by image_speed and wraps at the frame count, raising the
+    // animation-end event when it wraps.
+    void AdvanceImage();
+
     // The saved-game record of the instance.
     void Serialise(IBuffer* buffer);
     void Deserialise(IBuffer* buffer, bool addToObjectLists);

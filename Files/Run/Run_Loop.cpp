@@ -8,9 +8,11 @@
 #include "Files/Graphics/Graphics_StandIns.h"
 #include "Files/Graphics/Graphics_TimeSource.h"
 #include "Files/IO/IO_Main.h"
+#include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_Pending.h"
 #include "Files/Run/Run_Room.h"
+#include "Files/Run/Run_StandIns.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Runner/Runner_Graphics.h"
 #include "Files/Runner/Runner_Globals.h"
@@ -36,6 +38,7 @@ struct LoopState {
     bool frameWait = true;
     int64_t stepStart = 0;
     int64_t stepTime = 0;
+    float fpsReal = 0.0f;
 };
 LoopState g_loop;
 
@@ -44,9 +47,11 @@ int32_t TargetRate() {
         const CTimeSource& source = TimeSource_Game();
         return source.GetTargetFPS() > 0 ? int32_t(game_speed_fps(&source)) : kDefaultRate;
     }
-    int32_t speed = 0;
-    if (!Room_GetCurrentSpeed(&speed)) return kDefaultRate;
-    return speed < 1 ? 1 : speed;
+    CRoom* room = Room_GetCurrent();
+    if (!room) return kDefaultRate;
+    // A speed below 1 would divide the frame budget by zero: the room itself is set to 1.
+    if (room->speed < 1) room->speed = 1;
+    return room->speed;
 }
 
 }  // namespace
@@ -101,7 +106,9 @@ int64_t Run_Tick() {
 
     if (g_loop.frameWait) {
         if (RunnerGraphics_AlternateSync()) wait = 0;
+        DebugOverlay_TimingBegin(0xFF804040, "TimingWait");
         Timer_Wait(wait);
+        DebugOverlay_TimingEnd();
     }
     if (!g_loop.running) {
         Profiler_FrameEnd();
@@ -126,6 +133,9 @@ int64_t Run_Tick() {
         Run_Step();
         IO_EndFrameDraw();
         RunnerGraphics_EndFrame(Run_GetPendingRoom() < 0 && Run_GetDrawEnabled());
+        // The rate the frame's own work would allow (fps_real).
+        const int64_t busy = Timer_GetMicroseconds() - g_loop.frameStart;
+        g_loop.fpsReal = busy > 0 ? float(1000000.0 / double(busy)) : 1000000.0f;
         if (Runner_RelaunchPending()) Run_SetPendingRoom(kPendingRoomQuit);
 
         const int32_t code = Run_GetPendingRoom();
@@ -149,6 +159,7 @@ int64_t Run_Tick() {
 }
 
 int32_t Run_GetFps() { return g_loop.fps; }
+float Run_GetFpsReal() { return g_loop.fpsReal; }
 void Run_SetFrameWait(bool on) { g_loop.frameWait = on; }
 int64_t Run_GetStepTime() { return g_loop.stepTime; }
 

@@ -20,6 +20,8 @@ int64_t Run_Tick();
 int64_t Run_ComputeWait(int32_t rate, int64_t elapsed);
 // Frames counted in the last whole second (the built-in fps).
 int32_t Run_GetFps();
+// The frame rate the last frame's processing time would allow (fps_real).
+float Run_GetFpsReal();
 // The frame wait switch (on; the debugger turns it off while it drives the game).
 void Run_SetFrameWait(bool on);
 // The time between the starts of the last two frame steps (delta_time), in microseconds.

@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Record.h"
 #include "Files/Extension/Extension_Main.h"
+#include "Files/Graphics/Graphics_TimeSource.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
@@ -18,6 +20,7 @@
 #include "Files/Room/Room_Main.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Run/Run_Pending.h"
+#include "Files/Run/Run_StandIns.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_Globals.h"
@@ -144,6 +147,7 @@ CRoom* Run_StoredRoom(int32_t room) { return g_run.stored.Get(room); }
 int32_t Run_CarriedCount() { return g_run.carried.count; }
 
 void Run_GameStart() {
+    if (Game_IsNewFormat() && Header_GameSpeed() > 0) TimeSource_Game().SetFPS(Header_GameSpeed());
     ObjectLists_Build();
     Run_SetScore(0);
     Run_SetLives(-1);
@@ -174,6 +178,7 @@ void Run_GameStart() {
 void Run_RoomStart(int32_t n, bool gameStart) {
     Run_SetPendingRoom(kPendingRoomNone);
     if (gameStart) IO_Clear();
+    Effect_ClearParticles();
     if (n < 0) return;
     if (n >= g_run.stored.length) {
         const int32_t old = g_run.stored.length;
@@ -197,6 +202,9 @@ void Run_RoomStart(int32_t n, bool gameStart) {
         room->SetName(Room_GetName(n));
         Room_SetCurrent(room);
     }
+
+    // Layers, cameras and the particle systems' layer elements come with their modules.
+    Window_SizeToRoom();
 
     TakeOverCarried(room);
     if (built) RunCreationEvents(room);
@@ -230,6 +238,7 @@ void Run_RoomEnd(bool gameEnd) {
         room->DeleteMarkedInstances();
     }
     Run_SetPendingRoom(pending);
+    Particle_RoomEnd(room);
 
     g_run.carried.Reset(StartValues::kCarriedInstancesCapacity);
     for (CInstance* i = room->active.first; i;) {

@@ -1,11 +1,280 @@
 #include "Files/Run/Run_Step.h"
 
+#include "Files/Base/Common.h"
+#include "Files/Code/Code_GC.h"
+#include "Files/Code/Code_Header.h"
+#include "Files/Graphics/Graphics_StandIns.h"
+#include "Files/Graphics/Graphics_StateCache.h"
+#include "Files/Graphics/Graphics_TimeSource.h"
+#include "Files/Graphics/Graphics_Window.h"
+#include "Files/IO/IO_Main.h"
 #include "Files/Object/Instance_Class.h"
+#include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_Event.h"
+#include "Files/Object/Object_Lists.h"
+#include "Files/Option/Option_Main.h"
+#include "Files/Room/Room_Class.h"
+#include "Files/Run/Run_Collision.h"
+#include "Files/Run/Run_Command.h"
 #include "Files/Run/Run_Loop.h"
+#include "Files/Run/Run_Pass.h"
+#include "Files/Run/Run_Pending.h"
+#include "Files/Run/Run_StandIns.h"
+#include "Files/Runner/Runner_Globals.h"
+#include "Files/Timeline/Timeline_Main.h"
 
-void Run_Step() { Run_MarkStepStart(); }
+namespace {
 
-void Run_ClearDeferredLists() {
+constexpr int32_t kStepBegin = 1;
+constexpr int32_t kStepNormal = 0;
+constexpr int32_t kStepEnd = 2;
+constexpr int32_t kOtherEndOfPath = 8;
+
+bool RoomChangePending() { return Run_GetPendingRoom() != kPendingRoomNone; }
+
+// Whether an event phase that took pass P runs events for the instance.
+bool TakesPart(const CInstance* instance, uint64_t pass) {
+    return instance->IsActive() && instance->creation_stamp <= pass;
+}
+
+// Calls visit(instance) for every instance of every object listed for the event, in list order,
+// skipping the instances the phase leaves out. The next instance is taken before the visit, so
+// the visit may create or destroy instances.
+template <typename Visit>
+void ForEachListed(int32_t type, int32_t subtype, uint64_t pass, Visit visit) {
+    const ObjectEventObjects* list = ObjectLists_Get(type, subtype);
+    if (!list) return;
+    for (int32_t k = 0; k < list->count; ++k) {
+        CObject* object = Object_Find(list->objects[k]);
+        if (!object) continue;
+        for (ObjectInstanceNode* node = object->instances.head; node;) {
+            ObjectInstanceNode* next = node->next;
+            CInstance* instance = node->instance;
+            if (TakesPart(instance, pass)) visit(instance);
+            node = next;
+        }
+    }
+}
+
+// What the update pass found out about the room's instances.
+struct UpdateFindings {
+    bool anyTimeline = false;
+    bool anyPath = false;
+};
+
+UpdateFindings UpdateInstances(CRoom* room) {
+    UpdateFindings found;
+    if (!room) return found;
+    for (CInstance* instance = room->active.first; instance;) {
+        CInstance* next = instance->next;
+        instance->xprevious = instance->x;
+        instance->yprevious = instance->y;
+        instance->path_positionprevious = instance->path_position;
+        instance->AdvanceImage();
+        if (instance->timeline_running) found.anyTimeline = true;
+        if (instance->path_index >= 0) found.anyPath = true;
+        instance = next;
+    }
+    return found;
+}
+
+// The moments of one instance's timeline that its position passes in this frame.
+void RunTimeline(CInstance* instance) {
+    const int32_t index = instance->timeline_index;
+    const CTimeLine* timeline = timeline_get(index);
+    if (!timeline || timeline->GetCount() == 0) return;
+    const float position = instance->timeline_position;
+    const float speed = instance->timeline_speed;
+    const double next = double(float(position + speed));
+    if (speed > 0.0f) {
+        const int32_t end = timeline->FirstMomentFrom(next);
+        for (int32_t m = timeline->FirstMomentFrom(position); m < end; ++m)
+            Timeline_RunMoment(instance, instance, index, m);
+        if (instance->timeline_position == position) instance->timeline_position = float(next);
+    } else if (speed < 0.0f) {
+        // Going back runs the moments in (position + speed, position], latest first: the mirror of
+        // going forward, so that every moment passed runs once.
+        const int32_t end = timeline->LastMomentUpTo(next);
+        for (int32_t m = timeline->LastMomentUpTo(position); m > end; --m)
+            Timeline_RunMoment(instance, instance, index, m);
+        if (instance->timeline_position == position) instance->timeline_position = float(next);
+    } else {
+        // Standing still runs what a script's move of the position passed since the last step.
+        const int32_t end = timeline->FirstMomentFrom(position);
+        for (int32_t m = timeline->FirstMomentFrom(instance->timeline_prevposition); m < end; ++m)
+            Timeline_RunMoment(instance, instance, index, m);
+    }
+    instance->timeline_prevposition = position;
+    if (instance->timeline_loop) {
+        const float last = float(timeline->GetTime(timeline->GetCount() - 1));
+        if (speed >= 0.0f) {
+            if (instance->timeline_position > last) instance->timeline_position = 0.0f;
+        } else if (instance->timeline_position < 0.0f) {
+            instance->timeline_position = last;
+        }
+    }
+}
+
+// The phases from begin step to end step, each followed by the flush; false as soon as a room
+// change is pending after one of them (the rest of the frame does not run).
+bool RunPhases(const UpdateFindings& found) {
+    auto phase = [](auto&& run) {
+        run();
+        Run_FlushDeferred();
+        return !RoomChangePending();
+    };
+    bool worldStepped = false;
+    return phase([] { Run_StepEvents(kStepBegin); }) &&
+           phase([] {
+               Network_ResendTick();
+               Steam_Update();
+           }) &&
+           phase([&] {
+               if (found.anyTimeline) Run_TimelineEvents();
+           }) &&
+           phase(Run_AlarmEvents) && phase(Run_KeyboardEvents) && phase(Run_JoystickEvents) &&
+           phase(Run_MouseEvents) && phase([] { Run_StepEvents(kStepNormal); }) &&
+           phase([&] { worldStepped = Run_Motion(found.anyPath); }) && phase(Run_BoundaryEvents) &&
+           phase(ProcessAsyncEvents) &&
+           phase([&] {
+               // A physics world that stepped has reported its own contacts.
+               if (!worldStepped) Run_CollisionEvents();
+           }) &&
+           phase([] { Run_StepEvents(kStepEnd); });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+void Run_FlushDeferred() {
+    InstanceArray& activations = Instance_PendingActivations();
+    if (activations.count > 0) {
+        if (CRoom* room = Room_GetCurrent()) room->ApplyActivation();
+        activations.Clear();
+    }
+    if (Instance_PendingObjectChanges().count > 0) Run_ApplyObjectChanges();
+    if (Instance_PendingDepthChanges().count > 0) Run_ApplyDepthChanges();
+}
+
+void Run_ApplyDepthChanges() {
+    InstanceArray& list = Instance_PendingDepthChanges();
+    CRoom* room = Room_GetCurrent();
+    if (room) {
+        for (int32_t k = 0; k < list.count; ++k)
+            if (!list.items[k]->deactivated) room->active.Unlink(list.items[k]);
+        for (int32_t k = 0; k < list.count; ++k)
+            if (!list.items[k]->deactivated) room->active.InsertByDepth(list.items[k]);
+    }
+    list.Clear();
+}
+
+void Run_ClearDeferred() {
     Instance_PendingObjectChanges().Clear();
     Instance_PendingDepthChanges().Clear();
+}
+
+void Run_StepEvents(int32_t subtype) {
+    const uint64_t pass = Run_NextPass();
+    ForEachListed(kEventStep, subtype, pass,
+                  [subtype](CInstance* i) { PerformEvent_ForInstance(i, i, kEventStep, subtype); });
+}
+
+void Run_AlarmEvents() {
+    const uint64_t pass = Run_NextPass();
+    for (int32_t n = 0; n < kInstanceAlarmCount; ++n) {
+        ForEachListed(kEventAlarm, n, pass, [n](CInstance* i) {
+            if (i->alarm[n] < 0) return;
+            --i->alarm[n];
+            if (i->alarm[n] == 0) PerformEvent_ForInstance(i, i, kEventAlarm, n);
+        });
+    }
+}
+
+void Run_TimelineEvents() {
+    const uint64_t pass = Run_NextPass();
+    CRoom* room = Room_GetCurrent();
+    for (CInstance* instance = room ? room->active.first : nullptr; instance;) {
+        CInstance* next = instance->next;
+        if (TakesPart(instance, pass) && instance->timeline_running && instance->timeline_index >= 0)
+            RunTimeline(instance);
+        instance = next;
+    }
+}
+
+bool Run_Motion(bool anyInstanceOnPath) {
+    CRoom* room = Room_GetCurrent();
+    if (room && room->physicsWorld) {
+        const int32_t speed = Game_IsNewFormat() ? int32_t(game_speed_fps(&TimeSource_Game())) : room->speed;
+        PhysicsWorld_Step(room->physicsWorld, speed, anyInstanceOnPath);
+        return true;
+    }
+    const uint64_t pass = Run_NextPass();
+    for (CInstance* instance = room ? room->active.first : nullptr; instance;) {
+        CInstance* next = instance->next;
+        instance->ApplyFrictionGravity();
+        if (instance->FollowPath() && instance->creation_stamp <= pass)
+            PerformEvent_ForInstance(instance, instance, kEventOther, kOtherEndOfPath);
+        instance->SetPosition(instance->x + instance->hspeed, instance->y + instance->vspeed);
+        instance = next;
+    }
+    return false;
+}
+
+void Run_AsyncEvent(int32_t subtype) {
+    const bool accepted = (subtype >= 60 && subtype <= 64) || subtype == 67 || (subtype >= 69 && subtype <= 75);
+    if (!accepted) return;
+    const uint64_t pass = Run_NextPass();
+    // Asynchronous results are delivered whatever the room is doing.
+    ForEachListed(kEventOther, subtype, pass, [subtype](CInstance* i) {
+        PerformEvent(i, i, i->object_index, kEventOther, subtype);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void Run_Step() {
+    Run_MarkStepStart();
+
+    DebugOverlay_TimingBegin(0xFF808080, "Garbage Collector");
+    if (Code_UsesScriptObjects()) GC_Collect(nullptr);
+    gpu_state_mark_all_dirty();
+    Game_ProcessQueuedLoad();
+    DebugOverlay_TimingEnd();
+
+    DebugOverlay_TimingBegin(0xFF00FF00, "IO&Tazu");
+    IO_Start();
+    Platform_ProcessCallbacks();
+    DebugOverlay_TimingEnd();
+
+    if (Option_Is(kOptionFreezeWhenInactive) && !Window_HasFocus()) return;
+
+    DebugOverlay_TimingBegin(0xFF0000FF, "Update");
+    CRoom* room = Room_GetCurrent();
+    const UpdateFindings found = UpdateInstances(room);
+    // Rooms have no layers to scroll until the layer module exists.
+
+    if (!RunPhases(found)) {
+        DebugOverlay_TimingEnd();
+        return;
+    }
+    ParticleSystem_UpdateAll();
+    DebugOverlay_TimingEnd();
+
+    DebugOverlay_TimingBegin(0xFF00FFFF, "Draw");
+    // Instances destroyed during the frame are freed here, before anything draws them.
+    room = Room_GetCurrent();
+    if (room) room->DeleteMarkedInstances();
+    if (Run_GetDrawEnabled()) {
+        Graphics_DrawFrame();
+        Run_FlushDeferred();
+    }
+    DebugOverlay_TimingEnd();
+
+    DebugOverlay_TimingBegin(0xFF008080, "Scroll");
+    room = Room_GetCurrent();
+    if (room) room->Scroll();
+    Run_FlushDeferred();
+    Run_SetStepCounter(Run_GetStepCounter() + 1);
+    DebugOverlay_TimingEnd();
 }

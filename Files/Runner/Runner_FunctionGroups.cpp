@@ -9,6 +9,7 @@
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Script/Script_Main.h"
+#include "Files/Variable/Variable_Register.h"
 
 void FunctionGroup_Register(FunctionGroup group) {
     switch (group) {
@@ -39,4 +40,6 @@ void FunctionGroup_Register(FunctionGroup group) {
     }
 }
 
-void BuiltinVariables_Register() {}
+// The platform's six read-only variables (os_type ...) follow the game-level ones once the
+// platform module registers them.
+void BuiltinVariables_Register() { Variable_BuiltIn_Init(); }

@@ -27,6 +27,5 @@ enum class FunctionGroup {
 
 void FunctionGroup_Register(FunctionGroup group);
 
-// The built-in variables of instances, of the game and rooms, and of the platform (none of their
-// modules is part of the build yet).
+// The built-in variables of instances, of the game and rooms, and of the platform.
 void BuiltinVariables_Register();

@@ -114,7 +114,7 @@ bool Runner_InitSubsystems() {
     BuiltinVariables_Register();
     Path_Init();
     HighScore_Init();
-    Run_ClearDeferredLists();
+    Run_ClearDeferred();
     Message_Pump();
     return true;
 }
@@ -164,7 +164,7 @@ bool PrepareGame() {
         {"Extension_Prepare() \n", Extension_Prepare, "Failed to prepare extension packages."},
         {"Code_Constant_Prepare() \n", Code_Constant_Prepare, "Failed to define the constants."},
         {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},
-        {"TimeLine_Prepare() \n", TimeLine_Prepare, "Failed to compile the actions in the time lines."},
+        {"TimeLine_Prepare() \n", Timeline_Prepare, "Failed to compile the actions in the time lines."},
         {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
         {"Room_Prepare() \n", Room_Prepare, nullptr},
         {"Sound_Prepare() \n", Sound_Prepare, "Failed to prepare the sounds."},

@@ -2,6 +2,7 @@
 
 namespace {
 SpriteFrameCountLookup g_lookup = nullptr;
+SpriteGeometryLookup g_geometry = nullptr;
 
 int32_t Lookup(int32_t index) { return g_lookup ? g_lookup(index) : -1; }
 }  // namespace
@@ -14,3 +15,7 @@ int32_t Sprite_GetFrameCount(int32_t index) {
     int32_t n = Lookup(index);
     return n < 0 ? 0 : n;
 }
+
+void Sprite_SetGeometryLookup(SpriteGeometryLookup lookup) { g_geometry = lookup; }
+
+bool Sprite_GetGeometry(int32_t index, SpriteGeometry* out) { return g_geometry && out && g_geometry(index, out); }

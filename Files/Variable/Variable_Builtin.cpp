@@ -17,6 +17,16 @@ BuiltinTable g_builtins{};
 
 }  // namespace
 
+void Variable_InitBuiltins(int32_t nameCapacity) {
+    NameMap_Free(&g_builtins.names);
+    for (BuiltinVariable& record : g_builtins.records) {
+        Mem_Free(record.name);
+        record = BuiltinVariable{};
+    }
+    g_builtins.count = 0;
+    NameMap_Init(&g_builtins.names, nameCapacity);
+}
+
 void Variable_RegisterBuiltin(const char* name, BuiltinVariableGetter getter, BuiltinVariableSetter setter) {
     if (g_builtins.count >= kBuiltinVariableCapacity) {
         ShowMessage("INTERNAL ERROR: Adding too many variables");

@@ -19,6 +19,8 @@ struct BuiltinVariable {
 
 constexpr int32_t kBuiltinVariableCapacity = 500;
 
+// Empties the table and makes its name map with the given capacity.
+void Variable_InitBuiltins(int32_t nameCapacity);
 void Variable_RegisterBuiltin(const char* name, BuiltinVariableGetter getter, BuiltinVariableSetter setter);
 int32_t Variable_FindBuiltin(const char* name);
 const char* Variable_BuiltinName(int32_t index);

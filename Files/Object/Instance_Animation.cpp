@@ -1,0 +1,40 @@
+// Image animation: the frame step moves every instance's image on once a frame.
+#include "Files/Base/Common.h"
+#include "Files/Graphics/Graphics_TimeSource.h"
+#include "Files/Object/Instance_Class.h"
+#include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_Event.h"
+#include "Files/Sprite/Sprite_Lookup.h"
+#include "Platform/Double.h"
+
+namespace {
+
+constexpr int32_t kOtherAnimationEnd = 7;
+constexpr int32_t kPlaybackFramesPerGameFrame = 1;
+
+}  // namespace
+
+void CInstance::AdvanceImage() {
+    float increment = image_speed;
+    SpriteGeometry sprite;
+    if (Game_IsNewFormat() && Sprite_GetGeometry(sprite_index, &sprite)) {
+        // New-format sprites carry their own speed, per game frame or per second of game time.
+        if (sprite.playbackSpeedType == kPlaybackFramesPerGameFrame) {
+            increment *= sprite.playbackSpeed;
+        } else {
+            const double fps = game_speed_fps(&TimeSource_Game());
+            if (fps != 0.0) increment = float(double(increment) * sprite.playbackSpeed / fps);
+        }
+    }
+    image_index += increment;
+
+    const int32_t frames = Sprite_GetFrameCount(sprite_index);
+    if (Double_ToInt32(image_index) >= frames) {
+        image_index -= float(frames);
+    } else if (image_index < 0.0f) {
+        image_index += float(frames);
+    } else {
+        return;
+    }
+    PerformEvent_ForInstance(this, this, kEventOther, kOtherAnimationEnd);
+}

@@ -1,0 +1,31 @@
+#include "Files/Run/Run_StandIns.h"
+
+// The debug overlay is not drawn: its bars have nothing to measure for.
+void DebugOverlay_TimingBegin(uint32_t, const char*) {}
+void DebugOverlay_TimingEnd() {}
+
+// game_load cannot queue anything yet.
+bool Game_ProcessQueuedLoad() { return false; }
+
+void Platform_ProcessCallbacks() {}
+
+// No socket is ever open.
+void Network_ResendTick() {}
+
+// The storefront client is never connected.
+void Steam_Update() {}
+
+// Nothing produces asynchronous results yet.
+void ProcessAsyncEvents() {}
+AsyncMapIds Async_MapIds() { return AsyncMapIds{-1, -1, -1}; }
+
+// No particle system exists.
+void ParticleSystem_UpdateAll() {}
+void Effect_ClearParticles() {}
+void Particle_RoomEnd(CRoom*) {}
+
+// The window keeps the size it was made with.
+void Window_SizeToRoom() {}
+
+// Rooms make no physics world yet, so nothing calls this with one.
+void PhysicsWorld_Step(void*, int32_t, bool) {}

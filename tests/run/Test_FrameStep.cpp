@@ -1,0 +1,132 @@
+// Single frame steps of a loaded game: animation, motion, boundaries, asynchronous events, the
+// skips of destroyed and deactivated instances, and the freeze of an inactive window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Files/Graphics/Graphics_Window.h"
+#include "Files/Option/Option_Main.h"
+#include "Files/Run/Run_Command.h"
+#include "Files/Run/Run_Step.h"
+#include "Files/Runner/Runner_Globals.h"
+#include "tests/object/Game_TestSupport.h"
+
+using namespace test;
+
+namespace {
+
+class FrameStep : public ::testing::Test {
+protected:
+    ScriptErrorCapture errors;
+    LoadedGame game;
+    Writer::CGameDataWriter file;
+    Trace trace;
+
+    // Code index code traces "<what> <self id>".
+    void TraceCode(int32_t code, const std::string& what) {
+        LoadedGame::On(code, [this, what](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+            trace.Add(what + " " + std::to_string(IdOf(self)));
+        });
+    }
+
+    void Begin() {
+        game.LoadAndPrepare(file);
+        Run_GameStart();
+    }
+};
+
+TEST_F(FrameStep, AnInstanceWithoutASpriteGetsAnimationEndInEveryFrame) {
+    file.Objects().Add("obj_a").AddEvent(kEventOther, 7, 1);
+    file.Rooms().Add("rm").AddInstance(0, 0, 0).id = 100001;
+    TraceCode(1, "animation end");
+    Begin();
+    CInstance* a = Instance_FindById(100001);
+    a->image_speed = 0.25f;
+    Run_Step();
+    Run_Step();
+    EXPECT_EQ(trace.Joined(), "animation end 100001 animation end 100001");
+    EXPECT_EQ(a->image_index, 0.5f) << "no frames to wrap by: the speed alone moves it";
+    EXPECT_EQ(Run_GetStepCounter(), 2);
+}
+
+TEST_F(FrameStep, MotionKeepsThePreviousPositionAndMovesBySpeed) {
+    file.Objects().Add("obj_a").AddEvent(kEventStep, 1, 1);
+    file.Rooms().Add("rm").AddInstance(0, 10, 20).id = 100001;
+    Begin();
+    CInstance* a = Instance_FindById(100001);
+    float seenX = -1;
+    LoadedGame::On(1, [&](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) { seenX = self->x; });
+    a->SetHSpeed(3);
+    a->gravity = 1;
+    a->gravity_direction = 270;
+    Run_Step();
+    EXPECT_EQ(seenX, 10.0f) << "begin step sees the previous frame's position";
+    EXPECT_EQ(a->xprevious, 10.0f);
+    EXPECT_EQ(a->x, 13.0f);
+    EXPECT_EQ(a->y, 21.0f) << "gravity adds to the speed before the move";
+}
+
+TEST_F(FrameStep, IntersectBoundaryFiresInEveryFrameWhileOutside) {
+    Writer::Object& o = file.Objects().Add("obj_a");
+    o.AddEvent(kEventOther, 1, 1);
+    o.AddEvent(kEventOther, 0, 2);
+    Writer::Room& room = file.Rooms().Add("rm");
+    room.width = 50;
+    room.AddInstance(0, 60, 10).id = 100001;
+    TraceCode(1, "boundary");
+    TraceCode(2, "outside");
+    Begin();
+    Run_Step();
+    Run_Step();
+    EXPECT_EQ(trace.Joined(), "outside 100001 boundary 100001 boundary 100001");
+}
+
+TEST_F(FrameStep, DestroyedAndDeactivatedInstancesGetNoEventsAndTheDestroyedAreFreedAtDraw) {
+    file.Objects().Add("obj_a").AddEvent(kEventStep, 0, 1);
+    Writer::Room& room = file.Rooms().Add("rm");
+    room.AddInstance(0, 0, 0).id = 100001;
+    room.AddInstance(0, 0, 0).id = 100002;
+    room.AddInstance(0, 0, 0).id = 100003;
+    TraceCode(1, "step");
+    Begin();
+    Command_DestroyInstance(Instance_FindById(100001));
+    CInstance* c = Instance_FindById(100003);
+    c->SetDeactivated(true);
+    Instance_PendingActivations().Append(c);
+    Run_Step();
+    EXPECT_EQ(trace.Joined(), "step 100002");
+    EXPECT_EQ(Instance_FindById(100001), nullptr) << "freed when drawing began";
+    EXPECT_EQ(Room_GetCurrent()->active.count, 1);
+    EXPECT_EQ(Room_GetCurrent()->deactivated.count, 1) << "moved by the first flush";
+}
+
+TEST_F(FrameStep, AsynchronousEventsRunOnlyForTheirSubtypesAndEvenWhileARoomChangeIsPending) {
+    Writer::Object& o = file.Objects().Add("obj_a");
+    o.AddEvent(kEventOther, 62, 1);
+    o.AddEvent(kEventOther, 66, 2);
+    file.Rooms().Add("rm").AddInstance(0, 0, 0).id = 100001;
+    TraceCode(1, "http");
+    TraceCode(2, "purchase");
+    Begin();
+    Run_SetPendingRoom(0);
+    Run_AsyncEvent(62);
+    Run_AsyncEvent(66);  // not one the asynchronous phase delivers
+    Run_SetPendingRoom(kPendingRoomNone);
+    EXPECT_EQ(trace.Joined(), "http 100001");
+}
+
+TEST_F(FrameStep, AFrozenInactiveWindowRunsNoEvents) {
+    file.Objects().Add("obj_a").AddEvent(kEventStep, 0, 1);
+    file.Rooms().Add("rm").AddInstance(0, 0, 0).id = 100001;
+    TraceCode(1, "step");
+    Begin();
+    Option_SetFlags(Option_GetFlags() | kOptionFreezeWhenInactive);
+    Window_Proc(HostMessage{HostMessageKind::KillFocus});
+    Run_Step();
+    EXPECT_EQ(trace.Joined(), "");
+    Window_Proc(HostMessage{HostMessageKind::SetFocus});
+    Run_Step();
+    EXPECT_EQ(trace.Joined(), "step 100001");
+}
+
+}  // namespace
