@@ -25,6 +25,7 @@
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Room/Room_Class.h"
+#include "Files/Runner/Runner_Globals.h"
 #include "Files/Sprite/Sprite_Lookup.h"
 #include "Platform/Double.h"
 
@@ -47,11 +48,7 @@ struct FrameState {
     bool appInUse = true;
     int32_t appWidth = -1, appHeight = -1;  // -1: the game header's window size
     int32_t rememberedWidth = -1, rememberedHeight = -1;
-    bool resizePending = false;
-    int32_t resizeWidth = 0, resizeHeight = 0;
-    bool drawApp = true;
     float scaleX = 1.0f, scaleY = 1.0f;
-    int32_t currentView = 0;
     bool gui = false;
     float guiWidth = -1.0f, guiHeight = -1.0f;
     bool maximise = false;
@@ -59,7 +56,6 @@ struct FrameState {
     float maximiseOffset[2] = {kNoOffset, kNoOffset};
     float guiInverse[16];
     CInstance* current = nullptr;
-    int32_t cursorSprite = -1;
     FrameDrawHooks hooks;
     FrameState() { memcpy(guiInverse, kIdentity, sizeof guiInverse); }
 };
@@ -242,7 +238,7 @@ int32_t Scaled(float v, float scale) { return Double_ToInt32(double(v * scale));
 void DrawViews(CRoom* room) {
     FrameState& f = g_frame;
     if (!room->viewsEnabled) {
-        f.currentView = 0;
+        Run_SetViewCurrent(0);
         batch_flush();
         Graphics_SetViewport(0, 0, f.appWidth, f.appHeight);
         View_SetProjection(0.0f, 0.0f, float(room->width), float(room->height), 0.0f);
@@ -254,7 +250,7 @@ void DrawViews(CRoom* room) {
     for (int32_t n = 0; n < kRoomViewCount; ++n) {
         RoomView* v = room->views[n];
         if (!v || !v->visible) continue;
-        f.currentView = n;
+        Run_SetViewCurrent(n);
         bool toSurface = false;
         if (v->surfaceId >= 0 && Surface_Exists(v->surfaceId)) {
             batch_flush();
@@ -297,11 +293,12 @@ void PrepareApplicationSurface(int32_t windowWidth, int32_t windowHeight) {
         if (id < 0 || !Surface_Exists(id)) {
             Surface_CreateApplication(f.appWidth, f.appHeight);
         }
-        if (f.resizePending) {
-            f.resizePending = false;
-            Surface_Resize(Surface_GetApplicationId(), f.resizeWidth, f.resizeHeight);
-            f.appWidth = f.resizeWidth;
-            f.appHeight = f.resizeHeight;
+        ApplicationSurfaceMarks& marks = Run_ApplicationSurface();
+        if (marks.pendingResize) {
+            marks.pendingResize = false;
+            Surface_Resize(Surface_GetApplicationId(), marks.pendingWidth, marks.pendingHeight);
+            f.appWidth = marks.pendingWidth;
+            f.appHeight = marks.pendingHeight;
         }
     } else {
         f.appWidth = windowWidth;
@@ -366,7 +363,7 @@ void Graphics_DrawFrame() {
     }
     f.scaleX = scaleX;
     f.scaleY = scaleY;
-    if (f.drawApp && f.appInUse)
+    if (Run_ApplicationSurface().drawEnabled && f.appInUse)
         AppSurface_Draw(Surface_GetApplicationId(), 0.0f, 0.0f, float(W), float(H), Graphics_GetKeepAspect(), true);
 
     Graphics_Set3DModeFlag(frame3D);
@@ -380,7 +377,8 @@ void Graphics_DrawFrame() {
     Draw_EventPass(gui, kEventDraw, kDrawGUIEnd);
     f.gui = false;
 
-    if (f.cursorSprite >= 0 && Sprite_Exists(f.cursorSprite) && f.hooks.spriteDrawExt) {
+    const int32_t cursor = Run_GetCursorSprite();
+    if (cursor >= 0 && Sprite_Exists(cursor) && f.hooks.spriteDrawExt) {
         Matrix view;
         Matrix_BuildIdentity(&view);
         view.m[12] = -float(W) / 2.0f;
@@ -389,14 +387,14 @@ void Graphics_DrawFrame() {
         set_transform(kMatrixView, view.m);
         const bool ortho = Graphics_GetProjectionOrthoFlag();
         Graphics_SetProjectionOrthoFlag(true);
-        f.hooks.spriteDrawExt(f.cursorSprite, 0.0f, float(Window_GetDeviceX(0)), float(Window_GetDeviceY(0)), 1.0f,
+        f.hooks.spriteDrawExt(cursor, 0.0f, float(Window_GetDeviceX(0)), float(Window_GetDeviceY(0)), 1.0f,
                               1.0f, 0.0f, 0xFFFFFF, 1.0f);
         batch_flush();
         Graphics_SetProjectionOrthoFlag(ortho);
     }
     Graphics_Set3DMode(frame3D);
     Graphics_SetPerspectiveFlag(perspective);
-    f.currentView = 0;
+    Run_SetViewCurrent(0);
 }
 
 void Graphics_DrawRoom(const DrawRect& rect) {
@@ -634,7 +632,7 @@ void GUI_GetInverseTransform(float out[16]) { memcpy(out, g_frame.guiInverse, si
 
 // ---- state -------------------------------------------------------------------------------
 
-int32_t View_GetCurrent() { return g_frame.currentView; }
+int32_t View_GetCurrent() { return Run_GetViewCurrent(); }
 
 void View_GetScale(float* x, float* y) {
     *x = g_frame.scaleX;
@@ -643,8 +641,8 @@ void View_GetScale(float* x, float* y) {
 
 CInstance* Draw_GetCurrentInstance() { return g_frame.current; }
 void Draw_SetCurrentInstance(CInstance* instance) { g_frame.current = instance; }
-int32_t Frame_GetCursorSprite() { return g_frame.cursorSprite; }
-void Frame_SetCursorSprite(int32_t sprite) { g_frame.cursorSprite = sprite; }
+int32_t Frame_GetCursorSprite() { return Run_GetCursorSprite(); }
+void Frame_SetCursorSprite(int32_t sprite) { Run_SetCursorSprite(sprite); }
 
 int32_t AppSurface_GetId() { return Surface_GetApplicationId(); }
 
@@ -660,13 +658,14 @@ void AppSurface_SetEnabled(bool on) {
 
 bool AppSurface_GetEnabled() { return g_frame.appEnabled; }
 bool AppSurface_IsInUse() { return g_frame.appInUse; }
-void AppSurface_SetDrawEnabled(bool on) { g_frame.drawApp = on; }
-bool AppSurface_GetDrawEnabled() { return g_frame.drawApp; }
+void AppSurface_SetDrawEnabled(bool on) { Run_ApplicationSurface().drawEnabled = on; }
+bool AppSurface_GetDrawEnabled() { return Run_ApplicationSurface().drawEnabled; }
 
 void AppSurface_RequestResize(int32_t width, int32_t height) {
-    g_frame.resizePending = true;
-    g_frame.resizeWidth = width;
-    g_frame.resizeHeight = height;
+    ApplicationSurfaceMarks& marks = Run_ApplicationSurface();
+    marks.pendingResize = true;
+    marks.pendingWidth = width;
+    marks.pendingHeight = height;
 }
 
 void AppSurface_GetSize(int32_t* width, int32_t* height) {
@@ -678,7 +677,7 @@ void AppSurface_GetSize(int32_t* width, int32_t* height) {
 void AppSurface_InitSettings() {
     g_frame.appEnabled = true;
     g_frame.appInUse = true;
-    g_frame.drawApp = true;
+    Run_ApplicationSurface().drawEnabled = true;
     ViewPort_ResetAll();
     Window_SetRoomInfoSource(RoomInfo);
 }

@@ -12,6 +12,7 @@
 #include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Graphics_API/Graphics_Display.h"
 #include "Files/Graphics_API/Graphics_Textures.h"
+#include "Files/Runner/Runner_Globals.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -33,8 +34,6 @@ struct SurfaceState {
     // Entries may hold a null record.
     std::unordered_map<int32_t, SurfaceRecord*> table;
     int32_t nextId = 0;
-    int32_t application = kSurfaceNone;
-    int32_t applicationWidth = -1, applicationHeight = -1;
     bool creatingApplication = false;
     int32_t targets[kTargetSlots] = {-1, -1, -1, -1};
     TargetLevel levels[kMaxLevels] = {};
@@ -43,6 +42,11 @@ struct SurfaceState {
 };
 
 SurfaceState g_surfaces;
+
+// The application surface's id and size live with the run globals (the variable
+// application_surface reads them).
+ApplicationSurfaceMarks& App() { return Run_ApplicationSurface(); }
+int32_t AppId() { return int32_t(App().id); }
 
 SurfaceRecord* NewRecord(int32_t id) {
     auto* r = static_cast<SurfaceRecord*>(MemoryManager_Alloc(sizeof(SurfaceRecord), kOwner, __LINE__, true));
@@ -77,22 +81,19 @@ int32_t CreateWith(int32_t width, int32_t height, int32_t id, bool depth, int32_
         if (it == s.table.end() || !it->second) return -1;
         record = it->second;
     }
-    const bool application = s.creatingApplication || id == s.application;
+    const bool application = s.creatingApplication || id == AppId();
     const int32_t page = Texture_CreateRenderTarget(width, height, true, depth, kind);
     if (page < 0) {
         RemoveEntry(id);
-        if (application) {
-            s.applicationWidth = 1;
-            s.applicationHeight = 1;
-        }
+        if (application) App().width = App().height = 1;
         return -1;
     }
     record->page = page;
     record->width = width;
     record->height = height;
     if (application) {
-        s.applicationWidth = width;
-        s.applicationHeight = height;
+        App().width = width;
+        App().height = height;
     }
     return id;
 }
@@ -130,7 +131,7 @@ int32_t Surface_CreateApplication(int32_t width, int32_t height) {
     g_surfaces.creatingApplication = true;
     const int32_t id = Surface_Create(width, height, -1);
     g_surfaces.creatingApplication = false;
-    g_surfaces.application = id < 0 ? kSurfaceNone : id;
+    Surface_SetApplicationId(id < 0 ? kSurfaceNone : id);
     return id;
 }
 
@@ -145,11 +146,11 @@ SurfaceRecord* Surface_FreeTexture(int32_t id) {
 }
 
 void Surface_Free(int32_t id, bool force) {
-    if (id == g_surfaces.application && !force) return;
+    if (id == AppId() && !force) return;
     batch_flush();
     Surface_FreeTexture(id);
     RemoveEntry(id);
-    if (id == g_surfaces.application) g_surfaces.application = kSurfaceNone;
+    if (id == AppId()) Surface_SetApplicationId(kSurfaceNone);
 }
 
 bool Surface_Resize(int32_t id, int32_t width, int32_t height) {
@@ -157,18 +158,18 @@ bool Surface_Resize(int32_t id, int32_t width, int32_t height) {
     SurfaceRecord* record = Surface_FreeTexture(id);
     if (!record) return false;
     record->width = record->height = 0;
-    if (id == g_surfaces.application) g_surfaces.applicationWidth = g_surfaces.applicationHeight = 1;
+    if (id == AppId()) App().width = App().height = 1;
     return Surface_Create(width, height, id) >= 0;
 }
 
 int32_t Surface_GetWidth(int32_t id) {
-    if (id == g_surfaces.application && id != kSurfaceNone) return g_surfaces.applicationWidth;
+    if (id == AppId() && id != kSurfaceNone) return App().width;
     const SurfaceRecord* r = Surface_Find(id);
     return r ? r->width : -1;
 }
 
 int32_t Surface_GetHeight(int32_t id) {
-    if (id == g_surfaces.application && id != kSurfaceNone) return g_surfaces.applicationHeight;
+    if (id == AppId() && id != kSurfaceNone) return App().height;
     const SurfaceRecord* r = Surface_Find(id);
     return r ? r->height : -1;
 }
@@ -187,12 +188,12 @@ void Surface_FreeAll() {
     for (int32_t id : ids) Surface_FreeTexture(id);
     for (auto& [id, record] : s.table) MemoryManager_Free(record);
     s.table.clear();
-    s.application = kSurfaceNone;
+    Surface_SetApplicationId(kSurfaceNone);
 }
 
 int32_t Surface_Count() { return int32_t(g_surfaces.table.size()); }
-int32_t Surface_GetApplicationId() { return g_surfaces.application; }
-void Surface_SetApplicationId(int32_t id) { g_surfaces.application = id; }
+int32_t Surface_GetApplicationId() { return AppId(); }
+void Surface_SetApplicationId(int32_t id) { App().id = uint32_t(id); }
 
 // ---- targets -----------------------------------------------------------------------------
 
