@@ -187,8 +187,10 @@ void CCamera::Apply() {
         x = inverseView[12] - w / 2.0f;
         y = inverseView[13] - h / 2.0f;
         if (h > 0.0f) {
+            // The up vector of a camera turned by a is (-sin a, cos a): a positive x means the
+            // angle lies beyond 180 degrees.
             a = std::acos(std::clamp(vy / h, -1.0f, 1.0f)) / kDegToRad;
-            if (vx / h < 0.0f) a = 360.0f - a;
+            if (vx / h > 0.0f) a = 360.0f - a;
         }
     } else {
         const CRoom* room = Room_GetCurrent();
