@@ -10,6 +10,7 @@
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Frame.h"
+#include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_StandIns.h"
 #include "Files/Graphics/Graphics_StateCache.h"
@@ -212,5 +213,8 @@ void RunnerGraphics_FreeTexturePages() {
     Texture_FreeAll();
     TexturePages_ForgetData();
 }
-void RunnerGraphics_Free() { Graphics_Shutdown(); }
+void RunnerGraphics_Free() {
+    Graphics_Shutdown();
+    CameraManager_Free();
+}
 void RunnerGraphics_DestroyWindow() { Window_Destroy(Window_GetHandle()); }
