@@ -114,6 +114,22 @@ TEST_F(Surfaces, SurfacesAreCreatedDrawnIntoNestedAndReadBack) {
     Call("draw_surface_part", 9, 0, 0, 1, 1, 0, 0);
     EXPECT_EQ(errors.Take(), kMissing);
 
+    // Screen read-back: one pixel with red in the low byte, and only the part of a rectangle
+    // that lies on the screen.
+    Fill(60, 40, 60, 40, 0x0000FF);
+    EXPECT_EQ(Screen_GetPixel(60, 40), 0xFF0000FFu);
+    Fill(0, 0, 0, 0, 0xFFFFFF);
+    int32_t w = 10, h = 10;
+    uint8_t* block = Screen_ReadPixels(kWidth, kHeight, -5, -5, &w, &h);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(w, 5);
+    EXPECT_EQ(h, 5);
+    EXPECT_EQ(block[0], 0xFF) << "the screen's corner comes first";
+    EXPECT_EQ(block[4 * 4], 0x00) << "pixel (4, 0) is black";
+    MemoryManager_Free(block);
+    w = h = 4;
+    EXPECT_EQ(Screen_ReadPixels(kWidth, kHeight, kWidth, 0, &w, &h), nullptr);
+
     // Freeing the current target resets it first: drawing goes back to the screen.
     Call("surface_set_target", b);
     Call("surface_free", b);
