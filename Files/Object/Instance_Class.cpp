@@ -4,6 +4,7 @@
 
 #include "Files/Code/Code_Variable.h"
 #include "Files/Object/Object_Class.h"
+#include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Pass.h"
 #include "Files/Sprite/Sprite_Lookup.h"
 #include "Platform/Double.h"
@@ -73,6 +74,7 @@ CInstance::~CInstance() {
     g_instances.pendingDepthChanges.RemoveInstance(this);
     UnlinkGathering(this);
     ObjectRegistry_Remove(this);
+    Collision_RemoveInstance(this);
 }
 
 void CInstance::SetObject(int32_t objectIndex, bool addToObjectLists) {

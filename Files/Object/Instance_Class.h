@@ -10,6 +10,10 @@
 class CObject;
 class CCode;
 class IBuffer;
+class CInstance;
+
+// The collision tree's mark: the instance's entry must be refreshed (Files/Run/Run_Collision).
+void Collision_MarkDirty(CInstance* instance);
 
 // An intrusive list node: self-linked with a null owner while on no list; owner is the head of
 // the list it is on.
@@ -38,8 +42,11 @@ public:
     int32_t GetImageNumber() const;
     int32_t GetAlarm(int32_t n) const;
     void SetAlarm(int32_t n, int32_t value);
-    // The bounding box must be computed again before use.
-    void MarkBoxDirty() { bbox_dirty = 1; }
+    // The bounding box must be computed again before use, and the collision tree's entry with it.
+    void MarkBoxDirty() {
+        bbox_dirty = 1;
+        Collision_MarkDirty(this);
+    }
     // Neither marked for destruction nor deactivated.
     bool IsActive() const { return !marked && !deactivated; }
 
@@ -68,6 +75,21 @@ public:
     // Recomputes bbox_* from the sprite or mask and the transform; with updateTree the
     // collision tree's entry follows.
     void ComputeBoundingBox(bool updateTree);
+    // The box, computed first when it is dirty (with the tree following).
+    void UpdateBoundingBox() {
+        if (bbox_dirty) ComputeBoundingBox(true);
+    }
+    // The sprite whose mask the instance collides with: mask_index when set, else sprite_index.
+    int32_t CollisionSpriteIndex() const { return mask_index >= 0 ? mask_index : sprite_index; }
+
+    // The collision tests: the bounding box first, then, when precision is asked for and the
+    // collision sprite is precise, its mask. A marked instance never collides.
+    bool CollisionPoint(float px, float py, bool precise);
+    bool CollisionRectangle(float x1, float y1, float x2, float y2, bool precise);
+    bool CollisionEllipse(float x1, float y1, float x2, float y2, bool precise);
+    bool CollisionLine(float x1, float y1, float x2, float y2, bool precise);
+    // Does other meet this instance? False for itself.
+    bool CollisionInstance(CInstance* other, bool precise);
 
     // Once a frame: image_index moves on by image_speed and wraps at the frame count, raising the
     // animation-end event when it wraps.
@@ -156,6 +178,7 @@ public:
     float depth = 0.0f;
     float list_depth = 0.0f;
     int32_t collision_pass = -1;
+    uint8_t collision_entry = 0;  // the collision tree may hold an entry (cleared when it is taken out)
     InstanceLink candidate_link;
     InstanceLink dirty_link;
     InstanceLink gathering_link;
@@ -174,6 +197,9 @@ struct CInstanceList {
     // Unlinks, then disposes: 0 nothing, 1 delete, 2 free the memory only.
     void Remove(CInstance* instance, int disposal);
 };
+
+// Does the ellipse inscribed in the integer rectangle hold the point?
+bool Ellipse_ContainsPoint(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t px, int32_t py);
 
 // A deleted object: the instance no longer points at its record.
 void Instance_ForgetObject(CInstance* instance, const CObject* object);

@@ -1,7 +1,10 @@
-// Instance motion: the two forms of the speed vector kept in step, friction and gravity.
+// Instance motion: the two forms of the speed vector kept in step, friction and gravity, and
+// following a path.
 #include <cmath>
 
 #include "Files/Object/Instance_Class.h"
+#include "Files/Path/Path_Class.h"
+#include "Files/Path/Path_Main.h"
 #include "Files/Run/Run_Collision.h"
 
 namespace {
@@ -115,16 +118,99 @@ void CInstance::ApplyFrictionGravity() {
     if (gravity != 0.0f) AddMotion(gravity_direction, gravity);
 }
 
-// Paths are not loaded yet: no instance can be on one.
-void CInstance::StartPath(int32_t path, float, float, float, bool, int32_t) {
-    path_index = path < 0 ? path : -1;
+void CInstance::StartPath(int32_t path, float pathSpeed, float scale, float orientation, bool keepPosition,
+                          int32_t endAction) {
+    path_index = path;
+    if (path < 0) return;
+    const CPath* p = Path_Get(path);
+    if (!p || !(p->GetLength() > 0.0f)) {
+        path_index = -1;
+        return;
+    }
+    path_speed = pathSpeed;
+    path_position = path_positionprevious = pathSpeed >= 0.0f ? 0.0f : 1.0f;
+    path_scale = scale;
+    if (scale < 0.0f) {
+        path_index = -1;
+        return;
+    }
+    path_orientation = orientation;
+    path_endaction = endAction;
+    if (keepPosition) {
+        path_xstart = x;
+        path_ystart = y;
+    } else {
+        const PathPoint start = p->GetPosition(path_position);
+        SetPosition(start.x, start.y);
+        const PathPoint origin = p->GetPosition(0.0f);
+        path_xstart = origin.x;
+        path_ystart = origin.y;
+    }
 }
 
-bool CInstance::FollowPath() { return false; }
+bool CInstance::FollowPath() {
+    const CPath* p = Path_Get(path_index);
+    if (path_index < 0 || !p || !(p->GetLength() > 0.0f)) return false;
+    const float length = p->GetLength();
+    const float factor = p->GetPosition(path_position).speed;
+    path_position = float(path_position + path_speed * (factor / (path_scale * 100.0f)) / length);
 
-// Sprites and masks are not loaded yet: an instance's box is its position.
-void CInstance::ComputeBoundingBox(bool) {
-    bbox_left = bbox_right = int32_t(x);
-    bbox_top = bbox_bottom = int32_t(y);
-    bbox_dirty = 0;
+    const double o = Radians(path_orientation);
+    const double c = std::cos(o), s = std::sin(o);
+    bool ended = false;
+    if (path_position >= 1.0f || path_position <= 0.0f) {
+        ended = path_speed != 0.0f;
+        switch (path_endaction) {
+            case 0:
+                if (path_speed < 0.0f) {
+                    path_position = 0.0f;
+                    path_index = -1;
+                } else if (path_speed > 0.0f) {
+                    path_position = 1.0f;
+                    path_index = -1;
+                }
+                break;
+            case 1:
+                path_position += path_position < 0.0f ? 1.0f : -1.0f;
+                break;
+            case 2: {
+                // Continue from the end: the start moves by the span of the path.
+                const PathPoint a = p->GetPosition(0.0f), b = p->GetPosition(1.0f);
+                const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+                const double sx = (s * dy + c * dx) * path_scale, sy = (c * dy - s * dx) * path_scale;
+                const double sign = path_position < 0.0f ? -1.0 : 1.0;
+                path_xstart = float(path_xstart + sign * sx);
+                path_ystart = float(path_ystart + sign * sy);
+                path_position += path_position < 0.0f ? 1.0f : -1.0f;
+                break;
+            }
+            case 3:
+                if (path_position < 0.0f) {
+                    path_position = -path_position;
+                    path_speed = std::fabs(path_speed);
+                } else {
+                    path_position = 2.0f - path_position;
+                    path_speed = -std::fabs(path_speed);
+                }
+                break;
+            default:
+                path_position = 1.0f;
+                path_index = -1;
+                break;
+        }
+    }
+
+    const PathPoint at = p->GetPosition(path_position), start = p->GetPosition(0.0f);
+    const double dx = double(at.x) - start.x, dy = double(at.y) - start.y;
+    const float newX = float((s * dy + c * dx) * path_scale + path_xstart);
+    const float newY = float((c * dy - s * dx) * path_scale + path_ystart);
+    SetHSpeed(newX - x);
+    SetVSpeed(newY - y);
+    // Still on the path: the direction of travel stays, the speed vector does not.
+    if (speed != 0.0f) {
+        speed = 0.0f;
+        ComputeHVSpeed();
+    }
+    SetPosition(newX, newY);
+    return ended;
 }

@@ -141,7 +141,8 @@ void CInstance::CopyFrom(const CInstance* source, bool addToObjectLists) {
     hspeed = source->hspeed;
     vspeed = source->vspeed;
     bbox_dirty = source->bbox_dirty;
-    if (bbox_dirty) MarkBoxDirty();
+    // The position and box changed without the setters: the collision tree's entry follows.
+    Collision_MarkDirty(this);
     bbox_left = source->bbox_left;
     bbox_top = source->bbox_top;
     bbox_right = source->bbox_right;

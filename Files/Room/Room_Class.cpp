@@ -12,10 +12,15 @@
 #include "Files/Object/Event_Current.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
+#include "Files/Option/Option_Main.h"
+#include "Files/Run/Run_Collision.h"
 #include "Platform/Double.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
+
+// More destructions than this between two frees drop the collision tree and build it again.
+constexpr int32_t kCollisionRebuildThreshold = 250;
 
 CRoom* g_currentRoom = nullptr;
 MessageBoxHook g_messageBox = nullptr;
@@ -446,6 +451,7 @@ void CRoom::CopyFrom(CRoom* source, bool createInstances) {
             Event_SetCurrent(context);
             active.InsertByDepth(instance);
             Instance_AddToIdMap(instance);
+            Collision_AddInstance(instance);
             createdIds[createdCount++] = f.id;
         }
         const int32_t t = source->storedTiles.count;
@@ -508,6 +514,7 @@ CInstance* CRoom::CreateInstance(float x, float y, int32_t objectIndex) {
     auto* instance = new CInstance(x, y, Instance_NextId(), objectIndex, true);
     active.InsertByDepth(instance);
     Instance_AddToIdMap(instance);
+    Collision_AddInstance(instance);
     return instance;
 }
 
@@ -516,6 +523,7 @@ CInstance* CRoom::CreateInstanceAtDepth(float x, float y, int32_t depth, int32_t
     instance->depth = float(depth);
     active.InsertByDepth(instance);
     Instance_AddToIdMap(instance);
+    Collision_AddInstance(instance);
     return instance;
 }
 
@@ -551,6 +559,9 @@ void CRoom::DeleteAllInactive() {
 }
 
 void CRoom::DeleteMarkedInstances() {
+    // Many removals at once cost more than building the tree again.
+    const bool rebuild = Option_Is(kOptionCollisionTree) && Instance_DestroyedCount() > kCollisionRebuildThreshold;
+    if (rebuild) Collision_DeleteTree();
     for (CInstance* i = active.first; i;) {
         CInstance* next = i->next;
         if (i->marked) {
@@ -561,6 +572,7 @@ void CRoom::DeleteMarkedInstances() {
         }
         i = next;
     }
+    if (rebuild) Collision_RebuildTree();
     Instance_ResetDestroyed();
 }
 
@@ -571,6 +583,8 @@ void CRoom::ApplyActivation() {
             deactivated.Unlink(i);
             active.InsertByDepth(i);
             if (i->object) i->object->AddInstance(i);
+            // Its tree entry was left alone while it slept.
+            Collision_MarkDirty(i);
         }
         i = next;
     }

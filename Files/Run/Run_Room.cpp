@@ -19,6 +19,7 @@
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Pending.h"
 #include "Files/Run/Run_StandIns.h"
 #include "Files/Graphics/Graphics_Frame.h"
@@ -195,6 +196,7 @@ void Run_RoomStart(int32_t n, bool gameStart) {
         for (CInstance* i = room->active.first; i; i = i->next) {
             if (i->object) i->object->AddInstance(i);
             Instance_AddToIdMap(i);
+            Collision_AddInstance(i);
         }
     } else {
         room = new CRoom();

@@ -7,6 +7,7 @@
 #include "Files/Function/Function_Misc.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Graphics/Graphics_Support.h"
+#include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Variable/Variable_Register.h"
@@ -17,10 +18,11 @@ void FunctionGroup_Register(FunctionGroup group) {
             Game_RegisterFunctions();
             break;
         case FunctionGroup::Resource:
-            // Of the resource rows, those of scripts, objects and rooms exist so far.
+            // Of the resource rows, those of scripts, objects, rooms and paths exist so far.
             Script_RegisterFunctions();
             Object_RegisterFunctions();
             Room_RegisterFunctions();
+            Path_RegisterFunctions();
             break;
         case FunctionGroup::Math:
             Math_RegisterFunctions();

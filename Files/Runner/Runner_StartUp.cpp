@@ -23,6 +23,7 @@
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/LoadSave.h"
 #include "Files/Language/Language_Manager.h"
+#include "Files/Motion/Motion_Grid.h"
 #include "Files/Networking/Network_Main.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Lists.h"
@@ -31,6 +32,7 @@
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Class.h"
+#include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Loop.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Run/Run_Score.h"
@@ -227,6 +229,8 @@ void Runner_FreeAll() {
     Room_Free();
     Instance_DeleteAll();
     Run_FreeCarried();
+    Collision_Free();
+    MotionGrid_FreeAll();
     ObjectLists_Free();
     Object_FreeAll();
     Particle_Free();

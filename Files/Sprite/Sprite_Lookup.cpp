@@ -3,6 +3,7 @@
 namespace {
 SpriteFrameCountLookup g_lookup = nullptr;
 SpriteGeometryLookup g_geometry = nullptr;
+SpriteCollisionSource g_collision;
 
 int32_t Lookup(int32_t index) { return g_lookup ? g_lookup(index) : -1; }
 }  // namespace
@@ -19,3 +20,11 @@ int32_t Sprite_GetFrameCount(int32_t index) {
 void Sprite_SetGeometryLookup(SpriteGeometryLookup lookup) { g_geometry = lookup; }
 
 bool Sprite_GetGeometry(int32_t index, SpriteGeometry* out) { return g_geometry && out && g_geometry(index, out); }
+
+void Sprite_SetCollisionSource(const SpriteCollisionSource& source) { g_collision = source; }
+
+const SpriteCollisionSource& Sprite_GetCollisionSource() { return g_collision; }
+
+bool Sprite_GetCollisionInfo(int32_t index, SpriteCollisionInfo* out) {
+    return g_collision.info && g_collision.info(index, out);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Files/Object/Instance_Class.h"
+#include "Files/Run/Run_CommandMotion.h"
 #include "tests/object/Instance_TestSupport.h"
 
 namespace {
@@ -48,4 +49,31 @@ TEST(InstanceMotion, UnchangedValuesLeaveTheBoxClean) {
     EXPECT_EQ(instance.bbox_dirty, 0);
     instance.SetPosition(5, 7);
     EXPECT_EQ(instance.bbox_dirty, 1);
+}
+
+namespace {
+
+struct SnapCase {
+    float x, y, hsnap, vsnap, snappedX, snappedY;
+};
+
+// Halves go to the even multiple; a grid of 0 leaves its axis alone.
+const SnapCase kSnapCases[] = {
+    {24, 7, 16, 0, 32, 7},
+    {8, 7, 16, 0, 0, 7},
+    {40, 40, 16, 16, 32, 32},
+    {-8, 5.5f, 16, 1, 0, 6},
+    {-24, 6.5f, 16, 1, -32, 6},
+};
+
+}  // namespace
+
+TEST(InstanceMotion, MoveSnapRoundsHalvesToEven) {
+    test::InstanceWorld world;
+    for (const SnapCase& c : kSnapCases) {
+        CInstance instance(c.x, c.y, 100001, -1, false);
+        Command_MoveSnap(&instance, c.hsnap, c.vsnap);
+        EXPECT_EQ(instance.x, c.snappedX) << c.x << " on " << c.hsnap;
+        EXPECT_EQ(instance.y, c.snappedY) << c.y << " on " << c.vsnap;
+    }
 }

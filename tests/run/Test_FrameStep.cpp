@@ -121,10 +121,10 @@ TEST_F(FrameStep, AFrozenInactiveWindowRunsNoEvents) {
     TraceCode(1, "step");
     Begin();
     Option_SetFlags(Option_GetFlags() | kOptionFreezeWhenInactive);
-    Window_Proc(HostMessage{HostMessageKind::KillFocus});
+    Window_Proc(HostMessage{HostMessageKind::KillFocus, 0, 0, 0, 0});
     Run_Step();
     EXPECT_EQ(trace.Joined(), "");
-    Window_Proc(HostMessage{HostMessageKind::SetFocus});
+    Window_Proc(HostMessage{HostMessageKind::SetFocus, 0, 0, 0, 0});
     Run_Step();
     EXPECT_EQ(trace.Joined(), "step 100001");
 }

@@ -1,0 +1,83 @@
+// The spatial index of the collision tree: an R-tree (Guttman, quadratic split) of instances
+// under integer rectangles, at most 6 branches a node and at least 2. Nodes come from a pool of
+// blocks of 1,024 with a free list.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CInstance;
+
+// Inclusive integer corners.
+struct RTreeRect {
+    int32_t minX, minY, maxX, maxY;
+};
+
+class RTree {
+public:
+    static constexpr int32_t kMaxBranches = 6;
+    static constexpr int32_t kMinBranches = 2;
+    static constexpr int32_t kNodesPerBlock = 1024;
+
+    // Called with each entry found and the user word; false ends the search.
+    using Callback = bool (*)(CInstance* data, void* user);
+
+    RTree();
+    virtual ~RTree();
+    RTree(const RTree&) = delete;
+    RTree& operator=(const RTree&) = delete;
+
+    // Adds an entry at a level (0: the leaves); true when the root split.
+    bool InsertRect(const RTreeRect& rect, CInstance* data, int32_t level = 0);
+    // Takes the entry of data out, looking under the branches that overlap rect; true when it was
+    // not found there.
+    bool RemoveRect(const RTreeRect& rect, CInstance* data);
+    // Every entry whose rectangle overlaps rect (touching counts); the number of entries visited.
+    int32_t Search(const RTreeRect& rect, Callback callback, void* user) const;
+    // Every entry whose rectangle the segment passes through (a box covers its pixels, right and
+    // bottom edges + 1 exclusive, as the instances' line test reads it).
+    int32_t SearchLine(double x1, double y1, double x2, double y2, Callback callback, void* user) const;
+
+    // 0 while the whole tree is one leaf.
+    int32_t RootLevel() const;
+    // The cover of every entry (all zero for an empty tree).
+    RTreeRect RootCover() const;
+    // Every entry with its rectangle, in the tree's order (tests and statistics).
+    void Collect(std::vector<CInstance*>* data, std::vector<RTreeRect>* rects) const;
+    // The shape holds: levels step down by one, covers hold their children, every node but the
+    // root has 2 to 6 branches.
+    bool IsConsistent() const;
+
+private:
+    struct Node;
+    struct Branch {
+        RTreeRect rect;
+        Node* child;
+        CInstance* data;
+    };
+    struct Node {
+        int32_t count;
+        int32_t level;  // 0: leaf; -1 while freshly allocated
+        Branch branches[kMaxBranches];
+        Node* nextFree;
+    };
+
+    Node* AllocNode();
+    void FreeNode(Node* node);
+    static RTreeRect Cover(const Node* node);
+    bool InsertBranch(const Branch& branch, Node* node, Node** split, int32_t level);
+    bool AddBranch(const Branch& branch, Node* node, Node** split);
+    void SplitNode(Node* node, const Branch& branch, Node** split);
+    static int32_t PickBranch(const RTreeRect& rect, const Node* node);
+    bool RemoveFrom(const RTreeRect& rect, CInstance* data, Node* node, std::vector<Node*>* orphans);
+    static void Disconnect(Node* node, int32_t index);
+    bool SearchNode(const Node* node, const RTreeRect& rect, Callback callback, void* user, int32_t* hits) const;
+    bool SearchLineNode(const Node* node, const double* segment, Callback callback, void* user, int32_t* hits) const;
+    bool CheckNode(const Node* node, bool isRoot) const;
+    void CollectNode(const Node* node, std::vector<CInstance*>* data, std::vector<RTreeRect>* rects) const;
+
+    std::vector<Node*> m_blocks;
+    int32_t m_usedInLastBlock = 0;
+    Node* m_free = nullptr;
+    Node* m_root = nullptr;
+};

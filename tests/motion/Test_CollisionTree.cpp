@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Files/Object/Instance_Class.h"
+#include "Files/Option/Option_Main.h"
+#include "Files/Room/Room_Class.h"
+#include "Files/Run/Run_Collision.h"
+#include "Files/Run/Run_Command.h"
+#include "Files/Run/Run_CommandCollision.h"
+#include "Files/Run/Run_RTree.h"
+#include "tests/motion/Motion_TestSupport.h"
+#include "tests/object/Game_TestSupport.h"
+
+namespace {
+
+CInstance* Fake(uintptr_t n) { return reinterpret_cast<CInstance*>(n * 16); }
+
+bool Overlaps(const RTreeRect& a, const RTreeRect& b) {
+    return a.maxX >= b.minX && b.maxX >= a.minX && a.maxY >= b.minY && b.maxY >= a.minY;
+}
+
+std::set<CInstance*> Found(const RTree& tree, const RTreeRect& query) {
+    std::set<CInstance*> found;
+    tree.Search(query, [](CInstance* data, void* user) {
+        static_cast<std::set<CInstance*>*>(user)->insert(data);
+        return true;
+    }, &found);
+    return found;
+}
+
+}  // namespace
+
+TEST(RTree, ASeventhBranchSplitsAFullLeafIntoGroupsOfAtLeastTwo) {
+    RTree tree;
+    for (int32_t i = 0; i < RTree::kMaxBranches; ++i)
+        EXPECT_FALSE(tree.InsertRect({i * 10, 0, i * 10 + 5, 5}, Fake(uintptr_t(i) + 1)));
+    EXPECT_EQ(tree.RootLevel(), 0);
+    EXPECT_TRUE(tree.InsertRect({100, 100, 105, 105}, Fake(99))) << "the root split";
+    EXPECT_EQ(tree.RootLevel(), 1);
+    EXPECT_TRUE(tree.IsConsistent()) << "both halves hold 2 to 5 branches";
+    std::vector<CInstance*> all;
+    tree.Collect(&all, nullptr);
+    EXPECT_EQ(all.size(), 7u);
+    const RTreeRect cover = tree.RootCover();
+    EXPECT_EQ(cover.minX, 0);
+    EXPECT_EQ(cover.maxY, 105);
+}
+
+TEST(RTree, RandomInsertionsAndRemovalsAnswerLikeAScanOfEveryEntry) {
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int32_t> coordinate(-500, 500), size(0, 60);
+    RTree tree;
+    std::vector<std::pair<CInstance*, RTreeRect>> entries;
+    uintptr_t next = 1;
+    for (int32_t round = 0; round < 3000; ++round) {
+        if (entries.empty() || random() % 3 != 0) {
+            const int32_t x = coordinate(random), y = coordinate(random);
+            const RTreeRect r{x, y, x + size(random), y + size(random)};
+            entries.emplace_back(Fake(next++), r);
+            tree.InsertRect(r, entries.back().first);
+        } else {
+            const size_t k = random() % entries.size();
+            // Half of the removals name a rectangle the entry is not under: the whole cover
+            // finds it then.
+            const RTreeRect where = (random() % 2) ? entries[k].second : RTreeRect{9999, 9999, 9999, 9999};
+            if (tree.RemoveRect(where, entries[k].first)) {
+                EXPECT_FALSE(tree.RemoveRect(tree.RootCover(), entries[k].first));
+            }
+            entries.erase(entries.begin() + long(k));
+        }
+        if (round % 100 == 0) {
+            ASSERT_TRUE(tree.IsConsistent()) << "round " << round;
+        }
+    }
+    EXPECT_TRUE(tree.RemoveRect({0, 0, 0, 0}, Fake(next + 5))) << "an entry that was never there";
+    std::vector<CInstance*> all;
+    tree.Collect(&all, nullptr);
+    EXPECT_EQ(all.size(), entries.size());
+    for (int32_t q = 0; q < 300; ++q) {
+        const int32_t x = coordinate(random), y = coordinate(random);
+        const RTreeRect query{x, y, x + size(random) * 3, y + size(random)};
+        std::set<CInstance*> expected;
+        for (const auto& [data, r] : entries)
+            if (Overlaps(r, query)) expected.insert(data);
+        EXPECT_EQ(Found(tree, query), expected);
+    }
+    // A callback that says stop ends the whole search after the first hit.
+    int32_t calls = 0;
+    const int32_t visited = tree.Search(tree.RootCover(), [](CInstance*, void* user) {
+        ++*static_cast<int32_t*>(user);
+        return false;
+    }, &calls);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(visited, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// A game of three objects with collision events, loaded from a writer file, and a room of the
+// test's own with the collision tree on.
+class CollisionPhase : public ::testing::Test {
+protected:
+    CollisionPhase() {
+        Writer::Object& rock = file.Objects().Add("obj_rock");  // 0
+        rock.sprite = 0;
+        Writer::Object& ball = file.Objects().Add("obj_ball");  // 1
+        ball.sprite = 0;
+        ball.AddEvent(kEventCollision, 0, 1);
+        ball.AddEvent(kEventCollision, 1, 2);
+        ball.AddEvent(kEventCollision, 2, 1);
+        Writer::Object& wall = file.Objects().Add("obj_wall");  // 2, solid
+        wall.sprite = 0;
+        wall.solid = 1;
+        wall.AddEvent(kEventCollision, 1, 3);
+        Writer::Object& flicker = file.Objects().Add("obj_flicker");  // 3, animated precise mask
+        flicker.sprite = 1;
+        flicker.AddEvent(kEventCollision, 0, 4);
+        game.LoadAndPrepare(file);
+        Collision_Free();
+        sprites.Add(0, 16, 16);
+        sprites.Add(1, 16, 16, 0, 0, true, 2);
+        sprites.Add(2, 16, 16, 0, 0, true, 1);
+        Option_SetFlags(kOptionCollisionTree);
+        room = new CRoom();
+        Room_SetCurrent(room);
+        for (int32_t code = 1; code <= 4; ++code) {
+            test::LoadedGame::On(code, [this](CInstance* self, CInstance* other, ScriptValue*, int32_t, ScriptValue**) {
+                trace.Add(std::to_string(self->id - first) + ">" + std::to_string(other->id - first) + "@" +
+                          std::to_string(int(self->x)));
+            });
+        }
+    }
+    ~CollisionPhase() override {
+        Room_SetCurrent(nullptr);
+        delete room;
+        Collision_Free();
+    }
+
+    CInstance* Make(int32_t object, float x, float y) {
+        CInstance* i = room->CreateInstance(x, y, object);
+        if (first < 0) first = i->id;
+        return i;
+    }
+    // Where the instance was last frame, then where it goes now.
+    static void Move(CInstance* i, float fromX, float toX) {
+        i->xprevious = fromX;
+        i->yprevious = i->y;
+        i->SetPosition(toX, i->y);
+    }
+
+    test::ScriptErrorCapture errors;
+    mtest::FakeSprites sprites;
+    test::LoadedGame game;
+    Writer::CGameDataWriter file;
+    CRoom* room = nullptr;
+    test::Trace trace;
+    int32_t first = -1;
+};
+
+}  // namespace
+
+TEST_F(CollisionPhase, TwoTouchingInstancesThatBothMovedMakeOnePair) {
+    CInstance* a = Make(1, 0, 0);
+    CInstance* b = Make(1, 100, 0);
+    Run_CollisionEvents();  // the new instances are tested once
+    EXPECT_EQ(trace.Joined(), "");
+    Move(a, 0, 5);
+    Move(b, 100, 20);
+    Run_CollisionEvents();
+    EXPECT_EQ(Collision_PairCount(), 1);
+    EXPECT_EQ(trace.Joined(), "1>0@20 0>1@5") << "the last moved is the first candidate";
+    EXPECT_EQ(Collision_GetStatistics().hits, 1);
+    trace.Clear();
+    // The other of a pair that met is tested again next frame, and finds its partner.
+    Run_CollisionEvents();
+    EXPECT_EQ(trace.Joined(), "0>1@5 1>0@20");
+}
+
+TEST_F(CollisionPhase, ASolidPairGoesBackBeforeItsEventsAndStaysApart) {
+    CInstance* wall = Make(2, 0, 0);
+    CInstance* ball = Make(1, 40, 0);
+    Run_CollisionEvents();
+    ball->SetHSpeed(-30);
+    Move(ball, 40, 10);
+    Run_CollisionEvents();
+    EXPECT_EQ(trace.Joined(), "1>0@40 0>1@0") << "both events see the ball where it was";
+    EXPECT_FLOAT_EQ(ball->x, 40) << "moving on would meet the wall again: back it goes";
+    EXPECT_FLOAT_EQ(wall->x, 0);
+    EXPECT_FALSE(ball->CollisionInstance(wall, true));
+}
+
+TEST_F(CollisionPhase, OnlyAnimatedPreciseMasksAreTestedWhileStandingStill) {
+    CInstance* flicker = Make(3, 8, 8);
+    Run_CollisionEvents();
+    EXPECT_TRUE(Collision_IsCandidate(flicker)) << "two precise frames: kept for the next frame";
+    Run_CollisionEvents();
+    EXPECT_EQ(Collision_GetStatistics().tests, 1) << "it searched the tree again without moving";
+    EXPECT_TRUE(Collision_IsCandidate(flicker));
+
+    flicker->SetMaskIndex(2);  // one precise frame
+    Run_CollisionEvents();
+    EXPECT_FALSE(Collision_IsCandidate(flicker));
+    Run_CollisionEvents();
+    EXPECT_EQ(Collision_GetStatistics().tests, 0) << "standing still, nothing tests it again";
+
+    // A rock put next to it is the new candidate; it finds the flicker, whose event runs.
+    Make(0, 0, 0);
+    Run_CollisionEvents();
+    EXPECT_EQ(trace.Joined(), "0>1@8");
+}
+
+TEST_F(CollisionPhase, ManyDestructionsRebuildTheTreeFromTheInstancesLeft) {
+    for (int32_t count : {250, 251}) {
+        std::vector<CInstance*> made;
+        for (int32_t k = 0; k < count + 10; ++k) made.push_back(Make(0, float(k % 40) * 20, float(k / 40) * 20));
+        for (int32_t k = 0; k < count; ++k) Command_DestroyInstance(made[size_t(k)]);
+        EXPECT_EQ(Instance_DestroyedCount(), count);
+        room->DeleteMarkedInstances();
+        Collision_UpdateDirty();
+        std::vector<CInstance*> entries;
+        std::vector<RTreeRect> rects;
+        Collision_GetTree()->Collect(&entries, &rects);
+        ASSERT_EQ(entries.size(), 10u) << count;
+        EXPECT_TRUE(Collision_GetTree()->IsConsistent());
+        for (size_t k = 0; k < entries.size(); ++k) {
+            EXPECT_EQ(rects[k].minX, entries[k]->bbox_left);
+            EXPECT_EQ(rects[k].maxY, entries[k]->bbox_bottom);
+        }
+        EXPECT_NE(Command_CollisionRectangle(nullptr, 0, 0, 2000, 2000, 0, false, false), nullptr);
+        room->DeleteAllInstances();
+    }
+}
+
+TEST(CollisionTreeAbsent, AQueryBeforeAnyTreeAnswersAsAnEmptyTree) {
+    mtest::MotionWorld world(false);
+    world.sprites.Add(0, 16, 16);
+    const int32_t object = world.AddObject("obj", -1, 0);
+    CInstance* a = world.Make(object, 0, 0);
+    Option_SetFlags(kOptionCollisionTree);  // the option is on, yet no instance was ever added
+    ASSERT_EQ(Collision_GetTree(), nullptr);
+    EXPECT_EQ(Collision_ResolveTarget(object, nullptr), 1);
+    EXPECT_EQ(Command_CollisionRectangle(nullptr, 0, 0, 20, 20, -3, false, false), nullptr);
+    EXPECT_EQ(Command_CollisionLine(nullptr, 0, 0, 20, 20, object, false, false), nullptr);
+    EXPECT_FALSE(Instance_PositionMeeting(nullptr, nullptr, 5, 5, -3));
+    // The list walks still see the instance.
+    EXPECT_EQ(Command_CollisionPoint(nullptr, 5, 5, -3, false, false), a);
+}
