@@ -1,15 +1,39 @@
 // The colour, draw-state, shape and primitive built-ins of the drawing group.
+#include <cmath>
+
 #include "Files/Code/Code_Argument.h"
+#include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Graphics_Builtins.h"
 #include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_StateCache.h"
+#include "Files/Path/Path_Class.h"
+#include "Files/Path/Path_Main.h"
 
 namespace {
 
 void Number(ScriptValue* result, double value) { Value_MakeReal(result, value); }
 uint32_t ColourArg(ScriptValue* args, int n) { return uint32_t(Arg_Int32(args, n)); }
 uint8_t LowByte(ScriptValue* args, int n) { return uint8_t(Arg_Int32(args, n) & 0xFF); }
+
+// A path as a line strip in the draw colour: one vertex every 4 pixels of its length, moved by
+// (x, y) when absolute, else so that it starts at (x, y).
+void DrawPath(const CPath& path, float x, float y, bool absolute) {
+    const double samples = std::nearbyint(double(path.GetLength()) / 4.0);
+    if (!(samples >= 1.0)) return;
+    if (!absolute) {
+        const PathPoint start = path.GetPosition(0.0f);
+        x -= start.x;
+        y -= start.y;
+    }
+    const int32_t n = samples > kPrimitiveMaxVertices ? kPrimitiveMaxVertices : int32_t(samples);
+    Draw_PrimitiveBegin(3, -1);
+    for (int32_t k = 0; k <= n; ++k) {
+        const PathPoint p = path.GetPosition(float(double(k) / samples));
+        Draw_Vertex(p.x + x, p.y + y);
+    }
+    Draw_PrimitiveEnd();
+}
 
 }  // namespace
 
@@ -157,6 +181,16 @@ void F_DrawHealthbar(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* arg
     Draw_Healthbar(Arg_Float(args, 0), Arg_Float(args, 1), Arg_Float(args, 2), Arg_Float(args, 3), Arg_Float(args, 4),
                    ColourArg(args, 5), minimum, Colour_Merge(minimum, maximum, 0.5f), maximum, Arg_Int32(args, 8),
                    Arg_Bool(args, 9), Arg_Bool(args, 10));
+}
+
+void F_DrawPath(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
+    const CPath* path = Path_Get(Arg_Int32(args, 0));
+    if (!path) {
+        Error_ShowAction("Trying to drawn non-existing path.", false);
+        return;
+    }
+    const bool absolute = Arg_Bool(args, 3);
+    DrawPath(*path, absolute ? 0.0f : Arg_Float(args, 1), absolute ? 0.0f : Arg_Float(args, 2), absolute);
 }
 
 void F_DrawPointColour(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {

@@ -1,8 +1,7 @@
 // The drawing group's registration table: every drawing, texture, text, surface, skeleton and
 // tile built-in in the order that fixes their indices. Rows naming F_GraphicsPending wait for
 // the module that implements them (display and window, textures, text, sprites and
-// backgrounds, tiles, skeleton sprites, paths); each will name its own body then, in the same
-// place.
+// backgrounds, tiles, skeleton sprites); each will name its own body then, in the same place.
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Function/Function_Graphics_Builtins.h"
@@ -137,7 +136,7 @@ constexpr GraphicsRow kGraphicsRows[] = {
     {"draw_arrow", F_DrawArrow, 5},
     {"draw_button", F_DrawButton, 5},
     {"draw_healthbar", F_DrawHealthbar, 11},
-    {"draw_path", F_GraphicsPending, 4},
+    {"draw_path", F_DrawPath, 4},
     {"draw_point_color", F_DrawPointColour, 3},
     {"draw_point_colour", F_DrawPointColour, 3},
     {"draw_line_color", F_DrawLineColour, 6},

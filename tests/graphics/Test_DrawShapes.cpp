@@ -5,6 +5,8 @@
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Transform.h"
+#include "Files/Path/Path_Class.h"
+#include "Files/Path/Path_Main.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/graphics/GraphicsFixture.h"
 
@@ -204,4 +206,20 @@ TEST_F(DrawShapes, ScriptPrimitivesAndTheCompositeShapes) {
     ExpectRgb(40, 38, 0x00FF00);
     Call("draw_arrow", 52, 40, 62, 40, 6);
     EXPECT_TRUE(Lit(60, 40));
+
+    // Paths: where their points lie, or moved to start at (x, y).
+    const int path = Path_Add();
+    Path_Get(path)->SetClosed(false);
+    Path_Get(path)->AddPoint(100, 46, 100);
+    Path_Get(path)->AddPoint(120, 46, 100);
+    Call("draw_path", path, 2, 46, false);
+    EXPECT_TRUE(Lit(12, 45) || Lit(12, 46));
+    EXPECT_FALSE(Lit(24, 46));
+    Call("draw_set_colour", 0xFFFFFF);
+    Path_Get(path)->Shift(-98, -34);
+    Call("draw_path", path, 50, 50, true);
+    EXPECT_TRUE(Lit(12, 11) || Lit(12, 12));
+    Call("draw_path", path + 1, 0, 0, true);
+    EXPECT_EQ(errors.Take(), "Trying to drawn non-existing path.");
+    Path_Free();
 }
