@@ -94,11 +94,6 @@ void RectangleArgb(float x1, float y1, float x2, float y2, const uint32_t c[4], 
     v[4] = V(x1, y1, c[0]);
 }
 
-void RectangleSolid(float x1, float y1, float x2, float y2, uint32_t argb, bool outline) {
-    const uint32_t c[4] = {argb, argb, argb, argb};
-    RectangleArgb(x1, y1, x2, y2, c, outline);
-}
-
 void TriangleArgb(float x1, float y1, float x2, float y2, float x3, float y3, uint32_t c1, uint32_t c2, uint32_t c3,
                   bool outline) {
     x1 += kOffset, y1 += kOffset, x2 += kOffset, y2 += kOffset, x3 += kOffset, y3 += kOffset;
