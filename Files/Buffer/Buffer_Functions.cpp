@@ -5,6 +5,7 @@
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/Graphics_API/Graphics_Surfaces.h"
 
 namespace {
 
@@ -219,6 +220,28 @@ void F_BufferGetAddress(ScriptValue* result, CInstance*, CInstance*, int argc, S
     result->kind = VALUE_PTR;
 }
 
+void F_BufferGetSurface(ScriptValue*, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    if (!HasArgs(argc, 5)) return;
+    const int32_t surface = Arg_Int32(args, 1);
+    if (!Surface_Exists(surface)) {
+        Error_ShowAction("Error in buffer_get_surface(): surface does not exist", false);
+        return;
+    }
+    IBuffer* buffer = BufferArg(args, 0, "Error in buffer_get_surface(): Illegal Buffer Index");
+    if (buffer) buffer->GetSurface(surface, Arg_Int32(args, 3), Arg_Int32(args, 4));
+}
+
+void F_BufferSetSurface(ScriptValue*, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    if (!HasArgs(argc, 5)) return;
+    const int32_t surface = Arg_Int32(args, 1);
+    if (!Surface_Exists(surface)) {
+        Error_ShowAction("Error in buffer_set_surface(): surface does not exist", false);
+        return;
+    }
+    IBuffer* buffer = BufferArg(args, 0, "Error in buffer_set_surface(): Illegal Buffer Index");
+    if (buffer) buffer->SetSurface(surface, Arg_Int32(args, 3));
+}
+
 }  // namespace
 
 void Buffer_RegisterFunctions() {
@@ -244,4 +267,6 @@ void Buffer_RegisterFunctions() {
     Code_Function_Register("buffer_base64_decode_ext", F_BufferBase64DecodeExt, 3, 1);
     Code_Function_Register("buffer_sizeof", F_BufferSizeof, 1, 1);
     Code_Function_Register("buffer_get_address", F_BufferGetAddress, 1, 1);
+    Code_Function_Register("buffer_get_surface", F_BufferGetSurface, 5, 1);
+    Code_Function_Register("buffer_set_surface", F_BufferSetSurface, 5, 1);
 }

@@ -65,6 +65,12 @@ public:
     virtual void Copy(int32_t sourceOffset, int32_t size, IBuffer* destination, int32_t destinationOffset);
     virtual void Fill(int32_t offset, int32_t size, int dataType, ScriptValue* value, int32_t valueLength,
                       bool zeroGaps);
+    // A surface's pixels (4 bytes each, in the device's order) row after row from the offset,
+    // leaving rowGap bytes untouched after each row; nothing when the surface is missing or the
+    // rows do not fit.
+    virtual void GetSurface(int32_t surface, int32_t offset, int32_t rowGap);
+    // The pixels from the offset (rows without gaps) become the whole surface's.
+    virtual void SetSurface(int32_t surface, int32_t offset);
 
     void InitAllocated(int32_t size, int32_t type, int32_t alignment);
     // Wraps memory without a copy; memory handed over with ownsData must be a memory-manager block.

@@ -6,14 +6,19 @@
 
 #include <cstdint>
 
+// The modules that took over earlier stand-ins, for the files that still include this one.
+#include "Files/Graphics/Graphics_Draw.h"
+#include "Files/Graphics/Graphics_Frame.h"
+#include "Files/Graphics/Graphics_Support.h"
+#include "Files/Graphics/Graphics_Transform.h"
+#include "Files/Graphics_API/Graphics_Surfaces.h"
+
 class IGrDevice;
 
 // The room speed of the frame loop.
 int32_t StandIn_RoomSpeed();
 void StandIn_SetRoomSpeed(int32_t speed);
 
-// Surfaces.
-void Surface_FreeAll();
 // Script vertex buffers' device resources.
 void VertexBuffer_ReleaseDeviceResources();
 // The current shader (none while there are no shaders).
@@ -22,26 +27,9 @@ void Shader_Request(int32_t shader);
 void Shader_Apply();
 bool Shader_IsCurrent();
 void Shader_SetUniformMatrix(const float matrices[5][16]);
-// Viewport, 3-D mode and the classic view projection.
-void Graphics_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
-void View_SetProjection(float x, float y, float width, float height, float angle);
-bool Graphics_Get3DMode();
-void Graphics_GetProjectionDepthRange(bool* orthographic, float* zNear, float* zFar);
-// The drawing depth (Graphics_SetDepth), the draw alpha (Draw_SetAlpha, 0..1), the corner-id
-// switch of shaders, the visible rectangle of the view being drawn, and whether the active
-// camera is a perspective one: read by the texture-page quads.
-void Graphics_SetDepth(float z);
-float Graphics_GetDepth();
-void Draw_SetAlpha(float alpha);
-float Draw_GetAlpha();
+// The corner-id switch of shaders, read by the texture-page quads.
 void Shader_SetCornerIds(bool on);
 bool Shader_GetCornerIds();
-void View_SetVisibleRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
-void View_GetVisibleRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
-bool Camera_ActiveIsPerspective();
 // Script vertex formats.
 int32_t VertexFormat_GetStride(uint32_t formatId);
 void VertexFormat_SelectDeclaration(IGrDevice* device, uint32_t formatId);
-
-// Draws the room through its views onto the application surface and the window.
-void Graphics_DrawFrame();

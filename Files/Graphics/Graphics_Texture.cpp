@@ -264,6 +264,13 @@ TPageEntry* TPageEntry_Get(int32_t index) {
 
 int32_t TPageEntry_Count() { return int32_t(g_chunks.tpag.size()); }
 
+bool TPageEntry_IsKnown(const TPageEntry* entry) {
+    if (!entry) return false;
+    for (const auto& [offset, record] : g_chunks.entries)
+        if (record.get() == entry) return true;
+    return false;
+}
+
 bool Textures_LoadChunk(uint8_t* file, uint32_t fileLength, uint32_t payloadOffset, uint32_t payloadSize,
                         bool newFormat) {
     g_chunks.error[0] = '\0';

@@ -61,6 +61,9 @@ TPageEntry* TPageEntry_AtOffset(uint8_t* file, uint32_t fileLength, uint32_t off
 // Entries by their index in the TPAG chunk; null outside it.
 TPageEntry* TPageEntry_Get(int32_t index);
 int32_t TPageEntry_Count();
+// Whether an address is one of the entry records (values scripts hand back as textures are
+// checked before they are read).
+bool TPageEntry_IsKnown(const TPageEntry* entry);
 // Forgets every entry, the TXTR page list and the embedded images (the data file goes away).
 void TexturePages_ForgetData();
 

@@ -6,6 +6,7 @@
 #include "Files/Base/GameData.h"
 #include "Files/Code/Code_Load.h"
 #include "Files/Code/Code_Value.h"
+#include "Files/Graphics/Graphics_Support.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Runner/Runner_Globals.h"
@@ -36,7 +37,10 @@ void NewRoomName(char* text, size_t size, int32_t number) { snprintf(text, size,
 
 }  // namespace
 
-void Room_InitCameras() {}
+void Room_InitCameras() {
+    CameraManager_Reset();
+    Camera_CreateDefault();
+}
 
 void Room_Init() {
     g_rooms.rooms.SetLength(0);

@@ -22,6 +22,7 @@
 #include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Pending.h"
 #include "Files/Run/Run_StandIns.h"
+#include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_Globals.h"

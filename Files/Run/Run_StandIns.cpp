@@ -24,8 +24,5 @@ void ParticleSystem_UpdateAll() {}
 void Effect_ClearParticles() {}
 void Particle_RoomEnd(CRoom*) {}
 
-// The window keeps the size it was made with.
-void Window_SizeToRoom() {}
-
 // Rooms make no physics world yet, so nothing calls this with one.
 void PhysicsWorld_Step(void*, int32_t, bool) {}

@@ -35,8 +35,5 @@ void ParticleSystem_UpdateAll();
 void Effect_ClearParticles();
 void Particle_RoomEnd(CRoom* room);
 
-// The window follows the room's size (or its views' ports) when a room starts.
-void Window_SizeToRoom();
-
 // One frame of a room's physics world, at the room speed.
 void PhysicsWorld_Step(void* world, int32_t speed, bool anyInstanceOnPath);

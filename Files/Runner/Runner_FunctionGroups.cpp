@@ -2,9 +2,11 @@
 
 #include "Files/Buffer/Buffer_Ids.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Function/Function_Graphics.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Object/Object_Class.h"
+#include "Files/Graphics/Graphics_Support.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Script/Script_Main.h"
@@ -24,6 +26,10 @@ void FunctionGroup_Register(FunctionGroup group) {
             break;
         case FunctionGroup::Math:
             Math_RegisterFunctions();
+            break;
+        case FunctionGroup::Graphic:
+            Graphics_RegisterBuiltins();
+            Camera_RegisterFunctions();
             break;
         case FunctionGroup::Misc:
             Misc_RegisterFunctions();

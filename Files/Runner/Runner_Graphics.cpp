@@ -8,6 +8,9 @@
 #include "Files/Code/Code_Main.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_Draw.h"
+#include "Files/Graphics/Graphics_Frame.h"
+#include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_StandIns.h"
 #include "Files/Graphics/Graphics_StateCache.h"
@@ -31,7 +34,6 @@ struct RunnerSwitches {
 };
 RunnerSwitches g_switches;
 
-uint32_t g_drawColour = 0xFFFFFFFF;
 GPUTexture* g_splashTexture = nullptr;
 
 void Apply() { Graphics_SetSwitches(g_switches.device); }
@@ -47,8 +49,8 @@ void ShowFatalBox(const char* text, const char* caption) { Host_ShowMessageBox(c
 }  // namespace
 
 void RunnerGraphics_InitImageTable() { EmbeddedImage_SetTable(EmbeddedImage_BuiltinTable()); }
-void RunnerGraphics_SetCirclePrecision(int32_t) {}
-void RunnerGraphics_InitApplicationSurface() {}
+void RunnerGraphics_SetCirclePrecision(int32_t precision) { Draw_SetCirclePrecision(precision); }
+void RunnerGraphics_InitApplicationSurface() { AppSurface_InitSettings(); }
 
 void RunnerGraphics_SetSoftwareVertexProcessing(bool on) {
     g_switches.device.software = on;
@@ -187,11 +189,14 @@ void RunnerGraphics_BeginFrame() { Graphics_BeginFrame(); }
 void RunnerGraphics_EndFrame(bool present) { Graphics_EndFrame(present); }
 void RunnerGraphics_TickResetCountdown() { Graphics_DriveResetCountdown(); }
 
-void RunnerGraphics_SetDrawColour(uint32_t colour) { g_drawColour = colour; }
+void RunnerGraphics_SetDrawColour(uint32_t colour) { Draw_SetDefaultColour(colour); }
 void RunnerGraphics_SetWindowColour(uint32_t colour) { Window_SetColour(colour); }
 void RunnerGraphics_SetCursor(bool shown) { Window_SetCursor(shown ? 0 : -1); }
 void RunnerGraphics_ApplyInterpolationOption() { Texture_SetInterpolation(Graphics_GetInterpolateFlag()); }
-void RunnerGraphics_ResetDrawingState() { Graphics_ResetState(); }
+void RunnerGraphics_ResetDrawingState() {
+    Graphics_ResetState();
+    Draw_ResetColourAndAlpha();
+}
 void RunnerGraphics_ExitFullscreen() { Graphics_ExitFullscreen(); }
 
 void RunnerGraphics_InstallMessageBoxes() {
@@ -208,5 +213,8 @@ void RunnerGraphics_FreeTexturePages() {
     Texture_FreeAll();
     TexturePages_ForgetData();
 }
-void RunnerGraphics_Free() { Graphics_Shutdown(); }
+void RunnerGraphics_Free() {
+    Graphics_Shutdown();
+    CameraManager_Free();
+}
 void RunnerGraphics_DestroyWindow() { Window_Destroy(Window_GetHandle()); }

@@ -72,5 +72,5 @@ void RunnerGraphics_InstallMessageBoxes();
 // ---- shutdown ------------------------------------------------------------------------------
 void RunnerGraphics_DeleteVertexFormats();
 void RunnerGraphics_FreeTexturePages();
-void RunnerGraphics_Free();           // the device and its textures
+void RunnerGraphics_Free();           // the device and its textures, and the cameras
 void RunnerGraphics_DestroyWindow();

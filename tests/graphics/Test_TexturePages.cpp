@@ -206,7 +206,7 @@ TEST_F(TexturePages, TiledEntriesFillTheVisibleRectangle) {
     Writer::CGameDataWriter file;
     WriteTwoPages(file);
     Load(file);
-    View_SetVisibleRect(0, 0, kWidth, kHeight);
+    View_SetVisibleBounds(0, 0, kWidth, kHeight);
     TPageEntry* e0 = TPageEntry_Get(0);
     EXPECT_TRUE(TPageEntry_DrawTiled(e0, 0, 0, 2, 1, 1, 1, true, true, 0, 0, 0, 0, 0xFFFFFF, 1));
     // Tiles of 4 x 4 starting at (2, 1), repeating in both directions over the whole screen.

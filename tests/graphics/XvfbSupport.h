@@ -1,0 +1,97 @@
+// Helpers of the tests that open real X windows under Xvfb: finding programs, the test's own
+// executable (the test starts itself again inside xvfb-run), and reading xwd window dumps.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace xvfbtest {
+
+inline bool OnPath(const char* program) {
+    std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return system(command.c_str()) == 0;
+}
+
+inline std::string SelfPath() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "";
+    path[n] = 0;
+    return path;
+}
+
+// An X window dump: the header's fields are big-endian words; pixels follow in the byte
+// order the header names.
+struct XwdImage {
+    uint32_t width = 0, height = 0, bitsPerPixel = 0, bytesPerLine = 0, byteOrder = 0;
+    uint32_t redMask = 0, greenMask = 0, blueMask = 0;
+    std::vector<uint8_t> pixels;
+
+    uint32_t Rgb(uint32_t x, uint32_t y) const {
+        const uint8_t* p = pixels.data() + size_t(y) * bytesPerLine + size_t(x) * (bitsPerPixel / 8);
+        uint32_t v = byteOrder == 0 ? (p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24)
+                                    : (uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]);
+        auto channel = [v](uint32_t mask) {
+            int shift = __builtin_ctz(mask);
+            return ((v & mask) >> shift) & 0xFF;
+        };
+        return channel(redMask) << 16 | channel(greenMask) << 8 | channel(blueMask);
+    }
+};
+
+inline bool ReadXwd(const std::string& path, XwdImage* image) {
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::vector<uint8_t> data;
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) data.insert(data.end(), buffer, buffer + n);
+    fclose(f);
+    if (data.size() < 100) return false;
+    auto word = [&](size_t index) {
+        const uint8_t* p = data.data() + index * 4;
+        return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+    };
+    uint32_t headerSize = word(0);
+    image->width = word(4);
+    image->height = word(5);
+    image->byteOrder = word(7);
+    image->bitsPerPixel = word(11);
+    image->bytesPerLine = word(12);
+    image->redMask = word(14);
+    image->greenMask = word(15);
+    image->blueMask = word(16);
+    uint32_t colours = word(19);
+    size_t offset = size_t(headerSize) + size_t(colours) * 12;
+    size_t bytes = size_t(image->height) * image->bytesPerLine;
+    if (image->bitsPerPixel != 32 || !image->redMask || !image->greenMask || !image->blueMask ||
+        data.size() < offset + bytes)
+        return false;
+    image->pixels.assign(data.begin() + long(offset), data.begin() + long(offset + bytes));
+    return true;
+}
+
+}  // namespace xvfbtest
+
+namespace xvfbtest {
+
+// Runs this test executable again inside xvfb-run for the tests the filter names, with
+// SKARROW_XVFB_CHILD set; the child's output and exit status.
+inline int RunSelfUnderXvfb(const std::string& filter, std::string* output) {
+    const std::string self = SelfPath();
+    if (self.empty()) return -1;
+    const std::string command = "SKARROW_XVFB_CHILD=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 800x600x24' '" +
+                                self + "' --gtest_filter='" + filter + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char line[4096];
+    while (fgets(line, sizeof line, pipe)) *output += line;
+    return pclose(pipe);
+}
+
+}  // namespace xvfbtest
