@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Files/Background/Background_Lookup.h"
 #include "Files/Background/Background_Main.h"
 #include "Files/Base/Common.h"
+#include "Files/Base/Console.h"
 #include "Files/Base/GameData.h"
 #include "Files/Graphics/Graphics_ResourceDraw.h"
 #include "Files/Runner/Runner_Graphics.h"
@@ -64,6 +69,29 @@ inline bool LoadResources(std::vector<uint8_t>& bytes, bool textures) {
     }
     return ok && !GameData_HasFailed();
 }
+
+// Collects what the second console (where malformed data is reported) writes while it lives.
+class SecondConsoleCapture {
+public:
+    SecondConsoleCapture() {
+        char path[] = "/tmp/skarrow_second_consoleXXXXXX";
+        const int fd = mkstemp(path);
+        if (fd >= 0) close(fd);
+        m_path = path;
+        Console_SetOutputFile(m_path.c_str());
+    }
+    ~SecondConsoleCapture() {
+        Console_SetOutputFile(nullptr);
+        unlink(m_path.c_str());
+    }
+    std::string Text() const {
+        std::ifstream in(m_path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::string m_path;
+};
 
 // Empties the sprite and background tables (and the pages) when the test ends.
 class Resources {

@@ -143,9 +143,9 @@ TEST_F(SpriteTable, RecordsThatDoNotHoldTogetherFailTheLoad) {
         std::vector<uint8_t> data = w.Build();
         Write_U32LE(&data[w.RecordOffset("SPRT", 0) + c.at], c.value);
         GameData_ClearFailure();
-        testing::internal::CaptureStdout();
+        spritetest::SecondConsoleCapture console;
         EXPECT_FALSE(spritetest::LoadResources(data, false));
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("Corrupt game data in SPRT: sprite 0"), std::string::npos);
+        EXPECT_NE(console.Text().find("Corrupt game data in SPRT: sprite 0"), std::string::npos);
         EXPECT_TRUE(GameData_HasFailed());
         EXPECT_EQ(Sprite_Count(), 0) << "nothing of a refused chunk stays";
         GameData_Set(nullptr, 0);
@@ -159,9 +159,9 @@ TEST_F(SpriteTable, RecordsThatDoNotHoldTogetherFailTheLoad) {
         const uint32_t payload = w.ChunkOffset("SPRT") + 8;
         Write_U32LE(&data[payload + (word == 1 ? 4 : 0)], word == 1 ? 0x7FFFFF00u : 0x10000000u);
         GameData_ClearFailure();
-        testing::internal::CaptureStdout();
+        spritetest::SecondConsoleCapture console;
         EXPECT_FALSE(spritetest::LoadResources(data, false)) << word;
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("Corrupt game data in SPRT: "), std::string::npos);
+        EXPECT_NE(console.Text().find("Corrupt game data in SPRT: "), std::string::npos);
         EXPECT_EQ(Sprite_Count(), 0);
         GameData_Set(nullptr, 0);
     }
