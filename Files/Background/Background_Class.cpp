@@ -226,8 +226,27 @@ void CBackground::Assign(const CBackground& other) {
 }
 
 bool CBackground::TakePixels() {
-    // Reading a page back needs the texture read-back of the surfaces module.
-    return false;
+    if (bitmap || !entry) return false;
+    const TPageEntry source = *entry;
+    CBitmap32* pixels = Bitmap32_FromPageEntry(&source);
+    if (!pixels) return false;
+    // The page may hold the image reduced: the bitmap has the stored size and the new entry
+    // draws it at the full size again.
+    int32_t r = source.width > 0 ? source.targetWidth / source.width : 1;
+    if (r < 1) r = 1;
+    FreeOwnEntry();
+    bitmap = pixels;
+    width = bitmap->GetWidth();
+    height = bitmap->GetHeight();
+    CreateTexture();
+    MakeOwnEntry();
+    entry->targetWidth = int16_t(entry->targetWidth * r);
+    entry->targetHeight = int16_t(entry->targetHeight * r);
+    entry->boundingWidth = int16_t(entry->boundingWidth * r);
+    entry->boundingHeight = int16_t(entry->boundingHeight * r);
+    width = entry->boundingWidth;
+    height = entry->boundingHeight;
+    return true;
 }
 
 intptr_t CBackground::GetTextureEntry() const {

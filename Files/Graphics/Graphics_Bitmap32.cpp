@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics_API/Graphics_Device.h"
+#include "Files/Graphics_API/Graphics_Surfaces.h"
+#include "Files/Graphics_API/Graphics_Textures.h"
 #include "Files/Graphics_API/Image_PNG.h"
 #include "Platform/MemoryManager.h"
 
@@ -267,4 +270,41 @@ int32_t Texture_CreateFromBitmap32(const CBitmap32* bitmap) {
     if (!bitmap || !bitmap->IsValid() || !bitmap->GetPixels()) return -1;
     return Texture_CreateFromMemory(bitmap->GetWidth(), bitmap->GetHeight(), bitmap->GetPixels(),
                                     uint32_t(bitmap->GetByteSize()));
+}
+
+CBitmap32* Bitmap32_FromPageEntry(const TPageEntry* entry) {
+    if (!entry || entry->width <= 0 || entry->height <= 0) return nullptr;
+    const TexturePage* page = Texture_GetPage(entry->page);
+    if (!page || !page->texture || page->width <= 0 || page->height <= 0) return nullptr;
+    Texture_EnsureCreated(page->texture);
+    // An image whose sides are not powers of two is stretched onto the device's texture: the
+    // entry's rectangle is read where it landed and sampled back at its own size.
+    const IGrTexture* device = page->texture->texture;
+    const int32_t dw = device ? device->GetWidth() : page->texture->width;
+    const int32_t dh = device ? device->GetHeight() : page->texture->height;
+    if (dw <= 0 || dh <= 0) return nullptr;
+    const double sx = double(dw) / page->width, sy = double(dh) / page->height;
+    const int32_t rx = int32_t(entry->x * sx), ry = int32_t(entry->y * sy);
+    const int32_t rw = std::max(int32_t(std::ceil(entry->width * sx)), 1);
+    const int32_t rh = std::max(int32_t(std::ceil(entry->height * sy)), 1);
+    uint8_t* block = Surface_ReadPixels(page->texture, rx, ry, rw, rh);
+    if (!block) return nullptr;
+    // A page may hold the image reduced; the bitmap is of the stored size.
+    int32_t r = entry->targetWidth / entry->width;
+    if (r < 1) r = 1;
+    const int32_t w = std::max(entry->boundingWidth / r, 1), h = std::max(entry->boundingHeight / r, 1);
+    const int32_t ox = entry->xOffset / r, oy = entry->yOffset / r;
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0u);
+    for (int32_t row = 0; row < entry->height; ++row)
+        for (int32_t column = 0; column < entry->width; ++column) {
+            const int32_t x = ox + column, y = oy + row;
+            if (x < 0 || y < 0 || x >= w || y >= h) continue;
+            const int32_t u = std::min(int32_t((column + 0.5) * sx), rw - 1);
+            const int32_t v = std::min(int32_t((row + 0.5) * sy), rh - 1);
+            uint32_t word;
+            memcpy(&word, block + (size_t(v) * size_t(rw) + size_t(u)) * 4, 4);
+            pixels[size_t(y) * size_t(w) + size_t(x)] = word;
+        }
+    MemoryManager_Free(block);
+    return CBitmap32::CreateFromPixels(pixels.data(), w, h, true, false, false);
 }

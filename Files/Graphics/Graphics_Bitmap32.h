@@ -63,3 +63,9 @@ private:
 
 // A texture page made from a bitmap's pixels; -1 for none or an invalid bitmap.
 int32_t Texture_CreateFromBitmap32(const CBitmap32* bitmap);
+
+struct TPageEntry;
+// The image of a texture-page entry read back from its page's GPU texture: a bitmap of the
+// entry's bounding size (divided by the page's reduction, target width / width on the page),
+// transparent but for the stored part, placed at its offset. Null when the page cannot be read.
+CBitmap32* Bitmap32_FromPageEntry(const TPageEntry* entry);

@@ -131,6 +131,16 @@ void CSprite::CreateFrameEntries() {
 }
 
 bool CSprite::LoadFramesFromTextures() {
-    // Reading a page back needs the texture read-back of the surfaces module.
-    return false;
+    if (kind != kSpriteBitmap) return false;
+    FreeBitmaps();
+    if (frameCount <= 0) return true;
+    bitmaps = static_cast<CBitmap32**>(
+        MemoryManager_Alloc(uint32_t(frameCount) * uint32_t(sizeof(CBitmap32*)), __FILE__, __LINE__, true));
+    for (int32_t f = 0; f < frameCount; ++f) {
+        CBitmap32* frame = Bitmap32_FromPageEntry(entries ? entries[f] : nullptr);
+        if (!frame) return false;
+        bitmaps[f] = frame;
+        bitmapCount = f + 1;
+    }
+    return true;
 }

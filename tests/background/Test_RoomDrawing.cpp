@@ -3,6 +3,7 @@
 // what the next frame shows; and the background drawing built-ins.
 #include <gtest/gtest.h>
 
+#include "Files/Background/Background_Class.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Graphics.h"
@@ -194,4 +195,22 @@ TEST_F(RoomDrawing, BackgroundBuiltInsDrawTheirBackground) {
     // A number a script made up is no entry: it is never read.
     fntest::Val made = fntest::Call("texture_get_uvs", 123456789.0);
     EXPECT_NE(Value_Kind(&made.v), VALUE_ARRAY);
+}
+
+TEST_F(RoomDrawing, ADuplicateTakesThePixelsOfItsPageArea) {
+    const int32_t copy = Background_Duplicate(1);
+    ASSERT_EQ(copy, 2);
+    CBackground* b = Background_Get(copy);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->bitmap, nullptr);
+    EXPECT_EQ(b->GetWidth(), 8);
+    EXPECT_TRUE(b->entryOwned);
+    EXPECT_NE(b->GetTextureEntry(), Background_Get(1)->GetTextureEntry());
+    Graphics_Clear(kBlack, 1.0f, 0, 1);
+    fntest::Call("draw_background", copy, 0, 40);
+    EXPECT_EQ(Pixel(1, 41), kRed);
+    EXPECT_EQ(Pixel(6, 47), kGreen);
+    EXPECT_EQ(Pixel(8, 41), kBlack);
+    // A background that holds its own pixels takes none again.
+    EXPECT_FALSE(b->TakePixels());
 }

@@ -4,10 +4,12 @@
 // instance's box following the sprite's box, scale and angle.
 #include <cmath>
 
+#include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_StandIns.h"
+#include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Object/Instance_Class.h"
 #include "tests/function/Function_TestSupport.h"
@@ -173,4 +175,25 @@ TEST_F(SpriteDrawing, AnInstanceAnimatesByImageSpeedAndTheRoomDrawsItsFrame) {
         EXPECT_EQ(i->bbox_right, c.right) << c.xscale << " " << c.angle;
         EXPECT_EQ(i->bbox_bottom, c.bottom) << c.xscale << " " << c.angle;
     }
+}
+
+TEST_F(SpriteDrawing, ADuplicateOwnsImagesReadBackFromThePageAndDrawsTheSame) {
+    const int32_t copy = Sprite_Duplicate(0);
+    ASSERT_EQ(copy, 1);
+    CSprite* s = sprite_get(copy);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->bitmapCount, 3);
+    EXPECT_TRUE(s->ownsEntries);
+    ASSERT_NE(s->entries, nullptr);
+    EXPECT_EQ(s->entries[1]->targetWidth, 8);
+    fntest::Call("draw_sprite", copy, 1, 12, 12);
+    EXPECT_EQ(Pixel(8, 8), kWhite);
+    EXPECT_EQ(Pixel(15, 15), kBlue);
+    EXPECT_EQ(Pixel(8, 15), kBlue) << "read from the frame's own place on the (stretched) page";
+    EXPECT_EQ(Pixel(16, 15), kBlack);
+    // Its texture value is its own page, whose coordinates span the whole texture.
+    fntest::Val uvs = fntest::Call("sprite_get_uvs", copy, 1);
+    ScriptValue right;
+    ASSERT_TRUE(Array_GetElement(&right, &uvs.v, 2));
+    EXPECT_EQ(right.real, 1);
 }
