@@ -299,8 +299,8 @@ CBitmap32* Bitmap32_FromPageEntry(const TPageEntry* entry) {
         for (int32_t column = 0; column < entry->width; ++column) {
             const int32_t x = ox + column, y = oy + row;
             if (x < 0 || y < 0 || x >= w || y >= h) continue;
-            const int32_t u = std::min(int32_t((column + 0.5) * sx), rw - 1);
-            const int32_t v = std::min(int32_t((row + 0.5) * sy), rh - 1);
+            const int32_t u = std::clamp(int32_t((entry->x + column + 0.5) * sx) - rx, 0, rw - 1);
+            const int32_t v = std::clamp(int32_t((entry->y + row + 0.5) * sy) - ry, 0, rh - 1);
             uint32_t word;
             memcpy(&word, block + (size_t(v) * size_t(rw) + size_t(u)) * 4, 4);
             pixels[size_t(y) * size_t(w) + size_t(x)] = word;
