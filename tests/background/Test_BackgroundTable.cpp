@@ -53,7 +53,10 @@ protected:
         setenv("XDG_DATA_HOME", m_dir.File("save").c_str(), 1);
         Header_SetProjectName("proj");
         Runner_SetWorkingDirectory(m_game + "/");
-        if (Code_Function_Count() == 0) Background_RegisterFunctions();
+        if (Code_Function_Count() == 0) {
+            Sprite_RegisterFunctions();
+            Background_RegisterFunctions();
+        }
     }
     void TearDown() override {
         unsetenv("XDG_DATA_HOME");
@@ -194,4 +197,34 @@ TEST_F(BackgroundFiles, AddingFromAMissingFileGivesMinusOneAndABadFileIsReported
     EXPECT_EQ(errors.Take(), "Error assigning a background.");
     fntest::Call("background_replace", 7, "broken.png", 0, 0);
     EXPECT_EQ(errors.Take(), "Trying to replace non-existing background.");
+}
+
+TEST_F(BackgroundFiles, ImagesAddedFromFilesGiveTheirSize) {
+    // A 6 x 2 image: the left half opaque red, the right half transparent.
+    std::vector<uint8_t> rgba(6 * 2 * 4, 0);
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 3; ++x) {
+            rgba[size_t(y * 6 + x) * 4] = 255;
+            rgba[size_t(y * 6 + x) * 4 + 3] = 255;
+        }
+    const std::vector<uint8_t> png = Writer::Image_EncodePng(6, 2, rgba);
+    Put("strip.png", std::string(png.begin(), png.end()));
+
+    const double background = fntest::Call("background_add", "strip.png", 0, 0).real();
+    EXPECT_EQ(background, 0);
+    EXPECT_EQ(fntest::Call("background_get_width", background).real(), 6);
+    EXPECT_EQ(fntest::Call("background_get_height", background).real(), 2);
+
+    // Cut into two frames of 3 x 2; with the file's alpha kept the second frame is empty.
+    const int32_t sprite = Sprite_AddAlpha("strip.png", 2, true, false, 1, 1);
+    ASSERT_GE(sprite, 0);
+    EXPECT_EQ(fntest::Call("sprite_get_width", sprite).real(), 3);
+    EXPECT_EQ(fntest::Call("sprite_get_number", sprite).real(), 2);
+    CSprite* s = sprite_get(sprite);
+    ASSERT_TRUE(s->masksBuilt);
+    EXPECT_EQ(s->masks[0].bytes[0], 1);
+    EXPECT_EQ(s->masks[1].bytes[0], 0);
+    EXPECT_EQ(fntest::Call("sprite_add", "strip.png", 3, 0, 0, 0, 0).real(), sprite + 1);
+    EXPECT_EQ(fntest::Call("sprite_get_width", sprite + 1).real(), 2);
+    EXPECT_EQ(fntest::Call("sprite_add", "missing.png", 1, 0, 0, 0, 0).real(), -1);
 }
