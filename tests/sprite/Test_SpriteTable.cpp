@@ -203,3 +203,14 @@ TEST_F(SpriteTable, RunTimeSlotsAppendAndDeletedOnesStayEmpty) {
     EXPECT_FALSE(Sprite_Assign(0, 99));
     EXPECT_EQ(Sprite_Count(), 6);
 }
+
+TEST_F(SpriteTable, TheNameMapFindsEveryNameLeftAfterManyRemovals) {
+    for (int32_t k = 0; k < 300; ++k) ASSERT_EQ(Sprite_New(), k);
+    for (int32_t k = 0; k < 300; k += 3) ASSERT_TRUE(Sprite_Delete(k));
+    for (int32_t k = 0; k < 300; ++k) {
+        char name[32];
+        snprintf(name, sizeof name, "__newsprite%d", k);
+        ASSERT_EQ(Sprite_Find(name), k % 3 == 0 ? -1 : k) << name;
+    }
+    EXPECT_EQ(Sprite_New(), 300);
+}
