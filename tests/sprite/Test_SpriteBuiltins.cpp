@@ -7,6 +7,8 @@
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Graphics.h"
+#include "Files/Graphics/Graphics_Frame.h"
+#include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Graphics_API/Image_PNG.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Sprite/Sprite_Functions.h"
@@ -148,4 +150,28 @@ TEST_F(SpriteBuiltins, ChangingASpriteMovesTheBoxesOfItsInstances) {
     EXPECT_EQ(i->bbox_left, 98);
     EXPECT_EQ(i->bbox_right, 101);
     EXPECT_EQ(fntest::Call("sprite_get_bbox_left", 0).real(), 2);
+}
+
+TEST_F(SpriteBuiltins, AFrameThatCannotBeDrawnIsReportedByTheSpritesName) {
+    View_SetVisibleBounds(0, 0, 64, 64);
+    View_MarkCullDirty();
+    test::ConsoleCapture console;
+    fntest::Call("draw_sprite", 0, 1, 10, 10);  // the frame has no texture-page entry
+    fntest::Call("draw_sprite_ext", 0, 0, 10, 10, 2, 2, 45, 0xFFFFFF, 1);
+    EXPECT_EQ(console.Text(), "Error attempting to draw sprite spr_bitmap\nError attempting to draw sprite spr_bitmap\n");
+    EXPECT_EQ(errors.Take(), "");
+}
+
+TEST_F(SpriteBuiltins, InlineFormsReportAMissingSprite) {
+    const int32_t object = world.AddObject("obj", -1, 5);
+    CInstance* i = world.room->CreateInstance(0, 0, object);
+    Draw_Self(i);
+    EXPECT_EQ(errors.Take(), "Trying to draw non-existing sprite.");
+    EXPECT_EQ(Draw_GetCurrentInstance(), nullptr);
+    Draw_Sprite(i, 5, -1, 0, 0);
+    EXPECT_EQ(errors.Take(), "Trying to draw non-existing sprite.");
+    Draw_SpriteExt(i, -1, 0, 0, 0, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(errors.Take(), "Trying to draw non-existing sprite.");
+    Draw_SpritePart(i, 1, 0, 0, 0, 4, 4, 0, 0);
+    EXPECT_EQ(errors.Take(), "draw_sprite_part: not supported for vector sprites");
 }
