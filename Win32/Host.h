@@ -145,6 +145,15 @@ void Host_ClearQuit();
 int32_t Host_GetModifierState();
 // Virtual-key code of a platform key code (0 when it has none); see Win32/Host_Keys.cpp.
 int32_t Host_KeyToVirtualKey(int32_t platformKey, int32_t platformScancode);
+// The keyboard as the host has seen it, from its own events and the synthesised ones (events
+// pushed by tests never reach the platform's own key state): whether a virtual key is down now.
+bool Host_IsKeyDown(int32_t vk);
+// The key state word of Num Lock, Caps Lock and Scroll Lock in the desktop's form: bit 0 set
+// while the lock is on, negative while the key is held; 0 for other keys.
+int16_t Host_GetKeyState(int32_t vk);
+// A key going down or up that reaches this program only: the next pump delivers it to the
+// handler as a key message (with the character message a key-down gives), as if typed.
+void Host_SynthesiseKey(int32_t vk, bool down);
 
 // ---- OpenGL ---------------------------------------------------------------------------
 void* Host_GL_CreateContext(HostWindow* window);  // 3.3 core; null on failure

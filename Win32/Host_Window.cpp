@@ -3,6 +3,7 @@
 #include <SDL2/SDL_syswm.h>
 
 #include <cstring>
+#include <vector>
 
 #include "Files/Base/Console.h"
 #include "Win32/Host.h"
@@ -25,9 +26,16 @@ struct HostState {
     SDL_Cursor* cursors[15] = {};
     int32_t cursor = HOSTCURSOR_ARROW;
     // Kept from the events themselves: events pushed by tests do not reach SDL's own state.
-    bool shiftHeld = false, altHeld = false, ctrlHeld = false;
+    uint8_t keyDown[256] = {};  // by virtual key; the modifiers under both their codes
+    bool numLock = false, capsLock = false, scrollLock = false;
     int32_t buttons = 0;  // bits 8 left, 16 right, 32 middle
     int32_t mouseX = 0, mouseY = 0;
+    // Key changes synthesised by the program, delivered at the next pump.
+    struct SyntheticKey {
+        int32_t vk;
+        bool down;
+    };
+    std::vector<SyntheticKey> synthetic;
 };
 
 HostState& State() {
@@ -42,9 +50,86 @@ HostMessageResult Send(HostMessageKind kind, int32_t a = 0, int32_t b = 0, int32
     return s.handler(m);
 }
 
-int32_t ModifierBits() {
+// Virtual keys the host tracks by name.
+enum : int32_t {
+    kVkBack = 0x08, kVkTab = 0x09, kVkReturn = 0x0D, kVkShift = 0x10, kVkControl = 0x11, kVkMenu = 0x12,
+    kVkCapital = 0x14, kVkEscape = 0x1B, kVkSpace = 0x20, kVkF4 = 0x73, kVkF10 = 0x79, kVkNumLock = 0x90,
+    kVkScroll = 0x91, kVkLShift = 0xA0, kVkRShift = 0xA1, kVkLControl = 0xA2, kVkRControl = 0xA3,
+    kVkLMenu = 0xA4, kVkRMenu = 0xA5,
+};
+
+bool Down(int32_t vk) { return vk >= 0 && vk < 256 && State().keyDown[vk] != 0; }
+bool ShiftHeld() { return Down(kVkLShift) || Down(kVkRShift); }
+bool AltHeld() { return Down(kVkLMenu) || Down(kVkRMenu); }
+bool CtrlHeld() { return Down(kVkLControl) || Down(kVkRControl); }
+
+int32_t ModifierBits() { return (ShiftHeld() ? 1 : 0) | (AltHeld() ? 2 : 0) | (CtrlHeld() ? 4 : 0); }
+
+// The sided code of a modifier key reported by its generic code.
+int32_t SidedCode(int32_t vk, bool right) {
+    switch (vk) {
+        case kVkShift: return right ? kVkRShift : kVkLShift;
+        case kVkControl: return right ? kVkRControl : kVkLControl;
+        case kVkMenu: return right ? kVkRMenu : kVkLMenu;
+        default: return 0;
+    }
+}
+
+// The character message a key-down gives on its own (text typed on a real keyboard arrives
+// separately as text input): the control keys, and for synthesised keys the plain keys too.
+int32_t CharacterOf(int32_t vk, bool synthesised) {
+    switch (vk) {
+        case kVkBack: case kVkTab: case kVkReturn: case kVkEscape: return vk;
+        default: break;
+    }
+    if (!synthesised) return 0;
     const HostState& s = State();
-    return (s.shiftHeld ? 1 : 0) | (s.altHeld ? 2 : 0) | (s.ctrlHeld ? 4 : 0);
+    if (vk == kVkSpace) return vk;
+    if (vk >= 'A' && vk <= 'Z') return (ShiftHeld() != s.capsLock) ? vk : vk + 32;
+    if (vk >= '0' && vk <= '9' && !ShiftHeld()) return vk;
+    return 0;
+}
+
+// A virtual key changing state: the tables, the lock toggles, the key message and the
+// character message after a key-down (never for system keys, which give none).
+void DeliverKey(int32_t vk, bool down, bool repeat, bool right, bool synthesised) {
+    HostState& s = State();
+    if (vk <= 0 || vk > 255) return;
+    if (down && !repeat) {
+        if (vk == kVkNumLock) s.numLock = !s.numLock;
+        if (vk == kVkCapital) s.capsLock = !s.capsLock;
+        if (vk == kVkScroll) s.scrollLock = !s.scrollLock;
+    }
+    s.keyDown[vk] = down ? 1 : 0;
+    if (int32_t sided = SidedCode(vk, right)) s.keyDown[sided] = down ? 1 : 0;
+    // A key pressed while Alt is held (or Alt itself, or F10) is a system key.
+    const int32_t system = (AltHeld() || vk == kVkF10) ? 1 : 0;
+    HostMessageResult r = Send(down ? HostMessageKind::KeyDown : HostMessageKind::KeyUp, vk,
+                               (down && repeat) ? 1 : 0, right ? 1 : 0, system);
+    if (!down) return;
+    if (system) {
+        if (vk == kVkF4 && r == HostMessageResult::Default) Send(HostMessageKind::Close);  // Alt+F4
+        if (vk == kVkReturn) Send(HostMessageKind::KeyMenuEnter);                         // Alt+Enter
+        return;
+    }
+    if (int32_t c = CharacterOf(vk, synthesised)) Send(HostMessageKind::Char, c);
+}
+
+void DeliverSyntheticKeys() {
+    HostState& s = State();
+    // Handlers may synthesise more keys; those wait for the next pump.
+    std::vector<HostState::SyntheticKey> keys;
+    keys.swap(s.synthetic);
+    for (const HostState::SyntheticKey& k : keys) {
+        int32_t vk = k.vk;
+        bool right = false;
+        // The desktop reports a sided modifier under its generic code.
+        if (vk >= kVkLShift && vk <= kVkRMenu) {
+            right = (vk & 1) != 0;
+            vk = vk <= kVkRShift ? kVkShift : (vk <= kVkRControl ? kVkControl : kVkMenu);
+        }
+        DeliverKey(vk, k.down, k.down && Down(vk), right, true);
+    }
 }
 
 SDL_SystemCursor SystemCursorFor(int32_t index) {
@@ -85,27 +170,12 @@ void SendText(const char* text) {
     }
 }
 
-void TrackModifier(SDL_Keycode key, bool down) {
-    HostState& s = State();
-    if (key == SDLK_LSHIFT || key == SDLK_RSHIFT) s.shiftHeld = down;
-    if (key == SDLK_LALT || key == SDLK_RALT) s.altHeld = down;
-    if (key == SDLK_LCTRL || key == SDLK_RCTRL) s.ctrlHeld = down;
-}
-
 void HandleKey(const SDL_KeyboardEvent& k, bool down) {
-    HostState& s = State();
-    TrackModifier(k.keysym.sym, down);
     int32_t vk = Host_KeyToVirtualKey(k.keysym.sym, k.keysym.scancode);
     if (vk == 0) return;
     SDL_Keycode sym = k.keysym.sym;
-    int32_t right = (sym == SDLK_RSHIFT || sym == SDLK_RCTRL || sym == SDLK_RALT) ? 1 : 0;
-    // A key pressed while Alt is held (or Alt itself, or F10) is a system key.
-    int32_t system = (s.altHeld || sym == SDLK_F10) ? 1 : 0;
-    HostMessageResult r = Send(down ? HostMessageKind::KeyDown : HostMessageKind::KeyUp, vk,
-                               (down && k.repeat) ? 1 : 0, right, system);
-    if (!down || !system) return;
-    if (vk == 0x73 && r == HostMessageResult::Default) Send(HostMessageKind::Close);  // Alt+F4
-    if (vk == 0x0D) Send(HostMessageKind::KeyMenuEnter);                                  // Alt+Enter
+    bool right = sym == SDLK_RSHIFT || sym == SDLK_RCTRL || sym == SDLK_RALT;
+    DeliverKey(vk, down, k.repeat != 0, right, false);
 }
 
 int32_t ButtonNumber(uint8_t sdlButton) {
@@ -206,6 +276,10 @@ bool Host_Init() {
     }
     s.initialised = true;
     s.quitPosted = false;
+    const SDL_Keymod mods = SDL_GetModState();
+    s.numLock = (mods & KMOD_NUM) != 0;
+    s.capsLock = (mods & KMOD_CAPS) != 0;
+    s.scrollLock = (mods & KMOD_SCROLL) != 0;
     return true;
 }
 
@@ -218,6 +292,8 @@ void Host_Shutdown() {
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     s.initialised = false;
+    memset(s.keyDown, 0, sizeof s.keyDown);
+    s.synthetic.clear();
 }
 
 bool Host_IsInitialised() { return State().initialised; }
@@ -456,6 +532,7 @@ void Host_SetMessageHandler(HostMessageHandler handler) { State().handler = hand
 
 bool Host_PumpEvents() {
     HostState& s = State();
+    if (!s.quitPosted) DeliverSyntheticKeys();
     if (!s.initialised) return !s.quitPosted;
     SDL_Event e;
     // A posted quit ends the pump at once; the rest of the queue stays for later.
@@ -467,6 +544,23 @@ void Host_PostQuit() { State().quitPosted = true; }
 bool Host_QuitPosted() { return State().quitPosted; }
 void Host_ClearQuit() { State().quitPosted = false; }
 int32_t Host_GetModifierState() { return ModifierBits(); }
+
+bool Host_IsKeyDown(int32_t vk) { return Down(vk); }
+
+int16_t Host_GetKeyState(int32_t vk) {
+    const HostState& s = State();
+    bool on = false;
+    if (vk == kVkNumLock) on = s.numLock;
+    else if (vk == kVkCapital) on = s.capsLock;
+    else if (vk == kVkScroll) on = s.scrollLock;
+    else return 0;
+    return int16_t((Down(vk) ? 0x8000 : 0) | (on ? 1 : 0));
+}
+
+void Host_SynthesiseKey(int32_t vk, bool down) {
+    if (vk <= 0 || vk > 255) return;
+    State().synthetic.push_back(HostState::SyntheticKey{vk, down});
+}
 
 // ---- OpenGL ---------------------------------------------------------------------------
 

@@ -112,7 +112,7 @@ void Win32_SetRelaunch() { g_process.relaunch = true; }
 bool Win32_FirstCycleDone() { return !g_process.firstCycle; }
 
 uint8_t* Win32_InputBlock() { return g_process.input; }
-const uint8_t* Win32_PreviousInputBlock() { return g_process.previousInput; }
+uint8_t* Win32_PreviousInputBlock() { return g_process.previousInput; }
 
 void Win32_InstallCrashHandlers() {
     static bool installed = false;

@@ -27,10 +27,11 @@ void Win32_SetRelaunch();
 // Clear until the first launch cycle has ended (tzg_player_restarted).
 bool Win32_FirstCycleDone();
 
-// The live input block the window procedure fills and the previous frame's copy.
+// The input block the window procedure fills (the input layer's pending pointer records) and
+// the copy the main loop makes of it before every tick (the records the frame reads).
 constexpr int32_t kInputBlockSize = 2560;
 uint8_t* Win32_InputBlock();
-const uint8_t* Win32_PreviousInputBlock();
+uint8_t* Win32_PreviousInputBlock();
 
 // "-headless": crashes and runtime errors print their line and end the process with code 1.
 void Win32_InstallCrashHandlers();

@@ -1,6 +1,7 @@
 // One frame step of a room full of instances whose step event touches a few variables the way
 // compiled code does (built-in variables by index, a game variable by slot), with and without a
-// collision event between the instances' object and itself.
+// collision event between the instances' object and itself, found by the walk over the object's
+// instance lists or by the collision tree.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
+#include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_Room.h"
@@ -69,10 +71,12 @@ void FillModule(CodeLinkRecord* record) {
     record->instanceSlots = kSlots;
 }
 
+enum class Collisions { None, ListWalk, Tree };
+
 // A loaded game of one object and one empty room, started, with count instances made in it.
 class Game {
 public:
-    Game(int32_t count, bool collisions) {
+    Game(int32_t count, Collisions collisions) {
         Console_SetHeadless(true);
         Error_SetUnitTestMode(true);
         Code_Variable_Init(kGlobals, kSlots - kGlobals, 0);
@@ -92,7 +96,7 @@ public:
         file.Header();
         Writer::Object& mover = file.Objects().Add("obj_mover");
         mover.AddEvent(3, 0, 0);
-        if (collisions) mover.AddEvent(4, 0, 1);
+        if (collisions != Collisions::None) mover.AddEvent(4, 0, 1);
         file.Rooms().Add("rm").width = kRoomSize;
         m_bytes = file.Build();
         GameData_Set(m_bytes.data(), uint32_t(m_bytes.size()));
@@ -109,6 +113,7 @@ public:
         Room_SetLastInstanceId(100000);
         Object_Prepare();
         Room_Prepare();
+        if (collisions == Collisions::Tree) Option_SetFlags(Option_GetFlags() | kOptionCollisionTree);
         Run_GameStart();
         CRoom* room = Room_GetCurrent();
         for (int32_t k = 0; k < count; ++k) {
@@ -134,19 +139,22 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
-void FrameStep(benchmark::State& state, bool collisions) {
+void FrameStep(benchmark::State& state, Collisions collisions) {
     Game game(int32_t(state.range(0)), collisions);
     for (auto _ : state) Run_Step();
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["instances"] = double(state.range(0));
 }
 
-void BM_FrameStep(benchmark::State& state) { FrameStep(state, false); }
-void BM_FrameStepWithCollisionEvents(benchmark::State& state) { FrameStep(state, true); }
+void BM_FrameStep(benchmark::State& state) { FrameStep(state, Collisions::None); }
+// The list walk tests every pair of the object's instances: quadratic by design.
+void BM_FrameStepWithCollisionEvents(benchmark::State& state) { FrameStep(state, Collisions::ListWalk); }
+void BM_FrameStepWithCollisionTree(benchmark::State& state) { FrameStep(state, Collisions::Tree); }
 
 }  // namespace
 
 BENCHMARK(BM_FrameStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameStepWithCollisionEvents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameStepWithCollisionTree)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -13,6 +13,7 @@
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Misc_Builtins.h"
 #include "Files/Function/Function_String.h"
+#include "Files/Graphics/Graphics_TimeSource.h"
 #include "Platform/Double.h"
 
 namespace {
@@ -150,18 +151,30 @@ void F_VariableInstanceGetNames(ScriptValue* result, CInstance*, CInstance*, int
 }
 
 // ---------------------------------------------------------------------------------------------
-// Game speed. The game's frame-time source is not part of this group yet: a speed that cannot be
-// set is refused as ever, and the speed reads as not set.
+// Game speed: the target of the game's time source, in frames per second (type 0) or in
+// microseconds per frame (any other type).
 
 void F_GameSetSpeed(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
-    double value = Arg_Real(args, 0);
-    Arg_Int32(args, 1);
-    if (value < 0.0) Error_Show("game_set_speed() - game time can't run backwards", false);
+    const double value = Arg_Real(args, 0);
+    const int32_t type = Arg_Int32(args, 1);
+    if (value < 0.0) {
+        Error_Show("game_set_speed() - game time can't run backwards", false);
+        return;
+    }
+    if (value == 0.0)
+        TimeSource_Game().SetFPS(0.0);
+    else if (type == 0)
+        TimeSource_Game().SetFPS(value);
+    else if (type == 1)
+        TimeSource_Game().SetFPS(1000000.0 / value);
 }
 
 void F_GameGetSpeed(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Arg_Int32(args, 0);
-    Value_MakeReal(result, 0.0);
+    const int32_t type = Arg_Int32(args, 0);
+    const CTimeSource& source = TimeSource_Game();
+    if (!(source.GetTargetFPS() > 0.0)) return Value_MakeReal(result, 0.0);
+    const double fps = game_speed_fps(&source);
+    Value_MakeReal(result, type == 0 ? fps : 1000000.0 / fps);
 }
 
 // ---------------------------------------------------------------------------------------------

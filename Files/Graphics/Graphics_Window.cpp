@@ -244,8 +244,12 @@ HostMessageResult Window_Proc(const HostMessage& m) {
             if (w.settings.altEnterOption) Window_SetFullscreen(!Window_GetFullscreen());
             return HostMessageResult::Default;
         case HostMessageKind::MouseMove:
-            w.mouseX[0] = int16_t(m.a);
-            w.mouseY[0] = int16_t(m.b);
+            if (w.input.mouseMove) {
+                w.input.mouseMove(int16_t(m.a), int16_t(m.b));
+            } else {
+                w.mouseX[0] = int16_t(m.a);
+                w.mouseY[0] = int16_t(m.b);
+            }
             return HostMessageResult::Default;
         case HostMessageKind::ButtonDown:
             if (++w.captureCount == 1) Host_CaptureMouse(true);

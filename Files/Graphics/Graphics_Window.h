@@ -22,6 +22,7 @@ struct WindowInputHandlers {
     void (*keyDown)(int32_t key, bool repeat) = nullptr;
     void (*keyUp)(int32_t key, int32_t modifiers) = nullptr;
     void (*character)(int32_t code) = nullptr;
+    void (*mouseMove)(int32_t x, int32_t y) = nullptr;  // client coordinates
     void (*buttonDown)(int32_t button, int32_t x, int32_t y) = nullptr;
     void (*buttonUp)(int32_t button, int32_t x, int32_t y) = nullptr;
     bool (*wheelUp)(int32_t modifiers, int32_t x, int32_t y) = nullptr;    // true when consumed
@@ -90,7 +91,8 @@ int32_t Window_GetCursor();
 int32_t Window_GetCurrentCursor();  // the cursor table entry shown in the client area
 void Window_SetMousePosition(int32_t x, int32_t y);
 
-// The last window mouse position and the raw positions of the ten mouse and touch devices.
+// The window positions of the ten mouse and touch devices as the frame sees them (the input
+// layer writes them at its snapshot; without an input layer the procedure keeps device 0 itself).
 void Window_SetDevicePosition(int32_t device, int32_t x, int32_t y);
 int32_t Window_GetDeviceX(int32_t device);
 int32_t Window_GetDeviceY(int32_t device);

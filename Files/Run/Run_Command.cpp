@@ -1,9 +1,14 @@
 #include "Files/Run/Run_Command.h"
 
+#include <utility>
+
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/Graphics/Graphics_Window.h"
+#include "Files/Graphics_API/Graphics_Surfaces.h"
+#include "Files/Graphics_API/Image_PNG.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
@@ -15,6 +20,7 @@
 #include "Files/Runner/Runner_Globals.h"
 #include "Files/Sprite/Sprite_Lookup.h"
 #include "Files/Support/Support_Various.h"
+#include "Platform/MemoryManager.h"
 
 namespace {
 
@@ -214,3 +220,19 @@ void Command_RoomRestart() {
 void Command_GameEnd() { Run_SetPendingRoom(kPendingRoomEnd); }
 
 void Command_GameRestart() { Run_SetPendingRoom(kPendingRoomRestart); }
+
+void Command_ScreenSave(const char* fileName) {
+    if (!fileName || !*fileName) {
+        Error_ShowAction("Trying to save screen to empty image file name.", false);
+        return;
+    }
+    const int32_t screenWidth = Window_GetClientWidth(), screenHeight = Window_GetClientHeight();
+    int32_t width = screenWidth, height = screenHeight;
+    uint8_t* block = Screen_ReadPixels(screenWidth, screenHeight, 0, 0, &width, &height);
+    if (!block) return;
+    // The screen holds blue first; the file wants red first.
+    const size_t pixels = size_t(width) * size_t(height);
+    for (size_t i = 0; i < pixels; ++i) std::swap(block[i * 4], block[i * 4 + 2]);
+    write_png_file(fileName, block, width, height);
+    MemoryManager_Free(block);
+}

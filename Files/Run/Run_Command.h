@@ -32,6 +32,9 @@ void Command_RoomRestart();
 void Command_GameEnd();
 void Command_GameRestart();
 
+// Saves the screen, at the window's size, as a PNG file in the save area.
+void Command_ScreenSave(const char* fileName);
+
 // Extracts every entry of a zip archive into the folder (entries that would leave it are
 // skipped); the entry count. The first nameCapacity entries' paths go into the name buffers
 // (nameSize bytes apart).

@@ -12,6 +12,7 @@
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Graphics/Graphics_TimeSource.h"
 #include "Files/IO/IO_Main.h"
+#include "Files/IO/IO_VirtualButtons.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
@@ -242,6 +243,7 @@ void Run_RoomEnd(bool gameEnd) {
     }
     Run_SetPendingRoom(pending);
     Particle_RoomEnd(room);
+    IO_DeleteAllVirtualButtons();
 
     g_run.carried.Reset(StartValues::kCarriedInstancesCapacity);
     for (CInstance* i = room->active.first; i;) {

@@ -3,8 +3,10 @@
 #include "Files/Buffer/Buffer_Ids.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Graphics.h"
+#include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Tazu_Input.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Path/Path_Main.h"
@@ -31,6 +33,9 @@ void FunctionGroup_Register(FunctionGroup group) {
         case FunctionGroup::Math:
             Math_RegisterFunctions();
             break;
+        case FunctionGroup::Interaction:
+            InteractionFunctions_Register();
+            break;
         case FunctionGroup::Graphic:
             Graphics_RegisterBuiltins();
             Camera_RegisterFunctions();
@@ -40,6 +45,9 @@ void FunctionGroup_Register(FunctionGroup group) {
             break;
         case FunctionGroup::Buffers:
             Buffer_RegisterFunctions();
+            break;
+        case FunctionGroup::Tazu:
+            Tazu_RegisterInputFunctions();
             break;
         default:
             break;

@@ -19,6 +19,7 @@
 #include "Files/Graphics_API/Graphics_Display.h"
 #include "Files/Graphics_API/Graphics_Textures.h"
 #include "Files/Graphics_API/Image_Builtin.h"
+#include "Files/IO/IO_Main.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Platform/MemoryManager.h"
@@ -205,6 +206,7 @@ void RunnerGraphics_InstallMessageBoxes() {
     // The "Code Error" dialog itself comes with the dialogs; full screen is left before it.
     ErrorReportHooks hooks{};
     hooks.leaveFullScreen = Graphics_ExitFullscreen;
+    hooks.clearInput = IO_Clear;
     Error_SetHooks(hooks);
 }
 

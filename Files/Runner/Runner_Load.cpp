@@ -182,7 +182,7 @@ void ReadOptionsFile(const std::string& source) {
         return;
     }
     g_game.options = std::make_unique<IniFile>(path.c_str(), true);
-    IO_ReadVirtualButtons(*g_game.options);
+    IO_LoadVirtualButtonsIni(*g_game.options);
     RunnerOptions_ReadWindows(*g_game.options);
     Options_ReadDefaults(*g_game.options);
     RunnerOptions_Hook();

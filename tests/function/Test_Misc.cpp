@@ -128,6 +128,24 @@ TEST_F(MiscBuiltins, GameSpeedRefusesToRunBackwards) {
     EXPECT_EQ(errors.Take(), "");
 }
 
+TEST_F(MiscBuiltins, GameSpeedSetsTheTimeSourceInEitherUnit) {
+    struct Case {
+        double value;
+        int32_t type;
+        double fps, microseconds;
+    } const cases[] = {
+        {30, 0, 30, 1000000.0 / 30}, {16666, 1, 1000000.0 / 16666, 16666}, {0, 1, 0, 0},
+        {60, 0, 60, 1000000.0 / 60}, {45, 7, 60, 1000000.0 / 60},  // an unknown type changes nothing
+        {-5, 0, 60, 1000000.0 / 60},                                // refused: the speed stays
+    };
+    for (const Case& c : cases) {
+        Call("game_set_speed", c.value, c.type);
+        errors.Take();
+        EXPECT_NEAR(Call("game_get_speed", 0).real(), c.fps, 1e-6) << c.value << " " << c.type;
+        EXPECT_NEAR(Call("game_get_speed", 1).real(), c.microseconds, 1e-6) << c.value << " " << c.type;
+    }
+}
+
 TEST_F(MiscBuiltins, InstanceBuiltinsAnswerAsForAnUnknownInstance) {
     EXPECT_EQ(Call("alarm_get", 12).real(), -1);
     EXPECT_EQ(Call("alarm_set", 12, 5).kind(), uint32_t(VALUE_UNDEFINED));

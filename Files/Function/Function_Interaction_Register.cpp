@@ -1,0 +1,150 @@
+// The interaction group's registration table. The order of the rows fixes the built-in indices
+// that compiled code is bound to. Rows naming F_InteractionPending wait for the service that
+// implements them (dialogs, highscores, splash screens, joysticks, GPIO); each will name its own
+// body then, in the same place.
+#include <cstddef>
+
+#include "Files/Base/Common.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Function/Function_Interaction.h"
+#include "Files/Function/Function_Interaction_Builtins.h"
+
+namespace {
+
+struct InteractionRow {
+    const char* name;
+    BuiltinFunctionPtr function;
+    int32_t argc;  // -1 for any number
+};
+
+constexpr InteractionRow kRowsBeforeJoysticks[] = {
+    {"splash_set_caption", F_InteractionPending, 1},
+    {"splash_set_fullscreen", F_InteractionPending, 1},
+    {"splash_set_border", F_InteractionPending, 1},
+    {"splash_set_size", F_InteractionPending, 2},
+    {"splash_set_adapt", F_InteractionPending, 1},
+    {"splash_set_top", F_InteractionPending, 1},
+    {"splash_set_color", F_InteractionPending, 1},
+    {"splash_set_main", F_InteractionPending, 1},
+    {"splash_set_scale", F_InteractionPending, 1},
+    {"splash_set_cursor", F_InteractionPending, 1},
+    {"splash_set_interrupt", F_InteractionPending, 1},
+    {"splash_set_stop_key", F_InteractionPending, 1},
+    {"splash_set_stop_mouse", F_InteractionPending, 1},
+    {"splash_show_video", F_InteractionPending, 2},
+    {"splash_show_image", F_InteractionPending, 2},
+    {"splash_show_text", F_InteractionPending, 2},
+    {"show_image", F_InteractionPending, 3},
+    {"show_video", F_InteractionPending, 3},
+    {"show_text", F_InteractionPending, 4},
+    {"show_message", F_InteractionPending, 1},
+    {"show_question", F_InteractionPending, 1},
+    {"show_message_async", F_InteractionPending, 1},
+    {"show_question_async", F_InteractionPending, 1},
+    {"show_error", F_InteractionPending, 2},
+    {"show_info", F_InteractionPending, 0},
+    {"load_info", F_InteractionPending, 1},
+    {"highscore_show", F_InteractionPending, 1},
+    {"highscore_set_background", F_InteractionPending, 1},
+    {"highscore_set_border", F_InteractionPending, 1},
+    {"highscore_set_font", F_InteractionPending, 3},
+    {"highscore_set_strings", F_InteractionPending, 3},
+    {"highscore_set_colors", F_InteractionPending, 3},
+    {"highscore_show_ext", F_InteractionPending, 7},
+    {"highscore_clear", F_InteractionPending, 0},
+    {"highscore_add", F_InteractionPending, 2},
+    {"highscore_add_current", F_InteractionPending, 0},
+    {"highscore_value", F_InteractionPending, 1},
+    {"highscore_name", F_InteractionPending, 1},
+    {"draw_highscore", F_InteractionPending, 4},
+    {"show_message_ext", F_InteractionPending, 4},
+    {"message_background", F_InteractionPending, 1},
+    {"message_button", F_InteractionPending, 1},
+    {"message_alpha", F_InteractionPending, 1},
+    {"message_text_font", F_InteractionPending, 4},
+    {"message_button_font", F_InteractionPending, 4},
+    {"message_input_font", F_InteractionPending, 4},
+    {"message_mouse_color", F_InteractionPending, 1},
+    {"message_input_color", F_InteractionPending, 1},
+    {"message_position", F_InteractionPending, 2},
+    {"message_size", F_InteractionPending, 2},
+    {"message_caption", F_InteractionPending, 2},
+    {"show_menu", F_InteractionPending, 2},
+    {"show_menu_pos", F_InteractionPending, 4},
+    {"get_integer", F_InteractionPending, 2},
+    {"get_integer_async", F_InteractionPending, 2},
+    {"get_string", F_InteractionPending, 2},
+    {"get_string_async", F_InteractionPending, 2},
+    {"get_login_async", F_InteractionPending, 2},
+    {"get_color", F_InteractionPending, 1},
+    {"get_open_filename", F_InteractionPending, 2},
+    {"get_save_filename", F_InteractionPending, 2},
+    {"get_open_filename_ext", F_InteractionPending, 4},
+    {"get_save_filename_ext", F_InteractionPending, 4},
+    {"get_directory", F_InteractionPending, 1},
+    {"get_directory_alt", F_InteractionPending, 2},
+    {"keyboard_get_numlock", F_KeyboardGetNumlock, 0},
+    {"keyboard_set_numlock", F_KeyboardSetNumlock, 1},
+    {"keyboard_key_press", F_KeyboardKeyPress, 1},
+    {"keyboard_key_release", F_KeyboardKeyRelease, 1},
+    {"keyboard_set_map", F_KeyboardSetMap, 2},
+    {"keyboard_get_map", F_KeyboardGetMap, 1},
+    {"keyboard_unset_map", F_KeyboardUnsetMap, 0},
+    {"keyboard_check", F_KeyboardCheck, 1},
+    {"keyboard_check_pressed", F_KeyboardCheckPressed, 1},
+    {"keyboard_check_released", F_KeyboardCheckReleased, 1},
+    {"keyboard_check_direct", F_KeyboardCheckDirect, 1},
+    {"mouse_check_button", F_MouseCheckButton, 1},
+    {"mouse_check_button_pressed", F_MouseCheckButtonPressed, 1},
+    {"mouse_check_button_released", F_MouseCheckButtonReleased, 1},
+    {"mouse_wheel_up", F_MouseWheelUp, 0},
+    {"mouse_wheel_down", F_MouseWheelDown, 0},
+};
+
+// Registered only for data files of the old format.
+constexpr InteractionRow kJoystickRows[] = {
+    {"joystick_exists", F_InteractionPending, 1},
+    {"joystick_direction", F_InteractionPending, 1},
+    {"joystick_name", F_InteractionPending, 1},
+    {"joystick_axes", F_InteractionPending, 1},
+    {"joystick_buttons", F_InteractionPending, 1},
+    {"joystick_has_pov", F_InteractionPending, 1},
+    {"joystick_check_button", F_InteractionPending, 2},
+    {"joystick_xpos", F_InteractionPending, 1},
+    {"joystick_ypos", F_InteractionPending, 1},
+    {"joystick_zpos", F_InteractionPending, 1},
+    {"joystick_rpos", F_InteractionPending, 1},
+    {"joystick_upos", F_InteractionPending, 1},
+    {"joystick_vpos", F_InteractionPending, 1},
+    {"joystick_pov", F_InteractionPending, 1},
+};
+
+constexpr InteractionRow kRowsAfterJoysticks[] = {
+    {"keyboard_clear", F_KeyboardClear, 1},
+    {"mouse_clear", F_MouseClear, 1},
+    {"io_clear", F_IoClear, 0},
+    {"io_handle", F_IoHandle, 0},
+    {"device_mouse_dbclick_enable", F_InteractionPending, 0},
+    {"keyboard_wait", F_KeyboardWait, 0},
+    {"mouse_wait", F_MouseWait, 0},
+    {"browser_input_capture", F_InteractionPending, 1},
+    {"gpio_set", F_InteractionPending, 2},
+    {"gpio_clear", F_InteractionPending, 1},
+    {"gpio_get", F_InteractionPending, 1},
+    {"gpio_set_mode", F_InteractionPending, 2},
+    {"F_GPIO_Set_Function", F_InteractionPending, 2},
+};
+
+template <size_t N>
+void RegisterRows(const InteractionRow (&rows)[N]) {
+    for (const InteractionRow& row : rows) Code_Function_Register(row.name, row.function, row.argc, 0);
+}
+
+}  // namespace
+
+void InteractionFunctions_Register() {
+    RegisterRows(kRowsBeforeJoysticks);
+    if (!Game_IsNewFormat()) RegisterRows(kJoystickRows);
+    RegisterRows(kRowsAfterJoysticks);
+    // A data file of the new format has the gesture built-ins here in place of the joysticks'.
+}
