@@ -228,3 +228,59 @@ TEST_F(BackgroundFiles, ImagesAddedFromFilesGiveTheirSize) {
     EXPECT_EQ(fntest::Call("sprite_get_width", sprite + 1).real(), 2);
     EXPECT_EQ(fntest::Call("sprite_add", "missing.png", 1, 0, 0, 0, 0).real(), -1);
 }
+
+// In the newer data format a background is also a tile set: its tile words and animation table.
+TEST(BackgroundTileSets, TheTileSetAndItsAnimationTableAreReadAndChecked) {
+    spritetest::Resources resources;
+    struct Case {
+        const char* what;
+        int32_t tiles, frames;
+        size_t written;  // animation words in the record
+        bool loads;
+    };
+    const Case cases[] = {
+        {"a whole table", 3, 2, 6, true},
+        {"a table that runs past the file", 0x100000, 4, 6, false},
+        {"a negative tile count", -1, 2, 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Writer::CGameDataWriter file;
+        file.Header().major = 2;
+        file.AddEntry(0, 0, 0, 32, 16);
+        Writer::Background& b = file.Backgrounds().Add("ts_ground");
+        b.entry = 0;
+        b.tileWidth = 8;
+        b.tileHeight = 4;
+        b.tilesPerRow = 4;
+        b.tileCount = c.tiles;
+        b.framesPerTile = c.frames;
+        b.frameTime = 0x100000002ull;
+        b.animation = {0, 1, 2, 3, 4, 5};
+        b.animation.resize(c.written);
+        std::vector<uint8_t> bytes = file.Build();
+        Game_SetNewFormat(true);
+        GameData_ClearFailure();
+        spritetest::SecondConsoleCapture console;
+        EXPECT_EQ(spritetest::LoadResources(bytes, false), c.loads);
+        Game_SetNewFormat(false);
+        if (c.loads) {
+            const CBackground* t = Background_Get(0);
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->tileWidth, 8);
+            EXPECT_EQ(t->tileHeight, 4);
+            EXPECT_EQ(t->columns, 4);
+            EXPECT_EQ(t->framesPerTile, 2);
+            EXPECT_EQ(t->tileCount, 3);
+            EXPECT_EQ(t->frameTime, 0x100000002ull);
+            ASSERT_NE(t->animation, nullptr);
+            EXPECT_EQ(Read_U32LE(t->animation + 5 * 4), 5u);
+        } else {
+            EXPECT_NE(console.Text().find("Corrupt game data in BGND: "), std::string::npos);
+            EXPECT_EQ(Background_Count(), 0);
+        }
+        Background_Init();
+        GameData_Set(nullptr, 0);
+        GameData_ClearFailure();
+    }
+}

@@ -214,3 +214,33 @@ TEST_F(SpriteTable, TheNameMapFindsEveryNameLeftAfterManyRemovals) {
     }
     EXPECT_EQ(Sprite_New(), 300);
 }
+
+// The newer data format's versioned record carries a playback speed and the frames in its payload.
+TEST(SpriteRecordsNewFormat, SpeedAndFramesOfTheVersionedForm) {
+    spritetest::Resources resources;
+    Writer::CGameDataWriter file;
+    file.Header().major = 2;
+    file.AddEntry(0, 0, 0, 4, 4);
+    Writer::Sprite& s = spritetest::AddSprite(file, "spr_new", 4, 4, 1, 1);
+    s.versioned = true;
+    s.playbackSpeed = 12.5f;
+    s.speedType = 1;
+    s.frames = {0, 0, -1};
+    s.masks = {s.FullMask(), s.FullMask(0)};
+    std::vector<uint8_t> bytes = file.Build();
+    Game_SetNewFormat(true);
+    EXPECT_TRUE(spritetest::LoadResources(bytes, false));
+    Game_SetNewFormat(false);
+    const CSprite* loaded = sprite_get(0);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->frameCount, 3);
+    EXPECT_FLOAT_EQ(loaded->playbackSpeed, 12.5f);
+    EXPECT_EQ(loaded->speedType, 1);
+    EXPECT_EQ(loaded->packedMaskCount, 2);
+    EXPECT_NE(loaded->entries[1], nullptr);
+    EXPECT_EQ(loaded->entries[2], nullptr);
+    SpriteGeometry geometry;
+    ASSERT_TRUE(Sprite_GetGeometry(0, &geometry));
+    EXPECT_FLOAT_EQ(geometry.playbackSpeed, 12.5f);
+    EXPECT_EQ(geometry.playbackSpeedType, 1);
+}
