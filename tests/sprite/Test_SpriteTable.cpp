@@ -7,6 +7,7 @@
 
 #include "Files/Base/Common.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "tests/object/Instance_TestSupport.h"
 #include "tests/sprite/Sprite_TestSupport.h"
 
 namespace {
@@ -243,4 +244,21 @@ TEST(SpriteRecordsNewFormat, SpeedAndFramesOfTheVersionedForm) {
     ASSERT_TRUE(Sprite_GetGeometry(0, &geometry));
     EXPECT_FLOAT_EQ(geometry.playbackSpeed, 12.5f);
     EXPECT_EQ(geometry.playbackSpeedType, 1);
+}
+
+TEST_F(SpriteTable, AWebAddressMakesAnEmptySlotAtOnceAndOnlyInLowerCase) {
+    EXPECT_EQ(Sprite_Add("HTTP://example.com/a.png", 1, false, false, false, false, 0, 0), -1) << "looked up as a file";
+    const int32_t slot = Sprite_Add("http://example.com/a.png", 2, false, false, false, false, 0, 0);
+    EXPECT_EQ(slot, 0);
+    EXPECT_TRUE(sprite_exists_index(slot));
+    EXPECT_EQ(sprite_get(slot)->frameCount, 0);
+    EXPECT_EQ(Sprite_Find("__newsprite0"), 0);
+    // The image arrives later: a failed download leaves the sprite as it was, a bad one is reported.
+    const SpriteImageRequest request{slot, 2, 0, 0, 0};
+    EXPECT_EQ(Sprite_OnImageLoaded("http://example.com/a.png", 404, nullptr, 0, request), 60);
+    EXPECT_EQ(sprite_get(slot)->frameCount, 0);
+    test::ConsoleCapture console;
+    const uint8_t junk[] = {1, 2, 3, 4};
+    EXPECT_EQ(Sprite_OnImageLoaded("http://example.com/a.png", 200, junk, 4, request), 60);
+    EXPECT_EQ(console.Text(), "Failed to decode data in Sprite_Add http://example.com/a.png\n");
 }
