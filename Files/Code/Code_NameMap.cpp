@@ -115,6 +115,29 @@ int32_t NameMap_Find(const NameMap* map, const char* name) {
     return -1;
 }
 
+void NameMap_Remove(NameMap* map, const char* name) {
+    if (!map->entries || !name) return;
+    const uint32_t h = NameMap_Hash(name);
+    int32_t slot = int32_t(h & uint32_t(map->mask));
+    int32_t d = 0;
+    for (;;) {
+        const NameMapEntry& e = map->entries[slot];
+        if (e.hash == 0 || d > Distance(map, slot, e.hash) || d > map->capacity) return;
+        if (SameName(e, h, name)) break;
+        slot = (slot + 1) & map->mask;
+        ++d;
+    }
+    // Shift back the entries after it that are not in their home slot.
+    int32_t next = (slot + 1) & map->mask;
+    while (map->entries[next].hash != 0 && Distance(map, next, map->entries[next].hash) != 0) {
+        map->entries[slot] = map->entries[next];
+        slot = next;
+        next = (next + 1) & map->mask;
+    }
+    map->entries[slot] = NameMapEntry{nullptr, 0, 0};
+    --map->count;
+}
+
 int32_t* HashMap_NthEntry(NameMap* map, int32_t n, const char** key) {
     if (n < 0 || n >= map->count || !map->entries) return nullptr;
     for (int32_t i = 0; i < map->capacity; ++i) {

@@ -25,6 +25,8 @@ void NameMap_Init(NameMap* map, int32_t capacity);
 void NameMap_Free(NameMap* map);
 // Adds name -> value, or replaces the value of an entry with the same name.
 void NameMap_Insert(NameMap* map, const char* name, int32_t value);
+// Takes name out (nothing when absent); the entries after it move back toward their home slots.
+void NameMap_Remove(NameMap* map, const char* name);
 // The value of name, -1 when absent.
 int32_t NameMap_Find(const NameMap* map, const char* name);
 // The value of the n-th used entry in table order and its key; null when n is out of range.

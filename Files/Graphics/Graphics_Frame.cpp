@@ -314,6 +314,8 @@ void PrepareApplicationSurface(int32_t windowWidth, int32_t windowHeight) {
 
 void Frame_SetDrawHooks(const FrameDrawHooks& hooks) { g_frame.hooks = hooks; }
 
+const FrameDrawHooks& Frame_GetDrawHooks() { return g_frame.hooks; }
+
 // ---- the frame ---------------------------------------------------------------------------
 
 void Graphics_DrawFrame() {

@@ -31,6 +31,7 @@ struct FrameDrawHooks {
     void (*particleDrawAtDepth)(float depth) = nullptr;
 };
 void Frame_SetDrawHooks(const FrameDrawHooks& hooks);
+const FrameDrawHooks& Frame_GetDrawHooks();
 
 // ---- the frame ---------------------------------------------------------------------------
 void Graphics_DrawFrame();

@@ -12,6 +12,7 @@
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Script/Script_Main.h"
+#include "Files/Sprite/Sprite_Functions.h"
 #include "Files/Variable/Variable_Register.h"
 
 void FunctionGroup_Register(FunctionGroup group) {
@@ -20,7 +21,10 @@ void FunctionGroup_Register(FunctionGroup group) {
             Game_RegisterFunctions();
             break;
         case FunctionGroup::Resource:
-            // Of the resource rows, those of scripts, objects, rooms and paths exist so far.
+            // Of the resource rows, those of sprites, backgrounds, scripts, objects, rooms and
+            // paths exist so far.
+            Sprite_RegisterFunctions();
+            Background_RegisterFunctions();
             Script_RegisterFunctions();
             Object_RegisterFunctions();
             Room_RegisterFunctions();

@@ -20,6 +20,7 @@
 #include "Files/Debug/Debug_Profiler.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Font/Font_Main.h"
+#include "Files/Graphics/Graphics_ResourceDraw.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/LoadSave.h"
 #include "Files/Language/Language_Manager.h"
@@ -112,6 +113,7 @@ bool Runner_InitSubsystems() {
     Code_Constant_Init();
     RunnerGraphics_InitApplicationSurface();
     Particle_Init();
+    Graphics_InstallResourceDrawHooks();
     Runner_InitRunGlobals();
     BuiltinVariables_Register();
     Path_Init();

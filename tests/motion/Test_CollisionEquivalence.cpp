@@ -2,6 +2,7 @@
 // frame) for a number of frames. Every frame, rectangle, line, point and place queries through
 // the collision tree must answer as the list walks do (and as a scan of every instance says), and
 // the collision phase must record the pairs a scan of the candidates predicts, in candidate order.
+// The same run again with the sprite table's precise masks: the answers still agree.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "Files/Run/Run_RTree.h"
 #include "tests/motion/Motion_TestSupport.h"
 #include "tests/object/Game_TestSupport.h"
+#include "tests/sprite/Sprite_TestSupport.h"
 
 namespace {
 
@@ -50,7 +52,10 @@ bool WantsPair(const CInstance* a, const CInstance* b) {
 
 class CollisionEquivalence : public ::testing::Test {
 protected:
-    CollisionEquivalence() {
+    // With precise, the objects' sprites come from the data file with per-pixel masks; every
+    // position is then whole, since games with the tree place masks by truncated positions and
+    // the others by rounded ones.
+    explicit CollisionEquivalence(bool precise_ = false) : precise(precise_) {
         Writer::Object& wall = file.Objects().Add("obj_wall");  // 0: solid
         wall.sprite = 0;
         wall.solid = 1;
@@ -65,7 +70,12 @@ protected:
         Writer::Object& ghost = file.Objects().Add("obj_ghost");  // 3
         ghost.sprite = 3;
         ghost.AddEvent(kEventCollision, 3, 1);
+        if (precise) WritePreciseSprites();
         game.LoadAndPrepare(file);
+        if (precise) {
+            resources = std::make_unique<spritetest::Resources>();
+            EXPECT_TRUE(spritetest::LoadResources(game.bytes, false));
+        }
         sprites.Add(0, 16, 16);
         sprites.Add(1, 8, 12, 4, 6);
         sprites.Add(2, 24, 4);
@@ -82,7 +92,25 @@ protected:
         Collision_Free();
     }
 
-    float Coordinate() { return float(std::uniform_real_distribution<double>(-40, 440)(random)); }
+    // The sizes and origins of the fake sprites, each solid in its own pattern.
+    void WritePreciseSprites() {
+        using spritetest::Mask;
+        auto add = [&](const char* name, int32_t w, int32_t h, int32_t xo, int32_t yo, std::vector<uint8_t> mask) {
+            Writer::Sprite& s = spritetest::AddSprite(file, name, w, h, xo, yo);
+            s.frames = {-1};
+            s.masks = {std::move(mask)};
+        };
+        add("spr_disc", 16, 16, 0, 0,
+            Mask(16, 16, [](int x, int y) { return (x - 7.5) * (x - 7.5) + (y - 7.5) * (y - 7.5) <= 64; }));
+        add("spr_corner", 8, 12, 4, 6, Mask(8, 12, [](int x, int y) { return x + y < 12; }));
+        add("spr_checks", 24, 4, 0, 0, Mask(24, 4, [](int x, int y) { return (x / 2 + y / 2) % 2 == 0; }));
+        add("spr_cross", 5, 5, 2, 2, Mask(5, 5, [](int x, int y) { return x == 2 || y == 2; }));
+    }
+
+    float Coordinate() {
+        const double v = std::uniform_real_distribution<double>(-40, 440)(random);
+        return float(precise ? std::round(v) : v);
+    }
 
     // Often a corner just inside or just outside some instance's box (boxes reach below 0 too),
     // where the pixel rules of the tree and of the tests must agree.
@@ -95,7 +123,9 @@ protected:
         }
         near->UpdateBoundingBox();
         static const float kOffsets[] = {-1.0f, -0.999f, -0.5f, -0.001f, 0.0f, 0.25f, 0.5f, 0.999f, 1.0f};
-        const float dx = kOffsets[Pick(9)], dy = kOffsets[Pick(9)];
+        static const float kWholeOffsets[] = {-1.0f, 0.0f, 1.0f};
+        const float dx = precise ? kWholeOffsets[Pick(3)] : kOffsets[Pick(9)];
+        const float dy = precise ? kWholeOffsets[Pick(3)] : kOffsets[Pick(9)];
         *x = (Pick(2) ? float(near->bbox_right) + 1.0f : float(near->bbox_left)) + dx;
         *y = (Pick(2) ? float(near->bbox_bottom) + 1.0f : float(near->bbox_top)) + dy;
     }
@@ -225,7 +255,10 @@ protected:
             std::set<CInstance*> partners;
             for (CInstance* e : Active(false)) {
                 if (e == c || !Collision_IsSearchable(e) || passOf[e] == pass) continue;
-                if (Overlap(RectOf(c), RectOf(e)) && WantsPair(c, e)) partners.insert(e);
+                if (!Overlap(RectOf(c), RectOf(e)) || !WantsPair(c, e)) continue;
+                // The phase records every pair of boxes; the masks decide later whether they meet.
+                if (precise && !c->CollisionInstance(e, true)) ++maskRejections;
+                partners.insert(e);
             }
             passOf[c] = pass;
             if (!partners.empty()) expected.emplace_back(c, partners);
@@ -317,6 +350,7 @@ protected:
 
     test::ScriptErrorCapture errors;
     mtest::FakeSprites sprites;
+    std::unique_ptr<spritetest::Resources> resources;  // the real sprite table, when precise
     test::LoadedGame game;
     Writer::CGameDataWriter file;
     CRoom* room = nullptr;
@@ -325,6 +359,13 @@ protected:
     int32_t compared = 0;
     int32_t found = 0;
     int32_t pairs = 0;
+    int32_t maskRejections = 0;
+    bool precise = false;
+};
+
+class PreciseCollisionEquivalence : public CollisionEquivalence {
+protected:
+    PreciseCollisionEquivalence() : CollisionEquivalence(true) {}
 };
 
 }  // namespace
@@ -339,4 +380,19 @@ TEST_F(CollisionEquivalence, TreeAndListsGiveTheSameAnswersAndPairs) {
     // The run was not empty: queries found things and pairs met.
     EXPECT_GT(found, compared / 10);
     EXPECT_GT(pairs, 100);
+}
+
+TEST_F(PreciseCollisionEquivalence, TreeAndListsStillAgreeWithPerPixelMasks) {
+    ASSERT_NE(sprite_get(3), nullptr);
+    ASSERT_TRUE(sprite_get(0)->precise);
+    Create(300);
+    CheckTree();
+    for (frame = 0; frame < kFrames; ++frame) {
+        Frame();
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(found, compared / 10);
+    EXPECT_GT(pairs, 100);
+    // The masks were consulted: some pairs of overlapping boxes do not meet.
+    EXPECT_GT(maskRejections, 0);
 }

@@ -1,0 +1,6 @@
+// The frame drawing reaches sprites and backgrounds through its draw hooks; these are the
+// sprite table's and the background table's answers.
+#pragma once
+
+// Installs the sprite and background hooks of the frame drawing, keeping the others.
+void Graphics_InstallResourceDrawHooks();
