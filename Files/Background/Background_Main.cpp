@@ -92,10 +92,7 @@ void Background_Init() {
 bool Background_Load(const GameChunk& chunk) {
     Background_InstallLookup();
     uint32_t count = 0;
-    if (!chunk.U32(0, &count) || !chunk.HasWords(4, count) || count > uint32_t(INT32_MAX)) {
-        GameData_Malformed(chunk.tag, "the background count %u does not fit in the chunk", count);
-        return false;
-    }
+    if (!chunk.ListCount("background", uint32_t(INT32_MAX), &count)) return false;
     Background_Init();
     g_table.count = int32_t(count);
     Resize(g_table.count);
@@ -104,8 +101,7 @@ bool Background_Load(const GameChunk& chunk) {
         g_table.names[i] = nullptr;
     }
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t offset = 0;
-        chunk.U32(4 + i * 4, &offset);
+        const uint32_t offset = chunk.ListEntry(i);
         if (offset == 0) continue;
         auto* background = new CBackground();
         uint32_t nameReference = 0;

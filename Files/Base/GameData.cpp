@@ -47,6 +47,19 @@ bool GameChunk::HasWords(uint32_t pos, uint32_t count) const {
     return uint64_t(count) * 4 <= uint64_t(size - pos);
 }
 
+bool GameChunk::ListCount(const char* what, uint32_t limit, uint32_t* count) const {
+    *count = 0;
+    if (U32(0, count) && *count <= limit && HasWords(4, *count)) return true;
+    GameData_Malformed(tag, "the %s count %u does not fit in the chunk", what, *count);
+    return false;
+}
+
+uint32_t GameChunk::ListEntry(uint32_t i) const {
+    uint32_t offset = 0;
+    U32(4 + i * 4, &offset);
+    return offset;
+}
+
 void GameData_Set(uint8_t* data, uint32_t length) {
     g_data = data;
     g_length = data ? length : 0;

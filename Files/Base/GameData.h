@@ -22,6 +22,12 @@ struct GameChunk {
     bool F32(uint32_t pos, float* out) const;
     // Room for count words of 4 bytes from pos.
     bool HasWords(uint32_t pos, uint32_t count) const;
+    // The count word of a chunk that lists record offsets after it: false, with the chunk
+    // reported malformed ("the <what> count ... does not fit in the chunk"), when the count is
+    // above limit or its offset words run past the chunk.
+    bool ListCount(const char* what, uint32_t limit, uint32_t* count) const;
+    // Offset word i of such a list (0 for no record).
+    uint32_t ListEntry(uint32_t i) const;
 };
 
 inline uint32_t Read_U32LE(const uint8_t* p) {

@@ -161,14 +161,10 @@ bool CObject::LoadFromChunk(const GameChunk& chunk, uint32_t recordOffset) {
 bool Object_Load(const GameChunk& chunk) {
     Object_FreeAll();
     uint32_t count = 0;
-    if (!chunk.U32(0, &count) || !chunk.HasWords(4, count) || count > uint32_t(kObjectIndexLimit)) {
-        GameData_Malformed(chunk.tag, "the object count %u does not fit in the chunk", count);
-        return false;
-    }
+    if (!chunk.ListCount("object", uint32_t(kObjectIndexLimit), &count)) return false;
     Object_SetCount(int32_t(count));
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t reference = 0;
-        chunk.U32(4 + i * 4, &reference);
+        const uint32_t reference = chunk.ListEntry(i);
         if (reference == 0) continue;
         auto* object = new CObject(int32_t(i));
         if (!object->LoadFromChunk(chunk, reference)) {

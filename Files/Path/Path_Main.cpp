@@ -72,14 +72,10 @@ void Path_Init() { Path_Free(); }
 bool Path_Load(const GameChunk& chunk) {
     Path_Free();
     uint32_t count = 0;
-    if (!chunk.U32(0, &count) || !chunk.HasWords(4, count)) {
-        GameData_Malformed(chunk.tag, "the path count %u does not fit in the chunk", count);
-        return false;
-    }
+    if (!chunk.ListCount("path", UINT32_MAX, &count)) return false;
     g_paths.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t offset = 0;
-        chunk.U32(4 + i * 4, &offset);
+        const uint32_t offset = chunk.ListEntry(i);
         if (offset != 0 && !LoadRecord(chunk, i, offset)) {
             Path_Free();
             return false;

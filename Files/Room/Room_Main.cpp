@@ -53,10 +53,7 @@ bool Room_Load(const GameChunk& chunk) {
     g_rooms.rooms.SetLength(0);
     g_rooms.names.SetLength(0);
     uint32_t count = 0;
-    if (!chunk.U32(0, &count) || !chunk.HasWords(4, count) || count > (1u << 20)) {
-        GameData_Malformed(chunk.tag, "the room count %u does not fit in the chunk", count);
-        return false;
-    }
+    if (!chunk.ListCount("room", 1u << 20, &count)) return false;
     g_rooms.rooms.SetLength(int32_t(count));
     g_rooms.names.SetLength(int32_t(count));
     for (int32_t i = 0; i < int32_t(count); ++i) {
@@ -64,8 +61,7 @@ bool Room_Load(const GameChunk& chunk) {
         g_rooms.names[i] = nullptr;
     }
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t reference = 0;
-        chunk.U32(4 + i * 4, &reference);
+        const uint32_t reference = chunk.ListEntry(i);
         if (reference == 0) continue;
         auto* room = new CRoom();
         g_rooms.rooms[int32_t(i)] = room;

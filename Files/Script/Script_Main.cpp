@@ -122,10 +122,7 @@ void Script_Clear() {
 bool Script_Load(const GameChunk& chunk) {
     Script_Clear();
     uint32_t count = 0;
-    if (!chunk.U32(0, &count) || !chunk.HasWords(4, count) || count > (1u << 20)) {
-        GameData_Malformed(chunk.tag, "the script count %u does not fit in the chunk", count);
-        return false;
-    }
+    if (!chunk.ListCount("script", 1u << 20, &count)) return false;
     g_scripts.scripts.SetLength(int32_t(count));
     g_scripts.names.SetLength(int32_t(count));
     for (int32_t i = 0; i < int32_t(count); ++i) {
@@ -133,8 +130,7 @@ bool Script_Load(const GameChunk& chunk) {
         g_scripts.names[i] = nullptr;
     }
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t reference = 0;
-        chunk.U32(4 + i * 4, &reference);
+        const uint32_t reference = chunk.ListEntry(i);
         if (reference == 0) continue;
         auto* script = new CScript(nullptr);
         if (!script->LoadFromChunk(chunk, reference)) {

@@ -234,10 +234,7 @@ void Sprite_Init() { Sprite_FreeAll(); }
 bool Sprite_Load(const GameChunk& chunk) {
     Sprite_InstallLookups();
     uint32_t count = 0;
-    if (!chunk.U32(0, &count) || !chunk.HasWords(4, count) || count > uint32_t(INT32_MAX)) {
-        GameData_Malformed(chunk.tag, "the sprite count %u does not fit in the chunk", count);
-        return false;
-    }
+    if (!chunk.ListCount("sprite", uint32_t(INT32_MAX), &count)) return false;
     Sprite_FreeAll();
     g_table.count = int32_t(count);
     ResizeArrays(g_table.count);
@@ -246,8 +243,7 @@ bool Sprite_Load(const GameChunk& chunk) {
         g_table.names[i] = nullptr;
     }
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t offset = 0;
-        chunk.U32(4 + i * 4, &offset);
+        const uint32_t offset = chunk.ListEntry(i);
         if (offset == 0) continue;
         auto* sprite = new CSprite();
         if (!sprite->Load(chunk, offset, int32_t(i))) {

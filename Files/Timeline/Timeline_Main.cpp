@@ -193,18 +193,14 @@ void Timeline_Init() {
 bool TimeLine_Load(const GameChunk& chunk) {
     EmptyTable();
     uint32_t count = 0;
-    if (!chunk.U32(0, &count) || count > kTimelineLimit || !chunk.HasWords(4, count)) {
-        GameData_Malformed(chunk.tag, "the timeline count %u does not fit in the chunk", count);
-        return false;
-    }
+    if (!chunk.ListCount("timeline", kTimelineLimit, &count)) return false;
     SizeTable(int32_t(count));
     for (uint32_t i = 0; i < count; ++i) {
         const int32_t index = int32_t(i);
         g_table.timelines[index] = nullptr;
         g_table.names[index] = nullptr;
         g_table.ownsName[index] = 0;
-        uint32_t reference = 0;
-        chunk.U32(4 + i * 4, &reference);
+        const uint32_t reference = chunk.ListEntry(i);
         if (reference == 0) continue;
         uint32_t nameReference = 0;
         bool valid = false;
