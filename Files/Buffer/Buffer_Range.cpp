@@ -37,6 +37,59 @@ bool DigestRange(const IBuffer* b, int32_t offset, int32_t size, F feed) {
     return true;
 }
 
+// Brings the source range inside the source: a wrapping source takes its start round the end,
+// others clamp the start and cut the count at the end. True when the range still runs round the end.
+bool PlaceSource(int32_t sourceLength, bool wraps, int32_t& offset, int64_t& count) {
+    if (wraps) {
+        offset = Modulo(offset, sourceLength);
+        return offset + count > sourceLength;
+    }
+    if (offset < 0) offset = 0;
+    if (offset > sourceLength - 1) offset = sourceLength - 1;
+    if (count > sourceLength - offset) count = sourceLength - offset;
+    return false;
+}
+
+// The same for a destination of fixed length; a range that runs round a wrapping destination's end
+// sets piecewise. False when the offset lies past the end of a destination that does not wrap.
+bool PlaceDestination(int32_t length, bool wraps, int32_t& offset, int64_t& count, bool& piecewise) {
+    if (wraps) {
+        offset = Modulo(offset, length);
+        if (offset + count > length) piecewise = true;
+        return true;
+    }
+    if (offset < 0) offset = 0;
+    if (offset >= length) return false;
+    if (count > length - offset) count = length - offset;
+    return true;
+}
+
+// Copies a placed range, a piece at a time when it runs round either end; `note` hears where each
+// piece ends in the destination. Returns the offset after the last byte written.
+template <typename Note>
+int32_t CopyPlaced(uint8_t* dst, int32_t dstSize, int32_t dstOffset, const uint8_t* src, int32_t srcLength,
+                   int32_t srcOffset, int64_t count, bool piecewise, Note note) {
+    if (!piecewise) {
+        if (count > 0) memmove(dst + dstOffset, src + srcOffset, size_t(count));
+        const int32_t end = int32_t(dstOffset + count);
+        note(end);
+        return end;
+    }
+    if (count <= 0) return dstOffset;
+    while (true) {
+        int64_t piece = count;
+        if (piece > dstSize - dstOffset) piece = dstSize - dstOffset;
+        if (piece > srcLength - srcOffset) piece = srcLength - srcOffset;
+        memmove(dst + dstOffset, src + srcOffset, size_t(piece));
+        note(int64_t(dstOffset) + piece);
+        dstOffset = int32_t((dstOffset + piece) % dstSize);
+        count -= piece;
+        if (count <= 0) break;
+        srcOffset = int32_t((srcOffset + piece) % srcLength);
+    }
+    return dstOffset;
+}
+
 }  // namespace
 
 void IBuffer::Base64Encode(ScriptValue* result, int32_t offset, int32_t length) {
@@ -137,29 +190,11 @@ int32_t Buffer_CopyFromMemory(IBuffer* destination, const void* source, int32_t 
                               int32_t size, int32_t destinationOffset, bool mayGrow, bool destinationWraps,
                               bool sourceWraps) {
     if (!destination || !source || sourceLength <= 0) return -1;
-    const auto* src = static_cast<const uint8_t*>(source);
     int64_t count = size < 0 ? sourceLength : size;
-
-    if (sourceWraps) {
-        sourceOffset = Modulo(sourceOffset, sourceLength);
-        if (sourceOffset + count <= sourceLength) sourceWraps = false;
-    } else {
-        if (sourceOffset < 0) sourceOffset = 0;
-        if (sourceOffset > sourceLength - 1) sourceOffset = sourceLength - 1;
-        if (count > sourceLength - sourceOffset) count = sourceLength - sourceOffset;
-    }
-
-    bool piecewise = sourceWraps;
+    bool piecewise = PlaceSource(sourceLength, sourceWraps, sourceOffset, count);
     if (!mayGrow) {
         if (destination->size <= 0) return -1;
-        if (destinationWraps) {
-            destinationOffset = Modulo(destinationOffset, destination->size);
-            if (destinationOffset + count > destination->size) piecewise = true;
-        } else {
-            if (destinationOffset < 0) destinationOffset = 0;
-            if (destinationOffset >= destination->size) return -1;
-            if (count > destination->size - destinationOffset) count = destination->size - destinationOffset;
-        }
+        if (!PlaceDestination(destination->size, destinationWraps, destinationOffset, count, piecewise)) return -1;
     } else {
         if (destinationOffset < 0) destinationOffset = 0;
         if (int64_t(destinationOffset) + count > destination->size) {
@@ -167,71 +202,21 @@ int32_t Buffer_CopyFromMemory(IBuffer* destination, const void* source, int32_t 
             destination->Resize(int32_t(destinationOffset + count));
         }
     }
-
-    if (!piecewise) {
-        if (count > 0) memmove(destination->data + destinationOffset, src + sourceOffset, size_t(count));
-        const int32_t end = int32_t(destinationOffset + count);
-        destination->NoteUsed(end);
-        return end;
-    }
-
-    if (count <= 0) return destinationOffset;
-    const int32_t dstSize = destination->size;
-    while (true) {
-        int64_t piece = count;
-        if (piece > dstSize - destinationOffset) piece = dstSize - destinationOffset;
-        if (piece > sourceLength - sourceOffset) piece = sourceLength - sourceOffset;
-        memmove(destination->data + destinationOffset, src + sourceOffset, size_t(piece));
-        destination->NoteUsed(int64_t(destinationOffset) + piece);
-        destinationOffset = int32_t((destinationOffset + piece) % dstSize);
-        count -= piece;
-        if (count <= 0) break;
-        sourceOffset = int32_t((sourceOffset + piece) % sourceLength);
-    }
-    return destinationOffset;
+    return CopyPlaced(destination->data, destination->size, destinationOffset, static_cast<const uint8_t*>(source),
+                      sourceLength, sourceOffset, count, piecewise,
+                      [destination](int64_t end) { destination->NoteUsed(end); });
 }
 
 int32_t Buffer_CopyMemory(void* destination, int32_t destinationLength, const void* source, int32_t sourceLength,
                           int32_t sourceOffset, int32_t size, int32_t destinationOffset, bool destinationWraps,
                           bool sourceWraps) {
     if (!destination || !source || destinationLength <= 0 || sourceLength <= 0) return -1;
-    auto* dst = static_cast<uint8_t*>(destination);
-    const auto* src = static_cast<const uint8_t*>(source);
     int64_t count = size < 0 ? sourceLength : size;
-
-    if (sourceWraps) {
-        sourceOffset = Modulo(sourceOffset, sourceLength);
-        if (sourceOffset + count <= sourceLength) sourceWraps = false;
-    } else {
-        if (sourceOffset < 0) sourceOffset = 0;
-        if (sourceOffset > sourceLength - 1) sourceOffset = sourceLength - 1;
-        if (count > sourceLength - sourceOffset) count = sourceLength - sourceOffset;
-    }
-    bool piecewise = sourceWraps;
-    if (destinationWraps) {
-        destinationOffset = Modulo(destinationOffset, destinationLength);
-        if (destinationOffset + count > destinationLength) piecewise = true;
-    } else {
-        if (destinationOffset < 0) destinationOffset = 0;
-        if (destinationOffset >= destinationLength) return -1;
-        if (count > destinationLength - destinationOffset) count = destinationLength - destinationOffset;
-    }
-    if (!piecewise) {
-        if (count > 0) memmove(dst + destinationOffset, src + sourceOffset, size_t(count));
-        return int32_t(destinationOffset + count);
-    }
-    if (count <= 0) return destinationOffset;
-    while (true) {
-        int64_t piece = count;
-        if (piece > destinationLength - destinationOffset) piece = destinationLength - destinationOffset;
-        if (piece > sourceLength - sourceOffset) piece = sourceLength - sourceOffset;
-        memmove(dst + destinationOffset, src + sourceOffset, size_t(piece));
-        destinationOffset = int32_t((destinationOffset + piece) % destinationLength);
-        count -= piece;
-        if (count <= 0) break;
-        sourceOffset = int32_t((sourceOffset + piece) % sourceLength);
-    }
-    return destinationOffset;
+    bool piecewise = PlaceSource(sourceLength, sourceWraps, sourceOffset, count);
+    if (!PlaceDestination(destinationLength, destinationWraps, destinationOffset, count, piecewise)) return -1;
+    return CopyPlaced(static_cast<uint8_t*>(destination), destinationLength, destinationOffset,
+                      static_cast<const uint8_t*>(source), sourceLength, sourceOffset, count, piecewise,
+                      [](int64_t) {});
 }
 
 // ---------------------------------------------------------------------------------------------

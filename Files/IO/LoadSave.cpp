@@ -89,6 +89,13 @@ bool RemoveTree(const std::string& path) {
 
 std::string g_tempDirectory;
 
+// A name that stat finds and that is not a folder (a folder opens for reading but reads nothing).
+bool IsFileName(const char* name) {
+    if (!name || !name[0]) return false;
+    struct stat info;
+    return stat(name, &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
 }  // namespace
 
 // ---- allow lists -----------------------------------------------------------------------------
@@ -204,7 +211,7 @@ std::string bundle_path_resolve(const char* name) {
 
 uint8_t* LoadSave_ReadFile(const char* name, uint32_t* size) {
     if (size) *size = 0;
-    if (!name || !LoadSave_FileExists(name)) return nullptr;
+    if (!IsFileName(name)) return nullptr;
     FILE* f = fopen(name, "rb");
     if (!f) return nullptr;
     char streamBuffer[32768];
@@ -242,9 +249,7 @@ uint8_t* LoadSave_ReadBundleFile(const char* name, uint32_t* size) {
 }
 
 bool LoadSave_FileExists(const char* name) {
-    if (!name || !name[0]) return false;
-    struct stat info;
-    if (stat(name, &info) != 0 || S_ISDIR(info.st_mode)) return false;
+    if (!IsFileName(name)) return false;
     FILE* f = fopen(name, "rb");
     if (!f) return false;
     fclose(f);

@@ -127,6 +127,30 @@ void ApplyFlags() {
     Error_SetAllErrorsFatal((g_options.flags & kOptionAllErrorsFatal) != 0);
 }
 
+// Where each layout keeps the numbers that follow its flags, and where its constants start.
+struct Layout {
+    uint32_t keptA, windowColour, displayDepth, displaySize, displayRefresh, keptB, keptC, keptReference, keptD,
+        constants;
+};
+constexpr Layout kNewLayout = {16, 20, 24, 28, 32, 36, 40, 52, 56, 60};
+constexpr Layout kOldLayout = {20, 32, 40, 44, 48, 56, 84, 104, 112, 140};
+
+// Everything after the flags, once these are in place.
+void ReadRest(const GameChunk& chunk, const Layout& at) {
+    g_options.keptA = int32_t(Word(chunk, at.keptA));
+    g_options.windowColour = Word(chunk, at.windowColour);
+    g_options.displayDepth = int32_t(Word(chunk, at.displayDepth));
+    g_options.displaySize = int32_t(Word(chunk, at.displaySize));
+    g_options.displayRefresh = int32_t(Word(chunk, at.displayRefresh));
+    g_options.keptB = int32_t(Word(chunk, at.keptB));
+    g_options.keptC = int32_t(Word(chunk, at.keptC));
+    g_options.keptReference = Word(chunk, at.keptReference);
+    g_options.keptD = Word(chunk, at.keptD) != 0 ? 1 : 0;
+    ApplyFlags();
+    RunnerGraphics_SetWindowColour(g_options.windowColour);
+    ReadConstants(chunk, at.constants);
+}
+
 }  // namespace
 
 void Option_Init() {
@@ -159,18 +183,7 @@ bool Option_Load(const GameChunk& chunk) {
         uint32_t flags = Word(chunk, 8) & ~kNotRead;
         if (!version5) flags = (flags & ~0x800000u) | (g_options.flags & 0x800000u);
         g_options.flags = (g_options.flags & kNotRead) | flags;
-        g_options.keptA = int32_t(Word(chunk, 16));
-        g_options.windowColour = Word(chunk, 20);
-        g_options.displayDepth = int32_t(Word(chunk, 24));
-        g_options.displaySize = int32_t(Word(chunk, 28));
-        g_options.displayRefresh = int32_t(Word(chunk, 32));
-        g_options.keptB = int32_t(Word(chunk, 36));
-        g_options.keptC = int32_t(Word(chunk, 40));
-        g_options.keptReference = Word(chunk, 52);
-        g_options.keptD = Word(chunk, 56) != 0 ? 1 : 0;
-        ApplyFlags();
-        RunnerGraphics_SetWindowColour(g_options.windowColour);
-        ReadConstants(chunk, 60);
+        ReadRest(chunk, kNewLayout);
         return true;
     }
     if (!chunk.HasWords(0, 35)) {
@@ -185,18 +198,7 @@ bool Option_Load(const GameChunk& chunk) {
     }
     flags &= ~(0x1000000u | 0x2000000u);  // the old layout has neither switch
     g_options.flags = flags;
-    g_options.keptA = int32_t(Word(chunk, 20));
-    g_options.windowColour = Word(chunk, 32);
-    g_options.displayDepth = int32_t(Word(chunk, 40));
-    g_options.displaySize = int32_t(Word(chunk, 44));
-    g_options.displayRefresh = int32_t(Word(chunk, 48));
-    g_options.keptB = int32_t(Word(chunk, 56));
-    g_options.keptC = int32_t(Word(chunk, 84));
-    g_options.keptReference = Word(chunk, 104);
-    g_options.keptD = Word(chunk, 112) != 0 ? 1 : 0;
-    ApplyFlags();
-    RunnerGraphics_SetWindowColour(g_options.windowColour);
-    ReadConstants(chunk, 140);
+    ReadRest(chunk, kOldLayout);
     return true;
 }
 

@@ -75,6 +75,22 @@ void Chunk_WriteList(CChunkWriter& w, const CRecordList<T>& list, std::vector<La
     }
 }
 
+// A list inside a record: count, one reference per entry, then the entries, each written by
+// `write` (index) where its reference points.
+template <typename Write>
+void Chunk_WriteRefList(CChunkWriter& w, size_t count, Write&& write) {
+    std::vector<Label> records;
+    w.U32(uint32_t(count));
+    for (size_t i = 0; i < count; ++i) {
+        records.push_back(w.NewLabel());
+        w.Ref(records.back());
+    }
+    for (size_t i = 0; i < count; ++i) {
+        w.Bind(records[i]);
+        write(i);
+    }
+}
+
 // An action list: count, then references to 14-word action records whose word 8 is the code.
 void Chunk_WriteActionList(CChunkWriter& w, const std::vector<int32_t>& codes);
 

@@ -49,28 +49,14 @@ void Chunk_WriteExtensions(CChunkWriter& w, const CRecordList<ExtensionPackage>&
         w.String(package.name);
         w.String(package.secondText);
         w.String(package.thirdText);
-        std::vector<Label> files;
-        w.U32(uint32_t(package.files.size()));
-        for (size_t f = 0; f < package.files.size(); ++f) {
-            files.push_back(w.NewLabel());
-            w.Ref(files.back());
-        }
-        for (size_t f = 0; f < package.files.size(); ++f) {
+        Chunk_WriteRefList(w, package.files.size(), [&](size_t f) {
             const ExtensionFile& file = package.files[f];
-            w.Bind(files[f]);
             w.String(file.fileName);
             w.String(file.finalFunction);
             w.String(file.initFunction);
             w.U32(file.kind);
-            std::vector<Label> functions;
-            w.U32(uint32_t(file.functions.size()));
-            for (size_t g = 0; g < file.functions.size(); ++g) {
-                functions.push_back(w.NewLabel());
-                w.Ref(functions.back());
-            }
-            for (size_t g = 0; g < file.functions.size(); ++g) {
+            Chunk_WriteRefList(w, file.functions.size(), [&](size_t g) {
                 const ExtensionFunction& function = file.functions[g];
-                w.Bind(functions[g]);
                 w.String(function.name);
                 w.U32(function.id);
                 w.U32(function.callType);
@@ -78,8 +64,8 @@ void Chunk_WriteExtensions(CChunkWriter& w, const CRecordList<ExtensionPackage>&
                 w.String(function.externalName);
                 w.U32(uint32_t(function.argumentTypes.size()));
                 for (uint32_t type : function.argumentTypes) w.U32(type);
-            }
-        }
+            });
+        });
     });
 }
 

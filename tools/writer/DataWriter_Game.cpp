@@ -5,19 +5,12 @@
 namespace Writer {
 
 void Chunk_WriteActionList(CChunkWriter& w, const std::vector<int32_t>& codes) {
-    std::vector<Label> actions;
-    w.U32(uint32_t(codes.size()));
-    for (size_t i = 0; i < codes.size(); ++i) {
-        actions.push_back(w.NewLabel());
-        w.Ref(actions.back());
-    }
     // An action record is 14 words; the reader takes only word 8, the code index.
-    for (size_t i = 0; i < codes.size(); ++i) {
-        w.Bind(actions[i]);
+    Chunk_WriteRefList(w, codes.size(), [&](size_t i) {
         w.Zeros(32);
         w.I32(codes[i]);
         w.Zeros(20);
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -207,26 +200,12 @@ void Chunk_WriteObjects(CChunkWriter& w, const CRecordList<Object>& list, const 
                 w.F32(y);
             }
         }
-        std::vector<Label> eventLists;
-        w.U32(uint32_t(o.events.size()));
-        for (size_t t = 0; t < o.events.size(); ++t) {
-            eventLists.push_back(w.NewLabel());
-            w.Ref(eventLists.back());
-        }
-        for (size_t t = 0; t < o.events.size(); ++t) {
-            w.Bind(eventLists[t]);
-            std::vector<Label> events;
-            w.U32(uint32_t(o.events[t].size()));
-            for (size_t e = 0; e < o.events[t].size(); ++e) {
-                events.push_back(w.NewLabel());
-                w.Ref(events.back());
-            }
-            for (size_t e = 0; e < o.events[t].size(); ++e) {
-                w.Bind(events[e]);
+        Chunk_WriteRefList(w, o.events.size(), [&](size_t t) {
+            Chunk_WriteRefList(w, o.events[t].size(), [&](size_t e) {
                 w.I32(o.events[t][e].subtype);
                 Chunk_WriteActionList(w, o.events[t][e].actions);
-            }
-        }
+            });
+        });
     });
 }
 
@@ -309,20 +288,11 @@ void WriteTile(CChunkWriter& w, const RoomTile& tile, int32_t id) {
     w.U32(tile.blend);
 }
 
-// A list of count and references, then the records, each written by `write` (index).
+// A reference list (count, references, records) placed where the reference `list` points.
 template <typename Write>
 void WriteSubList(CChunkWriter& w, Label list, size_t count, Write&& write) {
     w.Bind(list);
-    std::vector<Label> records;
-    w.U32(uint32_t(count));
-    for (size_t i = 0; i < count; ++i) {
-        records.push_back(w.NewLabel());
-        w.Ref(records.back());
-    }
-    for (size_t i = 0; i < count; ++i) {
-        w.Bind(records[i]);
-        write(i);
-    }
+    Chunk_WriteRefList(w, count, write);
 }
 
 void WriteLayer(CChunkWriter& w, const RoomLayer& layer, const std::vector<int32_t>& tileIds) {

@@ -144,15 +144,8 @@ void Chunk_WriteFonts(CChunkWriter& w, const CRecordList<Font>& list, const std:
         w.EntryRef(f.entry);
         w.F32(f.scaleX);
         w.F32(f.scaleY);
-        std::vector<Label> glyphs;
-        w.U32(uint32_t(f.glyphs.size()));
-        for (size_t g = 0; g < f.glyphs.size(); ++g) {
-            glyphs.push_back(w.NewLabel());
-            w.Ref(glyphs.back());
-        }
-        for (size_t g = 0; g < f.glyphs.size(); ++g) {
+        Chunk_WriteRefList(w, f.glyphs.size(), [&](size_t g) {
             const FontGlyph& glyph = f.glyphs[g];
-            w.Bind(glyphs[g]);
             w.U16(glyph.character);
             for (int16_t field : {glyph.x, glyph.y, glyph.width, glyph.height, glyph.advance, glyph.xOffset})
                 w.I16(field);
@@ -161,7 +154,7 @@ void Chunk_WriteFonts(CChunkWriter& w, const CRecordList<Font>& list, const std:
                 w.U16(other);
                 w.I16(adjustment);
             }
-        }
+        });
     });
     // The character table ends the chunk: the reader finds it 512 bytes before the end.
     for (uint16_t character : characterTable) w.U16(character);
