@@ -199,14 +199,7 @@ bool RoomInfo(WindowRoomInfo* info) {
 }
 
 void FollowTarget(CRoom* room, RoomView* v) {
-    CInstance* target = nullptr;
-    if (v->object > 99999) {
-        target = Instance_FindById(v->object);
-        if (target && !target->IsActive()) target = nullptr;
-    } else if (CObject* object = Object_Find(v->object)) {
-        for (ObjectInstanceNode* node = object->instances.head; node && !target; node = node->next)
-            if (node->instance && node->instance->IsActive()) target = node->instance;
-    }
+    CInstance* target = Camera_FindTarget(v->object);
     if (!target) return;
     if (target->bbox_dirty) target->ComputeBoundingBox(true);
     const int32_t ix = Double_ToInt32(std::floor(double(target->x)));

@@ -24,15 +24,6 @@ struct MatrixState {
 
 MatrixState g_matrices;
 
-// out = a x b for row vectors; out is not one of the inputs.
-void Multiply(float out[16], const float a[16], const float b[16]) {
-    Matrix ma, mb, product;
-    memcpy(ma.m, a, sizeof ma.m);
-    memcpy(mb.m, b, sizeof mb.m);
-    Matrix_Multiply(&product, &ma, &mb);
-    memcpy(out, product.m, sizeof product.m);
-}
-
 void ManualClear(uint32_t argb, float depth, uint32_t flags) {
     // The device has one target until render targets exist; it is cleared by drawing.
     float saved[3][16];
@@ -76,6 +67,14 @@ void ManualClear(uint32_t argb, float depth, uint32_t flags) {
 
 }  // namespace
 
+void Graphics_MultiplyMatrices(float out[16], const float a[16], const float b[16]) {
+    Matrix ma, mb, product;
+    memcpy(ma.m, a, sizeof ma.m);
+    memcpy(mb.m, b, sizeof mb.m);
+    Matrix_Multiply(&product, &ma, &mb);
+    memcpy(out, product.m, sizeof product.m);
+}
+
 void get_transform(int32_t index, float out[16]) {
     if (index < 0 || index > 4) return;
     memcpy(out, g_matrices.m[index], sizeof(float) * 16);
@@ -94,8 +93,9 @@ void set_transform(int32_t index, const float matrix[16]) {
         if (vp.width > 0) m[12] += -1.0f / float(vp.width);
         if (vp.height > 0) m[13] += 1.0f / float(vp.height);
     }
-    Multiply(g_matrices.m[kMatrixWorldView], g_matrices.m[kMatrixWorld], g_matrices.m[kMatrixView]);
-    Multiply(g_matrices.m[kMatrixWorldViewProjection], g_matrices.m[kMatrixWorldView], g_matrices.m[kMatrixProjection]);
+    Graphics_MultiplyMatrices(g_matrices.m[kMatrixWorldView], g_matrices.m[kMatrixWorld], g_matrices.m[kMatrixView]);
+    Graphics_MultiplyMatrices(g_matrices.m[kMatrixWorldViewProjection], g_matrices.m[kMatrixWorldView],
+                              g_matrices.m[kMatrixProjection]);
     static const uint32_t kDeviceTransform[3] = {GRTS_VIEW, GRTS_PROJECTION, GRTS_WORLD};
     device->SetTransform(kDeviceTransform[index], m);
     if (index == kMatrixProjection) Graphics_ApplyFogRange();

@@ -12,6 +12,8 @@ enum : int32_t {
     kMatrixWorldViewProjection = 4,
 };
 
+// out = a x b for row vectors.
+void Graphics_MultiplyMatrices(float out[16], const float a[16], const float b[16]);
 void get_transform(int32_t index, float out[16]);
 void set_transform(int32_t index, const float matrix[16]);
 // colour 0xAABBGGRR; flags 1 colour, 2 depth, 4 stencil.

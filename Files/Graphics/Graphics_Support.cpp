@@ -32,28 +32,6 @@ struct CameraRegistry {
 
 CameraRegistry g_cameras;
 
-void Multiply(float out[16], const float a[16], const float b[16]) {
-    Matrix ma, mb, product;
-    memcpy(ma.m, a, sizeof ma.m);
-    memcpy(mb.m, b, sizeof mb.m);
-    Matrix_Multiply(&product, &ma, &mb);
-    memcpy(out, product.m, sizeof product.m);
-}
-
-// The instance a camera follows: an instance id (100000 and above) or the first live instance
-// of an object.
-CInstance* FindTarget(int32_t target) {
-    if (target >= 100000) {
-        CInstance* instance = Instance_FindById(target);
-        return instance && instance->IsActive() ? instance : nullptr;
-    }
-    CObject* object = Object_Find(target);
-    if (!object) return nullptr;
-    for (ObjectInstanceNode* node = object->instances.head; node; node = node->next)
-        if (node->instance && node->instance->IsActive()) return node->instance;
-    return nullptr;
-}
-
 // Moves one coordinate of a view to keep the target inside the border (the view-pass rule).
 float Follow(float view, float size, float border, float target) {
     if (2.0f * border >= size) return target - size / 2.0f;
@@ -90,6 +68,18 @@ float ReadF32(IBuffer* buffer) {
 
 // ---- CCamera -----------------------------------------------------------------------------
 
+CInstance* Camera_FindTarget(int32_t target) {
+    if (target >= 100000) {
+        CInstance* instance = Instance_FindById(target);
+        return instance && instance->IsActive() ? instance : nullptr;
+    }
+    CObject* object = Object_Find(target);
+    if (!object) return nullptr;
+    for (ObjectInstanceNode* node = object->instances.head; node; node = node->next)
+        if (node->instance && node->instance->IsActive()) return node->instance;
+    return nullptr;
+}
+
 CCamera::CCamera() {
     memcpy(projection, kIdentity, sizeof projection);
     memcpy(view, kIdentity, sizeof view);
@@ -100,7 +90,7 @@ CCamera::CCamera() {
 }
 
 void CCamera::Recompute() {
-    Multiply(viewProjection, view, projection);
+    Graphics_MultiplyMatrices(viewProjection, view, projection);
     memcpy(inverseViewProjection, viewProjection, sizeof viewProjection);
     Matrix_Invert(inverseViewProjection);
     const float* p = projection;
@@ -156,7 +146,7 @@ void CCamera::Update() {
         return;
     }
     if (target >= 0) {
-        CInstance* instance = FindTarget(target);
+        CInstance* instance = Camera_FindTarget(target);
         if (!instance) return;
         if (instance->bbox_dirty) instance->ComputeBoundingBox(true);
         const float tx = std::floor(instance->x), ty = std::floor(instance->y);

@@ -80,6 +80,10 @@ int32_t CameraManager_Count();
 void CameraManager_WriteToBuffer(IBuffer* buffer);
 bool CameraManager_ReadFromBuffer(IBuffer* buffer);
 
+// The instance a camera or view follows: an instance id (100000 and above) or the first active
+// instance of an object; null when there is none.
+CInstance* Camera_FindTarget(int32_t target);
+
 // The default camera of classic views: made while the game data is loaded.
 void Camera_CreateDefault();
 int32_t Camera_GetDefaultId();

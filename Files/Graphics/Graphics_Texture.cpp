@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Files/Base/Console.h"
+#include "Files/Base/GameData.h"
 #include "Files/Graphics/Graphics_StandIns.h"
 #include "Files/Graphics_API/Graphics_Device.h"
 #include "Files/Graphics_API/Graphics_Textures.h"
@@ -36,9 +37,6 @@ struct ChunkData {
 PageTable g_pages;
 ChunkData g_chunks;
 
-uint32_t ReadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 int16_t ReadI16(const uint8_t* p) { return int16_t(uint16_t(p[0] | p[1] << 8)); }
 
 bool Malformed(const char* format, uint32_t value = 0) {
@@ -55,7 +53,7 @@ struct Payload {
     bool Valid() const { return offset <= fileLength && size <= fileLength - offset; }
     bool U32(uint32_t pos, uint32_t* out) const {
         if (pos > size || size - pos < 4) return false;
-        *out = ReadU32(file + offset + pos);
+        *out = Read_U32LE(file + offset + pos);
         return true;
     }
     bool HasWords(uint32_t pos, uint32_t count) const {
@@ -286,7 +284,7 @@ bool Textures_LoadChunk(uint8_t* file, uint32_t fileLength, uint32_t payloadOffs
         chunk.U32(4 + i * 4, &offset);
         if (offset == 0 || offset > fileLength || fileLength - offset < recordBytes)
             return Malformed("page record %u lies outside the file", i);
-        image = ReadU32(file + offset + recordBytes - 4);
+        image = Read_U32LE(file + offset + recordBytes - 4);
         if (image != 0 && !chunk.Holds(image, 4)) return Malformed("the image of page %u lies outside the chunk", i);
     }
     g_chunks.txtrPages.assign(count, -1);
@@ -294,9 +292,9 @@ bool Textures_LoadChunk(uint8_t* file, uint32_t fileLength, uint32_t payloadOffs
         uint32_t offset;
         chunk.U32(4 + i * 4, &offset);
         const uint8_t* record = file + offset;
-        const uint32_t flags = ReadU32(record);
-        const uint32_t levels = newFormat ? ReadU32(record + 4) : 0;
-        const uint32_t image = ReadU32(record + recordBytes - 4);
+        const uint32_t flags = Read_U32LE(record);
+        const uint32_t levels = newFormat ? Read_U32LE(record + 4) : 0;
+        const uint32_t image = Read_U32LE(record + recordBytes - 4);
         // An image is read no further than its chunk's end; a record without one gives a page
         // without a texture.
         uint8_t* data = image ? file + image : nullptr;
@@ -341,7 +339,7 @@ bool Texture_LoadEMBI(uint8_t* file, uint32_t fileLength, uint32_t payloadOffset
         if (nameOffset == 0 && image == 0) continue;  // an empty slot
         // A name is a string of the file: its length word before it and a NUL at its end.
         if (nameOffset < 4 || nameOffset > fileLength) return Malformed("the name of image %u lies outside the file", i);
-        const uint32_t length = ReadU32(file + nameOffset - 4);
+        const uint32_t length = Read_U32LE(file + nameOffset - 4);
         if (length >= fileLength - nameOffset || file[nameOffset + length] != 0)
             return Malformed("the name of image %u lies outside the file", i);
         if (image != 0 && !chunk.Holds(image, 1)) return Malformed("image %u lies outside the chunk", i);

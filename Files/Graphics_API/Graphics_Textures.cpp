@@ -78,9 +78,6 @@ bool IsPng(const void* data, uint32_t size) {
     return data && size >= 4 && memcmp(data, "\x89PNG", 4) == 0;
 }
 
-uint32_t ReadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 // A checked "RAW " block: its size, pixel format and pixels, which the data must hold.
 struct RawBlock {
@@ -92,7 +89,7 @@ struct RawBlock {
 bool ReadRaw(void* data, uint32_t size, RawBlock* raw) {
     if (!IsRaw(data, size) || size < 16) return false;
     auto* p = static_cast<uint8_t*>(data);
-    const uint32_t w = ReadU32(p + 4), h = ReadU32(p + 8), format = ReadU32(p + 12);
+    const uint32_t w = Read_U32LE(p + 4), h = Read_U32LE(p + 8), format = Read_U32LE(p + 12);
     if (format > 1 || !Image_SizeAcceptable(w, h)) return false;
     const uint64_t bytes = uint64_t(w) * uint64_t(h) * (format == 0 ? 4 : 2);
     if (bytes > size - 16) return false;

@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <vector>
 
+#include "Files/Base/GameData.h"
 #include "Files/Graphics_API/Graphics_Textures.h"
 #include "Files/Graphics_API/Image_DDS.h"
 
@@ -18,14 +19,6 @@ struct EmbeddedTable {
 };
 
 EmbeddedTable g_table;
-
-uint32_t ReadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (8 * i));
-}
 
 void AppendPng(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
@@ -76,10 +69,10 @@ std::vector<uint8_t> BuildTable() {
     images.push_back(EncodePalettePng(indices.data(), palette.data(), 1024, 1024));
 
     std::vector<uint8_t> table(kBuiltinImageFirstOffset, 0);
-    PutU32(table, 0, uint32_t(images.size()));
+    Write_U32LE(&table[0], uint32_t(images.size()));
     for (size_t i = 0; i < images.size(); ++i) {
-        PutU32(table, 4 + i * 8, uint32_t(images[i].size()));
-        PutU32(table, 8 + i * 8, uint32_t(table.size()));
+        Write_U32LE(&table[4 + i * 8], uint32_t(images[i].size()));
+        Write_U32LE(&table[8 + i * 8], uint32_t(table.size()));
         table.insert(table.end(), images[i].begin(), images[i].end());
     }
     return table;
@@ -96,9 +89,9 @@ void EmbeddedImage_SetTable(const uint8_t* table) {
     g_table = EmbeddedTable{};
     if (!table) return;
     g_table.table = table;
-    g_table.count = ReadU32(table);
+    g_table.count = Read_U32LE(table);
     for (uint32_t i = 0; i < g_table.count; ++i) {
-        const uint32_t size = ReadU32(table + 4 + i * 8), offset = ReadU32(table + 8 + i * 8);
+        const uint32_t size = Read_U32LE(table + 4 + i * 8), offset = Read_U32LE(table + 8 + i * 8);
         g_table.total += size;
         if (offset + size > g_table.extent) g_table.extent = offset + size;
     }
@@ -108,8 +101,8 @@ uint32_t EmbeddedImage_TotalSize() { return g_table.total; }
 
 bool EmbeddedImage_Get(int32_t n, const uint8_t** data, uint32_t* size) {
     if (!g_table.table || n < 0 || uint32_t(n) >= g_table.count) return false;
-    *size = ReadU32(g_table.table + 4 + uint32_t(n) * 8);
-    *data = g_table.table + ReadU32(g_table.table + 8 + uint32_t(n) * 8);
+    *size = Read_U32LE(g_table.table + 4 + uint32_t(n) * 8);
+    *data = g_table.table + Read_U32LE(g_table.table + 8 + uint32_t(n) * 8);
     return true;
 }
 

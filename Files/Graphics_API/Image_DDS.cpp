@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Files/Base/GameData.h"
 #include "Files/Graphics_API/Image_PNG.h"
 #include "Platform/MemoryManager.h"
 
@@ -15,10 +16,6 @@ constexpr uint32_t kFlagsCaps = 0x1, kFlagsHeight = 0x2, kFlagsWidth = 0x4, kFla
 constexpr uint32_t kPixelFormatFourCC = 0x4;
 constexpr uint32_t kCapsTexture = 0x1000;
 
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (8 * i));
-}
 
 void Colour565(uint16_t c, uint8_t rgb[3]) {
     uint32_t r = (c >> 11) & 31, g = (c >> 5) & 63, b = c & 31;
@@ -56,9 +53,9 @@ void ColourPalette(uint16_t c0, uint16_t c1, uint8_t out[4][3]) {
 
 bool DDS_GetInfo(const void* data, uint32_t size, int32_t* width, int32_t* height) {
     const auto* p = static_cast<const uint8_t*>(data);
-    if (!p || size < kDdsHeaderSize || memcmp(p, "DDS ", 4) != 0 || U32(p + 4) != 124) return false;
-    if (!(U32(p + 80) & kPixelFormatFourCC) || U32(p + 84) != kFourCC_DXT5) return false;
-    const uint32_t h = U32(p + 12), w = U32(p + 16);
+    if (!p || size < kDdsHeaderSize || memcmp(p, "DDS ", 4) != 0 || Read_U32LE(p + 4) != 124) return false;
+    if (!(Read_U32LE(p + 80) & kPixelFormatFourCC) || Read_U32LE(p + 84) != kFourCC_DXT5) return false;
+    const uint32_t h = Read_U32LE(p + 12), w = Read_U32LE(p + 16);
     if (!Image_SizeAcceptable(w, h)) return false;
     const uint64_t blocks = uint64_t((w + 3) / 4) * uint64_t((h + 3) / 4);
     if (blocks * 16 > size - kDdsHeaderSize) return false;
@@ -79,7 +76,7 @@ uint8_t* DDS_Decode(const void* data, uint32_t size, int32_t* width, int32_t* he
             uint64_t alphaBits = 0;
             for (int i = 0; i < 6; ++i) alphaBits |= uint64_t(block[2 + i]) << (8 * i);
             ColourPalette(uint16_t(block[8] | block[9] << 8), uint16_t(block[10] | block[11] << 8), colours);
-            const uint32_t colourBits = U32(block + 12);
+            const uint32_t colourBits = Read_U32LE(block + 12);
             for (int i = 0; i < 16; ++i) {
                 const int32_t x = bx * 4 + (i & 3), y = by * 4 + (i >> 2);
                 if (x >= w || y >= h) continue;
@@ -99,16 +96,16 @@ uint8_t* DDS_Decode(const void* data, uint32_t size, int32_t* width, int32_t* he
 std::vector<uint8_t> DDS_EncodeDXT5(const uint8_t* pixels, int32_t width, int32_t height) {
     std::vector<uint8_t> out(kDdsHeaderSize + size_t(width / 4) * size_t(height / 4) * 16, 0);
     memcpy(out.data(), "DDS ", 4);
-    Put32(out, 4, 124);
-    Put32(out, 8, kFlagsCaps | kFlagsHeight | kFlagsWidth | kFlagsPixelFormat | kFlagsLinearSize);
-    Put32(out, 12, uint32_t(height));
-    Put32(out, 16, uint32_t(width));
-    Put32(out, 20, uint32_t(out.size() - kDdsHeaderSize));
-    Put32(out, 28, 1);
-    Put32(out, 76, 32);
-    Put32(out, 80, kPixelFormatFourCC);
-    Put32(out, 84, kFourCC_DXT5);
-    Put32(out, 108, kCapsTexture);
+    Write_U32LE(&out[4], 124);
+    Write_U32LE(&out[8], kFlagsCaps | kFlagsHeight | kFlagsWidth | kFlagsPixelFormat | kFlagsLinearSize);
+    Write_U32LE(&out[12], uint32_t(height));
+    Write_U32LE(&out[16], uint32_t(width));
+    Write_U32LE(&out[20], uint32_t(out.size() - kDdsHeaderSize));
+    Write_U32LE(&out[28], 1);
+    Write_U32LE(&out[76], 32);
+    Write_U32LE(&out[80], kPixelFormatFourCC);
+    Write_U32LE(&out[84], kFourCC_DXT5);
+    Write_U32LE(&out[108], kCapsTexture);
     size_t at = kDdsHeaderSize;
     for (int32_t by = 0; by < height / 4; ++by)
         for (int32_t bx = 0; bx < width / 4; ++bx, at += 16) {
@@ -166,7 +163,7 @@ std::vector<uint8_t> DDS_EncodeDXT5(const uint8_t* pixels, int32_t width, int32_
             out[at + 9] = uint8_t(c0 >> 8);
             out[at + 10] = uint8_t(c1);
             out[at + 11] = uint8_t(c1 >> 8);
-            Put32(out, at + 12, colourBits);
+            Write_U32LE(&out[at + 12], colourBits);
         }
     return out;
 }

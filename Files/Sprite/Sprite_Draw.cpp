@@ -16,6 +16,11 @@ constexpr double kDegreesToRadians = 3.1415927410125732 / 180.0;
 
 float Radians(float degrees) { return float(double(degrees) * kDegreesToRadians); }
 
+// The texture of a frame of a sprite made at run time (-1 where it has none).
+int32_t FrameTexture(const CSprite& sprite, int32_t frame) {
+    return frame < sprite.textureCount ? sprite.textures[frame] : -1;
+}
+
 }  // namespace
 
 void CSprite::ReportDrawFailure() const {
@@ -28,8 +33,7 @@ void CSprite::Draw(int32_t frame, float x, float y) {
     if (kind != kSpriteBitmap) return;
     const int32_t f = WrapFrame(frame);
     const bool drawn = entries ? TPageEntry_Draw(entries[f], x - float(xorigin), y - float(yorigin))
-                               : Texture_Draw(f < textureCount ? textures[f] : -1, x - float(xorigin),
-                                              y - float(yorigin));
+                               : Texture_Draw(FrameTexture(*this, f), x - float(xorigin), y - float(yorigin));
     if (!drawn) ReportDrawFailure();
 }
 
@@ -43,8 +47,8 @@ void CSprite::DrawExt(int32_t frame, float x, float y, float xscale, float yscal
     const float a = Radians(angle);
     const bool drawn =
         entries ? TPageEntry_DrawExt(entries[f], float(xorigin), float(yorigin), x, y, xscale, yscale, a, colour, alpha)
-                : Texture_DrawExt(f < textureCount ? textures[f] : -1, float(xorigin), float(yorigin), x, y, xscale,
-                                  yscale, a, colour, alpha);
+                : Texture_DrawExt(FrameTexture(*this, f), float(xorigin), float(yorigin), x, y, xscale, yscale, a,
+                                  colour, alpha);
     if (!drawn) ReportDrawFailure();
 }
 
@@ -54,8 +58,7 @@ void CSprite::DrawStretched(int32_t frame, float x, float y, float w, float h, u
     const float xscale = float(double(w) / double(width)), yscale = float(double(h) / double(height));
     const int32_t f = WrapFrame(frame);
     const bool drawn = entries ? TPageEntry_DrawExt(entries[f], 0, 0, x, y, xscale, yscale, 0, colour, alpha)
-                               : Texture_DrawExt(f < textureCount ? textures[f] : -1, 0, 0, x, y, xscale, yscale, 0,
-                                                 colour, alpha);
+                               : Texture_DrawExt(FrameTexture(*this, f), 0, 0, x, y, xscale, yscale, 0, colour, alpha);
     if (!drawn) ReportDrawFailure();
 }
 
@@ -64,7 +67,7 @@ void CSprite::DrawPart(int32_t frame, float left, float top, float w, float h, f
     if (!HasFrames() || kind != kSpriteBitmap) return;
     const int32_t f = WrapFrame(frame);
     const bool drawn = entries ? TPageEntry_DrawPart(entries[f], left, top, w, h, x, y, xscale, yscale, 0, colour, alpha)
-                               : Texture_DrawPart(f < textureCount ? textures[f] : -1, left, top, w, h, x, y, xscale,
+                               : Texture_DrawPart(FrameTexture(*this, f), left, top, w, h, x, y, xscale,
                                                   yscale, 0, colour, alpha);
     if (!drawn) ReportDrawFailure();
 }
@@ -82,7 +85,7 @@ void CSprite::DrawGeneral(int32_t frame, float left, float top, float w, float h
     const int32_t f = WrapFrame(frame);
     const bool drawn = entries ? TPageEntry_DrawGeneral(entries[f], left, top, w, h, x, y, xscale, yscale, a, c1, c2,
                                                         c3, c4, alpha)
-                               : Texture_DrawGeneral(f < textureCount ? textures[f] : -1, left, top, w, h, x, y, xscale,
+                               : Texture_DrawGeneral(FrameTexture(*this, f), left, top, w, h, x, y, xscale,
                                                      yscale, a, c1, c2, c3, c4, alpha);
     if (!drawn) ReportDrawFailure();
 }
@@ -100,7 +103,7 @@ void CSprite::DrawTiled(int32_t frame, float x, float y, float xscale, float ysc
     const int32_t f = WrapFrame(frame);
     const bool drawn = entries ? TPageEntry_DrawTiled(entries[f], float(xorigin), float(yorigin), x, y, xscale, yscale,
                                                       hTiled, vTiled, left, top, w, h, colour, alpha)
-                               : Texture_DrawTiled(f < textureCount ? textures[f] : -1, float(xorigin), float(yorigin),
+                               : Texture_DrawTiled(FrameTexture(*this, f), float(xorigin), float(yorigin),
                                                    x, y, xscale, yscale, hTiled, vTiled, left, top, w, h, colour, alpha);
     if (!drawn) ReportDrawFailure();
 }

@@ -127,10 +127,7 @@ TEST_F(BackgroundTable, RecordsThatDoNotHoldTogetherFailTheLoad) {
         std::vector<uint8_t> data = w.Build();
         const uint32_t base = c.inRecord ? w.RecordOffset("BGND", 0) : w.ChunkOffset("BGND") + 8;
         Write_U32LE(&data[base + c.at], c.value);
-        GameData_ClearFailure();
-        spritetest::SecondConsoleCapture console;
-        EXPECT_FALSE(spritetest::LoadResources(data, false));
-        EXPECT_NE(console.Text().find("Corrupt game data in BGND: "), std::string::npos);
+        spritetest::ExpectRefusedLoad(data, "Corrupt game data in BGND: ");
         EXPECT_EQ(Background_Count(), 0);
         GameData_Set(nullptr, 0);
     }

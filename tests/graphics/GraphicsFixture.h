@@ -56,6 +56,35 @@ protected:
         return out;
     }
     uint32_t Pixel(int32_t x, int32_t y) { return Read(x, y, 1, 1)[0]; }
+    // Each of the four channels of a pixel within the tolerance of the expected one.
+    void ExpectNear(uint32_t actual, uint32_t expected, int tolerance, const char* what) {
+        for (int s = 0; s < 32; s += 8)
+            EXPECT_NEAR(int((actual >> s) & 0xFF), int((expected >> s) & 0xFF), tolerance)
+                << what << std::hex << " 0x" << actual << " vs 0x" << expected;
+    }
 
     bool m_started = false;
+};
+
+// The started device inside a frame cleared to opaque black (the colour only, or whatever the
+// clear flags name); the frame ends before the device stops, and AfterFrame runs in between.
+class FrameFixture : public GraphicsFixture {
+protected:
+    explicit FrameFixture(uint32_t clearFlags = 1) : m_clearFlags(clearFlags) {}
+
+    void SetUp() override {
+        GraphicsFixture::SetUp();
+        ASSERT_TRUE(m_started);
+        ASSERT_TRUE(Graphics_BeginFrame());
+        Graphics_Clear(0xFF000000u, 1.0f, 0, m_clearFlags);
+    }
+    void TearDown() override {
+        Graphics_EndFrame(false);
+        AfterFrame();
+        GraphicsFixture::TearDown();
+    }
+    virtual void AfterFrame() {}
+
+private:
+    uint32_t m_clearFlags;
 };

@@ -26,19 +26,7 @@ void TexturedQuad(GPUTexture* t, float x0, float y0, float x1, float y1, float u
     v[3] = {x1, y0, 0, c, uv, 0}; v[4] = {x1, y1, 0, c, uv, uv}; v[5] = {x0, y1, 0, c, 0, uv};
 }
 
-class DeviceStates : public GraphicsFixture {
-protected:
-    void SetUp() override {
-        GraphicsFixture::SetUp();
-        ASSERT_TRUE(m_started);
-        ASSERT_TRUE(Graphics_BeginFrame());
-        Graphics_Clear(0xFF000000u, 1.0f, 0, 1);
-    }
-    void TearDown() override {
-        Graphics_EndFrame(false);
-        GraphicsFixture::TearDown();
-    }
-};
+class DeviceStates : public FrameFixture {};
 
 }  // namespace
 

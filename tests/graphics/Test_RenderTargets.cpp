@@ -22,19 +22,9 @@ void Rect(float x0, float y0, float x1, float y1, uint32_t c) {
     v[3] = {x1, y0, 0, c}; v[4] = {x1, y1, 0, c}; v[5] = {x0, y1, 0, c};
 }
 
-class GpuTextures : public GraphicsFixture {
+class GpuTextures : public FrameFixture {
 protected:
-    void SetUp() override {
-        GraphicsFixture::SetUp();
-        ASSERT_TRUE(m_started);
-        ASSERT_TRUE(Graphics_BeginFrame());
-        Graphics_Clear(0xFF000000u, 1.0f, 0, 1);
-    }
-    void TearDown() override {
-        Graphics_EndFrame(false);
-        Texture_SetCreateOnDemand(false);
-        GraphicsFixture::TearDown();
-    }
+    void AfterFrame() override { Texture_SetCreateOnDemand(false); }
     // Drawing into a target of the given size, as surfaces do: viewport and projection follow.
     void Target(int32_t w, int32_t h) {
         Graphics_SetViewport(0, 0, w, h);

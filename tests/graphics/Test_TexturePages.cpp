@@ -57,19 +57,11 @@ void WriteTwoPages(Writer::CGameDataWriter& file) {
     entries.Add() = Entry(2, 0, 0, 1, 1, 0, 0, 1, 1, 1, 1);
 }
 
-class TexturePages : public GraphicsFixture {
+class TexturePages : public FrameFixture {
 protected:
-    void SetUp() override {
-        GraphicsFixture::SetUp();
-        ASSERT_TRUE(m_started);
-        ASSERT_TRUE(Graphics_BeginFrame());
-        Graphics_Clear(0xFF000000u, 1.0f, 0, 1);
-    }
-    void TearDown() override {
-        Graphics_EndFrame(false);
+    void AfterFrame() override {
         RunnerGraphics_FreeTexturePages();
         m_loaded.reset();
-        GraphicsFixture::TearDown();
     }
     // Loads the file through the runner's chunk readers; the console output of the load.
     std::string Load(Writer::CGameDataWriter& file) {
@@ -78,11 +70,6 @@ protected:
         EXPECT_TRUE(RunnerGraphics_StoreTexturePages(m_loaded->Chunk("TPAG")));
         EXPECT_TRUE(RunnerGraphics_LoadTextures(m_loaded->Chunk("TXTR")));
         return testing::internal::GetCapturedStdout();
-    }
-    void ExpectNear(uint32_t actual, uint32_t expected, int tolerance, const char* what) {
-        for (int s = 0; s < 32; s += 8)
-            EXPECT_NEAR(int((actual >> s) & 0xFF), int((expected >> s) & 0xFF), tolerance)
-                << what << std::hex << " 0x" << actual << " vs 0x" << expected;
     }
     std::unique_ptr<testsupport::LoadedGameFile> m_loaded;
 };

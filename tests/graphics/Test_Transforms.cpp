@@ -6,19 +6,14 @@
 
 namespace {
 
-class Transforms : public GraphicsFixture {
+class Transforms : public FrameFixture {
 protected:
+    Transforms() : FrameFixture(7) {}
     void SetUp() override {
-        GraphicsFixture::SetUp();
-        ASSERT_TRUE(m_started);
-        ASSERT_TRUE(Graphics_BeginFrame());
-        Graphics_Clear(0xFF000000u, 1.0f, 0, 7);
+        FrameFixture::SetUp();
+        if (HasFatalFailure()) return;
         Draw_SetAlpha(1.0f);
         Draw_SetColour(0xFFFFFF);
-    }
-    void TearDown() override {
-        Graphics_EndFrame(false);
-        GraphicsFixture::TearDown();
     }
     bool Lit(int32_t x, int32_t y) { return (Pixel(x, y) & 0xFFFFFFu) != 0; }
     float WorldTranslationX() {

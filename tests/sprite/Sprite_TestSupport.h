@@ -93,6 +93,15 @@ private:
     std::string m_path;
 };
 
+// Loads a file whose reader must refuse it: the load fails and the second console names the
+// corruption (its report starts with the given text). The caller checks what the tables kept.
+inline void ExpectRefusedLoad(std::vector<uint8_t>& bytes, const char* report) {
+    GameData_ClearFailure();
+    SecondConsoleCapture console;
+    EXPECT_FALSE(LoadResources(bytes, false));
+    EXPECT_NE(console.Text().find(report), std::string::npos) << console.Text();
+}
+
 // Empties the sprite and background tables (and the pages) when the test ends.
 class Resources {
 public:

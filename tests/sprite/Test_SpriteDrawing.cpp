@@ -77,11 +77,6 @@ protected:
         View_SetVisibleBounds(left, top, right, bottom);
         View_MarkCullDirty();
     }
-    void ExpectNear(uint32_t actual, uint32_t expected, int tolerance, const char* what) {
-        for (int s = 0; s < 32; s += 8)
-            EXPECT_NEAR(int((actual >> s) & 0xFF), int((expected >> s) & 0xFF), tolerance)
-                << what << std::hex << " 0x" << actual << " vs 0x" << expected;
-    }
 
     test::ScriptErrorCapture errors;
     std::vector<uint8_t> bytes;

@@ -143,10 +143,7 @@ TEST_F(SpriteTable, RecordsThatDoNotHoldTogetherFailTheLoad) {
         s.masks = {s.FullMask()};
         std::vector<uint8_t> data = w.Build();
         Write_U32LE(&data[w.RecordOffset("SPRT", 0) + c.at], c.value);
-        GameData_ClearFailure();
-        spritetest::SecondConsoleCapture console;
-        EXPECT_FALSE(spritetest::LoadResources(data, false));
-        EXPECT_NE(console.Text().find("Corrupt game data in SPRT: sprite 0"), std::string::npos);
+        spritetest::ExpectRefusedLoad(data, "Corrupt game data in SPRT: sprite 0");
         EXPECT_TRUE(GameData_HasFailed());
         EXPECT_EQ(Sprite_Count(), 0) << "nothing of a refused chunk stays";
         GameData_Set(nullptr, 0);
@@ -154,15 +151,13 @@ TEST_F(SpriteTable, RecordsThatDoNotHoldTogetherFailTheLoad) {
     }
     // A record offset past the end of the file, and a count the chunk cannot hold.
     for (uint32_t word : {1u, 2u}) {
+        SCOPED_TRACE(word);
         Writer::CGameDataWriter w;
         w.Sprites().Add("spr_a");
         std::vector<uint8_t> data = w.Build();
         const uint32_t payload = w.ChunkOffset("SPRT") + 8;
         Write_U32LE(&data[payload + (word == 1 ? 4 : 0)], word == 1 ? 0x7FFFFF00u : 0x10000000u);
-        GameData_ClearFailure();
-        spritetest::SecondConsoleCapture console;
-        EXPECT_FALSE(spritetest::LoadResources(data, false)) << word;
-        EXPECT_NE(console.Text().find("Corrupt game data in SPRT: "), std::string::npos);
+        spritetest::ExpectRefusedLoad(data, "Corrupt game data in SPRT: ");
         EXPECT_EQ(Sprite_Count(), 0);
         GameData_Set(nullptr, 0);
     }

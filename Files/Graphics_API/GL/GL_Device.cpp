@@ -280,7 +280,7 @@ GrResult CGLDevice::Create(GrPresentParams& params, const GrDeviceCaps& caps) {
 
 GrResult CGLDevice::CreateBackBuffer(const GrPresentParams& params) {
     int32_t w = params.backBufferWidth, h = params.backBufferHeight;
-    if (w < 1 || h < 1 || w > m_caps.maxTextureWidth || h > m_caps.maxTextureHeight) return GR_E_INVALIDCALL;
+    if (!SizeFits(w, h)) return GR_E_INVALIDCALL;
     if (params.backBufferFormat != GRFMT_A8R8G8B8 && params.backBufferFormat != GRFMT_X8R8G8B8)
         return GR_E_NOTAVAILABLE;
     GLenum depthFormat = 0;
@@ -299,8 +299,7 @@ GrResult CGLDevice::CreateBackBuffer(const GrPresentParams& params) {
         m_hasDepth = true;
     }
     GLenum depthAttachment = m_hasStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
-    while (gl.GetError() != GL_NO_ERROR) {
-    }
+    GL_ClearErrors();
 
     gl.GenFramebuffers(1, &m_backFbo);
     gl.BindFramebuffer(GL_FRAMEBUFFER, m_backFbo);

@@ -213,6 +213,10 @@ private:
         kDirtyAll = 0xFFFFFFFFu,
     };
 
+    // A size the device can give a texture, render target or depth buffer.
+    bool SizeFits(int32_t width, int32_t height) const {
+        return width >= 1 && height >= 1 && width <= m_caps.maxTextureWidth && height <= m_caps.maxTextureHeight;
+    }
     GrResult CreateBackBuffer(const GrPresentParams& params);
     void ReleaseBackBuffer();
     void SetDefaultStates();

@@ -103,6 +103,12 @@ struct GLFunctions {
 // The entry points of the current context.
 extern GLFunctions gl;
 
+// Drops the errors recorded so far, so that the next check sees only what follows.
+inline void GL_ClearErrors() {
+    while (gl.GetError() != GL_NO_ERROR) {
+    }
+}
+
 // Looks every entry point up; false (naming the first missing one on the console) when any
 // is missing.
 bool GL_LoadFunctions();

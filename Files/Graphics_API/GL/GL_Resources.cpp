@@ -197,8 +197,7 @@ GrResult CGLDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t
     gl.GenBuffers(1, &name);
     gl.BindBuffer(GL_ARRAY_BUFFER, name);
     bool dynamic = (usage & GRUSAGE_DYNAMIC) != 0;
-    while (gl.GetError() != GL_NO_ERROR) {
-    }
+    GL_ClearErrors();
     gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(length), nullptr, dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
     if (gl.GetError() != GL_NO_ERROR) {
         gl.DeleteBuffers(1, &name);
@@ -212,8 +211,7 @@ GrResult CGLDevice::CreateTexture(int32_t width, int32_t height, int32_t levels,
                                   uint32_t pool, IGrTexture** texture) {
     if (!texture) return GR_E_INVALIDCALL;
     *texture = nullptr;
-    if (width < 1 || height < 1 || width > m_caps.maxTextureWidth || height > m_caps.maxTextureHeight)
-        return GR_E_INVALIDCALL;
+    if (!SizeFits(width, height)) return GR_E_INVALIDCALL;
     GLenum internalFormat, uploadFormat, uploadType;
     int32_t bpp;
     if (!CGLTexture::FormatInfo(format, &internalFormat, &uploadFormat, &uploadType, &bpp)) return GR_E_NOTAVAILABLE;
@@ -226,8 +224,7 @@ GrResult CGLDevice::CreateTexture(int32_t width, int32_t height, int32_t levels,
     gl.GenTextures(1, &name);
     gl.ActiveTexture(kUploadUnit);
     gl.BindTexture(GL_TEXTURE_2D, name);
-    while (gl.GetError() != GL_NO_ERROR) {
-    }
+    GL_ClearErrors();
     for (int32_t l = 0; l < levels; ++l)
         gl.TexImage2D(GL_TEXTURE_2D, l, GLint(internalFormat), std::max(1, width >> l), std::max(1, height >> l), 0,
                       uploadFormat, uploadType, nullptr);

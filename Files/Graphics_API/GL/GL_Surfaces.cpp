@@ -21,11 +21,6 @@ bool DepthFormatInfo(uint32_t format, GLenum* internalFormat, bool* stencil) {
     }
 }
 
-void ClearErrors() {
-    while (gl.GetError() != GL_NO_ERROR) {
-    }
-}
-
 }  // namespace
 
 // ---- surfaces -------------------------------------------------------------------------
@@ -216,14 +211,13 @@ GrResult CGLDevice::CreateRenderTarget(int32_t width, int32_t height, uint32_t f
                                        bool lockable, IGrSurface** surface) {
     if (!surface) return GR_E_INVALIDCALL;
     *surface = nullptr;
-    if (width < 1 || height < 1 || width > m_caps.maxTextureWidth || height > m_caps.maxTextureHeight)
-        return GR_E_INVALIDCALL;
+    if (!SizeFits(width, height)) return GR_E_INVALIDCALL;
     GLenum internalFormat, uploadFormat, uploadType;
     int32_t bpp;
     if (!CGLTexture::FormatInfo(format, &internalFormat, &uploadFormat, &uploadType, &bpp)) return GR_E_NOTAVAILABLE;
     int32_t samples = multiSample > 1 ? multiSample : 0;
     if (lockable && samples) return GR_E_INVALIDCALL;
-    ClearErrors();
+    GL_ClearErrors();
     auto* s = new CGLSurface(m_life, CGLSurface::Kind::Colour, width, height, format);
     s->m_samples = samples;
     s->m_lockable = lockable;
@@ -254,13 +248,12 @@ GrResult CGLDevice::CreateDepthStencilSurface(int32_t width, int32_t height, uin
                                               bool, IGrSurface** surface) {
     if (!surface) return GR_E_INVALIDCALL;
     *surface = nullptr;
-    if (width < 1 || height < 1 || width > m_caps.maxTextureWidth || height > m_caps.maxTextureHeight)
-        return GR_E_INVALIDCALL;
+    if (!SizeFits(width, height)) return GR_E_INVALIDCALL;
     GLenum internalFormat;
     bool stencil;
     if (!DepthFormatInfo(format, &internalFormat, &stencil)) return GR_E_NOTAVAILABLE;
     int32_t samples = multiSample > 1 ? multiSample : 0;
-    ClearErrors();
+    GL_ClearErrors();
     auto* s = new CGLSurface(m_life, CGLSurface::Kind::Depth, width, height, format);
     s->m_samples = samples;
     s->m_hasStencil = stencil;
