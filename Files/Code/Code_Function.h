@@ -2,6 +2,7 @@
 // code is bound, and called by index from compiled code.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Files/Code/Code_Value.h"
@@ -27,6 +28,19 @@ void Code_Function_Replace(const char* name, BuiltinFunctionPtr function);
 void Code_Function_Clear();
 int32_t Code_Function_Count();
 int32_t Code_Function_Capacity();
+
+// One row of a group's registration table.
+struct BuiltinRow {
+    const char* name;
+    BuiltinFunctionPtr function;
+    int32_t argc;  // -1 for any number
+};
+
+// Registers a group's rows in order: the order fixes the built-in indices compiled code is bound to.
+template <size_t N>
+void Code_Function_RegisterRows(const BuiltinRow (&rows)[N], uint8_t flag) {
+    for (const BuiltinRow& row : rows) Code_Function_Register(row.name, row.function, row.argc, flag);
+}
 
 // Where names of scripts and extension functions are looked up; filled in by the script and
 // extension tables. Each returns the index or -1.

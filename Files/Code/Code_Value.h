@@ -102,6 +102,11 @@ inline void Value_MakeReal(ScriptValue* v, double d) {
     v->flags = 0;
     v->kind = VALUE_REAL;
 }
+inline void Value_MakeBool(ScriptValue* v, bool b) {
+    v->real = b ? 1.0 : 0.0;
+    v->flags = 0;
+    v->kind = VALUE_BOOL;
+}
 inline void Value_MakeUndefined(ScriptValue* v) {
     v->v64 = 0;
     v->flags = 0;

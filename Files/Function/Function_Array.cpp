@@ -26,14 +26,8 @@ int32_t Index2D(int32_t row, int32_t column) {
 
 int32_t WrapAdd(int32_t a, int64_t b) { return int32_t(uint32_t(a) + uint32_t(uint64_t(b))); }
 
-void MakeBool(ScriptValue* result, bool b) {
-    Value_Free(result);
-    result->real = b ? 1.0 : 0.0;
-    result->kind = VALUE_BOOL;
-}
-
-// array_set and array_set_2D with their checks; the stored value is argument `valueArg`.
-bool CheckedStore(int argc, ScriptValue* args, int wantArgc, const char* name, int32_t index, int valueArg) {
+// The checks of array_set and array_set_2D: an array record first, then the exact argument count.
+bool CheckStoreArgs(int argc, ScriptValue* args, int wantArgc, const char* name) {
     if (argc < 1 || !IsArrayRecord(&args[0])) {
         Script_Error("%s :: argument 0 is not an array", name);
         return false;
@@ -42,6 +36,12 @@ bool CheckedStore(int argc, ScriptValue* args, int wantArgc, const char* name, i
         Script_Error("%s :: takes %d arguments", name, wantArgc);
         return false;
     }
+    return true;
+}
+
+// array_set and array_set_2D with their checks; the stored value is argument `valueArg`.
+bool CheckedStore(int argc, ScriptValue* args, int wantArgc, const char* name, int32_t index, int valueArg) {
+    if (!CheckStoreArgs(argc, args, wantArgc, name)) return false;
     Array_StoreElement(&args[0], &args[valueArg], index);
     return true;
 }
@@ -165,14 +165,7 @@ void F_ArraySet2DPre(ScriptValue* result, CInstance*, CInstance*, int argc, Scri
 }
 
 void F_ArraySet2DPost(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    if (argc < 1 || !IsArrayRecord(&args[0])) {
-        Script_Error("array_set_2d :: argument 0 is not an array");
-        return;
-    }
-    if (argc != 4) {
-        Script_Error("array_set_2d :: takes 4 arguments");
-        return;
-    }
+    if (!CheckStoreArgs(argc, args, 4, "array_set_2d")) return;
     StorePost(result, argc, args, 3, Index2DArg(argc, args));
 }
 
@@ -201,7 +194,8 @@ void F_ArrayEquals(ScriptValue* result, CInstance*, CInstance*, int argc, Script
         equal = rowA.length == rowB.length;
         for (int32_t c = 0; equal && c < rowA.length; ++c) equal = Value_Compare(&rowA.items[c], &rowB.items[c], epsilon) == 0;
     }
-    MakeBool(result, equal);
+    Value_Free(result);
+    Value_MakeBool(result, equal);
 }
 
 void F_ArrayCreate(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {

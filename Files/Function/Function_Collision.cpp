@@ -24,9 +24,7 @@ void SetReal(ScriptValue* result, double d) {
 
 void SetBool(ScriptValue* result, bool b) {
     Value_Free(result);
-    result->real = b ? 1.0 : 0.0;
-    result->flags = 0;
-    result->kind = VALUE_BOOL;
+    Value_MakeBool(result, b);
 }
 
 void SetInstance(ScriptValue* result, const CInstance* found) { SetReal(result, found ? found->id : kNoone); }

@@ -7,13 +7,7 @@
 
 namespace {
 
-struct GameRow {
-    const char* name;
-    BuiltinFunctionPtr function;
-    int32_t argc;  // -1 for any number
-};
-
-constexpr GameRow kGameRows[] = {
+constexpr BuiltinRow kGameRows[] = {
     {"move_random", F_MoveRandom, 2},
     {"place_free", F_PlaceFree, 2},
     {"place_empty", F_PlaceEmpty, 2},
@@ -115,5 +109,5 @@ static_assert(sizeof kGameRows / sizeof kGameRows[0] == 95, "the group registers
 }  // namespace
 
 void Game_RegisterFunctions() {
-    for (const GameRow& row : kGameRows) Code_Function_Register(row.name, row.function, row.argc, 1);
+    Code_Function_RegisterRows(kGameRows, 1);
 }

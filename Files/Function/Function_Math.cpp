@@ -38,6 +38,14 @@ float DegreesToRadiansF(float degrees) { return float(double(degrees) * kMathPi 
 // A radian result as degrees through 32-bit reals.
 float RadiansToDegreesF(double radians) { return float(double(float(radians)) * 180.0 / kMathPi); }
 
+// The inverse sine and cosine take arguments in [-1, 1]; outside it they report and give 0.
+bool InUnitRange(ScriptValue* result, float x, const char* message) {
+    if (x >= -1.0f && x <= 1.0f) return true;
+    Error_ShowAction(message, false);
+    SetReal(result, 0.0);
+    return false;
+}
+
 float LengthdirSnap(float r) {
     double whole = std::trunc(double(r));
     float fraction = float(double(r) - whole);
@@ -314,22 +322,12 @@ void F_Tan(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) 
 
 void F_ArcSin(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     float x = Arg_Float(args, 0);
-    if (!(x >= -1.0f && x <= 1.0f)) {
-        Error_ShowAction("Error in function arcsin().", false);
-        SetReal(result, 0.0);
-        return;
-    }
-    SetReal(result, Snap(float(std::asin(double(x)))));
+    if (InUnitRange(result, x, "Error in function arcsin().")) SetReal(result, Snap(float(std::asin(double(x)))));
 }
 
 void F_ArcCos(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     float x = Arg_Float(args, 0);
-    if (!(x >= -1.0f && x <= 1.0f)) {
-        Error_ShowAction("Error in function arccos().", false);
-        SetReal(result, 0.0);
-        return;
-    }
-    SetReal(result, Snap(float(std::acos(double(x)))));
+    if (InUnitRange(result, x, "Error in function arccos().")) SetReal(result, Snap(float(std::acos(double(x)))));
 }
 
 void F_ArcTan(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -356,22 +354,14 @@ void F_DTan(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args)
 
 void F_DArcSin(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     float x = Arg_Float(args, 0);
-    if (!(x >= -1.0f && x <= 1.0f)) {
-        Error_ShowAction("Error in function arcsin().", false);
-        SetReal(result, 0.0);
-        return;
-    }
-    SetReal(result, Snap(RadiansToDegreesF(std::asin(double(x)))));
+    if (InUnitRange(result, x, "Error in function arcsin()."))
+        SetReal(result, Snap(RadiansToDegreesF(std::asin(double(x)))));
 }
 
 void F_DArcCos(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     float x = Arg_Float(args, 0);
-    if (!(x >= -1.0f && x <= 1.0f)) {
-        Error_ShowAction("Error in function arccos().", false);
-        SetReal(result, 0.0);
-        return;
-    }
-    SetReal(result, Snap(RadiansToDegreesF(std::acos(double(x)))));
+    if (InUnitRange(result, x, "Error in function arccos()."))
+        SetReal(result, Snap(RadiansToDegreesF(std::acos(double(x)))));
 }
 
 void F_DArcTan(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {

@@ -6,13 +6,7 @@
 
 namespace {
 
-struct MathRow {
-    const char* name;
-    BuiltinFunctionPtr function;
-    int32_t argc;  // -1 for any number
-};
-
-constexpr MathRow kMathRows[] = {
+constexpr BuiltinRow kMathRows[] = {
     {"is_bool", F_IsBool, 1},
     {"is_real", F_IsReal, 1},
     {"is_string", F_IsString, 1},
@@ -135,5 +129,5 @@ static_assert(sizeof kMathRows / sizeof kMathRows[0] == 116, "the maths group ha
 }  // namespace
 
 void Math_RegisterFunctions() {
-    for (const MathRow& row : kMathRows) Code_Function_Register(row.name, row.function, row.argc, 0);
+    Code_Function_RegisterRows(kMathRows, 0);
 }

@@ -33,12 +33,6 @@ bool BreakDownSeconds(int64_t seconds, tm* fields) {
     return (g_dateLocal ? localtime_r(&t, fields) : gmtime_r(&t, fields)) != nullptr;
 }
 
-void MakeBool(ScriptValue* result, bool b) {
-    Value_Free(result);
-    result->real = b ? 1.0 : 0.0;
-    result->kind = VALUE_BOOL;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -130,7 +124,8 @@ void F_AlarmGet(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* a
 
 void F_VariableGlobalExists(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     Arg_String(args, 0);
-    MakeBool(result, false);
+    Value_Free(result);
+    Value_MakeBool(result, false);
 }
 
 void F_VariableInstanceGet(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {

@@ -9,13 +9,7 @@
 
 namespace {
 
-struct MiscRow {
-    const char* name;
-    BuiltinFunctionPtr function;
-    int32_t argc;  // -1 for any number
-};
-
-constexpr MiscRow kMiscRows[] = {
+constexpr BuiltinRow kMiscRows[] = {
     {"event_inherited", F_EventInherited, 0},
     {"event_perform", F_EventPerform, 2},
     {"event_user", F_EventUser, 1},
@@ -118,5 +112,5 @@ static_assert(sizeof kMiscRows / sizeof kMiscRows[0] == 96, "the miscellaneous g
 }  // namespace
 
 void Misc_RegisterFunctions() {
-    for (const MiscRow& row : kMiscRows) Code_Function_Register(row.name, row.function, row.argc, 0);
+    Code_Function_RegisterRows(kMiscRows, 0);
 }

@@ -15,15 +15,20 @@ struct BuiltinTable {
 };
 BuiltinTable g_builtins{};
 
-}  // namespace
-
-void Variable_InitBuiltins(int32_t nameCapacity) {
+// Empties the table: its name map, every record's name and the count.
+void ResetTable() {
     NameMap_Free(&g_builtins.names);
     for (BuiltinVariable& record : g_builtins.records) {
         Mem_Free(record.name);
         record = BuiltinVariable{};
     }
     g_builtins.count = 0;
+}
+
+}  // namespace
+
+void Variable_InitBuiltins(int32_t nameCapacity) {
+    ResetTable();
     NameMap_Init(&g_builtins.names, nameCapacity);
 }
 
@@ -62,11 +67,6 @@ const BuiltinVariable* Variable_GetBuiltin(int32_t index) {
 int32_t Variable_BuiltinCount() { return g_builtins.count; }
 
 void Variable_ClearBuiltins() {
-    NameMap_Free(&g_builtins.names);
-    for (BuiltinVariable& record : g_builtins.records) {
-        Mem_Free(record.name);
-        record = BuiltinVariable{};
-    }
-    g_builtins.count = 0;
+    ResetTable();
     Variable_FreeGlobalFlags();
 }

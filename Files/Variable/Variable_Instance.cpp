@@ -17,30 +17,16 @@ using V = ScriptValue;
 // Plain fields: the getter reads the field, the setter stores the converted value.
 #define FIELD_GET(name, expr) \
     bool Get_##name(I* i, int32_t, V* out) { return Real(out, double(expr)); }
-#define FIELD_F32(name, field)                        \
+#define FIELD_CONVERTED(name, field, convert)         \
     FIELD_GET(name, i->field)                         \
     bool Set_##name(I* i, int32_t, V* v) {            \
-        i->field = float(Number(v));                  \
+        i->field = convert(Number(v));                \
         return true;                                  \
     }
-#define FIELD_INT(name, field)                        \
-    FIELD_GET(name, i->field)                         \
-    bool Set_##name(I* i, int32_t, V* v) {            \
-        i->field = RoundIntF(Number(v));              \
-        return true;                                  \
-    }
-#define FIELD_FLAG(name, field)                       \
-    FIELD_GET(name, i->field)                         \
-    bool Set_##name(I* i, int32_t, V* v) {            \
-        i->field = Flag(Number(v));                   \
-        return true;                                  \
-    }
-#define FIELD_POSITIVE_FLAG(name, field)              \
-    FIELD_GET(name, i->field)                         \
-    bool Set_##name(I* i, int32_t, V* v) {            \
-        i->field = PositiveFlag(Number(v));           \
-        return true;                                  \
-    }
+#define FIELD_F32(name, field) FIELD_CONVERTED(name, field, float)
+#define FIELD_INT(name, field) FIELD_CONVERTED(name, field, RoundIntF)
+#define FIELD_FLAG(name, field) FIELD_CONVERTED(name, field, Flag)
+#define FIELD_POSITIVE_FLAG(name, field) FIELD_CONVERTED(name, field, PositiveFlag)
 // Fields whose changes go through the instance (coupled motion, the box, the collision tree).
 #define FIELD_THROUGH(name, field, call)              \
     FIELD_GET(name, i->field)                         \
@@ -181,6 +167,7 @@ bool Set_layer(I* i, int32_t, V* v) {
 }
 
 #undef FIELD_GET
+#undef FIELD_CONVERTED
 #undef FIELD_F32
 #undef FIELD_INT
 #undef FIELD_FLAG

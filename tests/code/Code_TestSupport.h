@@ -10,6 +10,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Main.h"
+#include "Files/Code/Code_Text.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Object/Event_Current.h"
@@ -18,44 +19,35 @@
 
 namespace test {
 
-inline ScriptValue Undefined() {
-    ScriptValue v{};
-    v.kind = VALUE_UNDEFINED;
-    return v;
-}
-inline ScriptValue Real(double d) {
-    ScriptValue v{};
-    v.real = d;
-    v.kind = VALUE_REAL;
-    return v;
-}
-inline ScriptValue Bool(double d) {
-    ScriptValue v{};
-    v.real = d;
-    v.kind = VALUE_BOOL;
-    return v;
-}
-inline ScriptValue Int32(int32_t i) {
-    ScriptValue v{};
-    v.v32 = i;
-    v.kind = VALUE_INT32;
-    return v;
-}
-inline ScriptValue Int64(int64_t i) {
-    ScriptValue v{};
-    v.v64 = i;
-    v.kind = VALUE_INT64;
-    return v;
-}
-inline ScriptValue Ptr(void* p) {
-    ScriptValue v{};
-    v.ptr = p;
-    v.kind = VALUE_PTR;
-    return v;
-}
 inline ScriptValue OfKind(uint32_t kind) {
     ScriptValue v{};
     v.kind = kind;
+    return v;
+}
+inline ScriptValue Undefined() { return OfKind(VALUE_UNDEFINED); }
+inline ScriptValue Real(double d) {
+    ScriptValue v = OfKind(VALUE_REAL);
+    v.real = d;
+    return v;
+}
+inline ScriptValue Bool(double d) {
+    ScriptValue v = OfKind(VALUE_BOOL);
+    v.real = d;
+    return v;
+}
+inline ScriptValue Int32(int32_t i) {
+    ScriptValue v = OfKind(VALUE_INT32);
+    v.v32 = i;
+    return v;
+}
+inline ScriptValue Int64(int64_t i) {
+    ScriptValue v = OfKind(VALUE_INT64);
+    v.v64 = i;
+    return v;
+}
+inline ScriptValue Ptr(void* p) {
+    ScriptValue v = OfKind(VALUE_PTR);
+    v.ptr = p;
     return v;
 }
 // A string value that holds its own reference; free it with Value_Free.
@@ -72,10 +64,26 @@ inline void MakeRow(ScriptValue* holder, std::initializer_list<double> items) {
         Array_SetElement(holder, &n, i++);
     }
 }
+// Fills owner with a one-row array of numbers (as MakeRow) and makes sharer a second holder of it.
+inline void MakeSharedRow(ScriptValue* owner, ScriptValue* sharer, std::initializer_list<double> items) {
+    *owner = Undefined();
+    MakeRow(owner, items);
+    *sharer = Undefined();
+    Value_CopyAssign(sharer, owner);
+}
 
 inline std::string Text(const ScriptValue& v) {
     const char* t = Value_StringText(&v);
     return t ? t : "";
+}
+
+// A value as the text conversion writes it.
+inline std::string ToText(ScriptValue* v) {
+    TextBuffer buffer{};
+    TextBuffer_AppendValue(&buffer, v);
+    std::string text = buffer.text ? buffer.text : "";
+    TextBuffer_Free(&buffer);
+    return text;
 }
 
 // Script errors end the game instead of the process (as in a child game), show no dialog and
@@ -106,6 +114,12 @@ public:
         size_t end = report.find("\n####", start);
         return report.substr(start, end == std::string::npos ? std::string::npos : end - start);
     }
+};
+
+// A fixture whose tests read the script errors they raise (errors.Take()).
+class ScriptErrorTest : public ::testing::Test {
+protected:
+    ScriptErrorCapture errors;
 };
 
 // Fails the test when the memory manager holds a different number of blocks at the end of a scope.

@@ -52,10 +52,8 @@ TEST(ValueArray, IndexPastFirstRowGrowsSecondRow) {
 
 TEST(ValueArray, WriteThroughSharerCopies) {
     LeakCheck leaks;
-    ScriptValue a = Undefined();
-    MakeRow(&a, {1, 2});
-    ScriptValue b = Undefined();
-    Value_CopyAssign(&b, &a);
+    ScriptValue a, b;
+    MakeSharedRow(&a, &b, {1, 2});
     ScriptValue nine = Real(9);
     Array_SetElement(&b, &nine, 0);
     EXPECT_NE(a.arr, b.arr);
@@ -70,10 +68,8 @@ TEST(ValueArray, WriteThroughSharerCopies) {
 
 TEST(ValueArray, WriteThroughOwnerIsSeenBySharers) {
     LeakCheck leaks;
-    ScriptValue a = Undefined();
-    MakeRow(&a, {1});
-    ScriptValue b = Undefined();
-    Value_CopyAssign(&b, &a);
+    ScriptValue a, b;
+    MakeSharedRow(&a, &b, {1});
     ScriptValue nine = Real(9);
     Array_SetElement(&a, &nine, 0);
     EXPECT_EQ(a.arr, b.arr);
@@ -84,10 +80,8 @@ TEST(ValueArray, WriteThroughOwnerIsSeenBySharers) {
 
 TEST(ValueArray, AfterOwnerFreedSoleHolderWritesInPlaceAndOwns) {
     LeakCheck leaks;
-    ScriptValue a = Undefined();
-    MakeRow(&a, {1});
-    ScriptValue b = Undefined();
-    Value_CopyAssign(&b, &a);
+    ScriptValue a, b;
+    MakeSharedRow(&a, &b, {1});
     Value_Free(&a);
     ValueArray* record = b.arr;
     ScriptValue five = Real(5);
@@ -99,10 +93,8 @@ TEST(ValueArray, AfterOwnerFreedSoleHolderWritesInPlaceAndOwns) {
 
 TEST(ValueArray, ElementForWriteCopiesWhenSharedAndNotOwner) {
     LeakCheck leaks;
-    ScriptValue a = Undefined();
-    MakeRow(&a, {1});
-    ScriptValue b = Undefined();
-    Value_CopyAssign(&b, &a);
+    ScriptValue a, b;
+    MakeSharedRow(&a, &b, {1});
     ScriptValue* e = Array_ElementForWrite(&b, 0);
     e->real = 3;
     EXPECT_EQ(ReadReal(&a, 0), 1.0);
@@ -199,10 +191,7 @@ TEST(ValueArray, ElementPtrHasNoSideEffects) {
     Value_Free(&v);
 }
 
-class ValueArrayErrors : public ::testing::Test {
-protected:
-    ScriptErrorCapture errors;
-};
+class ValueArrayErrors : public ScriptErrorTest {};
 
 TEST_F(ValueArrayErrors, ReadErrors) {
     LeakCheck leaks;

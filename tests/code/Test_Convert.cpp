@@ -14,18 +14,7 @@ using namespace test;
 
 namespace {
 
-class ValueConversion : public ::testing::Test {
-protected:
-    ScriptErrorCapture errors;
-};
-
-std::string ToText(ScriptValue* v) {
-    TextBuffer buffer{};
-    TextBuffer_AppendValue(&buffer, v);
-    std::string text = buffer.text ? buffer.text : "";
-    TextBuffer_Free(&buffer);
-    return text;
-}
+class ValueConversion : public ScriptErrorTest {};
 
 // A value of the kind named, made fresh for every case and freed after it.
 using Maker = std::function<ScriptValue()>;

@@ -19,10 +19,7 @@ using namespace test;
 
 namespace {
 
-class BuiltinCalls : public ::testing::Test {
-protected:
-    ScriptErrorCapture errors;
-};
+class BuiltinCalls : public ScriptErrorTest {};
 
 // What the test built-ins saw.
 std::function<void(ScriptValue* result, int argc, ScriptValue* args)> g_body;

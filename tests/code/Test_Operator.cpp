@@ -12,20 +12,9 @@ using namespace test;
 
 namespace {
 
-class ValueOperators : public ::testing::Test {
-protected:
-    ScriptErrorCapture errors;
-};
+class ValueOperators : public ScriptErrorTest {};
 
 using Maker = std::function<ScriptValue()>;
-
-std::string ToText(ScriptValue* v) {
-    TextBuffer buffer{};
-    TextBuffer_AppendValue(&buffer, v);
-    std::string text = buffer.text ? buffer.text : "";
-    TextBuffer_Free(&buffer);
-    return text;
-}
 
 ScriptValue Row123() {
     ScriptValue v = Undefined();

@@ -109,10 +109,8 @@ TEST(ScriptValue, CopyOfOwningPointerNeverOwns) {
 
 TEST(ScriptValue, OwnerReleaseKeepsSharedArrayAlive) {
     LeakCheck leaks;
-    ScriptValue a = Undefined();
-    MakeRow(&a, {1, 2});
-    ScriptValue b = Undefined();
-    Value_CopyAssign(&b, &a);
+    ScriptValue a, b;
+    MakeSharedRow(&a, &b, {1, 2});
     EXPECT_EQ(a.arr->owner, &a);  // the second copy leaves the owner alone
     Value_Free(&a);
     EXPECT_EQ(b.arr->owner, nullptr);
@@ -122,10 +120,8 @@ TEST(ScriptValue, OwnerReleaseKeepsSharedArrayAlive) {
 
 TEST(ScriptValue, CopyOfOwnerlessArrayTakesOwnership) {
     LeakCheck leaks;
-    ScriptValue a = Undefined();
-    MakeRow(&a, {1});
-    ScriptValue b = Undefined();
-    Value_CopyAssign(&b, &a);
+    ScriptValue a, b;
+    MakeSharedRow(&a, &b, {1});
     Value_Free(&a);
     ScriptValue c = Undefined();
     Value_CopyAssign(&c, &b);
