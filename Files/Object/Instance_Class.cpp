@@ -135,6 +135,14 @@ CInstance* CInstanceList::InsertByDepth(CInstance* instance) {
     return instance;
 }
 
+void CInstanceList::Append(CInstance* instance) {
+    instance->previous = last;
+    instance->next = nullptr;
+    (last ? last->next : first) = instance;
+    last = instance;
+    ++count;
+}
+
 void CInstanceList::Unlink(CInstance* instance) {
     (instance->previous ? instance->previous->next : first) = instance->next;
     (instance->next ? instance->next->previous : last) = instance->previous;

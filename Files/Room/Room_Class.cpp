@@ -486,26 +486,17 @@ void CRoom::CopyFrom(CRoom* source, bool createInstances) {
         tileCount = tileCapacity = source->tileCount;
     }
 
-    for (CInstance* i = source->active.first; i; i = i->next) {
-        auto* copy = new CInstance(i->x, i->y, i->id, i->object_index, false);
-        copy->CopyFrom(i, true);
-        copy->previous = active.last;
-        copy->next = nullptr;
-        (active.last ? active.last->next : active.first) = copy;
-        active.last = copy;
-        ++active.count;
-        Instance_AddToIdMap(copy);
-    }
-    for (CInstance* i = source->deactivated.first; i; i = i->next) {
-        auto* copy = new CInstance(i->x, i->y, i->id, i->object_index, false);
-        copy->CopyFrom(i, false);
-        copy->previous = deactivated.last;
-        copy->next = nullptr;
-        (deactivated.last ? deactivated.last->next : deactivated.first) = copy;
-        deactivated.last = copy;
-        ++deactivated.count;
-        Instance_AddToIdMap(copy);
-    }
+    // Active copies join their objects' lists; deactivated ones stay out of them.
+    auto copyList = [](const CInstanceList& from, CInstanceList& to, bool addToObjectLists) {
+        for (CInstance* i = from.first; i; i = i->next) {
+            auto* copy = new CInstance(i->x, i->y, i->id, i->object_index, false);
+            copy->CopyFrom(i, addToObjectLists);
+            to.Append(copy);
+            Instance_AddToIdMap(copy);
+        }
+    };
+    copyList(source->active, active, true);
+    copyList(source->deactivated, deactivated, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -592,10 +583,7 @@ void CRoom::ApplyActivation() {
         CInstance* next = i->next;
         if (i->deactivated) {
             active.Unlink(i);
-            i->previous = deactivated.last;
-            (deactivated.last ? deactivated.last->next : deactivated.first) = i;
-            deactivated.last = i;
-            ++deactivated.count;
+            deactivated.Append(i);
             if (i->object) i->object->RemoveInstance(i);
         }
         i = next;

@@ -16,6 +16,7 @@
 #include "Files/Room/Room_Class.h"
 #include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Command.h"
+#include "Files/Run/Run_Listed.h"
 #include "Files/Run/Run_Loop.h"
 #include "Files/Run/Run_Pass.h"
 #include "Files/Run/Run_Pending.h"
@@ -31,30 +32,6 @@ constexpr int32_t kStepEnd = 2;
 constexpr int32_t kOtherEndOfPath = 8;
 
 bool RoomChangePending() { return Run_GetPendingRoom() != kPendingRoomNone; }
-
-// Whether an event phase that took pass P runs events for the instance.
-bool TakesPart(const CInstance* instance, uint64_t pass) {
-    return instance->IsActive() && instance->creation_stamp <= pass;
-}
-
-// Calls visit(instance) for every instance of every object listed for the event, in list order,
-// skipping the instances the phase leaves out. The next instance is taken before the visit, so
-// the visit may create or destroy instances.
-template <typename Visit>
-void ForEachListed(int32_t type, int32_t subtype, uint64_t pass, Visit visit) {
-    const ObjectEventObjects* list = ObjectLists_Get(type, subtype);
-    if (!list) return;
-    for (int32_t k = 0; k < list->count; ++k) {
-        CObject* object = Object_Find(list->objects[k]);
-        if (!object) continue;
-        for (ObjectInstanceNode* node = object->instances.head; node;) {
-            ObjectInstanceNode* next = node->next;
-            CInstance* instance = node->instance;
-            if (TakesPart(instance, pass)) visit(instance);
-            node = next;
-        }
-    }
-}
 
 // What the update pass found out about the room's instances.
 struct UpdateFindings {
@@ -176,14 +153,14 @@ void Run_ClearDeferred() {
 
 void Run_StepEvents(int32_t subtype) {
     const uint64_t pass = Run_NextPass();
-    ForEachListed(kEventStep, subtype, pass,
-                  [subtype](CInstance* i) { PerformEvent_ForInstance(i, i, kEventStep, subtype); });
+    Run_ForEachListed(kEventStep, subtype, pass,
+                      [subtype](CInstance* i) { PerformEvent_ForInstance(i, i, kEventStep, subtype); });
 }
 
 void Run_AlarmEvents() {
     const uint64_t pass = Run_NextPass();
     for (int32_t n = 0; n < kInstanceAlarmCount; ++n) {
-        ForEachListed(kEventAlarm, n, pass, [n](CInstance* i) {
+        Run_ForEachListed(kEventAlarm, n, pass, [n](CInstance* i) {
             if (i->alarm[n] < 0) return;
             --i->alarm[n];
             if (i->alarm[n] == 0) PerformEvent_ForInstance(i, i, kEventAlarm, n);
@@ -196,7 +173,7 @@ void Run_TimelineEvents() {
     CRoom* room = Room_GetCurrent();
     for (CInstance* instance = room ? room->active.first : nullptr; instance;) {
         CInstance* next = instance->next;
-        if (TakesPart(instance, pass) && instance->timeline_running && instance->timeline_index >= 0)
+        if (Run_TakesPart(instance, pass) && instance->timeline_running && instance->timeline_index >= 0)
             RunTimeline(instance);
         instance = next;
     }
@@ -226,7 +203,7 @@ void Run_AsyncEvent(int32_t subtype) {
     if (!accepted) return;
     const uint64_t pass = Run_NextPass();
     // Asynchronous results are delivered whatever the room is doing.
-    ForEachListed(kEventOther, subtype, pass, [subtype](CInstance* i) {
+    Run_ForEachListed(kEventOther, subtype, pass, [subtype](CInstance* i) {
         PerformEvent(i, i, i->object_index, kEventOther, subtype);
     });
 }

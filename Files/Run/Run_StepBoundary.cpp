@@ -7,6 +7,7 @@
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Room/Room_Class.h"
+#include "Files/Run/Run_Listed.h"
 #include "Files/Run/Run_Pass.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Sprite/Sprite_Lookup.h"
@@ -25,22 +26,6 @@ bool PrepareBox(CInstance* instance) {
     if (!Sprite_Exists(instance->sprite_index) && !Sprite_Exists(instance->mask_index)) return false;
     if (instance->bbox_dirty) instance->ComputeBoundingBox(true);
     return true;
-}
-
-template <typename Visit>
-void ForEachListed(int32_t subtype, uint64_t pass, Visit visit) {
-    const ObjectEventObjects* list = ObjectLists_Get(kEventOther, subtype);
-    if (!list) return;
-    for (int32_t k = 0; k < list->count; ++k) {
-        CObject* object = Object_Find(list->objects[k]);
-        if (!object) continue;
-        for (ObjectInstanceNode* node = object->instances.head; node;) {
-            ObjectInstanceNode* next = node->next;
-            CInstance* instance = node->instance;
-            if (instance->IsActive() && instance->creation_stamp <= pass) visit(instance);
-            node = next;
-        }
-    }
 }
 
 struct Point {
@@ -153,7 +138,7 @@ void Run_BoundaryEvents() {
     if (!room) return;
     const int32_t width = room->width, height = room->height;
 
-    ForEachListed(kOtherOutsideRoom, Run_NextPass(), [&](CInstance* i) {
+    Run_ForEachListed(kEventOther, kOtherOutsideRoom, Run_NextPass(), [&](CInstance* i) {
         bool inside;
         if (PrepareBox(i))
             inside = i->bbox_right >= 0 && i->bbox_left <= width && i->bbox_bottom >= 0 && i->bbox_top <= height;
@@ -168,7 +153,7 @@ void Run_BoundaryEvents() {
         }
     });
 
-    ForEachListed(kOtherIntersectBoundary, Run_NextPass(), [&](CInstance* i) {
+    Run_ForEachListed(kEventOther, kOtherIntersectBoundary, Run_NextPass(), [&](CInstance* i) {
         bool crosses;
         if (PrepareBox(i))
             crosses = !(i->bbox_left >= 0 && i->bbox_right <= width && i->bbox_top >= 0 && i->bbox_bottom <= height);
@@ -182,7 +167,7 @@ void Run_BoundaryEvents() {
         const RoomView* view = room->views[v];
         if (!view || !view->visible) continue;
         const ViewShape shape = ShapeOf(*view);
-        ForEachListed(kOtherOutsideView + v, outsidePass, [&](CInstance* i) {
+        Run_ForEachListed(kEventOther, kOtherOutsideView + v, outsidePass, [&](CInstance* i) {
             if (OutsideView(i, shape)) PerformEvent_ForInstance(i, i, kEventOther, kOtherOutsideView + v);
         });
     }
@@ -191,7 +176,7 @@ void Run_BoundaryEvents() {
         const RoomView* view = room->views[v];
         if (!view || !view->visible) continue;
         const ViewShape shape = ShapeOf(*view);
-        ForEachListed(kOtherIntersectView + v, intersectPass, [&](CInstance* i) {
+        Run_ForEachListed(kEventOther, kOtherIntersectView + v, intersectPass, [&](CInstance* i) {
             if (PrepareBox(i) && IntersectsViewBoundary(i, shape))
                 PerformEvent_ForInstance(i, i, kEventOther, kOtherIntersectView + v);
         });

@@ -178,4 +178,21 @@ private:
 
 inline int32_t IdOf(const CInstance* instance) { return instance ? instance->id : -1; }
 
+// A test with a game of its own written into file, script errors captured, and a trace of the
+// codes that ran.
+class TracedGameTest : public ::testing::Test {
+protected:
+    ScriptErrorCapture errors;
+    LoadedGame game;
+    Writer::CGameDataWriter file;
+    Trace trace;
+
+    // Code index code traces "<what> <self id>".
+    void TraceCode(int32_t code, const std::string& what) {
+        LoadedGame::On(code, [this, what](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+            trace.Add(what + " " + std::to_string(IdOf(self)));
+        });
+    }
+};
+
 }  // namespace test

@@ -33,7 +33,7 @@ Val CallAs(CInstance* self, CInstance* other, const char* name, A&&... a) {
     return result;
 }
 
-class InstanceLifecycle : public ::testing::Test {
+class InstanceLifecycle : public TracedGameTest {
 protected:
     InstanceLifecycle() {
         if (Code_Function_Count() == 0) {
@@ -42,15 +42,14 @@ protected:
             Script_RegisterFunctions();
         }
     }
-    ScriptErrorCapture errors;
-    LoadedGame game;
-    Writer::CGameDataWriter file;
-    Trace trace;
 
-    void TraceCode(int32_t code, const std::string& what) {
-        LoadedGame::On(code, [this, what](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
-            trace.Add(what + " " + std::to_string(IdOf(self)));
-        });
+    // Object 0 "obj_a", whose destroy and clean-up events trace "destroy" and "cleanup".
+    void AddDestroyingObject() {
+        Writer::Object& o = file.Objects().Add("obj_a");
+        o.AddEvent(kEventDestroy, 0, 1);
+        o.AddEvent(kEventCleanUp, 0, 2);
+        TraceCode(1, "destroy");
+        TraceCode(2, "cleanup");
     }
 
     // Loads the file with one empty room and starts the game in it.
@@ -79,11 +78,7 @@ std::vector<int32_t> Visit(int32_t target, CInstance* self, CInstance* other) {
 }
 
 TEST_F(InstanceLifecycle, DestroyingTwiceRunsDestroyAndCleanUpOnce) {
-    Writer::Object& o = file.Objects().Add("obj_a");
-    o.AddEvent(kEventDestroy, 0, 1);
-    o.AddEvent(kEventCleanUp, 0, 2);
-    TraceCode(1, "destroy");
-    TraceCode(2, "cleanup");
+    AddDestroyingObject();
     Start();
     CInstance* i = Command_CreateInstance(0, 1, 2);
     ASSERT_NE(i, nullptr);
@@ -100,11 +95,7 @@ TEST_F(InstanceLifecycle, DestroyingTwiceRunsDestroyAndCleanUpOnce) {
 }
 
 TEST_F(InstanceLifecycle, DestroyWithoutEventsRunsOnlyTheCleanUp) {
-    Writer::Object& o = file.Objects().Add("obj_a");
-    o.AddEvent(kEventDestroy, 0, 1);
-    o.AddEvent(kEventCleanUp, 0, 2);
-    TraceCode(1, "destroy");
-    TraceCode(2, "cleanup");
+    AddDestroyingObject();
     Start();
     CInstance* a = Command_CreateInstance(0, 0, 0);
     CInstance* b = Command_CreateInstance(0, 0, 0);

@@ -10,13 +10,9 @@ using namespace test;
 
 namespace {
 
-class RoomParts : public ::testing::Test {
+class RoomParts : public TracedGameTest {
 protected:
-    ScriptErrorCapture errors;
-    LoadedGame game;
-    Writer::CGameDataWriter file;
-    Trace trace;
-
+    // Code index code traces "<what> <self id> <event type>/<event number>@<event object>".
     void TraceCode(int32_t code, const std::string& what) {
         LoadedGame::On(code, [this, what](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
             const EventContext e = Event_GetCurrent();

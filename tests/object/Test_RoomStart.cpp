@@ -10,20 +10,8 @@ using namespace test;
 
 namespace {
 
-class RoomStart : public ::testing::Test {
+class RoomStart : public TracedGameTest {
 protected:
-    ScriptErrorCapture errors;
-    LoadedGame game;
-    Writer::CGameDataWriter file;
-    Trace trace;
-
-    // Code index code traces "<what> <self id>".
-    void TraceCode(int32_t code, const std::string& what) {
-        LoadedGame::On(code, [this, what](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
-            trace.Add(what + " " + std::to_string(IdOf(self)));
-        });
-    }
-
     // Every engine event an object can get at a room's start, each traced under its own name.
     void AddStartEvents(Writer::Object& o) {
         o.AddEvent(kEventPreCreate, 0, 1);

@@ -3,20 +3,21 @@
 // what they see (the frame is the step counter) and the test reads the child's output.
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <string>
 
-#include "Files/Code/Code_Array.h"
-#include "Files/Code/Code_Function.h"
 #include "Files/Run/Run_Room.h"
-#include "Files/Runner/Runner_Globals.h"
-#include "tests/object/Game_TestSupport.h"
+#include "tests/runner/RunnerGameSupport.h"
 #include "tests/runner/RunnerTestSupport.h"
 
 namespace {
 
+using runnertest::CallBuiltin;
+using runnertest::Frame;
+using runnertest::Get;
+using runnertest::On;
 using runnertest::RunRunner;
-using test::LoadedGame;
+using runnertest::Say;
+using runnertest::Set;
 using testsupport::TempDir;
 
 FunctionSlot g_roomGoto{"room_goto", 0};
@@ -34,62 +35,7 @@ VariableSlot g_timelineRunning{"timeline_running", -1};
 VariableSlot* g_variables[] = {&g_level, &g_alarm, &g_x, &g_hspeed, &g_timelineIndex, &g_timelineRunning, nullptr};
 constexpr int32_t kLevelId = 100000 + 2;
 
-void FillModule(CodeLinkRecord* record) {
-    record->codeTable = test::TestCodeTable();
-    record->codeCount = test::kTestCodeCount;
-    record->globalSlots = 2;
-    record->instanceSlots = 4;
-    record->variables = g_variables;
-    record->functions = g_functions;
-    record->traceHead = TraceFrame_HeadSlot();
-}
-
-void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Say(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    vprintf(format, args);
-    va_end(args);
-    printf("\n");
-    fflush(stdout);
-}
-
-int Frame() { return int(Run_GetStepCounter()); }
-
-void Call(const FunctionSlot& slot, CInstance* self, std::initializer_list<double> numbers = {}) {
-    ScriptValue args[4];
-    ScriptValue* argv[4];
-    int n = 0;
-    for (double d : numbers) {
-        Value_MakeReal(&args[n], d);
-        argv[n] = &args[n];
-        ++n;
-    }
-    ScriptValue result;
-    Value_MakeUndefined(&result);
-    Builtin_CallByIndex(self, self, &result, n, slot.id, argv);
-    Value_Free(&result);
-}
-
-void Set(CInstance* self, int32_t id, double value, int32_t element = kArrayNoIndex) {
-    ScriptValue v;
-    Value_MakeReal(&v, value);
-    Variable_SetByIndex(self, id, element, &v);
-}
-
-double Get(CInstance* self, int32_t id) {
-    ScriptValue v;
-    Value_MakeUndefined(&v);
-    Variable_GetByIndex(self, id, kArrayNoIndex, &v);
-    const double d = v.real;
-    Value_Free(&v);
-    return d;
-}
-
-// Code index code runs body(self) in the child.
-void On(int32_t code, std::function<void(CInstance*)> body) {
-    LoadedGame::On(code, [body](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) { body(self); });
-}
+void FillModule(CodeLinkRecord* record) { runnertest::FillTestCodeModule(record, g_variables, g_functions, 4); }
 
 class FrameRun : public ::testing::Test {
 protected:
@@ -138,7 +84,7 @@ TEST_F(FrameRun, AnAlarmSetToOneInCreateFiresInTheNextFrame) {
     On(2, [](CInstance*) { Say("alarm0 %d", Frame()); });
     On(3, [](CInstance*) { Say("alarm1 %d", Frame()); });
     On(4, [](CInstance* self) {
-        if (Frame() == 3) Call(g_gameEnd, self);
+        if (Frame() == 3) CallBuiltin(g_gameEnd, self);
     });
     EXPECT_EQ(Run(), "create 0\nalarm0 0\n");
 }
@@ -153,8 +99,8 @@ TEST_F(FrameRun, AnInstanceCreatedInAStepEventGetsEndStepButNotStepThatFrame) {
     b.AddEvent(kEventAlarm, 0, 5);
     AddRoom("rm").AddInstance(0, 0, 0);
     On(1, [](CInstance* self) {
-        if (Frame() == 1) Call(g_instanceCreate, self, {5, 5, 1});
-        if (Frame() == 3) Call(g_gameEnd, self);
+        if (Frame() == 1) CallBuiltin(g_instanceCreate, self, {5, 5, 1});
+        if (Frame() == 3) CallBuiltin(g_gameEnd, self);
     });
     On(2, [](CInstance* self) {
         Say("create %d", Frame());
@@ -183,7 +129,7 @@ TEST_F(FrameRun, RoomGotoInBeginStepSkipsTheLaterPhasesOfThatFrame) {
     On(1, [](CInstance* self) { Set(self, g_alarm.id, 1, 0); });
     On(2, [](CInstance* self) {
         Say("begin step %d", Frame());
-        Call(g_roomGoto, self, {1});
+        CallBuiltin(g_roomGoto, self, {1});
     });
     On(3, [](CInstance*) { Say("alarm"); });
     On(4, [](CInstance*) { Say("step"); });
@@ -192,7 +138,7 @@ TEST_F(FrameRun, RoomGotoInBeginStepSkipsTheLaterPhasesOfThatFrame) {
     On(7, [](CInstance*) { Say("room end %d", Frame()); });
     On(8, [](CInstance* self) {
         Say("room start %d", Run_CurrentRoom());
-        Call(g_gameEnd, self);
+        CallBuiltin(g_gameEnd, self);
     });
     EXPECT_EQ(Run(), "begin step 0\nroom end 0\nroom start 1\n");
 }
@@ -210,7 +156,7 @@ TEST_F(FrameRun, ATimelineRunsItsMomentsAsItsPositionPassesThem) {
     auto moment = [](CInstance* self) {
         const EventContext e = Event_GetCurrent();
         Say("moment %d of timeline %d (type %d) in frame %d", e.number, e.object, e.type, Frame());
-        if (e.number == 2) Call(g_gameEnd, self);
+        if (e.number == 2) CallBuiltin(g_gameEnd, self);
     };
     On(3, moment);
     On(4, moment);
@@ -233,7 +179,7 @@ TEST_F(FrameRun, OutsideRoomFiresOncePerExit) {
     });
     On(3, [](CInstance* self) { Say("outside %d at %g", Frame(), Get(self, g_x.id)); });
     On(4, [](CInstance* self) {
-        if (Frame() == 12) Call(g_gameEnd, self);
+        if (Frame() == 12) CallBuiltin(g_gameEnd, self);
     });
     EXPECT_EQ(Run(), "outside 2 at 110\noutside 9 at 110\n");
 }
@@ -253,9 +199,9 @@ TEST_F(FrameRun, APersistentInstanceKeepsItsIdAndVariablesWithoutASecondCreate) 
         Say("room start %d: id %d level %g", Run_CurrentRoom(), self->id, Get(self, kLevelId));
         if (Run_CurrentRoom() == 0) {
             Set(self, kLevelId, 42);
-            Call(g_roomGoto, self, {1});
+            CallBuiltin(g_roomGoto, self, {1});
         } else {
-            Call(g_gameEnd, self);
+            CallBuiltin(g_gameEnd, self);
         }
     });
     EXPECT_EQ(Run(), "create 100007\nroom start 0: id 100007 level 41\nroom start 1: id 100007 level 42\n");
@@ -288,15 +234,15 @@ TEST_F(FrameRun, ReEnteringAPersistentRoomKeepsItsInstancesAndRunsOnlyRoomStart)
         if (visits == 1) {
             Set(self, kLevelId, 7);
             Set(self, g_x.id, 33);
-            Call(g_roomGoto, self, {1});
+            CallBuiltin(g_roomGoto, self, {1});
         } else {
-            Call(g_gameEnd, self);
+            CallBuiltin(g_gameEnd, self);
         }
     });
     On(4, [](CInstance*) { Say("traveller create"); });
     On(5, [](CInstance* self) {
         Say("traveller room start %d", Run_CurrentRoom());
-        if (Run_CurrentRoom() == 1) Call(g_roomGoto, self, {0});
+        if (Run_CurrentRoom() == 1) CallBuiltin(g_roomGoto, self, {0});
     });
     EXPECT_EQ(Run(),
               "resident create\ntraveller create\n"

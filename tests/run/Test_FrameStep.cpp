@@ -15,20 +15,8 @@ using namespace test;
 
 namespace {
 
-class FrameStep : public ::testing::Test {
+class FrameStep : public TracedGameTest {
 protected:
-    ScriptErrorCapture errors;
-    LoadedGame game;
-    Writer::CGameDataWriter file;
-    Trace trace;
-
-    // Code index code traces "<what> <self id>".
-    void TraceCode(int32_t code, const std::string& what) {
-        LoadedGame::On(code, [this, what](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
-            trace.Add(what + " " + std::to_string(IdOf(self)));
-        });
-    }
-
     void Begin() {
         game.LoadAndPrepare(file);
         Run_GameStart();

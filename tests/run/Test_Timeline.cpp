@@ -65,6 +65,34 @@ TEST(TimeLine, MomentsAddedAndClearedKeepTheTimeOrder) {
     EXPECT_EQ(t.GetCount(), 0);
 }
 
+// Runs the TMLN reader on the loaded game's TMLN chunk; false when it refused the chunk.
+bool LoadTimelineChunks(LoadedGame& game) {
+    std::vector<uint8_t>& bytes = game.bytes;
+    for (uint32_t at = 8; at + 8 <= bytes.size();) {
+        const uint32_t size = Read_U32LE(&bytes[at + 4]);
+        if (std::string(reinterpret_cast<const char*>(&bytes[at]), 4) == "TMLN") {
+            GameChunk chunk{Read_U32LE(&bytes[at]), &bytes[at + 8], size, at + 8};
+            if (!TimeLine_Load(chunk)) return false;
+        }
+        at += 8 + size;
+    }
+    return true;
+}
+
+// A TMLN chunk of one timeline record, which starts right after the record table: body writes
+// the record's own words.
+std::function<void(Writer::CGameDataWriter&)> OneRecord(std::function<void(Writer::CChunkWriter&)> body) {
+    return [body](Writer::CGameDataWriter& w) {
+        w.AddCustomChunk("TMLN", [body](Writer::CChunkWriter& c) {
+            c.U32(1);
+            auto record = c.NewLabel();
+            c.Ref(record);
+            c.Bind(record);
+            body(c);
+        });
+    };
+}
+
 class Timelines : public ::testing::Test {
 protected:
     ScriptErrorCapture errors;
@@ -77,16 +105,7 @@ protected:
     // Loads the game and then its TMLN chunk; false when a reader refused its chunk.
     bool Load() {
         Timeline_Init();
-        if (!game.Load(file)) return false;
-        for (uint32_t at = 8; at + 8 <= game.bytes.size();) {
-            const uint32_t size = Read_U32LE(&game.bytes[at + 4]);
-            if (std::string(reinterpret_cast<const char*>(&game.bytes[at]), 4) == "TMLN") {
-                GameChunk chunk{Read_U32LE(&game.bytes[at]), &game.bytes[at + 8], size, at + 8};
-                if (!TimeLine_Load(chunk)) return false;
-            }
-            at += 8 + size;
-        }
-        return !GameData_HasFailed();
+        return game.Load(file) && LoadTimelineChunks(game) && !GameData_HasFailed();
     }
 
     // A timeline with a moment at every time in times; the k-th moment runs code 10 + k, which
@@ -141,55 +160,27 @@ TEST_F(Timelines, MalformedRecordsFailTheLoad) {
          [](Writer::CGameDataWriter& w) { w.AddRawChunk("TMLN", {0xFF, 0xFF, 0x00, 0x00, 0, 0, 0, 0}); }},
         {"record outside the file",
          [](Writer::CGameDataWriter& w) { w.AddRawChunk("TMLN", {1, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0x7F}); }},
-        {"name that is not a text",
-         [](Writer::CGameDataWriter& w) {
-             // The record is the chunk's own words: name reference 12 (inside the header), no moments.
-             w.AddCustomChunk("TMLN", [](Writer::CChunkWriter& c) {
-             c.U32(1);
-             auto record = c.NewLabel();
-             c.Ref(record);
-             c.Bind(record);
+        // Name reference 12 (inside the header), no moments.
+        {"name that is not a text", OneRecord([](Writer::CChunkWriter& c) {
              c.U32(0x7FFFFF00);
              c.U32(0);
-             });
-         }},
-        {"moments past the file",
-         [](Writer::CGameDataWriter& w) {
-             w.AddCustomChunk("TMLN", [](Writer::CChunkWriter& c) {
-             c.U32(1);
-             auto record = c.NewLabel();
-             c.Ref(record);
-             c.Bind(record);
+         })},
+        {"moments past the file", OneRecord([](Writer::CChunkWriter& c) {
              c.String(std::string("tl_bad"));
              c.U32(0x10000);
-             });
-         }},
-        {"moment without event data",
-         [](Writer::CGameDataWriter& w) {
-             w.AddCustomChunk("TMLN", [](Writer::CChunkWriter& c) {
-             c.U32(1);
-             auto record = c.NewLabel();
-             c.Ref(record);
-             c.Bind(record);
+         })},
+        {"moment without event data", OneRecord([](Writer::CChunkWriter& c) {
              c.String(std::string("tl_bad"));
              c.U32(1);
              c.I32(5);
              c.U32(0);
-             });
-         }},
-        {"moment event data outside the file",
-         [](Writer::CGameDataWriter& w) {
-             w.AddCustomChunk("TMLN", [](Writer::CChunkWriter& c) {
-             c.U32(1);
-             auto record = c.NewLabel();
-             c.Ref(record);
-             c.Bind(record);
+         })},
+        {"moment event data outside the file", OneRecord([](Writer::CChunkWriter& c) {
              c.String(std::string("tl_bad"));
              c.U32(1);
              c.I32(5);
              c.U32(0x7FFFFFF0);
-             });
-         }},
+         })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,16 +189,7 @@ TEST_F(Timelines, MalformedRecordsFailTheLoad) {
         LoadedGame g;
         Timeline_Init();
         ASSERT_TRUE(g.Load(w));
-        bool loaded = true;
-        for (uint32_t at = 8; at + 8 <= g.bytes.size();) {
-            const uint32_t size = Read_U32LE(&g.bytes[at + 4]);
-            if (std::string(reinterpret_cast<const char*>(&g.bytes[at]), 4) == "TMLN") {
-                GameChunk chunk{Read_U32LE(&g.bytes[at]), &g.bytes[at + 8], size, at + 8};
-                loaded = TimeLine_Load(chunk);
-            }
-            at += 8 + size;
-        }
-        EXPECT_FALSE(loaded);
+        EXPECT_FALSE(LoadTimelineChunks(g));
         EXPECT_TRUE(GameData_HasFailed());
         Timeline_Release();
     }

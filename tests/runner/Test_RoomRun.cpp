@@ -7,11 +7,13 @@
 #include "Files/Object/Event_Current.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Run/Run_Room.h"
+#include "tests/runner/RunnerGameSupport.h"
 #include "tests/runner/RunnerTestSupport.h"
 #include "tools/writer/DataWriter.h"
 
 namespace {
 
+using runnertest::CallBuiltin;
 using runnertest::LinesInOrder;
 using runnertest::RunRunner;
 using testsupport::TempDir;
@@ -26,22 +28,6 @@ int32_t IdOf(CInstance* i) { return i ? i->id : -1; }
 void Say(const char* what, CInstance* self) {
     printf("%s %d room %d\n", what, IdOf(self), Run_CurrentRoom());
     fflush(stdout);
-}
-
-// Calls a built-in through its bound slot with numbers, as compiled code does.
-void CallBuiltin(const FunctionSlot& slot, CInstance* self, std::initializer_list<double> numbers) {
-    ScriptValue args[4];
-    ScriptValue* argv[4];
-    int n = 0;
-    for (double d : numbers) {
-        Value_MakeReal(&args[n], d);
-        argv[n] = &args[n];
-        ++n;
-    }
-    ScriptValue result;
-    Value_MakeUndefined(&result);
-    Builtin_CallByIndex(self, self, &result, n, slot.id, argv);
-    Value_Free(&result);
 }
 
 // The room each run goes to from the first room's start event (set by the test before the fork).
