@@ -132,8 +132,7 @@ void F_BufferCopy(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptV
 
 void F_BufferExists(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     Value_Free(result);
-    result->real = (argc >= 1 && QuietBufferArg(args, 0)) ? 1.0 : 0.0;
-    result->kind = VALUE_BOOL;
+    Value_MakeBool(result, argc >= 1 && QuietBufferArg(args, 0));
 }
 
 void F_BufferGetType(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {

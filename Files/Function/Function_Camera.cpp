@@ -231,13 +231,7 @@ CAMERA_BUILTIN(F_ViewSetVisible) {
     if (RoomView* v = ViewArg(args)) v->visible = RoundedArg(args, 1) >= 1 ? 1 : 0;
 }
 
-struct CameraRow {
-    const char* name;
-    BuiltinFunctionPtr function;
-    int32_t argc;
-};
-
-constexpr CameraRow kCameraRows[] = {
+constexpr BuiltinRow kCameraRows[] = {
     {"camera_create", F_CameraCreate, 0},
     {"camera_create_view", F_CameraCreateView, 4},
     {"camera_destroy", F_CameraDestroy, 1},
@@ -291,5 +285,5 @@ static_assert(sizeof kCameraRows / sizeof kCameraRows[0] == 47, "the camera modu
 }  // namespace
 
 void Camera_RegisterFunctions() {
-    for (const CameraRow& row : kCameraRows) Code_Function_Register(row.name, row.function, row.argc, 1);
+    Code_Function_RegisterRows(kCameraRows, 1);
 }

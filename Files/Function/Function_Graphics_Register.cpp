@@ -8,13 +8,7 @@
 
 namespace {
 
-struct GraphicsRow {
-    const char* name;
-    BuiltinFunctionPtr function;
-    int32_t argc;
-};
-
-constexpr GraphicsRow kGraphicsRows[] = {
+constexpr BuiltinRow kGraphicsRows[] = {
     // Display and window.
     {"display_get_width", F_GraphicsPending, 0},
     {"display_get_height", F_GraphicsPending, 0},
@@ -330,7 +324,7 @@ static_assert(sizeof kGraphicsRows / sizeof kGraphicsRows[0] == 300, "the drawin
 }  // namespace
 
 void Graphics_RegisterBuiltins() {
-    for (const GraphicsRow& row : kGraphicsRows) Code_Function_Register(row.name, row.function, row.argc, 0);
+    Code_Function_RegisterRows(kGraphicsRows, 0);
 }
 
 void F_GraphicsPending(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {}

@@ -11,13 +11,7 @@
 
 namespace {
 
-struct InteractionRow {
-    const char* name;
-    BuiltinFunctionPtr function;
-    int32_t argc;  // -1 for any number
-};
-
-constexpr InteractionRow kRowsBeforeJoysticks[] = {
+constexpr BuiltinRow kRowsBeforeJoysticks[] = {
     {"splash_set_caption", F_InteractionPending, 1},
     {"splash_set_fullscreen", F_InteractionPending, 1},
     {"splash_set_border", F_InteractionPending, 1},
@@ -102,7 +96,7 @@ constexpr InteractionRow kRowsBeforeJoysticks[] = {
 };
 
 // Registered only for data files of the old format.
-constexpr InteractionRow kJoystickRows[] = {
+constexpr BuiltinRow kJoystickRows[] = {
     {"joystick_exists", F_InteractionPending, 1},
     {"joystick_direction", F_InteractionPending, 1},
     {"joystick_name", F_InteractionPending, 1},
@@ -119,7 +113,7 @@ constexpr InteractionRow kJoystickRows[] = {
     {"joystick_pov", F_InteractionPending, 1},
 };
 
-constexpr InteractionRow kRowsAfterJoysticks[] = {
+constexpr BuiltinRow kRowsAfterJoysticks[] = {
     {"keyboard_clear", F_KeyboardClear, 1},
     {"mouse_clear", F_MouseClear, 1},
     {"io_clear", F_IoClear, 0},
@@ -135,16 +129,11 @@ constexpr InteractionRow kRowsAfterJoysticks[] = {
     {"F_GPIO_Set_Function", F_InteractionPending, 2},
 };
 
-template <size_t N>
-void RegisterRows(const InteractionRow (&rows)[N]) {
-    for (const InteractionRow& row : rows) Code_Function_Register(row.name, row.function, row.argc, 0);
-}
-
 }  // namespace
 
 void InteractionFunctions_Register() {
-    RegisterRows(kRowsBeforeJoysticks);
-    if (!Game_IsNewFormat()) RegisterRows(kJoystickRows);
-    RegisterRows(kRowsAfterJoysticks);
+    Code_Function_RegisterRows(kRowsBeforeJoysticks, 0);
+    if (!Game_IsNewFormat()) Code_Function_RegisterRows(kJoystickRows, 0);
+    Code_Function_RegisterRows(kRowsAfterJoysticks, 0);
     // A data file of the new format has the gesture built-ins here in place of the joysticks'.
 }

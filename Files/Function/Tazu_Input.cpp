@@ -108,12 +108,7 @@ TAZU_BUILTIN(Tazu_HideVirtualKey) {
 }
 
 void Tazu_RegisterInputFunctions() {
-    struct Row {
-        const char* name;
-        BuiltinFunctionPtr function;
-        int32_t argc;
-    };
-    static const Row kRows[] = {
+    static const BuiltinRow kRows[] = {
         {"device_mouse_check_button", Tazu_MouseCheckButton, 2},
         {"device_mouse_check_button_pressed", Tazu_MouseCheckButtonPressed, 2},
         {"device_mouse_check_button_released", Tazu_MouseCheckButtonReleased, 2},
@@ -132,5 +127,5 @@ void Tazu_RegisterInputFunctions() {
         {"virtual_key_show", Tazu_ShowVirtualKey, 1},
         {"virtual_key_hide", Tazu_HideVirtualKey, 1},
     };
-    for (const Row& row : kRows) Code_Function_Register(row.name, row.function, row.argc, 0);
+    Code_Function_RegisterRows(kRows, 0);
 }

@@ -184,13 +184,7 @@ PATH_BUILTIN(F_PathShift) {
 
 #undef PATH_BUILTIN
 
-struct PathRow {
-    const char* name;
-    BuiltinFunctionPtr function;
-    int32_t argc;
-};
-
-constexpr PathRow kPathRows[] = {
+constexpr BuiltinRow kPathRows[] = {
     {"path_name", F_PathGetName, 1},
     {"path_get_name", F_PathGetName, 1},
     {"path_exists", F_PathExists, 1},
@@ -230,5 +224,5 @@ constexpr PathRow kPathRows[] = {
 }  // namespace
 
 void Path_RegisterFunctions() {
-    for (const PathRow& row : kPathRows) Code_Function_Register(row.name, row.function, row.argc, 1);
+    Code_Function_RegisterRows(kPathRows, 1);
 }
