@@ -10,6 +10,7 @@
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Lists.h"
+#include "Files/Run/Run_Listed.h"
 #include "Files/Run/Run_Pass.h"
 #include "Files/Base/Common.h"
 
@@ -37,21 +38,9 @@ bool UnderMouse(CInstance* instance) { return IO_InstanceContainsPoint(instance,
 // Runs (type, subtype) on every instance of every object of the event's list that the walk may
 // visit (and that passes the filter).
 void WalkEvent(int32_t type, int32_t subtype, bool (*filter)(CInstance*)) {
-    const uint64_t stamp = Run_NextPass();
-    const ObjectEventObjects* list = ObjectLists_Get(type, subtype);
-    if (!list) return;
-    for (int32_t i = 0; i < list->count; ++i) {
-        CObject* object = Object_Find(list->objects[i]);
-        if (!object) continue;
-        for (ObjectInstanceNode* node = object->instances.head; node;) {
-            ObjectInstanceNode* next = node->next;
-            CInstance* instance = node->instance;
-            if (instance && !instance->marked && !instance->deactivated && instance->creation_stamp <= stamp &&
-                (!filter || filter(instance)))
-                PerformEvent_ForInstance(instance, instance, type, subtype);
-            node = next;
-        }
-    }
+    Run_ForEachListed(type, subtype, Run_NextPass(), [&](CInstance* instance) {
+        if (!filter || filter(instance)) PerformEvent_ForInstance(instance, instance, type, subtype);
+    });
 }
 
 // Observes every instance of the objects with the event once under the stamp: its mouse-over
