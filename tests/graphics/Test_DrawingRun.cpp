@@ -16,6 +16,7 @@
 #include "Files/Variable/Variable_Access.h"
 #include "Platform/MemoryManager.h"
 #include "tests/object/Game_TestSupport.h"
+#include "tests/runner/RunnerGameSupport.h"
 #include "tests/runner/RunnerTestSupport.h"
 
 namespace {
@@ -37,26 +38,11 @@ VariableSlot g_application{"application_surface", -1};
 VariableSlot* g_variables[] = {&g_x, &g_viewX, &g_viewAngle, &g_application, nullptr};
 
 void FillModule(CodeLinkRecord* record) {
-    record->codeTable = test::TestCodeTable();
-    record->codeCount = test::kTestCodeCount;
-    record->globalSlots = 2;
-    record->instanceSlots = 4;
-    record->variables = g_variables;
-    record->functions = g_functions;
-    record->traceHead = TraceFrame_HeadSlot();
+    runnertest::FillTestCodeModule(record, g_variables, g_functions, 4);
 }
 
-void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Say(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    vprintf(format, args);
-    va_end(args);
-    printf("\n");
-    fflush(stdout);
-}
-
-int Frame() { return int(Run_GetStepCounter()); }
+using runnertest::Frame;
+using runnertest::Say;
 
 // Calls a built-in with numbers and texts as compiled code does.
 void Call(const FunctionSlot& slot, CInstance* self, std::vector<ScriptValue> args) {

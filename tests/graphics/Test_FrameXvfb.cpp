@@ -13,6 +13,7 @@
 #include "Win32/Host.h"
 #include "tests/graphics/XvfbSupport.h"
 #include "tests/object/Game_TestSupport.h"
+#include "tests/runner/RunnerGameSupport.h"
 #include "tests/runner/RunnerTestSupport.h"
 
 using namespace xvfbtest;
@@ -30,28 +31,7 @@ FunctionSlot* g_functions[] = {&g_gameEnd, &g_setColour, &g_rectangle, &g_circle
 VariableSlot* g_variables[] = {nullptr};
 
 void FillModule(CodeLinkRecord* record) {
-    record->codeTable = test::TestCodeTable();
-    record->codeCount = test::kTestCodeCount;
-    record->globalSlots = 2;
-    record->instanceSlots = 2;
-    record->variables = g_variables;
-    record->functions = g_functions;
-    record->traceHead = TraceFrame_HeadSlot();
-}
-
-void Call(const FunctionSlot& slot, CInstance* self, std::initializer_list<double> numbers) {
-    ScriptValue args[6];
-    ScriptValue* argv[6];
-    int n = 0;
-    for (double d : numbers) {
-        Value_MakeReal(&args[n], d);
-        argv[n] = &args[n];
-        ++n;
-    }
-    ScriptValue result;
-    Value_MakeUndefined(&result);
-    Builtin_CallByIndex(self, self, &result, n, slot.id, argv);
-    Value_Free(&result);
+    runnertest::FillTestCodeModule(record, g_variables, g_functions, 2);
 }
 
 // In the game: a screenshot of its own window once a drawn frame shows, its colours printed.
@@ -71,11 +51,11 @@ void Photograph(CInstance* self) {
                image.Rgb(kWidth / 2 - 18, kHeight / 2 - 13), image.Rgb(5, 5), image.Rgb(kWidth - 5, kHeight - 5),
                image.Rgb(kWidth / 2 + 35, kHeight / 2), ring ? "yes" : "no");
         fflush(stdout);
-        Call(g_gameEnd, self, {});
+        runnertest::CallBuiltin(g_gameEnd, self, {});
     } else if (frame >= 200) {
         printf("no drawn frame in the window\n");
         fflush(stdout);
-        Call(g_gameEnd, self, {});
+        runnertest::CallBuiltin(g_gameEnd, self, {});
     }
 }
 
@@ -92,10 +72,10 @@ void RunInsideX() {
     box.AddEvent(kEventDraw, 0, 1);
     box.AddEvent(kEventStep, 0, 2);
     LoadedGame::On(1, [](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
-        Call(g_setColour, self, {0x00D0FF});  // orange
-        Call(g_rectangle, self, {self->x - 20, self->y - 15, self->x + 20, self->y + 15, 0});
-        Call(g_setColour, self, {0xFF8000});  // a light blue ring
-        Call(g_circle, self, {self->x, self->y, 60, 1});
+        runnertest::CallBuiltin(g_setColour, self, {0x00D0FF});  // orange
+        runnertest::CallBuiltin(g_rectangle, self, {self->x - 20, self->y - 15, self->x + 20, self->y + 15, 0});
+        runnertest::CallBuiltin(g_setColour, self, {0xFF8000});  // a light blue ring
+        runnertest::CallBuiltin(g_circle, self, {self->x, self->y, 60, 1});
     });
     LoadedGame::On(2, [](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) { Photograph(self); });
     Writer::Room& room = file.Rooms().Add("rm_window");
