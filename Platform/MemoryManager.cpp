@@ -1,5 +1,6 @@
 #include "Platform/MemoryManager.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -421,6 +422,13 @@ MemoryManagerStats MemoryManager_GetStats() {
     }
     return s;
 }
+
+namespace {
+std::atomic<uint32_t> g_frameCount{0};
+}  // namespace
+
+void MemoryManager_NextFrame() { g_frameCount.fetch_add(1, std::memory_order_relaxed); }
+uint32_t MemoryManager_FrameCount() { return g_frameCount.load(std::memory_order_relaxed); }
 
 int64_t MemoryManager_LiveBlocks() {
     MemoryManagerStats s = MemoryManager_GetStats();

@@ -43,6 +43,10 @@ void MemoryManager_SetCallStackSource(MemoryManagerCallStackSource source);
 // Writes out whatever the allocation log still holds.
 void MemoryManager_FlushLog();
 
+// The frame counter: moved on once at the start of every tick of the frame loop.
+void MemoryManager_NextFrame();
+uint32_t MemoryManager_FrameCount();
+
 struct MemoryManagerStats {
     int32_t bytesInUse;      // requested sizes of live header blocks
     int32_t headerBlocks;    // live header blocks

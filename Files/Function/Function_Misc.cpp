@@ -3,17 +3,26 @@
 // and the game speed.
 #include "Files/Function/Function_Misc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <vector>
 
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Array.h"
+#include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Value.h"
+#include "Files/Code/Code_Variable.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Misc_Builtins.h"
 #include "Files/Function/Function_String.h"
 #include "Files/Graphics/Graphics_TimeSource.h"
+#include "Files/Object/Instance_Class.h"
+#include "Files/Object/Object_VariableList.h"
+#include "Files/Variable/Variable_Access.h"
+#include "Files/Variable/Variable_Builtin.h"
+#include "Files/Variable/Variable_Register.h"
 #include "Platform/Double.h"
 
 namespace {
@@ -109,40 +118,133 @@ void F_ExternalCall(ScriptValue* result, CInstance*, CInstance*, int, ScriptValu
 }
 
 // ---------------------------------------------------------------------------------------------
-// Instances, events and variables by name. No instance or object is known to this group yet, so
-// each answers as for an unknown instance, an event without a parent, or an alarm out of range.
+// Alarms of the caller and variables by name: built-in variables by their index, game variables
+// by their slot (id slot + 100000), and variables made by name in the instance's variable list.
 
-void F_AlarmSet(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
-    Arg_Int32(args, 0);
-    Arg_Int32(args, 1);
+void F_AlarmSet(ScriptValue*, CInstance* self, CInstance*, int, ScriptValue* args) {
+    const int32_t n = Arg_Int32(args, 0);
+    const int32_t steps = Arg_Int32(args, 1);
+    if (self) self->SetAlarm(n, steps);
 }
 
-void F_AlarmGet(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Arg_Int32(args, 0);
-    Value_MakeReal(result, -1.0);
+void F_AlarmGet(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
+    const int32_t n = Arg_Int32(args, 0);
+    Value_MakeReal(result, self ? double(self->GetAlarm(n)) : -1.0);
 }
+
+namespace {
+
+// Only the game-level built-ins are variables of the global object; those of instances need one.
+bool IsGlobalBuiltin(int32_t index) { return index >= Variable_FirstGameBuiltin(); }
+
+// A negative id finds no instance.
+CInstance* InstanceOfId(int32_t id) { return id < 0 ? nullptr : Instance_FindById(id); }
+
+bool HoldsValue(const ScriptValue* value) { return Value_Kind(value) != VALUE_UNSET; }
+
+void MakeUnset(ScriptValue* value) {
+    value->ptr = nullptr;
+    value->flags = 0;
+    value->kind = VALUE_UNSET;
+}
+
+}  // namespace
 
 void F_VariableGlobalExists(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Arg_String(args, 0);
+    const char* name = Arg_String(args, 0);
+    bool exists = false;
+    TZObjectBase* globals = Variable_Globals();
+    const int32_t builtin = Variable_FindBuiltin(name);
+    const int32_t slot = builtin >= 0 ? -1 : Code_Variable_Find(globals, name);
+    if (builtin >= 0 && IsGlobalBuiltin(builtin)) {
+        ScriptValue value;
+        MakeUnset(&value);
+        Variable_GetByIndex(nullptr, builtin, kArrayNoIndex, &value);
+        exists = HoldsValue(&value);
+        Value_Free(&value);
+    } else if (slot >= 0) {
+        ScriptValue value;
+        MakeUnset(&value);
+        Variable_GlobalGet(slot + kVariableIdGameBase, kArrayNoIndex, &value);
+        exists = HoldsValue(&value);
+        Value_Free(&value);
+    } else if (globals && globals->variables) {
+        exists = globals->variables->FindByName(name) != nullptr;
+    }
     Value_Free(result);
-    Value_MakeBool(result, false);
+    Value_MakeBool(result, exists);
 }
 
-void F_VariableInstanceGet(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
-    Arg_Int32(args, 0);
-    Arg_String(args, 1);
+void F_VariableInstanceGet(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    CInstance* instance = InstanceOfId(Arg_Int32(args, 0));
+    const char* name = Arg_String(args, 1);
+    Value_Free(result);
+    MakeUnset(result);
+    if (instance) {
+        const int32_t builtin = Variable_FindBuiltin(name);
+        const int32_t slot = builtin >= 0 ? -1 : Code_Variable_Find(instance, name);
+        if (builtin >= 0) {
+            Variable_GetByIndex(instance, builtin, kArrayNoIndex, result);
+        } else if (slot >= 0) {
+            Variable_GetByIndex(instance, slot + kVariableIdGameBase, kArrayNoIndex, result);
+        } else if (instance->variables) {
+            if (VariableNode* node = instance->variables->FindByName(name)) Value_CopyAssign(result, &node->value);
+        }
+    }
+    if (!HoldsValue(result)) Value_MakeUndefined(result);
 }
 
 void F_VariableInstanceSet(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
-    Arg_Int32(args, 0);
-    Arg_String(args, 1);
+    CInstance* instance = InstanceOfId(Arg_Int32(args, 0));
+    const char* name = Arg_String(args, 1);
+    if (!instance) return;
+    const int32_t builtin = Variable_FindBuiltin(name);
+    if (builtin >= 0) {
+        // A read-only built-in refuses the write and keeps its value.
+        Variable_SetByIndex(instance, builtin, kArrayNoIndex, &args[2]);
+        return;
+    }
+    const int32_t slot = Code_Variable_FindOrAdd(instance, name);
+    if (slot >= 0) Variable_SetByIndex(instance, slot + kVariableIdGameBase, kArrayNoIndex, &args[2]);
 }
 
 void F_VariableInstanceGetNames(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Arg_Int32(args, 0);
+    CInstance* instance = InstanceOfId(Arg_Int32(args, 0));
     Value_Free(result);
     result->arr = ValueArray_Create(result);
     result->kind = VALUE_ARRAY;
+    if (!instance) return;
+
+    int32_t count = 0;
+    auto add = [&](const char* name) { Value_SetString(Array_ElementForWrite(result, count++), name); };
+    // The variable list first, bucket by bucket; its keys are names or variable ids.
+    if (CVariableList* list = instance->variables) {
+        for (VariableNode* bucket : list->buckets) {
+            for (VariableNode* node = bucket; node; node = node->bucket_next) {
+                if (!HoldsValue(&node->value)) continue;
+                if (Value_Kind(&node->key) == VALUE_STRING) {
+                    add(Value_StringText(&node->key));
+                } else {
+                    add(Code_Variable_GetName(nullptr, kVariableKindInstance, Value_ToInt32(&node->key)));
+                }
+            }
+        }
+    }
+    // Then the slot table in slot order: the slot array, or the member cells kept by slot.
+    std::vector<int32_t> slots;
+    if (instance->slots) {
+        for (int32_t slot = 0; slot < instance->slot_count; ++slot) {
+            if (HoldsValue(&instance->slots[slot])) slots.push_back(slot);
+        }
+    } else if (instance->members) {
+        int32_t cursor = -1;
+        int32_t key = 0;
+        while (ScriptValue* cell = instance->members->NextEntry(&cursor, &key)) {
+            if (HoldsValue(cell)) slots.push_back(key);
+        }
+        std::sort(slots.begin(), slots.end());
+    }
+    for (int32_t slot : slots) add(Code_Variable_GetName(nullptr, kVariableKindInstance, slot + kVariableIdGameBase));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -382,6 +382,8 @@ void F_StringReplaceAll(ScriptValue* result, CInstance*, CInstance*, int, Script
 void F_StringCount(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const char* substr = TextArg(args, 0);
     const char* str = TextArg(args, 1);
+    // An empty text matches at every byte.
+    if (*substr == 0) return Value_MakeReal(result, double(strlen(str)));
     int64_t count = 0;
     // Matches may overlap: the search goes on one character after the start of each match. (One
     // byte would land inside a multi-byte character and lose the matches after it.)

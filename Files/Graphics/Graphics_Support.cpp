@@ -329,6 +329,11 @@ void CameraManager_Reset() {
     g_cameras.lastIndex = 0;
 }
 
+void Camera_Init() {
+    CameraManager_Reset();
+    g_cameras.defaultId = -1;
+}
+
 void CameraManager_EnsureScriptInstance() {
     if (!g_cameras.scriptInstance) g_cameras.scriptInstance = new CInstance(0.0f, 0.0f, 0, -1, false);
 }
@@ -339,9 +344,8 @@ void CameraManager_FreeScriptInstance() {
 }
 
 void CameraManager_Free() {
-    CameraManager_Reset();
+    Camera_Init();
     g_cameras.cameras.shrink_to_fit();
-    g_cameras.defaultId = -1;
 }
 
 int32_t CameraManager_Count() { return int32_t(g_cameras.cameras.size()); }

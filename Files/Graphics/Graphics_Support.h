@@ -71,6 +71,8 @@ CCamera* CameraManager_GetActive();
 // -1 clears the active camera; an unknown id leaves it.
 void CameraManager_SetActive(int32_t id);
 void CameraManager_DestroyCamera(int32_t id);
+// Start-up: an empty registry whose ids start again at 0, and no default camera.
+void Camera_Init();
 // Frees every camera (before the game data's chunks are read).
 void CameraManager_Reset();
 void CameraManager_EnsureScriptInstance();

@@ -93,6 +93,7 @@ int64_t Run_ComputeWait(int32_t rate, int64_t elapsed) {
 
 int64_t Run_Tick() {
     Profiler_FrameBegin();
+    MemoryManager_NextFrame();
     g_loop.tickTime = Timer_GetMicroseconds();
     if (g_loop.tickTime < g_loop.frameStart) g_loop.frameStart = g_loop.tickTime;
 

@@ -21,6 +21,7 @@
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Graphics_ResourceDraw.h"
+#include "Files/Graphics/Graphics_Support.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/LoadSave.h"
 #include "Files/Language/Language_Manager.h"
@@ -119,6 +120,7 @@ bool Runner_InitSubsystems() {
     Path_Init();
     HighScore_Init();
     Run_ClearDeferred();
+    Camera_Init();
     Message_Pump();
     return true;
 }

@@ -60,21 +60,28 @@ inline int32_t IndexOf(const char* name) {
     return id;
 }
 
-// Calls the built-in of that name by index with the arguments; the result is the test's.
+// Calls the built-in of that name by index with self, other and the arguments, as compiled code
+// calls it; the result is the test's.
 template <typename... A>
-Val Call(const char* name, A&&... a) {
+Val CallAs(CInstance* self, CInstance* other, const char* name, A&&... a) {
     Val result;
     int32_t id = IndexOf(name);
     if (id < 0) return result;
     if constexpr (sizeof...(A) == 0) {
-        Builtin_CallByIndex(nullptr, nullptr, &result.v, 0, id, nullptr);
+        Builtin_CallByIndex(self, other, &result.v, 0, id, nullptr);
     } else {
         Val args[] = {Val(std::forward<A>(a))...};
         ScriptValue* pointers[sizeof...(A)];
         for (size_t i = 0; i < sizeof...(A); ++i) pointers[i] = &args[i].v;
-        Builtin_CallByIndex(nullptr, nullptr, &result.v, int(sizeof...(A)), id, pointers);
+        Builtin_CallByIndex(self, other, &result.v, int(sizeof...(A)), id, pointers);
     }
     return result;
+}
+
+// The same without an instance.
+template <typename... A>
+Val Call(const char* name, A&&... a) {
+    return CallAs(nullptr, nullptr, name, std::forward<A>(a)...);
 }
 
 // Registers the groups once, with script errors captured (read them with errors.Take()).

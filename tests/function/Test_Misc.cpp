@@ -146,21 +146,17 @@ TEST_F(MiscBuiltins, GameSpeedSetsTheTimeSourceInEitherUnit) {
     }
 }
 
-TEST_F(MiscBuiltins, InstanceBuiltinsAnswerAsForAnUnknownInstance) {
-    EXPECT_EQ(Call("alarm_get", 12).real(), -1);
-    EXPECT_EQ(Call("alarm_set", 12, 5).kind(), uint32_t(VALUE_UNDEFINED));
+TEST_F(MiscBuiltins, InstanceBuiltinsWithoutAnInstanceAnswerNothing) {
+    // Without a caller or an instance of that id: alarms read -1, variables by name undefined.
+    EXPECT_EQ(Call("alarm_get", 0).real(), -1);
+    EXPECT_EQ(Call("alarm_set", 0, 5).kind(), uint32_t(VALUE_UNDEFINED));
     EXPECT_EQ(Call("variable_instance_get", 100001, "x").kind(), uint32_t(VALUE_UNDEFINED));
     EXPECT_EQ(Call("variable_instance_set", 100001, "x", 3).kind(), uint32_t(VALUE_UNDEFINED));
     Val names = Call("variable_instance_get_names", 100001);
     EXPECT_EQ(names.kind(), uint32_t(VALUE_ARRAY));
     EXPECT_EQ(Call("array_length_1d", Val::Ref(names.v)).real(), 0);
-    Val exists = Call("variable_global_exists", "score");
-    EXPECT_EQ(exists.kind(), uint32_t(VALUE_BOOL));
-    EXPECT_EQ(exists.real(), 0);
     EXPECT_EQ(Call("event_inherited").kind(), uint32_t(VALUE_UNDEFINED));
     EXPECT_EQ(errors.Take(), "");
-    Call("variable_instance_get", 100001, 5);
-    EXPECT_EQ(errors.Take(), "variable_instance_get argument 2 incorrect type (number) expecting a String (TZGS)");
 }
 
 TEST_F(MiscBuiltins, ExternalCallWithoutDefinedFunctions) {

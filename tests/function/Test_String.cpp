@@ -154,6 +154,7 @@ TEST_F(StringBuiltins, ReplaceAndCount) {
         {Call("string_count", "b", "abcb").real(), 2},
         {Call("string_count", "é", "éé").real(), 2},
         {Call("string_count", "", "abc").real(), 3},
+        {Call("string_count", "", "éa").real(), 3},  // an empty pattern matches at every byte
         {Call("string_count", "a", "").real(), 0},
     });
 }

@@ -102,22 +102,7 @@ private:
     }
 };
 
-// Calls a built-in by name with self and other, as compiled code does.
-template <typename... A>
-fntest::Val CallAs(CInstance* self, CInstance* other, const char* name, A&&... a) {
-    fntest::Val result;
-    const int32_t id = fntest::IndexOf(name);
-    if (id < 0) return result;
-    if constexpr (sizeof...(A) == 0) {
-        Builtin_CallByIndex(self, other, &result.v, 0, id, nullptr);
-    } else {
-        fntest::Val args[] = {fntest::Val(std::forward<A>(a))...};
-        ScriptValue* pointers[sizeof...(A)];
-        for (size_t i = 0; i < sizeof...(A); ++i) pointers[i] = &args[i].v;
-        Builtin_CallByIndex(self, other, &result.v, int(sizeof...(A)), id, pointers);
-    }
-    return result;
-}
+using fntest::CallAs;
 
 // A room with the sprite table; the collision tree when the test asks for it.
 class MotionWorld : public test::InstanceWorld {

@@ -17,21 +17,7 @@ using fntest::Val;
 
 namespace {
 
-// A built-in called by name with self and other, as compiled code calls it.
-template <typename... A>
-Val CallAs(CInstance* self, CInstance* other, const char* name, A&&... a) {
-    Val result;
-    const int32_t id = fntest::IndexOf(name);
-    if constexpr (sizeof...(A) == 0) {
-        Builtin_CallByIndex(self, other, &result.v, 0, id, nullptr);
-    } else {
-        Val args[] = {Val(std::forward<A>(a))...};
-        ScriptValue* pointers[sizeof...(A)];
-        for (size_t i = 0; i < sizeof...(A); ++i) pointers[i] = &args[i].v;
-        Builtin_CallByIndex(self, other, &result.v, int(sizeof...(A)), id, pointers);
-    }
-    return result;
-}
+using fntest::CallAs;
 
 class InstanceLifecycle : public TracedGameTest {
 protected:

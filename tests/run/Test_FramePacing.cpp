@@ -10,6 +10,7 @@
 #include "Files/Run/Run_Command.h"
 #include "Files/Run/Run_Loop.h"
 #include "tests/graphics/FakeDevice.h"
+#include "Platform/MemoryManager.h"
 #include "tests/object/Game_TestSupport.h"
 
 using namespace test;
@@ -71,10 +72,12 @@ protected:
 
 TEST_F(FramePacing, SpeedThirtyWithATenMillisecondStepWaitsTheRestOfTheBudget) {
     Start(30, 10000);
+    const uint32_t frames = MemoryManager_FrameCount();
     EXPECT_EQ(Run_Tick(), 30);
     EXPECT_EQ(Run_Tick(), 30);
     EXPECT_EQ(Run_Tick(), 30);
     ASSERT_EQ(stepStarts.size(), 3u);
+    EXPECT_EQ(MemoryManager_FrameCount() - frames, 3u) << "every tick moves the allocator's frame counter on";
     // The first tick had used no time: it waits the whole 33,333 us; later ones wait
     // 1,000,000 / 30 - 10,000 = 23,333 us, sleeping 13 ms of it and spinning the margin.
     EXPECT_EQ(stepStarts[1] - stepEnds[0], 23333);
