@@ -55,6 +55,7 @@ int Runner_Main(int argc, char** argv, FillCodeLinkRecordFunction module) {
     RunnerGraphics_InstallMessageBoxes();
 
     Win32_MoveAtSignFiles();
+    int exitCode = 0;
     do {
         g_process.relaunch = false;
 
@@ -70,6 +71,7 @@ int Runner_Main(int argc, char** argv, FillCodeLinkRecordFunction module) {
 
         if (!Runner_InitSubsystems()) break;
         Runner_StartUp();
+        exitCode = Runner_StartUpFailed() ? 1 : 0;
         RunnerGraphics_FocusWindow();
         while (Run_IsRunning()) {
             memcpy(g_process.previousInput, g_process.input, kInputBlockSize);
@@ -87,7 +89,7 @@ int Runner_Main(int argc, char** argv, FillCodeLinkRecordFunction module) {
         g_process.firstCycle = false;
     } while (g_process.relaunch);
     Host_Shutdown();
-    return 0;
+    return exitCode;
 }
 
 void Message_Pump() {

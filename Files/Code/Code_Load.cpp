@@ -207,6 +207,13 @@ std::string GameData_CheckContainer(const uint8_t* data, uint32_t length) {
 void Code_Load(uint8_t* data, uint32_t length, void (*registerBuiltins)()) {
     GameData_Set(data, length);
     GameData_ClearFailure();
+    // Nothing of a game read earlier in this process may decide how this one is read.
+    g_pass = FirstPassState{};
+    Header_SetDataVersion(0);
+    Game_SetNewFormat(false);
+    Code_SetNewVariableLayout(false);
+    Code_Variable_SetNewLayout(false);
+    Code_SetBytecodePresent(false);
     if (!GameData_CheckContainer(data, length).empty()) return;
     WalkChunks(data, length, [&](const GameChunk& chunk) {
         if (chunk.size == 0) return;
@@ -278,6 +285,16 @@ void Code_VariablesLoad(const GameChunk& chunk) {
         Console_StartUp().Output("got %d global variables\n", globals);
         Console_StartUp().Output("got %d instance variables\n", instances);
         Console_StartUp().Output("got %d local variables\n", locals);
+        // The counts size the name tables: none can name more variables than the chunk has
+        // records for.
+        const int64_t records = (int64_t(chunk.size) - 12) / 20;
+        for (int32_t count : {globals, instances, locals}) {
+            if (count < 0 || count > records) {
+                GameData_Malformed(chunk.tag, "the count %d does not fit in the chunk's %lld records", count,
+                                   (long long)records);
+                return;
+            }
+        }
         if (instances == 0) instances = 2;
         Code_Variable_Init(globals, instances, locals);
         for (uint32_t at = 12; chunk.size - at >= 20; at += 20) {

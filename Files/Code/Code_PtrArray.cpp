@@ -4,9 +4,13 @@
 
 namespace {
 
+// The most places an array may have: their size stays far inside what one block can hold.
+constexpr int32_t kMostPlaces = 1 << 28;
+
 // Memory-manager growth fills the new places with zeros.
 void Reserve(PtrArray* array, int32_t n) {
     if (n <= array->capacity) return;
+    static_assert(uint64_t(kMostPlaces) * sizeof(void*) < (uint64_t(1) << 32));
     array->items = static_cast<void**>(Code_Realloc(array->items, uint32_t(n) * sizeof(void*)));
     for (int32_t i = array->capacity; i < n; ++i) array->items[i] = nullptr;
     array->capacity = n;
@@ -15,7 +19,7 @@ void Reserve(PtrArray* array, int32_t n) {
 }  // namespace
 
 void PtrArray_SetAt(PtrArray* array, int32_t index, void* pointer) {
-    if (index < 0 || index >= (1 << 28)) return;
+    if (index < 0 || index >= kMostPlaces) return;
     if (index >= array->capacity) {
         int32_t step = array->growth > 0 ? array->growth : 1;
         int32_t n = array->capacity;
@@ -44,6 +48,7 @@ void PtrArray_Resize(PtrArray* array, int32_t n) {
         array->used = 0;
         return;
     }
+    if (n > kMostPlaces) return;  // refused: the array stays as it is
     if (n > array->capacity) {
         Reserve(array, n);
     } else {

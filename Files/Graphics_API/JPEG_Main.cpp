@@ -8,6 +8,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <vector>
 
 #include "Files/Graphics_API/Image_PNG.h"
 #include "Platform/MemoryManager.h"
@@ -138,6 +139,62 @@ int GifRead(GifFileType* file, GifByteType* out, int length) {
 
 }  // namespace
 
+namespace {
+
+// The first image of the file, read record by record so that its size is checked before giflib
+// allocates its raster (reading the whole file would size every image of it first).
+struct GifFirstImage {
+    GifImageDesc desc{};
+    std::vector<GifByteType> raster;
+    const ColorMapObject* localMap = nullptr;
+    int transparent = -1;
+};
+
+bool ReadRows(GifFileType* gif, GifFirstImage* image) {
+    const int32_t w = image->desc.Width, h = image->desc.Height;
+    auto row = [&](int32_t y) { return DGifGetLine(gif, &image->raster[size_t(y) * size_t(w)], w) == GIF_OK; };
+    if (!image->desc.Interlace) {
+        for (int32_t y = 0; y < h; ++y)
+            if (!row(y)) return false;
+        return true;
+    }
+    // Interlaced rows come in four passes.
+    static const int32_t kStart[4] = {0, 4, 2, 1};
+    static const int32_t kStep[4] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int32_t y = kStart[pass]; y < h; y += kStep[pass])
+            if (!row(y)) return false;
+    return true;
+}
+
+bool ReadFirstImage(GifFileType* gif, GifFirstImage* image) {
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &type) != GIF_OK) return false;
+        if (type == TERMINATE_RECORD_TYPE) return false;
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
+            // A graphic control block: byte count 4, flags (bit 0: transparency), delay, index.
+            if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] == 4 && (block[1] & 1)) image->transparent = block[4];
+            while (block)
+                if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE) return false;
+        if (DGifGetImageDesc(gif) != GIF_OK) return false;
+        image->desc = gif->Image;
+        image->localMap = gif->Image.ColorMap;
+        if (image->desc.Width <= 0 || image->desc.Height <= 0) return false;
+        if (!Image_SizeAcceptable(image->desc.Width, image->desc.Height)) return false;
+        image->raster.resize(size_t(image->desc.Width) * size_t(image->desc.Height));
+        return ReadRows(gif, image);
+    }
+}
+
+}  // namespace
+
 uint8_t* GIF_Decode(const void* data, uint32_t size, int32_t* width, int32_t* height) {
     if (!data || size == 0) return nullptr;
     GifSource source{static_cast<const uint8_t*>(data), size, 0};
@@ -146,18 +203,12 @@ uint8_t* GIF_Decode(const void* data, uint32_t size, int32_t* width, int32_t* he
     if (!gif) return nullptr;
     uint8_t* pixels = nullptr;
     const int32_t w = gif->SWidth, h = gif->SHeight;
-    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0 && Image_SizeAcceptable(w, h)) {
-        const SavedImage& image = gif->SavedImages[0];
-        // The first image's own colour map when the file has no global one.
-        const ColorMapObject* map = gif->SColorMap ? gif->SColorMap : image.ImageDesc.ColorMap;
-        int transparent = -1;
-        for (int i = 0; i < image.ExtensionBlockCount; ++i) {
-            const ExtensionBlock& block = image.ExtensionBlocks[i];
-            if (block.Function == GRAPHICS_EXT_FUNC_CODE && block.ByteCount == 4 && (block.Bytes[0] & 1))
-                transparent = block.Bytes[3];
-        }
-        const GifImageDesc& desc = image.ImageDesc;
-        if (map && image.RasterBits && desc.Width > 0 && desc.Height > 0) {
+    GifFirstImage image;
+    if (Image_SizeAcceptable(w, h) && ReadFirstImage(gif, &image)) {
+        // The image's own colour map when the file has no global one.
+        const ColorMapObject* map = gif->SColorMap ? gif->SColorMap : image.localMap;
+        const GifImageDesc& desc = image.desc;
+        if (map) {
             pixels = static_cast<uint8_t*>(MemoryManager_Alloc_Here(uint32_t(w) * uint32_t(h) * 4, true));
             // The image is placed where its descriptor says; the rest of the screen stays
             // transparent, as do indices beyond the colour map.
@@ -167,14 +218,14 @@ uint8_t* GIF_Decode(const void* data, uint32_t size, int32_t* width, int32_t* he
                 for (int32_t x = 0; x < desc.Width; ++x) {
                     const int32_t sx = desc.Left + x;
                     if (sx < 0 || sx >= w) continue;
-                    const int index = image.RasterBits[size_t(y) * size_t(desc.Width) + size_t(x)];
+                    const int index = image.raster[size_t(y) * size_t(desc.Width) + size_t(x)];
                     uint8_t* out = pixels + (size_t(sy) * size_t(w) + size_t(sx)) * 4;
                     if (index >= map->ColorCount) continue;
                     const GifColorType& c = map->Colors[index];
                     out[0] = c.Blue;
                     out[1] = c.Green;
                     out[2] = c.Red;
-                    out[3] = index == transparent ? 0 : 255;
+                    out[3] = index == image.transparent ? 0 : 255;
                 }
             }
             *width = w;

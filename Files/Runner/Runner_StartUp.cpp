@@ -125,7 +125,14 @@ bool Runner_InitSubsystems() {
     return true;
 }
 
+namespace {
+bool g_startUpFailed = false;
+}  // namespace
+
+bool Runner_StartUpFailed() { return g_startUpFailed; }
+
 void Runner_StartUp() {
+    g_startUpFailed = true;
     Step("***************************************\n");
     Step("*     Skarrow runner  v1.0.999.32908  *\n");
     Step("***************************************\n");
@@ -155,7 +162,7 @@ void Runner_StartUp() {
     Step("Create Load Form\n");
     Step("Create Error Form\n");
     Step("Do The Work\n");
-    PrepareGame();
+    g_startUpFailed = !PrepareGame();
 }
 
 bool PrepareGame() {

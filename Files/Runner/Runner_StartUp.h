@@ -7,6 +7,9 @@
 
 bool Runner_InitSubsystems();
 void Runner_StartUp();
+// The last start-up stopped before the game could run: no graphics, or a game that would not
+// load or prepare. The process then ends with exit code 1.
+bool Runner_StartUpFailed();
 bool PrepareGame();
 // Registers every built-in function, group by group ("HighScore.." ... "Fini").
 void InitQVLFunctions();

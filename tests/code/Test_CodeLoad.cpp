@@ -118,6 +118,59 @@ TEST(CodeLoad, AnOldHeaderKeepsTheDefaultWindow) {
     Header_Reset();
 }
 
+TEST(CodeLoad, ASecondGameIsNotReadInTheFirstGamesLayout) {
+    Writer::CGameDataWriter first;
+    first.Header().major = 2;  // new format, data version 16: the new variable layout
+    LoadedGameFile firstLoaded(first);
+    Code_Load(firstLoaded.Bytes().data(), uint32_t(firstLoaded.Bytes().size()), nullptr);
+    ASSERT_TRUE(Code_NewVariableLayout());
+    ASSERT_TRUE(Game_IsNewFormat());
+
+    // A game read after it in the same process (a relaunch) without a header of its own.
+    Writer::CGameDataWriter second;
+    second.AddChunk("STRG");
+    LoadedGameFile secondLoaded(second);
+    Code_Load(secondLoaded.Bytes().data(), uint32_t(secondLoaded.Bytes().size()), nullptr);
+    EXPECT_FALSE(Code_NewVariableLayout());
+    EXPECT_FALSE(Game_IsNewFormat());
+    EXPECT_EQ(Header_DataVersion(), 0);
+    Header_Reset();
+}
+
+TEST(CodeLoad, VariableCountsBeyondTheChunksRecordsAreMalformed) {
+    struct Case {
+        uint32_t globals, instances, locals;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {0x20000000u, 1, 0, "the count 536870912 does not fit in the chunk's 1 records"},
+        {1, 0x10000000u, 0, "the count 268435456 does not fit in the chunk's 1 records"},
+        {1, 1, 2, "the count 2 does not fit in the chunk's 1 records"},
+        {0xFFFFFFFFu, 1, 0, "the count -1 does not fit in the chunk's 1 records"},
+    };
+    for (const Case& c : cases) {
+        Writer::CGameDataWriter file;
+        file.Header();
+        file.AddCustomChunk("VARI", [&](Writer::CChunkWriter& w) {
+            w.U32(c.globals);
+            w.U32(c.instances);
+            w.U32(c.locals);
+            w.String("lives_left");
+            w.I32(-5);
+            w.I32(0);
+            w.U32(0);
+            w.U32(0);
+        });
+        LoadedGameFile loaded(file);
+        testing::internal::CaptureStdout();
+        Code_Load(loaded.Bytes().data(), uint32_t(loaded.Bytes().size()), nullptr);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(GameData_HasFailed()) << c.reason;
+        EXPECT_NE(log.find(std::string("Corrupt game data in VARI: ") + c.reason), std::string::npos) << log;
+    }
+    Header_Reset();
+}
+
 // Occurrence chains in a DAFL chunk: each occurrence's second word holds the distance to the
 // next one (low bits) under some kept top bits.
 struct Occurrences {

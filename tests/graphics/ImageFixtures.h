@@ -94,7 +94,8 @@ inline std::vector<uint8_t> Jpeg(int32_t w, int32_t h, int components, const std
 // A GIF of palette indices (logical screen = image), with a graphics control block whose first
 // byte is `controlFlags` and whose transparent index is `transparent` (no block when negative).
 inline std::vector<uint8_t> Gif(int32_t w, int32_t h, const std::vector<GifColorType>& colours,
-                                const std::vector<uint8_t>& indices, int controlFlags, int transparent) {
+                                const std::vector<uint8_t>& indices, int controlFlags, int transparent,
+                                bool interlaced = false) {
     std::vector<uint8_t> out;
     int error = 0;
     GifFileType* gif = EGifOpen(
@@ -115,8 +116,17 @@ inline std::vector<uint8_t> Gif(int32_t w, int32_t h, const std::vector<GifColor
         const GifByteType block[4] = {GifByteType(controlFlags), 0, 0, GifByteType(transparent)};
         EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, block);
     }
-    EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr);
-    for (int32_t y = 0; y < h; ++y)
+    EGifPutImageDesc(gif, 0, 0, w, h, interlaced, nullptr);
+    // Interlaced rows are stored in four passes: every 8th from 0, every 8th from 4, every 4th
+    // from 2, every 2nd from 1.
+    static const int32_t kStart[4] = {0, 4, 2, 1};
+    static const int32_t kStep[4] = {8, 8, 4, 2};
+    std::vector<int32_t> order;
+    for (int pass = 0; pass < 4; ++pass) {
+        if (!interlaced && pass > 0) break;
+        for (int32_t y = interlaced ? kStart[pass] : 0; y < h; y += interlaced ? kStep[pass] : 1) order.push_back(y);
+    }
+    for (int32_t y : order)
         EGifPutLine(gif, const_cast<GifPixelType*>(indices.data() + size_t(y) * size_t(w)), w);
     EGifCloseFile(gif, &error);
     GifFreeMapObject(map);

@@ -4,6 +4,7 @@
 // under the address sanitizer).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -295,6 +296,61 @@ TEST(GifDecode, DamagedOrCutFilesGiveNothing) {
         EXPECT_EQ(pixels, nullptr) << data.size();
         MemoryManager_Free(pixels);
     }
+}
+
+void Write_U16LE(uint8_t* p, uint16_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+
+// The largest heap block asked for since the test cleared it (seen through the sanitizer's hook).
+std::atomic<size_t> g_largestAllocation{0};
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's allocation hooks (its own header is not shipped with every compiler).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+void NoteAllocation(const volatile void*, size_t size) {
+    size_t seen = g_largestAllocation.load();
+    while (size > seen && !g_largestAllocation.compare_exchange_weak(seen, size)) {
+    }
+}
+void NoteFree(const volatile void*) {}
+const int g_hooksInstalled = __sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteFree);
+#endif
+
+TEST(GifDecode, AnImageLargerThanTheDecoderTakesIsRefusedBeforeItIsRead) {
+    // A 2 x 2 screen whose image descriptor claims 40000 x 40000 pixels: refused from the
+    // descriptor alone, before a raster of 1.6 gigabytes is asked for.
+    std::vector<uint8_t> gif = test::Gif(2, 2, {{1, 2, 3}, {4, 5, 6}}, {0, 1, 1, 0}, 0, -1);
+    size_t at = 13 + 6;  // after the header, the screen descriptor and a 2-entry global map
+    ASSERT_EQ(gif[at], 0x2C);
+    Write_U16LE(&gif[at + 5], 40000);
+    Write_U16LE(&gif[at + 7], 40000);
+    int32_t w = 0, h = 0;
+    g_largestAllocation = 0;
+    EXPECT_EQ(GIF_Decode(gif.data(), uint32_t(gif.size()), &w, &h), nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(g_largestAllocation, size_t(1) << 20) << "nothing of the image's claimed size was allocated";
+#endif
+    // The screen itself too large.
+    std::vector<uint8_t> wide = test::Gif(2, 2, {{1, 2, 3}, {4, 5, 6}}, {0, 1, 1, 0}, 0, -1);
+    Write_U16LE(&wide[6], 40000);
+    EXPECT_EQ(GIF_Decode(wide.data(), uint32_t(wide.size()), &w, &h), nullptr);
+}
+
+TEST(GifDecode, InterlacedRowsLandInTheirPlaces) {
+    // Ten rows, each of its own colour index, stored in the four interlaced passes.
+    std::vector<GifColorType> colours(16);
+    std::vector<uint8_t> rows(10);
+    for (int i = 0; i < 16; ++i) colours[size_t(i)] = {GifByteType(i * 10), 0, 0};
+    for (int i = 0; i < 10; ++i) rows[size_t(i)] = uint8_t(i);
+    const std::vector<uint8_t> out = test::Gif(1, 10, colours, rows, 0, -1, true);
+    int32_t w = 0, h = 0;
+    uint8_t* pixels = GIF_Decode(out.data(), uint32_t(out.size()), &w, &h);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(h, 10);
+    for (int32_t y = 0; y < 10; ++y) EXPECT_EQ(Word(pixels, 1, 0, y), 0xFF000000u | uint32_t(y * 10) << 16) << y;
+    MemoryManager_Free(pixels);
 }
 
 TEST(GifDecode, IndicesBeyondTheColourMapStayTransparent) {

@@ -104,7 +104,7 @@ TEST(StartUp, AnUnknownChunkFailsTheLoadAndTheLoopNeverRuns) {
     const std::string game = WriteGame(dir, file);
     auto run = RunRunner(dir, {"-game", game});
 
-    EXPECT_EQ(run.child.ExitCode(), 0);
+    EXPECT_EQ(run.child.ExitCode(), 1) << "a game that does not load is a failure";
     std::string missing;
     EXPECT_TRUE(LinesInOrder(run.output,
                              {"Process Chunk: FUNC   0\n", "Process Chunk: ABCD   4\n",
@@ -169,7 +169,7 @@ TEST(StartUp, MalformedFilesFailToLoadWithAClearLine) {
         testsupport::WriteFile(dir.File("fixture.win"), std::string(bytes.begin(), bytes.end()));
         auto run = RunRunner(dir, {"-game", dir.File("fixture.win")});
         ASSERT_TRUE(run.child.Exited()) << "signal " << run.child.Signal();
-        EXPECT_EQ(run.child.ExitCode(), 0);
+        EXPECT_EQ(run.child.ExitCode(), 1);
         EXPECT_NE(run.output.find(c.logLine), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("Failed to load the game\n"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("Entering main loop."), std::string::npos);

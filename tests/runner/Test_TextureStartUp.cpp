@@ -70,7 +70,7 @@ TEST(TextureStartUp, ADamagedPageTableFailsTheLoadWithItsReason) {
     ASSERT_TRUE(file.WriteFile(game));
     auto run = RunRunner(dir, {"-game", game});
     ASSERT_TRUE(run.child.Exited()) << "signal " << run.child.Signal();
-    EXPECT_EQ(run.child.ExitCode(), 0);
+    EXPECT_EQ(run.child.ExitCode(), 1);
     EXPECT_NE(run.output.find("Corrupt game data in TXTR: the image of page 0 lies outside the chunk"),
               std::string::npos)
         << run.output;
