@@ -6,6 +6,7 @@
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Shader.h"
 #include "Files/Function/Tazu_Input.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Graphics/Graphics_Support.h"
@@ -45,6 +46,9 @@ void FunctionGroup_Register(FunctionGroup group) {
             break;
         case FunctionGroup::Buffers:
             Buffer_RegisterFunctions();
+            break;
+        case FunctionGroup::Shaders:
+            Shader_RegisterBuiltins();
             break;
         case FunctionGroup::Tazu:
             Tazu_RegisterInputFunctions();
