@@ -2,6 +2,7 @@
 
 #include "Files/Buffer/Buffer_Ids.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Function/Function_GpuState.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Math.h"
@@ -40,6 +41,10 @@ void FunctionGroup_Register(FunctionGroup group) {
         case FunctionGroup::Graphic:
             Graphics_RegisterBuiltins();
             Camera_RegisterFunctions();
+            break;
+        case FunctionGroup::ThreeD:
+            // Of the 3-D rows, the GPU state built-ins exist so far.
+            GpuState_RegisterBuiltins();
             break;
         case FunctionGroup::Misc:
             Misc_RegisterFunctions();

@@ -26,6 +26,8 @@
 
 namespace {
 
+using fntest::Row;
+
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kBlue = 0xFF0000FFu;
@@ -126,22 +128,6 @@ std::vector<uint8_t> Solid(uint8_t r, uint8_t g, uint8_t b) {
     return rgba;
 }
 
-// A one-row array of numbers (empty: an array without rows).
-struct Row {
-    explicit Row(const std::vector<double>& items) {
-        v = test::Undefined();
-        v.arr = ValueArray_Create(&v);
-        v.kind = VALUE_ARRAY;
-        for (size_t i = 0; i < items.size(); ++i) {
-            ScriptValue n = test::Real(items[i]);
-            Array_SetElement(&v, &n, int32_t(i));
-        }
-    }
-    ~Row() { Value_Free(&v); }
-    fntest::Val Arg() { return fntest::Val::Ref(v); }
-    ScriptValue v;
-};
-
 bool LoadShaders(std::vector<uint8_t>& bytes) {
     bool ok = true;
     for (uint32_t at = 8; at + 8 <= bytes.size() && ok;) {
@@ -160,9 +146,8 @@ protected:
     void SetUp() override {
         GraphicsFixture::SetUp();
         ASSERT_TRUE(m_started);
-        int32_t id = -1;
-        if (!Code_Function_Find("draw_sprite", &id)) Graphics_RegisterBuiltins();
-        if (!Code_Function_Find("shader_set", &id)) Shader_RegisterBuiltins();
+        builtins = std::make_unique<fntest::ScopedBuiltins>(std::initializer_list<std::pair<const char*, void (*)()>>{
+            {"draw_sprite", Graphics_RegisterBuiltins}, {"shader_set", Shader_RegisterBuiltins}});
         Writer::CGameDataWriter file;
         file.AddTexturePng(8, 8, Solid(255, 0, 0));
         file.AddTexturePng(8, 8, Solid(0, 0, 255));
@@ -202,6 +187,7 @@ protected:
         Graphics_EndFrame(false);
         Shader_FreeAll();
         resources.reset();
+        builtins.reset();
         GraphicsFixture::TearDown();
     }
 
@@ -224,6 +210,7 @@ protected:
         return int32_t(Checked("shader_get_uniform", shader, name).real());
     }
 
+    std::unique_ptr<fntest::ScopedBuiltins> builtins;
     test::ScriptErrorCapture errors;
     std::vector<uint8_t> bytes;
     std::string console;
