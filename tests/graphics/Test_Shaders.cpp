@@ -255,6 +255,17 @@ TEST_F(Shaders, AFloatUniformAndASecondSamplerChangeTheResult) {
     EXPECT_EQ(errors.Take(), "");
 }
 
+TEST_F(Shaders, TheAlphaTestAppliesToAShadersOutput) {
+    Checked("shader_set", int(kPass));
+    render_state_set(kRenderStateAlphaTestEnable, 1);
+    render_state_set(kRenderStateAlphaRef, 200);
+    Checked("draw_sprite_ext", 0, 0, 16, 16, 1, 1, 0, 0xFFFFFF, 0.5);
+    EXPECT_EQ(Pixel(20, 20), kBlack);
+    Checked("draw_sprite_ext", 0, 0, 16, 16, 1, 1, 0, 0xFFFFFF, 0.9);
+    ExpectNear(Pixel(20, 20) | 0xFF000000u, 0xFFE50000u, 1, "red at 0.9 over black");
+    EXPECT_EQ(errors.Take(), "");
+}
+
 TEST_F(Shaders, TheShaderReceivesTheMatricesTheDeviceHolds) {
     const float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.25f, 0.5f, 0.75f, 1};
     set_transform(kMatrixWorld, world);
@@ -418,9 +429,18 @@ TEST_F(Shaders, FindIsExactAndAFreshChunkEmptiesTheTable) {
     EXPECT_EQ(Shader_Find("SHA_bw"), -1);
     EXPECT_EQ(Shader_Find(nullptr), -1);
 
+    // A fresh chunk replaces the table, and nothing of the old one stays current.
+    Checked("shader_set", int(kPass));
     Writer::CGameDataWriter empty;
     empty.Shaders();
     std::vector<uint8_t> other = empty.Build();
-    ASSERT_TRUE(LoadShaders(other));
+    const uint32_t at = empty.ChunkOffset("SHDR");
+    GameChunk chunk{Read_U32LE(&other[at]), &other[at + 8], Read_U32LE(&other[at + 4]), at + 8};
+    GameData_Set(other.data(), uint32_t(other.size()));
+    ASSERT_TRUE(RunnerGraphics_LoadShaders(chunk));
+    GameData_Set(bytes.data(), uint32_t(bytes.size()));
     EXPECT_EQ(Shader_Count(), 0);
+    EXPECT_EQ(Checked("shader_current").real(), -1);
+    EXPECT_FALSE(Shader_IsCurrent());
+    EXPECT_EQ(SpritePixel(), kRed);
 }

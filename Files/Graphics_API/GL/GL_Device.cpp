@@ -680,6 +680,8 @@ void CGLDevice::ApplyState() {
         // program's values wait (still dirty) until it is back.
         gl.UseProgram(m_shader->Program());
         gl.Uniform2f(m_shader->PixelOffsetLocation(), 1.0f / float(m_viewport.width), 1.0f / float(m_viewport.height));
+        gl.Uniform1i(m_shader->AlphaFuncLocation(), rs[GRRS_ALPHATESTENABLE] ? GLint(rs[GRRS_ALPHAFUNC]) : 0);
+        gl.Uniform1i(m_shader->AlphaRefLocation(), GLint(rs[GRRS_ALPHAREF] & 0xFF));
         ApplySamplers();
         m_dirty &= kDirtyUniforms | kDirtyTransforms;
         return;

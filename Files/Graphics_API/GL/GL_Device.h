@@ -172,6 +172,8 @@ public:
     }
     GLuint Program() const { return m_program; }
     GLint PixelOffsetLocation() const { return m_pixelOffset; }
+    GLint AlphaFuncLocation() const { return m_alphaFunc; }
+    GLint AlphaRefLocation() const { return m_alphaRef; }
     // Reads the active uniforms and gives every sampler its texture stage.
     void DescribeUniforms();
     // Stores registers of a constant and sends the constant's whole value to the program,
@@ -186,7 +188,7 @@ private:
     };
     std::shared_ptr<GLContextLife> m_life;
     GLuint m_program;
-    GLint m_pixelOffset = -1;
+    GLint m_pixelOffset = -1, m_alphaFunc = -1, m_alphaRef = -1;
     std::vector<GrShaderConstant> m_constants;
     std::vector<Slot> m_slots;
 };

@@ -10,6 +10,8 @@
 //   the way the fixed-function program does (half a pixel to the pixel centres, rows top
 //   first, depth 0..w onto GL's -w..w), so a text simply writes
 //   gl_Position = qv_Matrices[4] * vec4(in_Position, 1.0);
+// - a fragment text that writes gl_FragColor or gl_FragData has its main wrapped too, so that
+//   the device's alpha test applies to its output as it does to the built-in program's;
 // - the vertex attributes are bound by name to the device's inputs: in_Position (x, y, z),
 //   in_Normal, in_Colour (the vertex colour as r, g, b, a in 0..1) and in_TextureCoord
 //   (u, v); other names the record lists get later inputs, which stay at (0, 0, 0, 1).
@@ -60,6 +62,23 @@ void main() {
 
 const char* kFragmentPrelude = "#define varying in\n";
 
+// The device's alpha test applies to what a shader outputs, as it does to the built-in program.
+const char* kFragmentEpilogue = R"(
+#undef main
+uniform int skarrow_AlphaFunc;  // 0 off, else the comparison 1..8
+uniform int skarrow_AlphaRef;
+void main() {
+    skarrow_UserMain();
+    if (skarrow_AlphaFunc > 0) {
+        int a = int(floor(skarrow_Output.a * 255.0 + 0.5));
+        int f = skarrow_AlphaFunc, r = skarrow_AlphaRef;
+        bool pass = f == 1 ? false : f == 2 ? a < r : f == 3 ? a == r : f == 4 ? a <= r :
+                    f == 5 ? a > r : f == 6 ? a != r : f == 7 ? a >= r : true;
+        if (!pass) discard;
+    }
+}
+)";
+
 // The text with any #version line emptied, so that ours is the only one.
 std::string WithoutVersion(const char* text) {
     std::string s = text;
@@ -78,19 +97,28 @@ std::string WithoutVersion(const char* text) {
 std::string StageSource(bool vertex, const char* text) {
     std::string body = WithoutVersion(text);
     std::string out = "#version 330 core\n";
+    bool wrapped = false;
     out += kCommonPrelude;
     if (vertex) {
         out += kVertexPrelude;
     } else {
         out += kFragmentPrelude;
-        if (body.find("gl_FragColor") != std::string::npos)
-            out += "layout(location = 0) out vec4 skarrow_FragColor;\n#define gl_FragColor skarrow_FragColor\n";
-        else if (body.find("gl_FragData") != std::string::npos)
-            out += "layout(location = 0) out vec4 skarrow_FragData[4];\n#define gl_FragData skarrow_FragData\n";
+        // Texts in the 3.30 form declare their own outputs; the alpha test needs ours.
+        if (body.find("gl_FragColor") != std::string::npos) {
+            out += "layout(location = 0) out vec4 skarrow_FragColor;\n#define gl_FragColor skarrow_FragColor\n"
+                   "#define skarrow_Output skarrow_FragColor\n";
+            wrapped = true;
+        } else if (body.find("gl_FragData") != std::string::npos) {
+            out += "layout(location = 0) out vec4 skarrow_FragData[4];\n#define gl_FragData skarrow_FragData\n"
+                   "#define skarrow_Output skarrow_FragData[0]\n";
+            wrapped = true;
+        }
+        if (wrapped) out += "#define main skarrow_UserMain\n";
     }
     out += "#line 1\n";
     out += body;
     if (vertex) out += kVertexEpilogue;
+    else if (wrapped) out += kFragmentEpilogue;
     return out;
 }
 
@@ -157,6 +185,8 @@ CGLShader::~CGLShader() {
 
 void CGLShader::DescribeUniforms() {
     m_pixelOffset = gl.GetUniformLocation(m_program, "skarrow_PixelOffset");
+    m_alphaFunc = gl.GetUniformLocation(m_program, "skarrow_AlphaFunc");
+    m_alphaRef = gl.GetUniformLocation(m_program, "skarrow_AlphaRef");
     GLint count = 0;
     gl.GetProgramiv(m_program, GL_ACTIVE_UNIFORMS, &count);
     gl.UseProgram(m_program);
