@@ -110,12 +110,37 @@ void main() {
 }
 )";
 
+// The same pass-through written for GLSL 3.30 (its own version line, ins, outs and output).
+constexpr const char* kCoreVertex = R"(#version 330 core
+in vec3 in_Position;
+in vec4 in_Colour;
+in vec2 in_TextureCoord;
+out vec2 v_Texcoord;
+out vec4 v_Colour;
+uniform mat4 qv_Matrices[5];
+void main() {
+    gl_Position = qv_Matrices[4] * vec4(in_Position, 1.0);
+    v_Colour = in_Colour;
+    v_Texcoord = in_TextureCoord;
+}
+)";
+
+constexpr const char* kCoreFragment = R"(#version 330 core
+in vec2 v_Texcoord;
+in vec4 v_Colour;
+uniform sampler2D qv_BaseTexture;
+out vec4 colour;
+void main() {
+    colour = v_Colour * texture(qv_BaseTexture, v_Texcoord);
+}
+)";
+
 constexpr const char* kBrokenFragment = R"(void main() {
     gl_FragColor = vec4(1.0) +;
 }
 )";
 
-enum Shader : int32_t { kPass, kGrey, kMix, kBroken, kEmpty, kMatrix, kShapes, kShaderCount };
+enum Shader : int32_t { kPass, kGrey, kMix, kBroken, kEmpty, kMatrix, kShapes, kCore, kShaderCount };
 
 std::vector<uint8_t> Solid(uint8_t r, uint8_t g, uint8_t b) {
     std::vector<uint8_t> rgba(8 * 8 * 4);
@@ -167,6 +192,12 @@ protected:
         add("sha_Empty", "", "");
         add("sha_Matrix", kMatrixVertex, kMatrixFragment);
         add("sha_Shapes", kVertex, kShapesFragment);
+        // A record that carries the GLSL pair is compiled from it, not from its GLSL ES pair.
+        Writer::Shader& core = file.Shaders().Add("sha_Core");
+        core.glslesVertex = kVertex;
+        core.glslesFragment = kBrokenFragment;
+        core.glslVertex = kCoreVertex;
+        core.glslFragment = kCoreFragment;
         bytes = file.Build();
         resources = std::make_unique<spritetest::Resources>(true);
         {
@@ -230,6 +261,10 @@ TEST_F(Shaders, ASpriteDrawsThroughEachShaderAndResetReturnsToTheBuiltInPipeline
 
     Checked("shader_set", int(kGrey));
     ExpectNear(SpritePixel(), 0xFF4C4C4Cu, 1, "red seen in grey");
+
+    Checked("shader_set", int(kCore));
+    EXPECT_EQ(SpritePixel(), kRed);
+    EXPECT_EQ(Pixel(15, 15), kBlack);
 
     Checked("shader_reset");
     EXPECT_EQ(Checked("shader_current").real(), -1);
@@ -330,7 +365,7 @@ TEST_F(Shaders, RefusalsOfHandlesCountsAndArguments) {
         {"shader_set below -1", [&] { Checked("shader_set", -2); }, "Illegal shader handle"},
         {"shader_is_compiled", [&] { Checked("shader_is_compiled", 99); }, "Illegal shader handle"},
         {"shader_get_uniform", [&] { Checked("shader_get_uniform", -1, "u_Mix"); }, "Illegal shader handle"},
-        {"shader_get_sampler_index", [&] { Checked("shader_get_sampler_index", 7, "s"); }, "Illegal shader handle"},
+        {"shader_get_sampler_index", [&] { Checked("shader_get_sampler_index", int(kShaderCount), "s"); }, "Illegal shader handle"},
         {"shader_reset with an argument", [&] { Checked("shader_reset", 1); }, "shader_set: Illegal argument count"},
         {"an array writer given a number", [&] { Checked("shader_set_uniform_f_array", 0, 1.0); },
          "Illegal argument type"},
