@@ -288,6 +288,9 @@ TEST_F(GpuStatePixels, EachStateChangesTheDraw) {
              Call("gpu_set_alphatestref", 200);
          },
          0x0000FF},
+        // Rectangles are drawn clockwise on screen.
+        {"cull clockwise", [] { Call("gpu_set_cullmode", 1); }, 0x0000FF},
+        {"cull counter-clockwise", [] { Call("gpu_set_cullmode", 2); }, 0x80007F},
         {"pushed and popped",
          [] {
              Call("gpu_push_state");
