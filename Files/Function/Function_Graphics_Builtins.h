@@ -6,6 +6,9 @@
 #define GRAPHICS_BUILTIN(name) \
     void name(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args)
 
+// Makes result a one-row array of the numbers.
+void Builtin_MakeRealArray(ScriptValue* result, const double* values, int32_t count);
+
 // The rows whose module is not built yet; the result stays undefined.
 GRAPHICS_BUILTIN(F_GraphicsPending);
 

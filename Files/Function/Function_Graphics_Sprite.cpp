@@ -43,17 +43,6 @@ void Pointer(ScriptValue* result, intptr_t value) {
 
 uint32_t Colour(ScriptValue* args, int n) { return uint32_t(Arg_Int32(args, n)); }
 
-// A one-row array of numbers.
-void RealArray(ScriptValue* result, const double* values, int32_t count) {
-    Value_Free(result);
-    result->arr = ValueArray_Create(result);
-    result->kind = VALUE_ARRAY;
-    for (int32_t i = count - 1; i >= 0; --i) {
-        ScriptValue v;
-        Value_MakeReal(&v, values[i]);
-        Array_StoreElement(result, &v, i);
-    }
-}
 
 int32_t FloorImage(const CInstance* self) { return self ? Double_ToInt32(std::floor(double(self->image_index))) : 0; }
 int32_t TruncImage(const CInstance* self) { return self ? Double_ToInt32(double(self->image_index)) : 0; }
@@ -392,7 +381,7 @@ void F_SpriteGetUvs(ScriptValue* result, CInstance* self, CInstance*, int, Scrip
     int32_t frame = Arg_Int32(args, 1);
     if (frame < 0) frame = FloorImage(self);
     double uvs[8];
-    if (Uvs(s->GetTexture(frame), uvs)) RealArray(result, uvs, 8);
+    if (Uvs(s->GetTexture(frame), uvs)) Builtin_MakeRealArray(result, uvs, 8);
 }
 
 void F_BackgroundGetUvs(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -402,12 +391,12 @@ void F_BackgroundGetUvs(ScriptValue* result, CInstance*, CInstance*, int, Script
         return;
     }
     double uvs[8];
-    if (Uvs(b->GetTextureEntry(), uvs)) RealArray(result, uvs, 8);
+    if (Uvs(b->GetTextureEntry(), uvs)) Builtin_MakeRealArray(result, uvs, 8);
 }
 
 void F_TextureGetUvs(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     double uvs[8];
-    if (Uvs(Arg_Ptr(args, 0), uvs)) RealArray(result, uvs, 8);
+    if (Uvs(Arg_Ptr(args, 0), uvs)) Builtin_MakeRealArray(result, uvs, 8);
 }
 
 void F_TextureExists(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -467,4 +456,15 @@ void F_TextureGlobalScale(ScriptValue*, CInstance*, CInstance*, int, ScriptValue
 
 void F_ShaderEnableCornerId(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
     Shader_SetCornerIds(Arg_Bool(args, 0));
+}
+
+void Builtin_MakeRealArray(ScriptValue* result, const double* values, int32_t count) {
+    Value_Free(result);
+    result->arr = ValueArray_Create(result);
+    result->kind = VALUE_ARRAY;
+    for (int32_t i = count - 1; i >= 0; --i) {
+        ScriptValue v;
+        Value_MakeReal(&v, values[i]);
+        Array_StoreElement(result, &v, i);
+    }
 }

@@ -99,7 +99,7 @@ void set_transform(int32_t index, const float matrix[16]) {
     static const uint32_t kDeviceTransform[3] = {GRTS_VIEW, GRTS_PROJECTION, GRTS_WORLD};
     device->SetTransform(kDeviceTransform[index], m);
     if (index == kMatrixProjection) Graphics_ApplyFogRange();
-    if (Shader_IsCurrent()) Shader_SetUniformMatrix(g_matrices.m);
+    if (Shader_IsCurrent()) Shader_SendMatrices(g_matrices.m);
 }
 
 void Graphics_Clear(uint32_t colour, float depth, uint32_t spare, uint32_t flags) {

@@ -10,11 +10,6 @@ void StandIn_SetRoomSpeed(int32_t speed) { g_roomSpeed = speed; }
 
 void VertexBuffer_ReleaseDeviceResources() {}
 
-int32_t Shader_GetRequested() { return -1; }
-void Shader_Request(int32_t) {}
-void Shader_Apply() {}
-bool Shader_IsCurrent() { return false; }
-void Shader_SetUniformMatrix(const float[5][16]) {}
 void Shader_SetCornerIds(bool on) { g_cornerIds = on; }
 bool Shader_GetCornerIds() { return g_cornerIds; }
 

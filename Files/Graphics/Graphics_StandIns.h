@@ -9,6 +9,7 @@
 // The modules that took over earlier stand-ins, for the files that still include this one.
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Frame.h"
+#include "Files/Graphics/Graphics_Shader.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Graphics_API/Graphics_Surfaces.h"
@@ -21,12 +22,6 @@ void StandIn_SetRoomSpeed(int32_t speed);
 
 // Script vertex buffers' device resources.
 void VertexBuffer_ReleaseDeviceResources();
-// The current shader (none while there are no shaders).
-int32_t Shader_GetRequested();
-void Shader_Request(int32_t shader);
-void Shader_Apply();
-bool Shader_IsCurrent();
-void Shader_SetUniformMatrix(const float matrices[5][16]);
 // The corner-id switch of shaders, read by the texture-page quads.
 void Shader_SetCornerIds(bool on);
 bool Shader_GetCornerIds();

@@ -98,6 +98,39 @@ public:
     virtual void PreLoad() = 0;
 };
 
+// One uniform of a linked shader program, described in the device's register model: every
+// register holds four values; a scalar or vector takes one register per array element, a matrix
+// one register per row of each element.
+struct GrShaderConstant {
+    char name[128];
+    uint32_t paramClass;   // GRPC_*
+    uint32_t paramType;    // GRPT_*
+    int32_t registerIndex;  // samplers: the texture stage the sampler reads
+    int32_t registerCount;
+    int32_t rows, columns;
+    int32_t elements;       // array elements (1 for a plain uniform)
+    int32_t bytes;
+};
+
+enum : uint32_t { GRPC_SCALAR = 0, GRPC_VECTOR = 1, GRPC_MATRIX_ROWS = 2, GRPC_OBJECT = 4 };
+enum : uint32_t { GRPT_BOOL = 1, GRPT_INT = 2, GRPT_FLOAT = 3, GRPT_SAMPLER2D = 12 };
+
+// The texts of a shader and the names of its vertex attributes, in attribute order.
+struct GrShaderSource {
+    const char* vertex = nullptr;
+    const char* fragment = nullptr;
+    const char* const* attributes = nullptr;
+    int32_t attributeCount = 0;
+};
+
+// A compiled and linked shader program with its constants.
+class IGrShader {
+public:
+    virtual ~IGrShader() = default;
+    virtual int32_t GetConstantCount() const = 0;
+    virtual const GrShaderConstant* GetConstant(int32_t index) const = 0;
+};
+
 class IGrDevice {
 public:
     virtual ~IGrDevice() = default;
@@ -155,6 +188,22 @@ public:
     // Reads a rectangle of the current render target 0 as 32-bit ARGB words (bytes B, G, R, A),
     // rows top to bottom, into out (width x height x 4 bytes).
     virtual GrResult ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, void* out) = 0;
+
+    // Shaders. A back-end without them refuses to make one. CreateShader compiles and links
+    // the texts; on failure *stage is 0 for the vertex stage and 1 for the fragment stage (or
+    // the link) and *log holds the compiler's messages. The caller owns the shader.
+    virtual GrResult CreateShader(const GrShaderSource&, IGrShader** shader, char* log, int32_t logSize,
+                                  int32_t* stage) {
+        *shader = nullptr;
+        if (logSize > 0) log[0] = 0;
+        *stage = 0;
+        return GR_E_NOTAVAILABLE;
+    }
+    // Null returns to the fixed-function pipeline.
+    virtual GrResult SetShader(IGrShader* shader) { return shader ? GR_E_NOTAVAILABLE : GR_OK; }
+    // Writes count registers (four floats each) to a constant of the current shader, from its
+    // first register; registers past the constant's end are dropped.
+    virtual GrResult SetShaderConstant(int32_t, const float*, int32_t) { return GR_E_NOTAVAILABLE; }
 };
 
 // The system object: adapters, display modes and device creation.

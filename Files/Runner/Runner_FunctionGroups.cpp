@@ -2,10 +2,12 @@
 
 #include "Files/Buffer/Buffer_Ids.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Function/Function_GpuState.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Shader.h"
 #include "Files/Function/Tazu_Input.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Graphics/Graphics_Support.h"
@@ -40,11 +42,18 @@ void FunctionGroup_Register(FunctionGroup group) {
             Graphics_RegisterBuiltins();
             Camera_RegisterFunctions();
             break;
+        case FunctionGroup::ThreeD:
+            // Of the 3-D rows, the GPU state built-ins exist so far.
+            GpuState_RegisterBuiltins();
+            break;
         case FunctionGroup::Misc:
             Misc_RegisterFunctions();
             break;
         case FunctionGroup::Buffers:
             Buffer_RegisterFunctions();
+            break;
+        case FunctionGroup::Shaders:
+            Shader_RegisterBuiltins();
             break;
         case FunctionGroup::Tazu:
             Tazu_RegisterInputFunctions();

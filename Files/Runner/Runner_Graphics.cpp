@@ -17,6 +17,7 @@
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Graphics_API/Graphics_Display.h"
+#include "Files/Graphics_API/Graphics_ShaderTable.h"
 #include "Files/Graphics_API/Graphics_Textures.h"
 #include "Files/Graphics_API/Image_Builtin.h"
 #include "Files/IO/IO_Main.h"
@@ -163,7 +164,11 @@ void RunnerGraphics_ReleaseSplash() {
     g_splashTexture = nullptr;
 }
 
-bool RunnerGraphics_LoadShaders(const GameChunk&) { return true; }
+bool RunnerGraphics_LoadShaders(const GameChunk& chunk) {
+    // The table is about to be replaced: nothing may stay current from the old one.
+    Shader_ResetState();
+    return Shader_Load(chunk);
+}
 
 bool RunnerGraphics_StoreTexturePages(const GameChunk& chunk) {
     if (TPageEntry_LoadChunk(GameData_Base(), GameData_Length(), chunk.offset, chunk.size)) return true;
@@ -184,7 +189,7 @@ bool RunnerGraphics_LoadTextures(const GameChunk& chunk) {
     GameData_Malformed(chunk.tag, "%s", TextureChunk_LastError());
     return false;
 }
-int32_t RunnerGraphics_FindShader(const char*) { return -1; }
+int32_t RunnerGraphics_FindShader(const char* name) { return Shader_Find(name); }
 
 void RunnerGraphics_BeginFrame() { Graphics_BeginFrame(); }
 void RunnerGraphics_EndFrame(bool present) { Graphics_EndFrame(present); }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
@@ -52,6 +53,46 @@ public:
 
 private:
     bool m_owned = true;
+};
+
+// A one-row array of numbers that the test holds (empty: an array without rows); Arg() hands
+// it to a call without giving it away.
+struct Row {
+    explicit Row(const std::vector<double>& items) {
+        v = test::Undefined();
+        v.arr = ValueArray_Create(&v);
+        v.kind = VALUE_ARRAY;
+        for (size_t i = 0; i < items.size(); ++i) {
+            ScriptValue n = test::Real(items[i]);
+            Array_SetElement(&v, &n, int32_t(i));
+        }
+    }
+    ~Row() { Value_Free(&v); }
+    Row(const Row&) = delete;
+    Row& operator=(const Row&) = delete;
+    Val Arg() { return Val::Ref(v); }
+    ScriptValue v;
+};
+
+// Registers each group whose probe name is missing. A table this object found empty is emptied
+// again when it goes, so that suites which fill an empty table with their own groups still can.
+class ScopedBuiltins {
+public:
+    ScopedBuiltins(std::initializer_list<std::pair<const char*, void (*)()>> groups)
+        : m_owned(Code_Function_Count() == 0) {
+        for (const auto& [probe, add] : groups) {
+            int32_t id = -1;
+            if (!Code_Function_Find(probe, &id)) add();
+        }
+    }
+    ~ScopedBuiltins() {
+        if (m_owned) Code_Function_Clear();
+    }
+    ScopedBuiltins(const ScopedBuiltins&) = delete;
+    ScopedBuiltins& operator=(const ScopedBuiltins&) = delete;
+
+private:
+    bool m_owned;
 };
 
 inline int32_t IndexOf(const char* name) {

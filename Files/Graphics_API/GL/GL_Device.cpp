@@ -675,6 +675,17 @@ void CGLDevice::ApplyState() {
         gl.Viewport(m_viewport.x, m_viewport.y, m_viewport.width, m_viewport.height);
         gl.DepthRange(m_viewport.minZ, m_viewport.maxZ);
     }
+    if (m_shader) {
+        // A script's shader does its own transforms and colouring; the fixed-function
+        // program's values wait (still dirty) until it is back.
+        gl.UseProgram(m_shader->Program());
+        gl.Uniform2f(m_shader->PixelOffsetLocation(), 1.0f / float(m_viewport.width), 1.0f / float(m_viewport.height));
+        gl.Uniform1i(m_shader->AlphaFuncLocation(), rs[GRRS_ALPHATESTENABLE] ? GLint(rs[GRRS_ALPHAFUNC]) : 0);
+        gl.Uniform1i(m_shader->AlphaRefLocation(), GLint(rs[GRRS_ALPHAREF] & 0xFF));
+        ApplySamplers();
+        m_dirty &= kDirtyUniforms | kDirtyTransforms;
+        return;
+    }
     gl.UseProgram(m_program.program);
     const GLFixedFunctionProgram& p = m_program;
     if (m_dirty & kDirtyTransforms) {

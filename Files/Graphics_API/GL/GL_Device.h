@@ -11,6 +11,7 @@
 //   carried out by one built-in program.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,6 +140,12 @@ private:
     uint32_t m_lockFlags = 0;
 };
 
+// Compiles one stage; 0, with the driver's messages in *log, when it fails.
+GLuint GL_CompileStage(GLenum kind, const char* source, std::string* log);
+// Links two compiled stages (deleting them) into a program, after beforeLink (when given) has
+// set up the program; 0, with the driver's messages in *log, when it fails.
+GLuint GL_LinkProgram(GLuint vs, GLuint fs, const std::function<void(GLuint)>& beforeLink, std::string* log);
+
 // The fixed-function program and its uniform locations.
 struct GLFixedFunctionProgram {
     GLuint program = 0;
@@ -150,6 +157,40 @@ struct GLFixedFunctionProgram {
     GLint fogTableMode = -1, fogUseW = -1, fogColour = -1;
     bool Build(std::string* error);
     void Release();
+};
+
+// A linked program made from a shader's texts, with its uniforms as device constants and a
+// copy of every constant's registers (the device's register model; GL_Shader.cpp says how
+// registers become uniform values).
+class CGLShader final : public IGrShader {
+public:
+    CGLShader(std::shared_ptr<GLContextLife> life, GLuint program);
+    ~CGLShader() override;
+    int32_t GetConstantCount() const override { return int32_t(m_constants.size()); }
+    const GrShaderConstant* GetConstant(int32_t index) const override {
+        return index >= 0 && index < GetConstantCount() ? &m_constants[size_t(index)] : nullptr;
+    }
+    GLuint Program() const { return m_program; }
+    GLint PixelOffsetLocation() const { return m_pixelOffset; }
+    GLint AlphaFuncLocation() const { return m_alphaFunc; }
+    GLint AlphaRefLocation() const { return m_alphaRef; }
+    // Reads the active uniforms and gives every sampler its texture stage.
+    void DescribeUniforms();
+    // Stores registers of a constant and sends the constant's whole value to the program,
+    // which must be current.
+    void WriteRegisters(int32_t constant, const float* registers, int32_t count);
+
+private:
+    struct Slot {
+        GLenum type;
+        GLint location;
+        std::vector<float> registers;  // four floats each
+    };
+    std::shared_ptr<GLContextLife> m_life;
+    GLuint m_program;
+    GLint m_pixelOffset = -1, m_alphaFunc = -1, m_alphaRef = -1;
+    std::vector<GrShaderConstant> m_constants;
+    std::vector<Slot> m_slots;
 };
 
 class CGLDevice final : public IGrDevice {
@@ -194,11 +235,18 @@ public:
     GrResult GetDepthStencilSurface(IGrSurface** surface) override;
     GrResult StretchRect(IGrSurface* source, const GrRect* sourceRect, IGrSurface* destination,
                          const GrRect* destinationRect, uint32_t filter) override;
+    GrResult CreateShader(const GrShaderSource& source, IGrShader** shader, char* log, int32_t logSize,
+                          int32_t* stage) override;
+    GrResult SetShader(IGrShader* shader) override;
+    GrResult SetShaderConstant(int32_t constant, const float* registers, int32_t count) override;
 
     // Resources tell the device when they go, so that nothing bound dangles.
     void ForgetTexture(CGLTexture* texture);
     void ForgetVertexBuffer(CGLVertexBuffer* buffer);
     void ForgetSurface(CGLSurface* surface);
+    void ForgetShader(CGLShader* shader) {
+        if (m_shader == shader) m_shader = nullptr;
+    }
 
 private:
     enum DirtyBits : uint32_t {
@@ -268,6 +316,7 @@ private:
     uint32_t m_dirtySamplers = 0xFFFFFFFFu;
 
     GLFixedFunctionProgram m_program;
+    CGLShader* m_shader = nullptr;  // the current shader; null: the fixed-function program
     GLuint m_vao = 0;
     GLuint m_userBuffer = 0;  // holds the vertices of DrawPrimitiveUP
     uint32_t m_fvf = 0;

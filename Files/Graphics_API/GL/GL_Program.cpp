@@ -113,48 +113,54 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source, std::string* error) {
+}  // namespace
+
+GLuint GL_CompileStage(GLenum kind, const char* source, std::string* log) {
     GLuint shader = gl.CreateShader(kind);
     gl.ShaderSource(shader, 1, &source, nullptr);
     gl.CompileShader(shader);
     GLint ok = 0;
     gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-        *error = log;
-        gl.DeleteShader(shader);
-        return 0;
-    }
-    return shader;
+    if (ok) return shader;
+    GLint length = 0;
+    gl.GetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string message(size_t(length > 1 ? length : 1), '\0');
+    gl.GetShaderInfoLog(shader, GLsizei(message.size()), nullptr, message.data());
+    *log = message.c_str()[0] ? message.c_str() : "compilation failed";
+    gl.DeleteShader(shader);
+    return 0;
 }
 
-}  // namespace
-
-bool GLFixedFunctionProgram::Build(std::string* error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexSource, error);
-    if (!vs) return false;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentSource, error);
-    if (!fs) {
-        gl.DeleteShader(vs);
-        return false;
-    }
-    program = gl.CreateProgram();
+GLuint GL_LinkProgram(GLuint vs, GLuint fs, const std::function<void(GLuint)>& beforeLink, std::string* log) {
+    GLuint program = gl.CreateProgram();
     gl.AttachShader(program, vs);
     gl.AttachShader(program, fs);
+    if (beforeLink) beforeLink(program);
     gl.LinkProgram(program);
     gl.DeleteShader(vs);
     gl.DeleteShader(fs);
     GLint ok = 0;
     gl.GetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
-        *error = log;
-        gl.DeleteProgram(program);
-        program = 0;
+    if (ok) return program;
+    GLint length = 0;
+    gl.GetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::string message(size_t(length > 1 ? length : 1), '\0');
+    gl.GetProgramInfoLog(program, GLsizei(message.size()), nullptr, message.data());
+    *log = message.c_str()[0] ? message.c_str() : "link failed";
+    gl.DeleteProgram(program);
+    return 0;
+}
+
+bool GLFixedFunctionProgram::Build(std::string* error) {
+    GLuint vs = GL_CompileStage(GL_VERTEX_SHADER, kVertexSource, error);
+    if (!vs) return false;
+    GLuint fs = GL_CompileStage(GL_FRAGMENT_SHADER, kFragmentSource, error);
+    if (!fs) {
+        gl.DeleteShader(vs);
         return false;
     }
+    program = GL_LinkProgram(vs, fs, nullptr, error);
+    if (!program) return false;
     auto at = [this](const char* name) { return gl.GetUniformLocation(program, name); };
     worldView = at("uWorldView");
     projection = at("uProjection");
