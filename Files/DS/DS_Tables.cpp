@@ -1,0 +1,159 @@
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "Files/DS/DS_Containers.h"
+
+namespace {
+
+double g_precision = 1e-08;
+
+std::recursive_mutex& Mutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+// Lists and maps being cleared right now (outermost first), and those of them that a nested
+// mark destroyed meanwhile: a container nested in itself, directly or through others, is
+// freed by its own clear once that clear has finished with it, never while it runs.
+std::vector<const void*> g_clearing;
+std::vector<const void*> g_destroyedWhileClearing;
+
+bool IsClearing(const void* item) {
+    return std::find(g_clearing.begin(), g_clearing.end(), item) != g_clearing.end();
+}
+
+template <class T>
+void DestroyOrDefer(T* item) {
+    if (!item) return;
+    if (IsClearing(item))
+        g_destroyedWhileClearing.push_back(item);
+    else
+        delete item;
+}
+
+}  // namespace
+
+double Ds_Precision() { return g_precision; }
+void Ds_SetPrecision(double precision) { g_precision = precision; }
+
+void DsMutex_Lock() { Mutex().lock(); }
+void DsMutex_Unlock() { Mutex().unlock(); }
+
+void Ds_Store(ScriptValue* slot, const ScriptValue* value) { Value_CopyAssign(slot, value); }
+
+void Ds_CopyOut(ScriptValue* result, const ScriptValue* stored) {
+    Value_CopyAssign(result, stored);
+    result->kind &= ~kDsMarks;
+}
+
+void Ds_Release(ScriptValue* slot) {
+    Value_Free(slot);
+    Value_MakeReal(slot, 0.0);
+}
+
+DsTable<CDS_Map>& DsMap_Table() {
+    static DsTable<CDS_Map> table;
+    return table;
+}
+DsTable<CDS_List>& DsList_Table() {
+    static DsTable<CDS_List> table;
+    return table;
+}
+DsTable<CDS_Stack>& DsStack_Table() {
+    static DsTable<CDS_Stack> table;
+    return table;
+}
+DsTable<CDS_Queue>& DsQueue_Table() {
+    static DsTable<CDS_Queue> table;
+    return table;
+}
+DsTable<CDS_Grid>& DsGrid_Table() {
+    static DsTable<CDS_Grid> table;
+    return table;
+}
+DsTable<CDS_Priority>& DsPriority_Table() {
+    static DsTable<CDS_Priority> table;
+    return table;
+}
+
+bool Ds_Exists(int32_t id, int32_t type) {
+    DsLock lock;
+    switch (type) {
+        case eDsType_Map: return DsMap_Table().Get(id) != nullptr;
+        case eDsType_List: return DsList_Table().Get(id) != nullptr;
+        case eDsType_Stack: return DsStack_Table().Get(id) != nullptr;
+        case eDsType_Queue: return DsQueue_Table().Get(id) != nullptr;
+        case eDsType_Grid: return DsGrid_Table().Get(id) != nullptr;
+        case eDsType_Priority: return DsPriority_Table().Get(id) != nullptr;
+        default: return false;
+    }
+}
+
+void DsMap_Destroy(int32_t id) {
+    DsLock lock;
+    DestroyOrDefer(DsMap_Table().Take(id));
+}
+
+void DsList_Destroy(int32_t id) {
+    DsLock lock;
+    DestroyOrDefer(DsList_Table().Take(id));
+}
+
+void Ds_DestroyNested(const ScriptValue* value) {
+    if ((value->kind & 0xFFFF) != 0 || !(value->kind & kDsMarks)) return;
+    const double number = std::trunc(value->real);
+    if (!(number >= -2147483648.0 && number <= 2147483647.0)) return;
+    const auto id = int32_t(number);
+    if (value->kind & kDsMapMark)
+        DsMap_Destroy(id);
+    else
+        DsList_Destroy(id);
+}
+
+// Shared by the map and list clears: runs the nested destruction of the detached values with
+// the container registered as being cleared; false when it was destroyed meanwhile (then it is
+// freed here).
+template <class T>
+bool Ds_ClearDetached(T* self, std::vector<ScriptValue>& detached, int32_t count) {
+    DsLock lock;
+    g_clearing.push_back(self);
+    for (int32_t i = 0; i < count; ++i) {
+        ScriptValue& v = detached[size_t(i)];
+        Ds_DestroyNested(&v);
+        v.kind &= ~kDsMarks;
+        Value_Free(&v);
+    }
+    g_clearing.pop_back();
+    auto it = std::find(g_destroyedWhileClearing.begin(), g_destroyedWhileClearing.end(), self);
+    if (it == g_destroyedWhileClearing.end()) return true;
+    g_destroyedWhileClearing.erase(it);
+    delete self;
+    return false;
+}
+template bool Ds_ClearDetached(CDS_Map*, std::vector<ScriptValue>&, int32_t);
+template bool Ds_ClearDetached(CDS_List*, std::vector<ScriptValue>&, int32_t);
+
+namespace {
+template <class T>
+void DeleteAll(DsTable<T>& table) {
+    for (T* item : table.TakeAll()) delete item;
+}
+}  // namespace
+
+void Ds_ResetAll() {
+    DsLock lock;
+    DeleteAll(DsMap_Table());
+    DeleteAll(DsList_Table());
+    DeleteAll(DsStack_Table());
+    DeleteAll(DsQueue_Table());
+    DeleteAll(DsGrid_Table());
+    DeleteAll(DsPriority_Table());
+    g_precision = 1e-08;
+}
+
+int32_t DsList_Create() { return DsList_Table().Alloc(new CDS_List()); }
+int32_t DsStack_Create() { return DsStack_Table().Alloc(new CDS_Stack()); }
+int32_t DsQueue_Create() { return DsQueue_Table().Alloc(new CDS_Queue()); }
+int32_t DsPriority_Create() { return DsPriority_Table().Alloc(new CDS_Priority()); }
+int32_t DsGrid_Create(int32_t width, int32_t height) { return DsGrid_Table().Alloc(new CDS_Grid(width, height)); }
