@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "Files/Base/Common.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Header.h"
 #include "Files/DS/DS_Containers.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/object/Instance_TestSupport.h"
+#include "tests/support/TestProcess.h"
 
 namespace dstest {
 
@@ -51,6 +54,24 @@ protected:
         Code_Function_Clear();
     }
     test::ScriptErrorCapture errors;
+};
+
+// Files go to a save area of the test's own.
+class DsFileTest : public DsTest {
+protected:
+    DsFileTest() {
+        if (const char* old = getenv("XDG_DATA_HOME")) m_oldHome = old;
+        setenv("XDG_DATA_HOME", m_dir.Path().c_str(), 1);
+        Header_SetProjectName("dstest");
+    }
+    ~DsFileTest() override {
+        if (m_oldHome)
+            setenv("XDG_DATA_HOME", m_oldHome->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+    testsupport::TempDir m_dir;
+    std::optional<std::string> m_oldHome;
 };
 
 }  // namespace dstest

@@ -1,30 +1,13 @@
 // load_csv: comma-separated files from the save area as grids of strings.
-#include <cstdlib>
-#include <optional>
-
-#include "Files/Code/Code_Header.h"
 #include "Files/IO/LoadSave.h"
 #include "tests/ds/Ds_TestSupport.h"
-#include "tests/support/TestProcess.h"
 
 using namespace dstest;
 
 namespace {
 
-// Files written into a save area of the test's own.
-class CsvFiles : public DsTest {
+class CsvFiles : public DsFileTest {
 protected:
-    CsvFiles() {
-        if (const char* old = getenv("XDG_DATA_HOME")) m_oldHome = old;
-        setenv("XDG_DATA_HOME", m_dir.Path().c_str(), 1);
-        Header_SetProjectName("csvtest");
-    }
-    ~CsvFiles() override {
-        if (m_oldHome)
-            setenv("XDG_DATA_HOME", m_oldHome->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-    }
     // The grid of a CSV text as rows "a,b|c,d" (cells the grid made itself show as 0); "-1" when
     // it loads no grid.
     std::string Load(const std::string& bytes) {
@@ -41,8 +24,6 @@ protected:
         Call("ds_grid_destroy", id);
         return out;
     }
-    testsupport::TempDir m_dir;
-    std::optional<std::string> m_oldHome;
 };
 
 }  // namespace
