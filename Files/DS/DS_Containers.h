@@ -241,7 +241,31 @@ struct DsMapPair {
 };
 int32_t DsMap_CreateFromPairs(int32_t count, const DsMapPair* pairs);
 
+// ds_map_add with a string key and a number, int64, string or marked list value; false when
+// the map does not exist (reported) or the key is there.
+bool DsMap_AddInt(int32_t id, const char* key, int32_t value);
+bool DsMap_AddReal(int32_t id, const char* key, double value);
+bool DsMap_AddInt64(int32_t id, const char* key, int64_t value);
+bool DsMap_AddString(int32_t id, const char* key, const char* value);
+bool DsMap_AddList(int32_t id, const char* key, int32_t list);
+// Quiet: false for a null key or a missing map; true once the pair is added or was there.
+bool DsMap_TryAddReal(int32_t id, const char* key, double value);
+void DsMap_Clear(int32_t id);
+
 int32_t DsList_Create();
+void DsList_Clear(int32_t id);
+void DsList_AddInt64(int32_t id, int64_t value);
+// Appends the map id and marks it, so the list owns the map.
+void DsList_AddMap(int32_t list, int32_t map);
+
+struct DsQueueItem {
+    double number;
+    void* pointer;  // enqueued as a pointer value when not null, else the number
+};
+void DsQueue_EnqueueValues(int32_t id, int32_t count, const DsQueueItem* items);
+void DsQueue_Dequeue(int32_t id, ScriptValue* out);
+int32_t DsQueue_Size(int32_t id);
+void DsQueue_Clear(int32_t id);
 int32_t DsStack_Create();
 int32_t DsQueue_Create();
 int32_t DsPriority_Create();

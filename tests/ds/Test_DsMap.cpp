@@ -183,3 +183,25 @@ TEST_F(DsMaps, HelpersForOtherSubsystems) {
     EXPECT_EQ(DsMap_CreateFromPairs(0, nullptr), 2);
     EXPECT_EQ(Num("ds_map_size", 2), 0);
 }
+
+TEST_F(DsMaps, TypedAddsForOtherSubsystems) {
+    Call("ds_list_create");
+    EXPECT_TRUE(DsMap_AddInt(0, "i", 3));
+    EXPECT_TRUE(DsMap_AddInt64(0, "big", 1LL << 40));
+    EXPECT_TRUE(DsMap_AddString(0, "s", "text"));
+    EXPECT_TRUE(DsMap_AddList(0, "l", 0));
+    EXPECT_FALSE(DsMap_AddReal(0, "i", 4));
+    EXPECT_EQ(Num("ds_map_find_value", 0, "i"), 3);
+    EXPECT_EQ(Call("ds_map_find_value", 0, "big").v.v64, 1LL << 40);
+    EXPECT_EQ(Str("ds_map_find_value", 0, "s"), "text");
+    EXPECT_FALSE(DsMap_AddList(0, "bad", 5));
+    EXPECT_EQ(errors.Take(), "Invalid list index for value");
+    EXPECT_FALSE(DsMap_AddReal(4, "k", 1));
+    EXPECT_EQ(errors.Take(), kDsBadIndex);
+    EXPECT_FALSE(DsMap_TryAddReal(4, "k", 1));
+    EXPECT_FALSE(DsMap_TryAddReal(0, nullptr, 1));
+    EXPECT_TRUE(DsMap_TryAddReal(0, "i", 9));
+    EXPECT_EQ(errors.Take(), "");
+    DsMap_Clear(0);
+    EXPECT_EQ(Num("ds_exists", 0, eDsType_List), 0);
+}

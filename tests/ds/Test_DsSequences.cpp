@@ -199,3 +199,34 @@ TEST_F(DsSequences, PriorityOrderAcrossKindsAndPrecision) {
     Call("ds_priority_copy", 1, 0);
     EXPECT_EQ(Num("ds_priority_size", 1), 2);
 }
+
+TEST_F(DsSequences, HelpersForOtherSubsystems) {
+    Call("ds_list_create");
+    Call("ds_map_create");
+    DsList_AddInt64(0, 12);
+    DsList_AddMap(0, 0);
+    EXPECT_EQ(Num("ds_list_size", 0), 2);
+    DsList_Clear(0);
+    EXPECT_EQ(Num("ds_exists", 0, eDsType_Map), 0);
+    DsList_AddMap(3, 0);
+    EXPECT_EQ(errors.Take(), kDsBadIndex);
+
+    Call("ds_queue_create");
+    int marker = 0;
+    const DsQueueItem items[] = {{2.5, nullptr}, {0, &marker}};
+    DsQueue_EnqueueValues(0, 2, items);
+    DsQueue_EnqueueValues(-1, 2, items);
+    DsQueue_EnqueueValues(0, 0, items);
+    EXPECT_EQ(DsQueue_Size(0), 2);
+    EXPECT_EQ(DsQueue_Size(-1), 0);
+    Val first, second;
+    DsQueue_Dequeue(0, &first.v);
+    DsQueue_Dequeue(0, &second.v);
+    EXPECT_EQ(first.real(), 2.5);
+    EXPECT_EQ(second.kind(), uint32_t(VALUE_PTR));
+    EXPECT_EQ(second.v.ptr, &marker);
+    DsQueue_EnqueueValues(0, 1, items);
+    DsQueue_Clear(0);
+    EXPECT_EQ(DsQueue_Size(0), 0);
+    EXPECT_EQ(errors.Take(), "");
+}
