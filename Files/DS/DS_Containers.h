@@ -153,6 +153,7 @@ public:
     CDS_Priority& operator=(const CDS_Priority&) = delete;
 
     int32_t Count() const { return m_count; }
+    int32_t Capacity() const { return int32_t(m_values.size()); }
     ScriptValue* Values() { return m_values.data(); }
     ScriptValue* Priorities() { return m_priorities.data(); }
     void Add(const ScriptValue* value, const ScriptValue* priority);

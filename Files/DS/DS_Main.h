@@ -115,6 +115,10 @@ void Ds_DestroyNested(const ScriptValue* value);
 void DsMap_Destroy(int32_t id);
 void DsList_Destroy(int32_t id);
 
+// The collector's pass over the containers: under DsMutex, the families in the order maps,
+// lists, stacks, queues, grids and priority queues, every value each one stores.
+void Ds_MarkForCollector(uint8_t* markBytes, int32_t length);
+
 // Destroys every container of every family, empties the tables and sets the precision back
 // (tests: the tables otherwise live for the whole process).
 void Ds_ResetAll();

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "Files/DS/DS_Containers.h"
+#include "Files/Object/Object_Base.h"
 
 namespace {
 
@@ -150,6 +151,44 @@ void Ds_ResetAll() {
     DeleteAll(DsGrid_Table());
     DeleteAll(DsPriority_Table());
     g_precision = 1e-08;
+}
+
+namespace {
+template <class T, class F>
+void ForEachContainer(DsTable<T>& table, F&& visit) {
+    for (int32_t i = 0; i < table.Count(); ++i)
+        if (T* item = table.Get(i)) visit(item);
+}
+}  // namespace
+
+void Ds_MarkForCollector(uint8_t* markBytes, int32_t length) {
+    DsLock lock;
+    auto mark = [&](const ScriptValue* v) { Object_MarkValue(v, markBytes, length); };
+    ForEachContainer(DsMap_Table(), [&](CDS_Map* map) {
+        map->ForEach([&](const CDS_Map::Element& e) {
+            mark(&e.key);
+            mark(&e.value);
+        });
+    });
+    ForEachContainer(DsList_Table(), [&](CDS_List* list) {
+        for (int32_t i = 0; i < list->Size(); ++i) mark(list->Item(i));
+    });
+    // Stacks, queues and priority queues keep values past their counts until overwritten.
+    ForEachContainer(DsStack_Table(), [&](CDS_Stack* stack) {
+        for (int32_t i = 0; i < stack->Capacity(); ++i) mark(&stack->Slots()[i]);
+    });
+    ForEachContainer(DsQueue_Table(), [&](CDS_Queue* queue) {
+        for (int32_t i = 0; i < queue->Capacity(); ++i) mark(&queue->Slots()[i]);
+    });
+    ForEachContainer(DsGrid_Table(), [&](CDS_Grid* grid) {
+        for (int64_t i = 0; i < grid->CellCount(); ++i) mark(&grid->Cells()[i]);
+    });
+    ForEachContainer(DsPriority_Table(), [&](CDS_Priority* priority) {
+        for (int32_t i = 0; i < priority->Capacity(); ++i) {
+            mark(&priority->Values()[i]);
+            mark(&priority->Priorities()[i]);
+        }
+    });
 }
 
 int32_t DsList_Create() { return DsList_Table().Alloc(new CDS_List()); }

@@ -1,6 +1,7 @@
 // The data-structure group's registration table, one row per built-in of the six families.
 // The order of the rows fixes the built-in indices that compiled code is bound to.
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Function/Function_Data_Structures.h"
 
@@ -151,6 +152,10 @@ constexpr BuiltinRow kFileRows[] = {
 
 }  // namespace
 
-void DataStructures_RegisterFunctions() { Code_Function_RegisterRows(kDataStructureRows, 0); }
+void DataStructures_RegisterFunctions() {
+    Code_Function_RegisterRows(kDataStructureRows, 0);
+    // The collector reaches values held in containers through this pass.
+    GC_SetContainerMarker(Ds_MarkForCollector);
+}
 
 void File_RegisterFunctions() { Code_Function_RegisterRows(kFileRows, 0); }

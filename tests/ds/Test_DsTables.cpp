@@ -1,5 +1,9 @@
 // Ids and tables shared by the six families: reuse, existence, refusal of bad ids, precision and
 // the nested containers that marked values own.
+#include "Files/Code/Code_Array.h"
+#include "Files/Code/Code_GC.h"
+#include "Files/Code/Code_Header.h"
+#include "Files/Object/Object_Base.h"
 #include "tests/ds/Ds_TestSupport.h"
 
 using namespace dstest;
@@ -167,4 +171,36 @@ TEST_F(DsTables, ContainersNestedInThemselvesAreDestroyedWithoutEndlessRecursion
     Call("ds_list_read", 0, "2E01000000000000");
     EXPECT_EQ(Num("ds_exists", 0, eDsType_List), 0);
     EXPECT_EQ(errors.Take(), "");
+}
+
+// Script objects held only by containers stay alive through a collection.
+TEST_F(DsTables, TheCollectorReachesValuesHeldInContainers) {
+    const uint32_t flags = Code_GetInfoFlags();
+    Code_SetInfoFlags(kInfoFlagScriptObjects);
+    auto object = [] {
+        ScriptValue v{};
+        v.obj = TZObjectBase_New(0, VALUE_UNDEFINED, false);
+        v.kind = VALUE_OBJECT;
+        return v;
+    };
+    ScriptValue inMap = object(), inList = object(), inPopped = object(), inGrid = object(), loose = object();
+    ScriptValue holder = test::Undefined();
+    Array_SetElement(&holder, &inGrid, 2);
+    Call("ds_map_create");
+    Call("ds_map_add", 0, "o", Val::Ref(inMap));
+    Call("ds_list_create");
+    Call("ds_list_add", 0, Val::Ref(inList));
+    Call("ds_stack_create");
+    Call("ds_stack_push", 0, Val::Ref(inPopped));
+    Call("ds_stack_pop", 0);
+    Call("ds_grid_create", 2, 2);
+    Call("ds_grid_set", 0, 1, 1, Val::Ref(holder));
+    for (const ScriptValue* kept : {&inMap, &inList, &inPopped, &inGrid}) EXPECT_FALSE(GC_Collect(kept->obj));
+    EXPECT_TRUE(GC_Collect(loose.obj));
+    Value_Free(&holder);
+    Ds_ResetAll();
+    for (ScriptValue* v : {&inMap, &inList, &inPopped, &inGrid, &loose}) TZObjectBase_Free(v->obj);
+    TZObjectBase_FreePool();
+    GC_ResetPasses();
+    Code_SetInfoFlags(flags);
 }
