@@ -66,7 +66,7 @@ void BM_DsMapSetGet(benchmark::State& state) {
     Ds_ResetAll();
     state.SetItemsProcessed(state.iterations() * n * 2);
 }
-BENCHMARK(BM_DsMapSetGet)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DsMapSetGet)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Adds n numbers, then finds `finds` of them spread over the list (each find is a linear scan).
 void BM_DsListAddFind(benchmark::State& state) {

@@ -33,7 +33,10 @@ void ResetSlots(std::vector<ScriptValue>& items, int32_t count) {
 
 // ---- lists ---------------------------------------------------------------------------------
 
-CDS_List::~CDS_List() { Clear(); }
+CDS_List::~CDS_List() {
+    Clear();
+    ReleaseSlots(m_items);
+}
 
 void CDS_List::Grow(size_t capacity) { GrowTo(m_items, capacity); }
 
@@ -114,6 +117,8 @@ bool CDS_List::Clear() {
 void CDS_List::CopyFrom(const CDS_List& source) {
     if (&source == this) return;
     CopySlots(m_items, source.m_items);
+    // Slots past the source's storage held this list's old items: they read as 0 again.
+    for (size_t i = source.m_items.size(); i < m_items.size(); ++i) Ds_Release(&m_items[i]);
     m_size = source.m_size;
 }
 

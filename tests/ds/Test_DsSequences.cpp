@@ -230,3 +230,17 @@ TEST_F(DsSequences, HelpersForOtherSubsystems) {
     EXPECT_EQ(DsQueue_Size(0), 0);
     EXPECT_EQ(errors.Take(), "");
 }
+
+TEST_F(DsSequences, ListCopiesReplaceEveryOldItem) {
+    test::LeakCheck leaks;
+    Call("ds_list_create");
+    Call("ds_list_create");
+    for (int i = 0; i < 40; ++i) Call("ds_list_add", 0, "old " + std::to_string(i));
+    Call("ds_list_add", 1, "new");
+    Call("ds_list_copy", 0, 1);
+    EXPECT_EQ(Items(0), "new");
+    Call("ds_list_set", 0, 20, "x");
+    EXPECT_EQ(Str("ds_list_find_value", 0, 19), "n:0");
+    Call("ds_list_destroy", 0);
+    Call("ds_list_destroy", 1);
+}
