@@ -1,16 +1,17 @@
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "Files/DS/DS_Containers.h"
 #include "Files/Object/Object_Base.h"
+#include "Platform/Thread.h"
 
 namespace {
 
 double g_precision = 1e-08;
 
-std::recursive_mutex& Mutex() {
-    static std::recursive_mutex mutex;
+// Made on first use; the static's initialisation is safe against two threads arriving at once.
+Mutex* DsMutex() {
+    static Mutex* mutex = mutex_create("DsMutex");
     return mutex;
 }
 
@@ -38,8 +39,8 @@ void DestroyOrDefer(T* item) {
 double Ds_Precision() { return g_precision; }
 void Ds_SetPrecision(double precision) { g_precision = precision; }
 
-void DsMutex_Lock() { Mutex().lock(); }
-void DsMutex_Unlock() { Mutex().unlock(); }
+void DsMutex_Lock() { mutex_lock(DsMutex()); }
+void DsMutex_Unlock() { mutex_unlock(DsMutex()); }
 
 void Ds_Store(ScriptValue* slot, const ScriptValue* value) { Value_CopyAssign(slot, value); }
 
