@@ -1,5 +1,7 @@
 // Maps: keys by hash and precision, set/add/replace results, iteration order by bucket, nested
 // containers and the helpers other threads use.
+#include <cstring>
+
 #include "tests/ds/Ds_TestSupport.h"
 
 using namespace dstest;
@@ -204,4 +206,23 @@ TEST_F(DsMaps, TypedAddsForOtherSubsystems) {
     EXPECT_EQ(errors.Take(), "");
     DsMap_Clear(0);
     EXPECT_EQ(Num("ds_exists", 0, eDsType_List), 0);
+}
+
+// Two keys of different kinds whose hashed bytes agree share a hash: delete takes only the key
+// it was given.
+TEST_F(DsMaps, DeleteTellsApartKeysThatShareAHash) {
+    const double one = 1.0;
+    uint64_t bits;
+    std::memcpy(&bits, &one, 8);
+    Val pointer = Val::Own(test::Ptr(reinterpret_cast<void*>(uintptr_t(bits))));
+    const ScriptValue number = test::Real(1);
+    EXPECT_EQ(Ds_HashValue(&pointer.v), Ds_HashValue(&number));
+    Call("ds_map_add", 0, 1, "number");
+    Call("ds_map_add", 0, Val::Ref(pointer.v), "pointer");
+    EXPECT_EQ(Num("ds_map_size", 0), 2);
+    Call("ds_map_delete", 0, Val::Ref(pointer.v));
+    EXPECT_EQ(Str("ds_map_find_value", 0, 1), "number");
+    EXPECT_EQ(Num("ds_map_size", 0), 1);
+    Call("ds_map_delete", 0, Val::Ref(pointer.v));
+    EXPECT_EQ(Num("ds_map_size", 0), 1);
 }
