@@ -8,9 +8,13 @@
 
 namespace {
 int32_t g_pass = 0;
+GCContainerMarker g_containerMarker = nullptr;
 }  // namespace
 
 int32_t GC_CurrentPass() { return g_pass; }
+void GC_ResetPasses() { g_pass = 0; }
+
+void GC_SetContainerMarker(GCContainerMarker marker) { g_containerMarker = marker; }
 
 bool GC_Collect(TZObjectBase* object) {
     if (!Code_UsesScriptObjects()) return false;
@@ -23,6 +27,7 @@ bool GC_Collect(TZObjectBase* object) {
         for (CInstance* i = room->active.first; i; i = i->next) i->Mark(marks, length);
         for (CInstance* i = room->deactivated.first; i; i = i->next) i->Mark(marks, length);
     }
+    if (g_containerMarker) g_containerMarker(marks, length);
     // Instances are only ever freed by their rooms, so every registered instance (a stored
     // persistent room's, one waiting in a deferred list) keeps what it references alive as well.
     for (int32_t k = 0; k < length; ++k) {

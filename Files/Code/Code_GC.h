@@ -12,3 +12,10 @@ class TZObjectBase;
 bool GC_Collect(TZObjectBase* object);
 // The number of the collection running now (objects marked by it carry this stamp).
 int32_t GC_CurrentPass();
+// Back to the start: no collection has run (tests).
+void GC_ResetPasses();
+
+// Marks what lives outside the object graph (the data-structure containers), called once per
+// collection after the globals and instances; installed at start-up by the module that owns it.
+using GCContainerMarker = void (*)(uint8_t* markBytes, int32_t length);
+void GC_SetContainerMarker(GCContainerMarker marker);

@@ -90,8 +90,9 @@ GAME_BUILTIN(F_RectangleInTriangle);
 GAME_BUILTIN(F_RectangleInCircle);
 
 // The body of the group's built-ins whose services are not built yet (activation, saved games,
-// the motion grid's drawing and its copy into a ds_grid): their rows name it until then, and the
+// the motion grid's drawing): their rows name it until then, and the
 // result stays undefined.
 GAME_BUILTIN(F_GamePending);
+GAME_BUILTIN(F_MPGridToDsGrid);
 
 #undef GAME_BUILTIN

@@ -50,7 +50,7 @@ constexpr BuiltinRow kGameRows[] = {
     {"mp_grid_add_instances", F_MPGridAddInstances, 3},
     {"mp_grid_path", F_MPGridPath, 7},
     {"mp_grid_draw", F_GamePending, 1},
-    {"mp_grid_to_ds_grid", F_GamePending, 2},
+    {"mp_grid_to_ds_grid", F_MPGridToDsGrid, 2},
     {"collision_point", F_CollisionPoint, 5},
     {"collision_rectangle", F_CollisionRectangle, 7},
     {"collision_circle", F_CollisionCircle, 6},

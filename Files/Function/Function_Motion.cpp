@@ -8,6 +8,7 @@
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/DS/DS_Containers.h"
 #include "Files/Function/Function_Game_Builtins.h"
 #include "Files/Motion/Motion_Grid.h"
 #include "Files/Motion/Motion_Planning.h"
@@ -281,6 +282,22 @@ void F_MPPotentialSettings(ScriptValue*, CInstance*, CInstance*, int, ScriptValu
 void F_MPGridCreate(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     SetReal(result, MotionGrid_Create(Arg_Int32(args, 0), Arg_Int32(args, 1), Arg_Int32(args, 2), Arg_Int32(args, 3),
                                       Arg_Int32(args, 4), Arg_Int32(args, 5)));
+}
+
+// The motion grid's cells as numbers into a data-structure grid of the same size.
+void F_MPGridToDsGrid(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
+    CGrid* grid = MotionGrid_Get(Arg_Int32(args, 0));
+    CDS_Grid* cells = DsGrid_Table().Get(Arg_Int32(args, 1));
+    if (!grid || !cells) return Error_ShowAction("Invalid source or destination grid", false);
+    if (cells->Width() != grid->HorizontalCells() || cells->Height() != grid->VerticalCells())
+        return Error_ShowAction("Error, grid sizes do not match (mp_grid_to_ds_grid) ", false);
+    for (int32_t row = 0; row < grid->VerticalCells(); ++row) {
+        for (int32_t column = 0; column < grid->HorizontalCells(); ++column) {
+            ScriptValue number;
+            Value_MakeReal(&number, grid->GetCell(column, row));
+            cells->SetCell(column, row, &number);
+        }
+    }
 }
 
 void F_MPGridDestroy(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {

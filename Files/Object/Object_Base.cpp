@@ -376,6 +376,12 @@ void TZObjectBase::Mark(uint8_t* markBytes, int32_t length) {
     walk.Drain(markBytes, length, GC_CurrentPass());
 }
 
+void Object_MarkValue(const ScriptValue* value, uint8_t* markBytes, int32_t length) {
+    MarkWalk walk;
+    walk.Value(value);
+    walk.Drain(markBytes, length, GC_CurrentPass());
+}
+
 void TZObjectBase::FreeMembers() {
     if (!members) return;
     int32_t cursor = -1, key;

@@ -107,6 +107,9 @@ private:
 };
 
 // New script objects come from the free pool when it has one.
+// Marks what a value reaches (objects, and objects inside its arrays) for the collector pass
+// running now; containers outside the object graph hand their values to it.
+void Object_MarkValue(const ScriptValue* value, uint8_t* markBytes, int32_t length);
 TZObjectBase* TZObjectBase_New(int32_t slotCount, uint32_t kind, bool withSlotArray);
 // Empties an object and pushes it on the free pool (the collector's way of freeing).
 void TZObjectBase_Free(TZObjectBase* object);

@@ -1,6 +1,7 @@
 #include "Files/Runner/Runner_FunctionGroups.h"
 
 #include "Files/Buffer/Buffer_Ids.h"
+#include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_GpuState.h"
 #include "Files/Function/Function_Graphics.h"
@@ -42,12 +43,18 @@ void FunctionGroup_Register(FunctionGroup group) {
             Graphics_RegisterBuiltins();
             Camera_RegisterFunctions();
             break;
+        case FunctionGroup::File:
+            File_RegisterFunctions();
+            break;
         case FunctionGroup::ThreeD:
             // Of the 3-D rows, the GPU state built-ins exist so far.
             GpuState_RegisterBuiltins();
             break;
         case FunctionGroup::Misc:
             Misc_RegisterFunctions();
+            break;
+        case FunctionGroup::DataStructures:
+            DataStructures_RegisterFunctions();
             break;
         case FunctionGroup::Buffers:
             Buffer_RegisterFunctions();

@@ -9,6 +9,8 @@ namespace {
 
 class Collector : public ::testing::Test {
 protected:
+    // The tests count collections from the start, whatever ran before them.
+    Collector() { GC_ResetPasses(); }
     ScriptErrorCapture errors;
     LongLivedBlocks longLived;
     LeakCheck leaks;
