@@ -1,6 +1,7 @@
 #include "Files/Runner/Runner_FunctionGroups.h"
 
 #include "Files/Buffer/Buffer_Ids.h"
+#include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Function/Function_Interaction.h"
@@ -11,6 +12,7 @@
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Main.h"
+#include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sprite/Sprite_Functions.h"
 #include "Files/Variable/Variable_Register.h"
@@ -19,6 +21,10 @@ void FunctionGroup_Register(FunctionGroup group) {
     switch (group) {
         case FunctionGroup::Game:
             Game_RegisterFunctions();
+            break;
+        case FunctionGroup::File:
+            FileFunctions_SetCommandLine({Runner_ParameterCount, Runner_Parameter, CommandLine_Tokenize});
+            FileFunctions_Register();
             break;
         case FunctionGroup::Resource:
             // Of the resource rows, those of sprites, backgrounds, scripts, objects, rooms and

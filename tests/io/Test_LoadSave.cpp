@@ -22,12 +22,16 @@ protected:
         ASSERT_EQ(chdir(m_game.c_str()), 0);
         setenv("XDG_DATA_HOME", m_dir.File("save").c_str(), 1);
         Header_SetProjectName("proj");
+        SavePrePend_Set("");  // worked out afresh from this test's folders
+        Win32_FreePaths();
         Runner_SetDataFilePath(m_game + "/game.win");
         Runner_SetWorkingDirectory(m_game + "/");
         m_save = m_dir.File("save") + "/proj/";
     }
     void TearDown() override {
         unsetenv("XDG_DATA_HOME");
+        SavePrePend_Set("");
+        Win32_FreePaths();
         ASSERT_EQ(chdir(m_saved.c_str()), 0);
     }
     TempDir m_dir;
