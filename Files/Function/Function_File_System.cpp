@@ -21,7 +21,6 @@
 #include "Files/Run/Run_Command.h"
 #include "Files/Support/Support_Various.h"
 #include "Platform/MemoryManager.h"
-#include "Win32/Win32_Paths.h"
 
 namespace {
 
@@ -171,11 +170,11 @@ void F_DirectoryDestroy(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* 
     const std::string path = File_SafeSavePath(Arg_String(args, 0));
     if (path.empty()) return;
     // Only folders inside the save area go, never the save folder itself.
-    std::string save = GetSavePrePend();
+    std::string save = LoadSave_SaveFolder();
     std::string bare = path;
     while (save.size() > 1 && save.back() == '/') save.pop_back();
     while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
-    if (bare == save || !Path_StaysInside(path, GetSavePrePend())) return;
+    if (bare == save || !Path_StaysInside(path, LoadSave_SaveFolder())) return;
     File_DeleteTreeUtf8(bare.c_str());
 }
 
@@ -197,7 +196,7 @@ void F_FileFindFirst(ScriptValue* result, CInstance*, CInstance*, int, ScriptVal
     if (!FileName_IsSafe(mask)) return;
     const std::string inSave = save_path_resolve(mask);
     const std::string saveFolder = File_ExtractPath(inSave.c_str());
-    if (!inSave.empty() && Path_StaysInside(saveFolder.empty() ? inSave : saveFolder, GetSavePrePend()))
+    if (!inSave.empty() && Path_StaysInside(saveFolder.empty() ? inSave : saveFolder, LoadSave_SaveFolder()))
         File_FindAll(inSave, wanted);
     File_FindAll(bundle_path_resolve(mask), wanted);
     if (g_found.names.empty()) return;

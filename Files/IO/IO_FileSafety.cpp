@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 
 #include "Files/IO/LoadSave.h"
-#include "Win32/Win32_Paths.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ bool IsUnder(const std::string& path, std::string folder) {
 }
 
 bool InsideSave(const std::string& path) {
-    const std::string& save = GetSavePrePend();
+    const std::string& save = LoadSave_SaveFolder();
     return !save.empty() && Path_StaysInside(path, save);
 }
 

@@ -199,6 +199,8 @@ std::string save_path_resolve(const char* name) {
     return std::string();
 }
 
+const std::string& LoadSave_SaveFolder() { return GetSavePrePend(); }
+
 std::string bundle_path_resolve(const char* name) {
     if (!name) return std::string();
     const std::string full = Path_MakeFull(name);

@@ -8,15 +8,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "Files/Base/Console.h"
-#include "Files/Code/Code_Header.h"
 #include "Files/Function/Function_File.h"
 #include "Files/IO/LoadSave.h"
-#include "Win32/Win32_Paths.h"
 #include "tests/function/Function_TestSupport.h"
+#include "tests/support/GameFolders.h"
 #include "tests/support/TestProcess.h"
 
 namespace filetest {
@@ -35,32 +35,21 @@ protected:
     ~FileTest() override { Code_Function_Clear(); }
 
     void SetUp() override {
-        m_savedCwd = File_GetCurrentDirectory();
-        game = m_dir.File("game");
-        save = m_dir.File("save") + "/proj";
-        outside = m_dir.File("outside");
-        ASSERT_TRUE(Directory_CreatePath(game.c_str()));
+        m_folders = std::make_unique<testsupport::GameFolders>();
+        game = m_folders->game;
+        save = m_folders->save.substr(0, m_folders->save.size() - 1);
+        outside = m_folders->dir.File("outside");
         ASSERT_TRUE(Directory_CreatePath(save.c_str()));
         ASSERT_TRUE(Directory_CreatePath(outside.c_str()));
         testsupport::WriteFile(outside + "/sentinel.txt", "keep");
-        ASSERT_EQ(chdir(game.c_str()), 0);
-        setenv("XDG_DATA_HOME", m_dir.File("save").c_str(), 1);
-        Header_SetProjectName("proj");
-        SavePrePend_Set("");
-        Win32_FreePaths();
-        Runner_SetDataFilePath(game + "/game.win");
-        Runner_SetWorkingDirectory(game + "/");
-        m_console = m_dir.File("console.txt");
+        m_console = m_folders->dir.File("console.txt");
         Console_SetDebugOutputFile(m_console.c_str());
     }
 
     void TearDown() override {
         FileFunctions_Reset();
         Console_SetDebugOutputFile(nullptr);
-        unsetenv("XDG_DATA_HOME");
-        SavePrePend_Set("");
-        Win32_FreePaths();
-        ASSERT_EQ(chdir(m_savedCwd.c_str()), 0);
+        m_folders.reset();
     }
 
     // Everything the main console wrote since the last call.
@@ -101,11 +90,11 @@ protected:
     }
 
     test::ScriptErrorCapture errors;
-    testsupport::TempDir m_dir;
-    std::string game, save, outside;
+    std::unique_ptr<testsupport::GameFolders> m_folders;
+    std::string game, save, outside;  // no trailing "/"
 
 private:
-    std::string m_savedCwd, m_console;
+    std::string m_console;
     size_t m_consoleSeen = 0;
 };
 
