@@ -44,7 +44,7 @@ VFile* VFile_Open(const char* name, const char* mode) {
         if (!file) {
             file = MakeHandle(0);
         } else if (append) {
-            file->buffer->Seek(2, 0);
+            VFile_Seek(file, 0, 2);
         }
         file->name = String_Copy(name);
         file->write = 1;
@@ -73,13 +73,18 @@ int32_t VFile_Tell(VFile* file) { return file ? file->buffer->position : 0; }
 
 int32_t VFile_Seek(VFile* file, int32_t offset, int origin) {
     if (!file) return 0;
-    if (origin >= 0 && origin <= 2) file->buffer->Seek(origin, offset);
-    return file->buffer->position;
+    IBuffer* b = file->buffer;
+    if (origin == 0 || origin == 1) {
+        b->Seek(origin, offset);
+    } else if (origin == 2) {
+        b->position = b->usedSize - (offset < 0 ? 0 : (offset > b->usedSize ? b->usedSize : offset));
+    }
+    return b->position;
 }
 
-int32_t VFile_Size(VFile* file) { return file ? file->buffer->size : 0; }
+int32_t VFile_Size(VFile* file) { return file ? file->buffer->usedSize : 0; }
 
-bool VFile_Eof(VFile* file) { return !file || file->buffer->position >= file->buffer->size; }
+bool VFile_Eof(VFile* file) { return !file || file->buffer->position >= file->buffer->usedSize; }
 
 bool VFile_Eoln(VFile* file) {
     if (VFile_Eof(file)) return true;
@@ -90,7 +95,7 @@ bool VFile_Eoln(VFile* file) {
 int VFile_ReadByte(VFile* file) {
     if (!file) return -1;
     IBuffer* b = file->buffer;
-    if (b->position < 0 || b->position >= b->size) {
+    if (b->position < 0 || b->position >= b->usedSize) {
         if (b->position < INT32_MAX) ++b->position;
         return -1;
     }
@@ -101,12 +106,12 @@ bool VFile_ReadReal(VFile* file, double* value) {
     *value = 0.0;
     if (!file) return false;
     IBuffer* b = file->buffer;
-    while (b->position >= 0 && b->position < b->size && isspace(b->data[b->position])) ++b->position;
-    if (b->position < 0 || b->position >= b->size) return false;
+    while (b->position >= 0 && b->position < b->usedSize && isspace(b->data[b->position])) ++b->position;
+    if (b->position < 0 || b->position >= b->usedSize) return false;
     // strtod reads up to a zero byte and never past white space, so it gets a terminated copy
     // of the bytes up to the next white space or the end of the image.
     int32_t end0 = b->position;
-    while (end0 < b->size && b->data[end0] != 0 && !isspace(b->data[end0])) ++end0;
+    while (end0 < b->usedSize && b->data[end0] != 0 && !isspace(b->data[end0])) ++end0;
     const std::string rest(reinterpret_cast<const char*>(b->data + b->position), size_t(end0 - b->position));
     char* end = nullptr;
     const double parsed = strtod(rest.c_str(), &end);
@@ -117,11 +122,26 @@ bool VFile_ReadReal(VFile* file, double* value) {
 }
 
 int32_t VFile_Read(void* destination, int32_t size, int32_t count, VFile* file) {
-    return file ? file->buffer->Read(destination, size, count) : 0;
+    if (!file) return 0;
+    IBuffer* b = file->buffer;
+    const int64_t wanted = int64_t(size) * count;
+    if (wanted <= 0 || b->position < 0 || b->position >= b->usedSize) return 0;
+    const int64_t left = b->usedSize - b->position;
+    return b->Read(destination, 1, int32_t(wanted < left ? wanted : left));
 }
 
 int32_t VFile_Write(const void* data, int32_t size, int32_t count, VFile* file) {
-    return file ? file->buffer->Write(data, size, count) : 0;
+    if (!file) return 0;
+    IBuffer* b = file->buffer;
+    const int64_t end = int64_t(b->position < 0 ? 0 : b->position) + int64_t(size) * count;
+    // The file's length is the buffer's used size; the block grows by doubling, so writing a
+    // file a byte or a line at a time costs time in proportion to its length.
+    if (end > b->size && end < INT32_MAX / 2) {
+        int64_t capacity = b->size < 1024 ? 1024 : int64_t(b->size) * 2;
+        if (capacity < end) capacity = end;
+        b->Resize(int32_t(capacity));
+    }
+    return b->Write(data, size, count);
 }
 
 int32_t VFile_WriteText(VFile* file, const char* text) {
@@ -133,5 +153,5 @@ int32_t VFile_WriteText(VFile* file, const char* text) {
         out.push_back(*p);
         previous = *p;
     }
-    return out.empty() ? 0 : file->buffer->Write(out.data(), 1, int32_t(out.size()));
+    return out.empty() ? 0 : VFile_Write(out.data(), 1, int32_t(out.size()), file);
 }

@@ -93,4 +93,26 @@ TEST_F(VFiles, MemoryHandlesNeverWrite) {
     EXPECT_FALSE(Directory_Exists(m_save.c_str()));
 }
 
+TEST_F(VFiles, ByteAtATimeWritesOfALargeFile) {
+    // A megabyte written a byte at a time, as file_bin_write_byte does: the block grows by
+    // doubling, so this takes well under a second instead of copying the file once per byte.
+    VFile* out = VFile_Open("big.bin", "wb");
+    constexpr int32_t kSize = 1 << 20;
+    for (int32_t i = 0; i < kSize; ++i) {
+        const uint8_t byte = uint8_t(i * 7);
+        ASSERT_EQ(VFile_Write(&byte, 1, 1, out), 1);
+    }
+    EXPECT_EQ(VFile_Size(out), kSize);
+    EXPECT_EQ(VFile_Seek(out, 0, 2), kSize);
+    EXPECT_TRUE(VFile_Eof(out));
+    VFile_Seek(out, kSize + 2, 0);  // past the end: the gap reads as zeros
+    const uint8_t last = 9;
+    VFile_Write(&last, 1, 1, out);
+    VFile_Close(out);
+    const std::string bytes = ReadFile(m_save + "big.bin");
+    ASSERT_EQ(bytes.size(), size_t(kSize) + 3);
+    EXPECT_EQ(uint8_t(bytes[12345]), uint8_t(12345 * 7));
+    EXPECT_EQ(bytes.substr(kSize), std::string("\0\0\x09", 3));
+}
+
 }  // namespace
