@@ -233,7 +233,8 @@ void F_FileBinReadByte(ScriptValue* result, CInstance*, CInstance*, int, ScriptV
     BinaryFileSlot* slot = OpenBinary(args, "File is not opened.");
     if (!slot) return;
     uint8_t byte = 0;
-    if (!slot->file || slot->path.empty() || slot->mode == 1 || VFile_Read(&byte, 1, 1, slot->file) != 1) {
+    const bool readable = slot->mode == 0 || slot->mode == 2;
+    if (!slot->file || slot->path.empty() || !readable || VFile_Read(&byte, 1, 1, slot->file) != 1) {
         Error_ShowAction("Error reading byte.", false);
         byte = 0;
     }
@@ -242,7 +243,7 @@ void F_FileBinReadByte(ScriptValue* result, CInstance*, CInstance*, int, ScriptV
 
 void F_FileBinWriteByte(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
     BinaryFileSlot* slot = OpenBinary(args, "File is not opened.");
-    if (!slot || slot->mode == 0) return;
+    if (!slot || (slot->mode != 1 && slot->mode != 2)) return;
     const uint8_t byte = uint8_t(Arg_Int32(args, 1) & 0xFF);
     VFile_Write(&byte, 1, 1, slot->file);
 }

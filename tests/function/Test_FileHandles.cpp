@@ -50,6 +50,14 @@ TEST_F(FileHandles, BinaryModesReadWriteAndRewrite) {
     Call("file_bin_close", w);
     EXPECT_EQ(Read(save + "/shipped.bin"), "");  // write mode starts empty
 
+    // Any other mode opens as read and write but neither reads nor writes bytes.
+    const double odd = Call("file_bin_open", "shipped.bin", 5).real();
+    EXPECT_EQ(Call("file_bin_read_byte", odd).real(), 0.0);
+    EXPECT_EQ(errors.Take(), "Error reading byte.");
+    Call("file_bin_write_byte", odd, 'z');
+    EXPECT_EQ(Call("file_bin_size", odd).real(), 0.0);
+    Call("file_bin_close", odd);
+
     Write(save + "/r.bin", "xyz");
     const double r = Call("file_bin_open", "r.bin", 0).real();
     Call("file_bin_write_byte", r, 'q');  // read mode ignores writes

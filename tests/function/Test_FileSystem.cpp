@@ -1,8 +1,10 @@
 // File-system and file-name built-ins: existence, deletion, renaming and copying in the save
 // area, folders, folder searches by mask and attributes, and taking file names apart.
 #include <sys/stat.h>
+#include <zip.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "tests/function/File_TestSupport.h"
 
@@ -184,6 +186,26 @@ TEST_F(FileSystem, CommandLineAndEnvironment) {
     EXPECT_EQ(Call("environment_get_variable", "SKARROW_FILE_TEST").text(), "vä lue");
     unsetenv("SKARROW_FILE_TEST");
     EXPECT_EQ(Call("environment_get_variable", "SKARROW_FILE_TEST").text(), "");
+}
+
+TEST_F(FileSystem, UnzipWritesIntoTheSaveAreaOnly) {
+    int error = 0;
+    zip_t* zip = zip_open((game + "/pack.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    const std::pair<const char*, const char*> entries[] = {{"a.txt", "alpha"}, {"sub/b.txt", "beta"}, {"../evil.txt", "no"}};
+    for (const auto& [name, text] : entries)
+        ASSERT_GE(zip_file_add(zip, name, zip_source_buffer(zip, text, strlen(text), 0), ZIP_FL_ENC_UTF_8), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+    const auto before = Listing(outside);
+
+    EXPECT_EQ(Call("zip_unzip", "pack.zip", "levels").real(), 3.0);
+    EXPECT_EQ(Read(save + "/levels/a.txt"), "alpha");
+    EXPECT_EQ(Read(save + "/levels/sub/b.txt"), "beta");
+    EXPECT_FALSE(Exists(save + "/evil.txt"));
+    EXPECT_FALSE(Exists(game + "/levels"));
+    for (const std::string& folder : {std::string("../outside"), outside, std::string("a/../../x")})
+        EXPECT_EQ(Call("zip_unzip", "pack.zip", folder).real(), 0.0) << folder;
+    EXPECT_EQ(Listing(outside), before);
 }
 
 }  // namespace
