@@ -11,6 +11,26 @@ using filetest::Val;
 
 using FileHandles = FileTest;
 
+// Compiled code binds built-ins by index: the group's 73 rows keep their order.
+TEST_F(FileHandles, TheGroupRegistersItsRowsInOrder) {
+    ASSERT_EQ(Code_Function_Count(), 73);
+    struct Row {
+        const char* name;
+        int32_t index, argc;
+    };
+    const Row anchors[] = {{"file_bin_open", 0, 2},       {"file_text_open_from_string", 8, 1},
+                           {"file_open_read", 21, 1},     {"file_exists", 32, 1},
+                           {"execute_program", 49, 3},    {"ini_open_from_string", 54, 1},
+                           {"http_post_string", 65, 2},   {"load_csv", 72, 1}};
+    for (const Row& row : anchors) {
+        const char* name = nullptr;
+        int32_t argc = -99;
+        Code_Function_Get(row.index, &name, nullptr, &argc, nullptr);
+        EXPECT_STREQ(name, row.name);
+        EXPECT_EQ(argc, row.argc) << row.name;
+    }
+}
+
 TEST_F(FileHandles, BinaryBytesReachTheSaveAreaOnCloseAndReadBack) {
     const double h = Call("file_bin_open", "data/level.bin", 1).real();
     ASSERT_EQ(h, 1.0);
