@@ -49,8 +49,8 @@ void FileFunctions_ResetIni() { g_currentIni.reset(); }
 void Ini_Open(const char* name) {
     if (!name) return;
     CloseCurrent();
-    // A name that could lead out of the save area is never read or written back.
-    if (!FileName_IsSafe(name)) {
+    // A name that could lead out of the save area and the bundle is never read or written back.
+    if (File_SafeReadPath(name).empty() && File_SafeSavePath(name).empty()) {
         Console_Main().Output("Error! not allowing save with filename '%s'\n", name);
         return;
     }

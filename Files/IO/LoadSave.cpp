@@ -97,8 +97,8 @@ bool IsFileName(const char* name) {
     return stat(name, &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-// A link inside the save folder must not carry a write or a delete out of it; paths the player
-// picked in a save dialog may lie anywhere.
+// A link inside the save folder must not carry a read, a write or a delete out of it; paths the
+// player picked in a save dialog may lie anywhere.
 bool StaysInSaveArea(const std::string& path) {
     const std::string& save = GetSavePrePend();
     if (save.empty() || PathList_Contains(PathList::AllowedWrite, path.c_str())) return true;
@@ -251,6 +251,10 @@ uint8_t* LoadSave_ReadFile(const char* name, uint32_t* size) {
 
 uint8_t* LoadSave_ReadSaveFile(const char* name, uint32_t* size) {
     const std::string path = save_path_resolve(name);
+    if (path.empty() || !StaysInSaveArea(path)) {
+        if (size) *size = 0;
+        return nullptr;
+    }
     return LoadSave_ReadFile(path.c_str(), size);
 }
 
@@ -267,7 +271,10 @@ bool LoadSave_FileExists(const char* name) {
     return true;
 }
 
-bool LoadSave_SaveFileExists(const char* name) { return LoadSave_FileExists(save_path_resolve(name).c_str()); }
+bool LoadSave_SaveFileExists(const char* name) {
+    const std::string path = save_path_resolve(name);
+    return !path.empty() && StaysInSaveArea(path) && LoadSave_FileExists(path.c_str());
+}
 
 bool LoadSave_BundleFileExists(const char* name) { return LoadSave_FileExists(bundle_path_resolve(name).c_str()); }
 

@@ -60,7 +60,8 @@ TEST_F(FileSafety, HostileNamesAreRefusedForWritingAndDeleting) {
         EXPECT_EQ(Call("directory_create", n).real(), 0.0) << name;
         Call("directory_destroy", n);
         Call("file_open_write", n);
-        Call("file_write_string", "x");
+        Call("file_write_string", "x");  // a refused open leaves the legacy file closed
+        EXPECT_EQ(errors.Take(), "File not opened for writing.") << name;
         Call("file_close");
         Call("ini_open", n);
         Call("ini_write_string", "s", "k", "v");
@@ -84,10 +85,22 @@ TEST_F(FileSafety, ReadsStayInsideTheSaveAreaAndTheBundle) {
         EXPECT_EQ(Call("file_bin_open", n, 0).real(), -1.0) << name;
         EXPECT_EQ(Call("file_copy", n, "copy.txt").real(), -1.0) << name;
         Call("file_open_read", n);
+
         Call("file_read_string");
         EXPECT_EQ(errors.Take(), "File not opened for reading.") << name;
     }
     EXPECT_EQ(Call("file_exists", "sub/../inside.txt").real(), 0.0);
+    // An INI outside, reached by name or through a link, is never read.
+    Write(outside + "/secret.ini", "[s]\nk=1\n");
+    ASSERT_EQ(symlink((outside + "/secret.ini").c_str(), (save + "/secret.ini").c_str()), 0);
+    for (const std::string& name : {std::string("secret.ini"), std::string("out/secret.ini"),
+                                    std::string("../outside/secret.ini"), outside + "/secret.ini"}) {
+        Call("ini_open", name);
+        EXPECT_NE(Call("ini_read_real", "s", "k", 0).real(), 1.0) << name;
+        Call("ini_close");
+        EXPECT_EQ(Call("file_text_open_read", name).real(), -1.0) << name;
+    }
+    errors.Take();
     // Searches do not list folders outside either, through a link or by name.
     for (const std::string& mask : {std::string("out/*"), std::string("../outside/*"), outside + "/*", std::string("/etc/*")})
         EXPECT_EQ(Call("file_find_first", mask, 0).text(), "") << mask;
