@@ -327,13 +327,9 @@ char* IniFile::ToText() {
         }
     }
     *p = '\0';
-    if (m_changed && m_fileName) {
-        // The folder is made beside the game too, but never outside the current folder.
-        const std::string full = Path_MakeFull(m_fileName);
-        const std::string current = File_GetCurrentDirectory() + "/";
-        if (full.compare(0, current.size(), current) == 0) Directory_CreateForFile(full.c_str());
-        LoadSave_WriteFile(m_fileName, text, uint32_t(length));
-    }
+    // Only the save area is written to: LoadSave_WriteFile makes the file's folders there, and
+    // nothing is made beside the game.
+    if (m_changed && m_fileName) LoadSave_WriteFile(m_fileName, text, uint32_t(length));
     m_changed = false;
     return text;
 }

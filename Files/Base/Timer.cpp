@@ -68,6 +68,10 @@ void Timer_UnfixSleepMargin() { g_sleepMarginFixed = false; }
 
 void Timer_SetMessagePump(void (*pump)()) { g_pump = pump; }
 
+void Timer_RunMessagePump() {
+    if (g_pump) g_pump();
+}
+
 void Timer_SetClock(int64_t (*rawMicroseconds)(), void (*sleepMilliseconds)(int64_t)) {
     g_clock = rawMicroseconds ? rawMicroseconds : SystemClock;
     g_sleep = sleepMilliseconds ? sleepMilliseconds : SystemSleep;

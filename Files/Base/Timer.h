@@ -24,6 +24,8 @@ void Timer_UnfixSleepMargin();
 
 // The window layer's message pump, run while spinning (none until it is installed).
 void Timer_SetMessagePump(void (*pump)());
+// Runs it once (nothing when none is installed), for waits outside the frame loop.
+void Timer_RunMessagePump();
 
 // Test seam: a raw clock in microseconds and a millisecond sleep in place of the system's.
 // Null restores the system clock and sleep. Call Timer_Init afterwards.

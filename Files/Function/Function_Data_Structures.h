@@ -9,8 +9,6 @@
 class CInstance;
 
 void DataStructures_RegisterFunctions();
-// The file group's rows (load_csv so far).
-void File_RegisterFunctions();
 
 // Rebinds ds_grid_set and ds_grid_get to their guarded forms (development mode) or to the
 // unguarded ones, and turns the mixed-kind warnings of the extremes on or off.

@@ -146,10 +146,6 @@ constexpr BuiltinRow kDataStructureRows[] = {
     {"ds_grid_sort", F_DsGridSort, 3},
 };
 
-constexpr BuiltinRow kFileRows[] = {
-    {"load_csv", F_LoadCsv, 1},
-};
-
 }  // namespace
 
 void DataStructures_RegisterFunctions() {
@@ -158,4 +154,3 @@ void DataStructures_RegisterFunctions() {
     GC_SetContainerMarker(Ds_MarkForCollector);
 }
 
-void File_RegisterFunctions() { Code_Function_RegisterRows(kFileRows, 0); }

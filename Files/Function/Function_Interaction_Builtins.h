@@ -28,6 +28,8 @@ INTERACTION_BUILTIN(F_IoClear);
 INTERACTION_BUILTIN(F_IoHandle);
 INTERACTION_BUILTIN(F_KeyboardWait);
 INTERACTION_BUILTIN(F_MouseWait);
+INTERACTION_BUILTIN(F_GetOpenFilename);
+INTERACTION_BUILTIN(F_GetSaveFilename);
 
 // The body of the group's rows that the dialog, highscore, splash, joystick and GPIO services
 // provide: their rows name it until those services are built, and the result stays undefined.

@@ -12,6 +12,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Base/Utf8.h"
 #include "Files/Code/Code_Value.h"
+#include "Files/IO/IO_FileSafety.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/Win32_Paths.h"
 
@@ -94,6 +95,14 @@ bool IsFileName(const char* name) {
     if (!name || !name[0]) return false;
     struct stat info;
     return stat(name, &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+// A link inside the save folder must not carry a read, a write or a delete out of it; paths the
+// player picked in a save dialog may lie anywhere.
+bool StaysInSaveArea(const std::string& path) {
+    const std::string& save = GetSavePrePend();
+    if (save.empty() || PathList_Contains(PathList::AllowedWrite, path.c_str())) return true;
+    return Path_StaysInside(path, save);
 }
 
 }  // namespace
@@ -190,6 +199,8 @@ std::string save_path_resolve(const char* name) {
     return std::string();
 }
 
+const std::string& LoadSave_SaveFolder() { return GetSavePrePend(); }
+
 std::string bundle_path_resolve(const char* name) {
     if (!name) return std::string();
     const std::string full = Path_MakeFull(name);
@@ -240,6 +251,10 @@ uint8_t* LoadSave_ReadFile(const char* name, uint32_t* size) {
 
 uint8_t* LoadSave_ReadSaveFile(const char* name, uint32_t* size) {
     const std::string path = save_path_resolve(name);
+    if (path.empty() || !StaysInSaveArea(path)) {
+        if (size) *size = 0;
+        return nullptr;
+    }
     return LoadSave_ReadFile(path.c_str(), size);
 }
 
@@ -256,13 +271,16 @@ bool LoadSave_FileExists(const char* name) {
     return true;
 }
 
-bool LoadSave_SaveFileExists(const char* name) { return LoadSave_FileExists(save_path_resolve(name).c_str()); }
+bool LoadSave_SaveFileExists(const char* name) {
+    const std::string path = save_path_resolve(name);
+    return !path.empty() && StaysInSaveArea(path) && LoadSave_FileExists(path.c_str());
+}
 
 bool LoadSave_BundleFileExists(const char* name) { return LoadSave_FileExists(bundle_path_resolve(name).c_str()); }
 
 bool LoadSave_WriteFile(const char* name, const void* data, uint32_t size) {
     const std::string path = save_path_resolve(name);
-    if (path.empty()) return false;
+    if (path.empty() || !StaysInSaveArea(path)) return false;
     Directory_CreateForFile(path.c_str());
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return false;
@@ -273,7 +291,7 @@ bool LoadSave_WriteFile(const char* name, const void* data, uint32_t size) {
 
 bool LoadSave_DeleteSaveFile(const char* name) {
     const std::string path = save_path_resolve(name);
-    if (path.empty()) return false;
+    if (path.empty() || !StaysInSaveArea(path)) return false;
     return unlink(path.c_str()) == 0;
 }
 

@@ -25,6 +25,8 @@ void PathList_Clear(PathList list);
 std::string Path_MakeFull(const char* name);
 std::string save_path_resolve(const char* name);
 std::string bundle_path_resolve(const char* name);
+// The per-user save folder with its trailing "/" (empty while the game has no name).
+const std::string& LoadSave_SaveFolder();
 
 // ---- whole files -------------------------------------------------------------------------
 // A new zero-filled memory-manager block holding the whole file (1 byte for an empty file);

@@ -2,6 +2,7 @@
 
 #include "Files/Buffer/Buffer_Ids.h"
 #include "Files/Function/Function_Data_Structures.h"
+#include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_GpuState.h"
 #include "Files/Function/Function_Graphics.h"
@@ -14,6 +15,7 @@
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Main.h"
+#include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sprite/Sprite_Functions.h"
 #include "Files/Variable/Variable_Register.h"
@@ -22,6 +24,10 @@ void FunctionGroup_Register(FunctionGroup group) {
     switch (group) {
         case FunctionGroup::Game:
             Game_RegisterFunctions();
+            break;
+        case FunctionGroup::File:
+            FileFunctions_SetCommandLine({Runner_ParameterCount, Runner_Parameter, CommandLine_Tokenize});
+            FileFunctions_Register();
             break;
         case FunctionGroup::Resource:
             // Of the resource rows, those of sprites, backgrounds, scripts, objects, rooms and
@@ -42,9 +48,6 @@ void FunctionGroup_Register(FunctionGroup group) {
         case FunctionGroup::Graphic:
             Graphics_RegisterBuiltins();
             Camera_RegisterFunctions();
-            break;
-        case FunctionGroup::File:
-            File_RegisterFunctions();
             break;
         case FunctionGroup::ThreeD:
             // Of the 3-D rows, the GPU state built-ins exist so far.

@@ -12,6 +12,7 @@
 #include "Files/Code/Code_Load.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Code/Code_Record.h"
+#include "Files/Function/Function_File.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Variable/Variable_Access.h"
 #include "Files/Variable/Variable_Builtin.h"
@@ -246,6 +247,7 @@ void Runner_FreeAll() {
     Object_FreeAll();
     Particle_Free();
     Sprite_FreeNames();
+    FileFunctions_CloseAll();
 
     TempDirectory_Delete();
     RunnerGraphics_DeleteVertexFormats();

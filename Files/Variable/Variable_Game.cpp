@@ -170,11 +170,9 @@ GET_TEXT(game_save_id, GetSavePrePend().c_str())
 GET_TEXT(working_directory, Runner_GetWorkingDirectory().c_str())
 
 // The platform's temporary folder: TMPDIR, else TEMP, else TMP, else /tmp.
-bool Get_temp_directory(I*, int32_t, V* out) {
-    for (const char* name : {"TMPDIR", "TEMP", "TMP"})
-        if (const char* value = getenv(name); value && value[0]) return Text(out, value);
-    return Text(out, "/tmp");
-}
+// The runner's own folder inside the system's temporary folder, deleted with everything in it
+// at shut-down.
+bool Get_temp_directory(I*, int32_t, V* out) { return Text(out, TempDirectory_Get().c_str()); }
 bool Get_program_directory(I*, int32_t, V* out) {
     return Text(out, File_ExtractPath(Win32_GetProgramPath().c_str()).c_str());
 }

@@ -6,6 +6,7 @@
 #include "Files/Code/Code_Header.h"
 #include "Files/IO/LoadSave.h"
 #include "Platform/MemoryManager.h"
+#include "Win32/Win32_Paths.h"
 #include "tests/support/TestProcess.h"
 
 namespace {
@@ -103,6 +104,7 @@ TEST(IniFile, FilesAreReadFromTheBundleAndWrittenToTheSaveArea) {
     ASSERT_EQ(chdir(dir.Path().c_str()), 0);
     setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
     Header_SetProjectName("inigame");
+    SavePrePend_Set("");
 
     testsupport::WriteFile(dir.File("settings.ini"), "[video]\nwidth=800\n");
     {
@@ -135,7 +137,10 @@ TEST(IniFile, FilesAreReadFromTheBundleAndWrittenToTheSaveArea) {
     fromText.WriteString("x", "y", "z");
     EXPECT_EQ(TextForm(fromText), "[x]\r\ny=\"z\"\r\n");
 
+    EXPECT_FALSE(Directory_Exists(dir.File("sub").c_str()));  // nothing is made beside the game
+
     unsetenv("XDG_DATA_HOME");
+    SavePrePend_Set("");
     ASSERT_EQ(chdir(saved.c_str()), 0);
 }
 

@@ -13,6 +13,7 @@
 #include "Files/Code/Code_Header.h"
 #include "Files/DS/DS_Containers.h"
 #include "Files/Function/Function_Data_Structures.h"
+#include "Files/Function/Function_File.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/object/Instance_TestSupport.h"
 #include "tests/support/TestProcess.h"
@@ -45,7 +46,7 @@ protected:
     DsTest() {
         Code_Function_Clear();
         DataStructures_RegisterFunctions();
-        File_RegisterFunctions();
+        FileFunctions_Register();
         Ds_ResetAll();
     }
     ~DsTest() override {

@@ -6,32 +6,18 @@
 #include "Files/IO/LoadSave.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/Win32_Paths.h"
+#include "tests/support/GameFolders.h"
 #include "tests/support/TestProcess.h"
 
 namespace {
 
 using testsupport::TempDir;
 
-// A game in dir/game/game.win, run from dir/game, saving under dir/save/proj/.
 class SaveArea : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_saved = File_GetCurrentDirectory();
-        m_game = m_dir.File("game");
-        ASSERT_TRUE(Directory_CreatePath(m_game.c_str()));
-        ASSERT_EQ(chdir(m_game.c_str()), 0);
-        setenv("XDG_DATA_HOME", m_dir.File("save").c_str(), 1);
-        Header_SetProjectName("proj");
-        Runner_SetDataFilePath(m_game + "/game.win");
-        Runner_SetWorkingDirectory(m_game + "/");
-        m_save = m_dir.File("save") + "/proj/";
-    }
-    void TearDown() override {
-        unsetenv("XDG_DATA_HOME");
-        ASSERT_EQ(chdir(m_saved.c_str()), 0);
-    }
-    TempDir m_dir;
-    std::string m_saved, m_game, m_save;
+    testsupport::GameFolders m_folders;
+    const std::string& m_game = m_folders.game;
+    const std::string& m_save = m_folders.save;
 };
 
 TEST_F(SaveArea, TheSaveFolderIsUnderXdgDataHome) { EXPECT_EQ(GetSavePrePend(), m_save); }

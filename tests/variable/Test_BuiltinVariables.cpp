@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Files/Code/Code_Array.h"
+#include "Files/IO/LoadSave.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Variable/Variable_Register.h"
 #include "tests/object/Game_TestSupport.h"
@@ -338,6 +339,15 @@ TEST_F(BuiltinVariables, PhysicsVariablesFailWithoutABody) {
     EXPECT_FALSE(Variable_GetByIndex(a, Index("phy_rotation"), kArrayNoIndex, &v));
     EXPECT_EQ(v.real, 42.0) << "the out value is left untouched";
     EXPECT_FALSE(Write(a, "phy_rotation", 90.0));
+}
+
+TEST_F(BuiltinVariables, TempDirectoryIsTheRunnersOwnFolder) {
+    CInstance* a = Start();
+    const std::string temp = ReadText(a, "temp_directory");
+    EXPECT_EQ(temp, TempDirectory_Get());
+    EXPECT_TRUE(Directory_Exists(temp.c_str()));
+    EXPECT_NE(temp, "/tmp");
+    TempDirectory_Delete();
 }
 
 }  // namespace
