@@ -247,6 +247,7 @@ void Runner_FreeAll() {
     Script_FreeAll();
     Code_ClearArray();
     Variable_ClearBuiltins();
+    Font_FreeAll();
     Font_FreeDefault();
     Timeline_Release();
     Option_FreeConstants();
