@@ -17,6 +17,7 @@
 #include "Files/Font/Font_Text.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Graphics/Graphics_Draw.h"
+#include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Runner/Runner_Graphics.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "tools/writer/DataWriter.h"
@@ -82,7 +83,9 @@ public:
     ~FontReset() {
         Reset();
         Sprite_FreeAll();
+        // The entry records point into the test's file, pages or not.
         if (m_textures) RunnerGraphics_FreeTexturePages();
+        TexturePages_ForgetData();
         GameData_Set(nullptr, 0);
         GameData_ClearFailure();
     }
