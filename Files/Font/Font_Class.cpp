@@ -52,7 +52,7 @@ void CFontQV::Clear() {
     fileData.shrink_to_fit();
     glyphs.clear();
     glyphSlots.clear();
-    if (texture >= 0) Texture_Free(texture);
+    FreeTexture();
     alphaImage.clear();
     lineHeight = 0;
     texture = -1;
@@ -225,8 +225,11 @@ void CFontQV::PrepareTexture() {
 }
 
 void CFontQV::FreeTexture() {
-    if (texture >= 0) Texture_Free(texture);
+    // A cache texture that went with all the others (the device or the game's data going away)
+    // may have left its index to a newer page, which is not ours to free.
+    if (texture >= 0 && (!cache.image || texture_get(texture) == cache.image)) Texture_Free(texture);
     texture = -1;
+    cache.image = nullptr;
 }
 
 intptr_t CFontQV::GetTexture() const {

@@ -105,7 +105,6 @@ void CFontQV::Draw(float x, float y, const char16_t* line, uint32_t colour, floa
     const float i = texelInset;
     float px = x;
     for (; *line; ++line) {
-        if (*line == 0) continue;
         const FontGlyph* g = FindGlyph(uint16_t(*line));
         if (!g) continue;
         const float left = px + float(g->xOffset) * scaleX - i, top = y - i;

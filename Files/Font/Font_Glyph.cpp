@@ -291,5 +291,4 @@ void FontGlyphCache::Clear() {
     head = tail = nullptr;
     slotCount = 0;
     texture = -1;
-    image = nullptr;
 }

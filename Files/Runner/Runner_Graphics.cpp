@@ -7,6 +7,7 @@
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/Font/Font_Text.h"
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Frame.h"
@@ -196,6 +197,8 @@ void RunnerGraphics_SetCursor(bool shown) { Window_SetCursor(shown ? 0 : -1); }
 void RunnerGraphics_ApplyInterpolationOption() { Texture_SetInterpolation(Graphics_GetInterpolateFlag()); }
 void RunnerGraphics_ResetDrawingState() {
     Graphics_ResetState();
+    // The text state, then the colour the game's options give.
+    Draw_ResetState();
     Draw_ResetColourAndAlpha();
 }
 void RunnerGraphics_ExitFullscreen() { Graphics_ExitFullscreen(); }

@@ -20,6 +20,7 @@
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Runner/Runner_Graphics.h"
 #include "Files/Sprite/Sprite_Main.h"
+#include "tests/sprite/Sprite_TestSupport.h"
 #include "tools/writer/DataWriter.h"
 
 namespace fonttest {
@@ -57,22 +58,19 @@ inline Writer::Font& AddBlockFont(Writer::CGameDataWriter& file) {
     return f;
 }
 
-// Walks the chunks of a built file and reads the font and sprite chunks, and with textures the
-// texture pages; false when a reader refused its chunk.
+// Reads the font chunk of a built file, then (as the sprite tests do) the sprite and
+// background chunks and with textures the texture pages; false when a reader refused its chunk.
+// Fonts come first so that the pages re-point the entries they name.
 inline bool LoadFonts(std::vector<uint8_t>& bytes, bool textures) {
     GameData_Set(bytes.data(), uint32_t(bytes.size()));
-    bool ok = true;
-    for (uint32_t at = 8; at + 8 <= bytes.size() && ok;) {
+    for (uint32_t at = 8; at + 8 <= bytes.size();) {
         const uint32_t size = Read_U32LE(&bytes[at + 4]);
-        GameChunk chunk{Read_U32LE(&bytes[at]), &bytes[at + 8], size, at + 8};
-        const std::string tag(reinterpret_cast<const char*>(&bytes[at]), 4);
-        if (tag == "FONT") ok = Font_Load(chunk);
-        if (tag == "SPRT") ok = Sprite_Load(chunk);
-        if (textures && tag == "TPAG") ok = RunnerGraphics_StoreTexturePages(chunk);
-        if (textures && tag == "TXTR") ok = RunnerGraphics_LoadTextures(chunk);
+        if (std::string(reinterpret_cast<const char*>(&bytes[at]), 4) == "FONT" &&
+            !Font_Load(GameChunk{Read_U32LE(&bytes[at]), &bytes[at + 8], size, at + 8}))
+            return false;
         at += 8 + size;
     }
-    return ok && !GameData_HasFailed();
+    return spritetest::LoadResources(bytes, textures);
 }
 
 // The font and sprite tables, the default font and the text state back at their start when the

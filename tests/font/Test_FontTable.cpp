@@ -87,6 +87,26 @@ TEST_F(FontTable, RecordsGiveTheirFieldsGlyphsAndNames) {
     EXPECT_EQ(plain->page, nullptr);
 }
 
+TEST_F(FontTable, TheRecordReadsTheSameInBothDataFormats) {
+    // The record has one layout: the old format's header (major 1) and the new one's (major 2)
+    // give the same font.
+    for (int32_t major : {1, 2}) {
+        Writer::CGameDataWriter file;
+        file.Header().major = major;
+        Writer::Font& f = fonttest::AddBlockFont(file);
+        f.glyphs[3].kerning = {{'A', 4}};
+        std::vector<uint8_t> bytes = file.Build();
+        ASSERT_TRUE(fonttest::LoadFonts(bytes, false)) << major;
+        const CFontQV* font = font_get(0);
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->glyphs.size(), 9u) << major;
+        EXPECT_EQ(font->glyphs[3].kerning, (std::vector<std::pair<uint16_t, int16_t>>{{'A', 4}})) << major;
+        EXPECT_EQ(font->glyphs[8].x, 56) << major;
+        Font_Init();
+        TexturePages_ForgetData();
+    }
+}
+
 TEST_F(FontTable, DeletedSlotsStayEmptyAndNewFontsAppend) {
     std::vector<uint8_t> bytes = TwoFonts();
     ASSERT_TRUE(fonttest::LoadFonts(bytes, false));
@@ -203,6 +223,16 @@ TEST_F(SpriteFonts, CodesComeFromTheCharacterTable) {
     EXPECT_EQ(f->GetFirst(), ' ');
     EXPECT_EQ(f->GetLast(), ' ' + 11);
     EXPECT_EQ(f->sprite, 0);
+}
+
+TEST_F(SpriteFonts, CodesPastTheCharacterTableAreQuestionMarks) {
+    const CFontQV* f = font_get(Font_AddSprite(0, 250, false, 0));
+    std::u16string characters = Characters(*f);
+    // 250..255 from the table ("?" there too), 256..259 past its end.
+    EXPECT_EQ(characters, std::u16string(u" ") + std::u16string(10, u'?'));
+    const CFontQV* negative = font_get(Font_AddSprite(1, -3, false, 0));
+    // Codes below 0 are "?" too; 0 and 1 are themselves.
+    EXPECT_EQ(Characters(*negative), std::u16string(u"\0\1 ???", 6));
 }
 
 TEST_F(SpriteFonts, CharacterStringsKeepAsManyAsThereAreSubimagesAndAddASpace) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Files/Code/Code_Array.h"
 #include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_Transform.h"
 #include "tests/code/Code_TestSupport.h"
 #include "tests/font/Font_TestSupport.h"
@@ -29,6 +31,12 @@ protected:
         reset->UsesTextures();
         Writer::CGameDataWriter file;
         fonttest::AddBlockFont(file);
+        // A sprite of two 8 x 8 frames cut from the same page: each a 4-wide block and a gap.
+        Writer::Sprite& s = file.Sprites().Add("spr_blocks");
+        s.width = s.height = 8;
+        s.bboxRight = s.bboxBottom = 7;
+        s.frames = {file.AddEntry(0, 0, 0, 8, 8), file.AddEntry(0, 8, 0, 8, 8)};
+        s.masks = {s.FullMask()};
         bytes = file.Build();
         testing::internal::CaptureStdout();
         ASSERT_TRUE(fonttest::LoadFonts(bytes, true));
@@ -202,4 +210,65 @@ TEST_F(TextDrawing, TheDefaultFontDrawsItsBuiltInLetters) {
     EXPECT_FALSE(Lit(Pixel(17, 16)));
     EXPECT_TRUE(Lit(Pixel(11, 9)));
     EXPECT_FALSE(Lit(Pixel(13, 23)));
+}
+
+TEST_F(TextDrawing, MiddleAlignmentMovesUpByHalfTheLinesTruncated) {
+    // Three lines 15 apart move up by 45 / 2 = 22.
+    Text_SetVAlign(1);
+    fntest::Call("draw_text_ext", 4, 30, "A#B#C", 15, -1);
+    Expected expected;
+    expected.Line(4, 8, "A");
+    expected.Line(4, 23, "B");
+    expected.Line(4, 38, "C");
+    ExpectScreen(expected, "three lines, middle");
+}
+
+TEST_F(TextDrawing, SpriteFontsDrawSubimagesAndStepOverSpaces) {
+    // Not proportional: each glyph moves the pen by the separation and the sprite's width.
+    const int32_t font = int32_t(fntest::Call("font_add_sprite_ext", 0, "AB", 0, 2).real());
+    fntest::Call("draw_set_font", font);
+    EXPECT_EQ(fntest::Call("string_width", "A B").real(), 30);
+    fntest::Call("draw_text", 10, 10, "A B");
+    Expected plain;
+    plain.Block(10, 10, 4, 8);
+    plain.Block(30, 10, 4, 8);
+    ExpectScreen(plain, "sprite font");
+
+    Clear();
+    fntest::Call("draw_text_transformed", 10, 10, "AB", 2, 2, 0);
+    Expected doubled;
+    doubled.Block(10, 10, 8, 16);
+    doubled.Block(30, 10, 8, 16);
+    ExpectScreen(doubled, "sprite font doubled");
+
+    Clear();
+    fntest::Call("draw_text_colour", 10, 10, "AB", 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1);
+    Expected coloured;
+    coloured.Block(10, 10, 4, 8);
+    coloured.Block(20, 10, 4, 8);
+    ExpectScreen(coloured, "sprite font in four colours");
+
+    // Proportional glyphs span their entry's image (here the whole 8 pixels).
+    const int32_t proportional = int32_t(fntest::Call("font_add_sprite_ext", 0, "AB", 1, 0).real());
+    fntest::Call("draw_set_font", proportional);
+    EXPECT_EQ(fntest::Call("string_width", "AB").real(), 16);
+}
+
+TEST_F(TextDrawing, FontTexturesAreTheirEntriesOrTheirOwnPages) {
+    const CFontQV* block = font_get(0);
+    fntest::Val texture = fntest::Call("font_get_texture", 0);
+    EXPECT_EQ(Value_Kind(&texture.v), VALUE_PTR);
+    EXPECT_EQ(texture.v.ptr, static_cast<void*>(block->page));
+    fntest::Val uvs = fntest::Call("font_get_uvs", 0, 0);
+    ScriptValue v;
+    std::vector<double> numbers;
+    for (int32_t k = 0; Array_GetElement(&v, &uvs.v, k); ++k) numbers.push_back(v.real);
+    const TexturePage* page = Texture_GetPage(block->page->page);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(numbers, (std::vector<double>{0, 0, double(64 * page->texelWidth), double(8 * page->texelHeight)}));
+
+    fntest::Call("font_get_texture", 3);
+    EXPECT_EQ(errors.Take(), "trying to get texture from non-existing font");
+    fntest::Call("font_get_uvs", 3, 0);
+    EXPECT_EQ(errors.Take(), "trying to get texture from non-existing font");
 }

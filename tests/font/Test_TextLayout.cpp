@@ -158,6 +158,13 @@ TEST_F(TextLayout, TheTextStateFallsBackToTheDefaultFont) {
     EXPECT_EQ(Text_GetFont(), -1);
     EXPECT_EQ(Draw_GetColour(), 0u);
     EXPECT_EQ(Draw_GetAlpha(), 1.0f);
+
+    // The game's end puts the text state back too.
+    Text_SetHAlign(1);
+    Text_SetVAlign(2);
+    RunnerGraphics_ResetDrawingState();
+    EXPECT_EQ(Text_GetHAlign(), 0);
+    EXPECT_EQ(Text_GetVAlign(), 0);
 }
 
 TEST_F(TextLayout, DrawnValuesTakeTheirTextForm) {
