@@ -13,7 +13,6 @@
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/Graphics_Textures.h"
-#include "Files/IO/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -102,8 +101,8 @@ void CFontQV::CloseFace() {
 
 void CFontQV::LoadTrueType() {
     uint32_t length = 0;
-    uint8_t* data = LoadSave_ReadSaveFile(name.c_str(), &length);
-    if (!data) data = LoadSave_ReadBundleFile(name.c_str(), &length);
+    const FontFileReader read = Font_GetFileReader();
+    uint8_t* data = read ? read(name.c_str(), &length) : nullptr;
     if (!data) {
         Console_Main().Output("FreeType :: unable to find font file %s\n", name.c_str());
         return;

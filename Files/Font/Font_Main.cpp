@@ -37,6 +37,7 @@ struct FontTable {
     int32_t defaultPage = -1;
     GPUTexture* defaultImage = nullptr;  // to tell the page from a later one at the same index
     int32_t texturePageSize = 1024;
+    FontFileReader reader = nullptr;
 };
 FontTable g_fonts;
 
@@ -260,3 +261,6 @@ void Font_FreeDefault() {
 
 int32_t Font_GetTexturePageSize() { return g_fonts.texturePageSize; }
 void Font_SetTexturePageSize(int32_t size) { g_fonts.texturePageSize = size; }
+
+void Font_SetFileReader(FontFileReader reader) { g_fonts.reader = reader; }
+FontFileReader Font_GetFileReader() { return g_fonts.reader; }

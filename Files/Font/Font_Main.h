@@ -36,6 +36,13 @@ CFontQV* Font_GetDefault();
 void Font_CreateDefault();
 void Font_FreeDefault();  // also resets the text state
 
+// Reads a whole file for a TrueType font (the save area first, then the program's folder) into
+// a memory-manager block the caller frees; null when there is none. The file layer lies above
+// the fonts, so the runner installs it at start-up; without one no font file is found.
+using FontFileReader = uint8_t* (*)(const char* name, uint32_t* size);
+void Font_SetFileReader(FontFileReader reader);
+FontFileReader Font_GetFileReader();
+
 // The size in pixels of the cache textures of fonts added at run time (1024 at start).
 int32_t Font_GetTexturePageSize();
 void Font_SetTexturePageSize(int32_t size);

@@ -10,7 +10,6 @@
 #include "Files/Font/Font_Class.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Graphics_Draw.h"
-#include "Files/Run/Run_StandIns.h"
 #include "Files/Support/Support_Various.h"
 
 namespace {
@@ -25,6 +24,15 @@ struct TextState {
     int32_t valign = 0;
 };
 TextState g_text;
+TextTimingBegin g_timingBegin = nullptr;
+TextTimingEnd g_timingEnd = nullptr;
+
+void TimingBegin() {
+    if (g_timingBegin) g_timingBegin(kTimingColour, "Text");
+}
+void TimingEnd() {
+    if (g_timingEnd) g_timingEnd();
+}
 
 void BreakUnwrapped(TStringList* list, size_t n) {
     std::vector<char16_t>& b = list->buffer;
@@ -108,6 +116,11 @@ void Text_SetFont(int32_t index) {
 }
 
 int32_t Text_GetFont() { return g_text.font; }
+
+void Text_SetTimingHooks(TextTimingBegin begin, TextTimingEnd end) {
+    g_timingBegin = begin;
+    g_timingEnd = end;
+}
 void Text_SetHAlign(int32_t value) { g_text.halign = value >= 0 && value <= 2 ? value : 0; }
 void Text_SetVAlign(int32_t value) { g_text.valign = value >= 0 && value <= 2 ? value : 0; }
 int32_t Text_GetHAlign() { return g_text.halign; }
@@ -226,12 +239,12 @@ void DrawLinesTransformed(float x, float y, const char* text, int32_t separation
 }  // namespace
 
 void Text_Draw(float x, float y, const char* text, int32_t separation, int32_t width) {
-    DebugOverlay_TimingBegin(kTimingColour, "Text");
+    TimingBegin();
     const uint32_t colour = Draw_GetColour();
     const float alpha = Draw_GetAlpha();
     DrawLines(x, y, text, separation, width,
               [&](CFontQV* font, float lx, float ly, const char16_t* line) { font->Draw(lx, ly, line, colour, alpha); });
-    DebugOverlay_TimingEnd();
+    TimingEnd();
 }
 
 void Text_DrawColour(float x, float y, const char* text, int32_t separation, int32_t width, uint32_t colour1,
@@ -243,14 +256,14 @@ void Text_DrawColour(float x, float y, const char* text, int32_t separation, int
 
 void Text_DrawTransformed(float x, float y, const char* text, int32_t separation, int32_t width, float xscale,
                           float yscale, float angle) {
-    DebugOverlay_TimingBegin(kTimingColour, "Text");
+    TimingBegin();
     const uint32_t colour = Draw_GetColour();
     const float alpha = Draw_GetAlpha();
     DrawLinesTransformed(x, y, text, separation, width, xscale, yscale, angle,
                          [&](CFontQV* font, float lx, float ly, const char16_t* line) {
                              font->DrawTransformed(lx, ly, line, xscale, yscale, angle, colour, alpha);
                          });
-    DebugOverlay_TimingEnd();
+    TimingEnd();
 }
 
 void Text_DrawTransformedColour(float x, float y, const char* text, int32_t separation, int32_t width, float xscale,

@@ -34,6 +34,12 @@ void Draw_ResetState();
 // The font the next text operation uses: the current one when it exists, else the default font.
 CFontQV* Text_ResolveFont();
 
+// The debug overlay's timing bar around plain and transformed draws, installed at start-up
+// (the overlay lies above the fonts); none by default.
+using TextTimingBegin = void (*)(uint32_t colour, const char* label);
+using TextTimingEnd = void (*)();
+void Text_SetTimingHooks(TextTimingBegin begin, TextTimingEnd end);
+
 // ---- layout ----------------------------------------------------------------------------------
 // The text is changed in place by the "#" rewriting.
 void Text_BreakLines(char* text, int32_t width, TStringList* lines);

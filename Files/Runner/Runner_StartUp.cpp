@@ -114,6 +114,7 @@ bool Runner_InitSubsystems() {
     RunnerGraphics_InitApplicationSurface();
     Particle_Init();
     Graphics_InstallResourceDrawHooks();
+    RunnerGraphics_InstallFontHooks();
     Runner_InitRunGlobals();
     BuiltinVariables_Register();
     Path_Init();

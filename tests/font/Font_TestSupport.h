@@ -96,6 +96,8 @@ private:
         Font_Init();
         Font_FreeDefault();
         Font_SetTexturePageSize(1024);
+        Font_SetFileReader(nullptr);
+        Text_SetTimingHooks(nullptr, nullptr);
     }
     bool m_textures = false;
 };

@@ -3,6 +3,8 @@
 // UTF-8 texts and the text state.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "Files/Code/Code_Function.h"
 #include "tests/code/Code_TestSupport.h"
 #include "tests/font/Font_TestSupport.h"
@@ -165,6 +167,26 @@ TEST_F(TextLayout, TheTextStateFallsBackToTheDefaultFont) {
     RunnerGraphics_ResetDrawingState();
     EXPECT_EQ(Text_GetHAlign(), 0);
     EXPECT_EQ(Text_GetVAlign(), 0);
+}
+
+namespace {
+std::vector<std::string> g_bars;
+void BarBegin(uint32_t colour, const char* label) {
+    char text[64];
+    snprintf(text, sizeof text, "%s %06X", label, colour);
+    g_bars.push_back(text);
+}
+void BarEnd() { g_bars.push_back("end"); }
+}  // namespace
+
+TEST_F(TextLayout, PlainAndTransformedDrawsOpenTheTextTimingBar) {
+    g_bars.clear();
+    Text_SetTimingHooks(BarBegin, BarEnd);
+    Text_Draw(0, 0, "AB", -1, -1);
+    Text_DrawTransformed(0, 0, "AB", -1, -1, 1, 1, 30);
+    Text_DrawColour(0, 0, "AB", -1, -1, 0, 0, 0, 0, 1);
+    Text_DrawTransformedColour(0, 0, "AB", -1, -1, 1, 1, 30, 0, 0, 0, 0, 1);
+    EXPECT_EQ(g_bars, (std::vector<std::string>{"Text FFFF00", "end", "Text FFFF00", "end"}));
 }
 
 TEST_F(TextLayout, DrawnValuesTakeTheirTextForm) {

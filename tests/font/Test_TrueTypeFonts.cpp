@@ -31,6 +31,7 @@ protected:
         ASSERT_TRUE(File_Exists(kDejaVu)) << "fonts-dejavu-core is installed by scripts/setup";
         fonttest::RegisterTextBuiltins();
         reset = std::make_unique<fonttest::FontReset>();
+        RunnerGraphics_InstallFontHooks();
         PathList_Add(PathList::AllowedRead, kFontFolder, true);
         Draw_SetColour(0xFFFFFF);
         Draw_SetAlpha(1.0f);
