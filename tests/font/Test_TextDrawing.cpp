@@ -5,6 +5,7 @@
 
 #include "Files/Code/Code_Array.h"
 #include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_StandIns.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_Transform.h"
 #include "tests/code/Code_TestSupport.h"
@@ -271,4 +272,31 @@ TEST_F(TextDrawing, FontTexturesAreTheirEntriesOrTheirOwnPages) {
     EXPECT_EQ(errors.Take(), "trying to get texture from non-existing font");
     fntest::Call("font_get_uvs", 3, 0);
     EXPECT_EQ(errors.Take(), "trying to get texture from non-existing font");
+}
+
+TEST_F(TextDrawing, GlyphQuadsCarryTheirCornersAndTexels) {
+    const int32_t method = Batch_GetMethod();
+    Batch_SetMethod(2);  // the memory block: the vertices stay readable until the flush
+    Shader_SetCornerIds(true);
+    fntest::Call("draw_text", 10, 20, "B");
+    const BatchVertex* v = static_cast<const BatchVertex*>(Batch_GetWriteBase());
+    ASSERT_NE(v, nullptr);
+    // Top-left, top-right, bottom-right, bottom-right, bottom-left, top-left; the corner in the
+    // lowest bits of blue and red.
+    const uint32_t colours[6] = {0xFFFEFFFEu, 0xFFFEFFFFu, 0xFFFFFFFEu, 0xFFFFFFFEu, 0xFFFFFFFFu, 0xFFFEFFFEu};
+    const float xs[6] = {10, 14, 14, 14, 10, 10}, ys[6] = {20, 20, 28, 28, 28, 20};
+    const TexturePage* page = Texture_GetPage(font_get(0)->page->page);
+    ASSERT_NE(page, nullptr);
+    const float us[6] = {8, 12, 12, 12, 8, 8}, vs[6] = {0, 0, 8, 8, 8, 0};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(v[i].colour, colours[i]) << i;
+        EXPECT_EQ(v[i].x, xs[i]) << i;
+        EXPECT_EQ(v[i].y, ys[i]) << i;
+        EXPECT_EQ(v[i].z, Graphics_GetDepth()) << i;
+        EXPECT_FLOAT_EQ(v[i].u, us[i] * page->texelWidth) << i;
+        EXPECT_FLOAT_EQ(v[i].v, vs[i] * page->texelHeight) << i;
+    }
+    Shader_SetCornerIds(false);
+    batch_flush();
+    Batch_SetMethod(method);
 }
