@@ -1,5 +1,7 @@
 // The built-in font: 5 x 7 pixel letters drawn twice their size into a 256 x 128 image, one
-// 12 x 15 cell per character from 32 to 136 (codes past "~" show an empty box).
+// 12 x 15 cell per character from 32 to 136 (codes past "~" show an empty box). Each letter keeps
+// a clear texel on every side and rows of cells are 16 apart: the default font draws half a
+// texel beyond its glyphs, which must not reach a neighbour's letter.
 #include <cstddef>
 #include <cstdint>
 
@@ -7,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t kCellWidth = 12, kCellHeight = 15;
+constexpr int32_t kCellWidth = 12, kCellHeight = 15, kRowStride = 16;
 constexpr int32_t kColumns = kDefaultFontImageWidth / kCellWidth;
 constexpr int32_t kGlyphCount = kDefaultFontLast - kDefaultFontFirst + 1;
 constexpr int32_t kScale = 2;
@@ -54,7 +56,7 @@ struct GlyphTable {
     constexpr GlyphTable() : entries{} {
         for (int32_t g = 0; g < kGlyphCount; ++g) {
             entries[g][0] = uint8_t((g % kColumns) * kCellWidth);
-            entries[g][1] = uint8_t((g / kColumns) * kCellHeight);
+            entries[g][1] = uint8_t((g / kColumns) * kRowStride);
             entries[g][2] = kCellWidth;
             entries[g][3] = kCellHeight;
         }

@@ -211,6 +211,9 @@ TEST_F(TextDrawing, TheDefaultFontDrawsItsBuiltInLetters) {
     EXPECT_FALSE(Lit(Pixel(17, 16)));
     EXPECT_TRUE(Lit(Pixel(11, 9)));
     EXPECT_FALSE(Lit(Pixel(13, 23)));
+    // The glyph quad reaches half a texel past the letter, and the "4" above "I" in the image
+    // has its foot there: nothing of it shows.
+    for (int32_t x = 7; x < 21; ++x) EXPECT_FALSE(Lit(Pixel(x, 7))) << x;
 }
 
 TEST_F(TextDrawing, MiddleAlignmentMovesUpByHalfTheLinesTruncated) {
