@@ -207,6 +207,7 @@ TEST_F(TrueTypeFonts, MissingAndDamagedFilesAreReportedAndDrawNothing) {
     for (int32_t index : {missing, damaged, garbage}) {
         EXPECT_EQ(fntest::Call("font_exists", index).real(), 1);
         EXPECT_TRUE(font_get(index)->glyphs.empty());
+        EXPECT_EQ(font_get(index)->texture, -1) << "no texture from an image nothing filled";
         fntest::Call("draw_set_font", index);
         EXPECT_EQ(fntest::Call("string_width", "Hello").real(), 0);
         fntest::Call("draw_text", 4, 4, "Hello");
