@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class CInstance;
+struct ScriptValue;
 
 // Registers the group's 300 names in their fixed order.
 void Graphics_RegisterBuiltins();
@@ -17,3 +18,11 @@ void Draw_SpriteExt(CInstance* self, int32_t sprite, int32_t frame, float x, flo
                     float angle, uint32_t colour, float alpha);
 void Draw_SpritePart(CInstance* self, int32_t sprite, int32_t frame, float left, float top, float width, float height,
                      float x, float y);
+// draw_set_font, draw_set_halign and draw_set_valign with plain integers.
+void Draw_SetFont(int32_t font);
+void Draw_SetHAlign(int32_t alignment);
+void Draw_SetVAlign(int32_t alignment);
+
+// The text form of a value (Value_ToText) in a memory-manager block first made startSize bytes
+// and cut to the text's length; the caller frees it.
+char* Value_ToTextBuffer(ScriptValue* value, int32_t startSize);

@@ -137,6 +137,25 @@ GRAPHICS_BUILTIN(F_TextureSetRepeatExt);
 GRAPHICS_BUILTIN(F_TextureSetBlending);
 GRAPHICS_BUILTIN(F_TextureGlobalScale);
 GRAPHICS_BUILTIN(F_ShaderEnableCornerId);
+GRAPHICS_BUILTIN(F_FontGetTexture);
+GRAPHICS_BUILTIN(F_FontGetUvs);
+
+// Text.
+GRAPHICS_BUILTIN(F_DrawSetFont);
+GRAPHICS_BUILTIN(F_DrawSetHAlign);
+GRAPHICS_BUILTIN(F_DrawSetVAlign);
+GRAPHICS_BUILTIN(F_StringWidth);
+GRAPHICS_BUILTIN(F_StringHeight);
+GRAPHICS_BUILTIN(F_StringWidthExt);
+GRAPHICS_BUILTIN(F_StringHeightExt);
+GRAPHICS_BUILTIN(F_DrawText);
+GRAPHICS_BUILTIN(F_DrawTextExt);
+GRAPHICS_BUILTIN(F_DrawTextTransformed);
+GRAPHICS_BUILTIN(F_DrawTextExtTransformed);
+GRAPHICS_BUILTIN(F_DrawTextColour);
+GRAPHICS_BUILTIN(F_DrawTextTransformedColour);
+GRAPHICS_BUILTIN(F_DrawTextExtColour);
+GRAPHICS_BUILTIN(F_DrawTextExtTransformedColour);
 
 // Tiles.
 GRAPHICS_BUILTIN(F_TileGetX);

@@ -1,7 +1,7 @@
 // The drawing group's registration table: every drawing, texture, text, surface, skeleton and
 // tile built-in in the order that fixes their indices. Rows naming F_GraphicsPending wait for
-// the module that implements them (display and window, font textures, text, vector shapes,
-// skeleton sprites); each will name its own body then, in the same place.
+// the module that implements them (display and window, vector shapes, skeleton sprites); each
+// will name its own body then, in the same place.
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Function/Function_Graphics_Builtins.h"
@@ -162,10 +162,10 @@ constexpr BuiltinRow kGraphicsRows[] = {
     // Textures.
     {"sprite_get_uvs", F_SpriteGetUvs, 2},
     {"background_get_uvs", F_BackgroundGetUvs, 2},
-    {"font_get_uvs", F_GraphicsPending, 2},
+    {"font_get_uvs", F_FontGetUvs, 2},
     {"sprite_get_texture", F_SpriteGetTexture, 2},
     {"background_get_texture", F_BackgroundGetTexture, 1},
-    {"font_get_texture", F_GraphicsPending, 1},
+    {"font_get_texture", F_FontGetTexture, 1},
     {"texture_exists", F_TextureExists, 1},
     {"texture_set_interpolation", F_TextureSetInterpolation, 1},
     {"texture_set_interpolation_ext", F_TextureSetInterpolationExt, 2},
@@ -180,25 +180,25 @@ constexpr BuiltinRow kGraphicsRows[] = {
     {"texture_get_uvs", F_TextureGetUvs, 1},
     {"shader_enable_corner_id", F_ShaderEnableCornerId, 1},
     // Text.
-    {"draw_set_font", F_GraphicsPending, 1},
-    {"draw_set_halign", F_GraphicsPending, 1},
-    {"draw_set_valign", F_GraphicsPending, 1},
-    {"string_width", F_GraphicsPending, 1},
-    {"string_height", F_GraphicsPending, 1},
-    {"string_width_ext", F_GraphicsPending, 3},
-    {"string_height_ext", F_GraphicsPending, 3},
-    {"draw_text", F_GraphicsPending, 3},
-    {"draw_text_ext", F_GraphicsPending, 5},
-    {"draw_text_transformed", F_GraphicsPending, 6},
-    {"draw_text_ext_transformed", F_GraphicsPending, 8},
-    {"draw_text_color", F_GraphicsPending, 8},
-    {"draw_text_colour", F_GraphicsPending, 8},
-    {"draw_text_transformed_color", F_GraphicsPending, 11},
-    {"draw_text_transformed_colour", F_GraphicsPending, 11},
-    {"draw_text_ext_color", F_GraphicsPending, 10},
-    {"draw_text_ext_colour", F_GraphicsPending, 10},
-    {"draw_text_ext_transformed_color", F_GraphicsPending, 13},
-    {"draw_text_ext_transformed_colour", F_GraphicsPending, 13},
+    {"draw_set_font", F_DrawSetFont, 1},
+    {"draw_set_halign", F_DrawSetHAlign, 1},
+    {"draw_set_valign", F_DrawSetVAlign, 1},
+    {"string_width", F_StringWidth, 1},
+    {"string_height", F_StringHeight, 1},
+    {"string_width_ext", F_StringWidthExt, 3},
+    {"string_height_ext", F_StringHeightExt, 3},
+    {"draw_text", F_DrawText, 3},
+    {"draw_text_ext", F_DrawTextExt, 5},
+    {"draw_text_transformed", F_DrawTextTransformed, 6},
+    {"draw_text_ext_transformed", F_DrawTextExtTransformed, 8},
+    {"draw_text_color", F_DrawTextColour, 8},
+    {"draw_text_colour", F_DrawTextColour, 8},
+    {"draw_text_transformed_color", F_DrawTextTransformedColour, 11},
+    {"draw_text_transformed_colour", F_DrawTextTransformedColour, 11},
+    {"draw_text_ext_color", F_DrawTextExtColour, 10},
+    {"draw_text_ext_colour", F_DrawTextExtColour, 10},
+    {"draw_text_ext_transformed_color", F_DrawTextExtTransformedColour, 13},
+    {"draw_text_ext_transformed_colour", F_DrawTextExtTransformedColour, 13},
     // Sprites and backgrounds.
     {"collision_shape", F_GraphicsPending, 9},
     {"draw_self", F_DrawSelf, 0},

@@ -9,6 +9,8 @@
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/Font/Font_Class.h"
+#include "Files/Font/Font_Main.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Function/Function_Graphics_Builtins.h"
 #include "Files/Graphics/Graphics_Batch.h"
@@ -30,6 +32,7 @@ constexpr const char* kNoSprite = "Trying to draw non-existing sprite.";
 constexpr const char* kNoBackground = "Trying to draw non-existing background.";
 constexpr const char* kNoSpriteTexture = "Trying to get texture from non-existing sprite.";
 constexpr const char* kNoBackgroundTexture = "Trying to get texture from non-existing background.";
+constexpr const char* kNoFontTexture = "trying to get texture from non-existing font";
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int32_t kStages = 8;
 
@@ -392,6 +395,25 @@ void F_BackgroundGetUvs(ScriptValue* result, CInstance*, CInstance*, int, Script
     }
     double uvs[8];
     if (Uvs(b->GetTextureEntry(), uvs)) Builtin_MakeRealArray(result, uvs, 8);
+}
+
+void F_FontGetTexture(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    const CFontQV* f = font_get(Arg_Int32(args, 0));
+    if (!f) {
+        Error_ShowAction(kNoFontTexture, false);
+        return;
+    }
+    Pointer(result, f->GetTexture());
+}
+
+void F_FontGetUvs(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    const CFontQV* f = font_get(Arg_Int32(args, 0));
+    if (!f) {
+        Error_ShowAction(kNoFontTexture, false);
+        return;
+    }
+    double uvs[8];
+    if (Uvs(f->GetTexture(), uvs)) Builtin_MakeRealArray(result, uvs, 4);
 }
 
 void F_TextureGetUvs(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {

@@ -1,6 +1,7 @@
 #include "Files/Runner/Runner_FunctionGroups.h"
 
 #include "Files/Buffer/Buffer_Ids.h"
+#include "Files/Font/Font_Main.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
@@ -30,10 +31,11 @@ void FunctionGroup_Register(FunctionGroup group) {
             FileFunctions_Register();
             break;
         case FunctionGroup::Resource:
-            // Of the resource rows, those of sprites, backgrounds, scripts, objects, rooms and
-            // paths exist so far.
+            // Of the resource rows, those of sprites, backgrounds, fonts, scripts, objects, rooms
+            // and paths exist so far.
             Sprite_RegisterFunctions();
             Background_RegisterFunctions();
+            Font_RegisterFunctions();
             Script_RegisterFunctions();
             Object_RegisterFunctions();
             Room_RegisterFunctions();

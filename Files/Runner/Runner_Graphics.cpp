@@ -7,6 +7,10 @@
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/Font/Font_Main.h"
+#include "Files/Font/Font_Text.h"
+#include "Files/IO/LoadSave.h"
+#include "Files/Run/Run_StandIns.h"
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Frame.h"
@@ -201,9 +205,23 @@ void RunnerGraphics_SetCursor(bool shown) { Window_SetCursor(shown ? 0 : -1); }
 void RunnerGraphics_ApplyInterpolationOption() { Texture_SetInterpolation(Graphics_GetInterpolateFlag()); }
 void RunnerGraphics_ResetDrawingState() {
     Graphics_ResetState();
+    // The text state, then the colour the game's options give.
+    Draw_ResetState();
     Draw_ResetColourAndAlpha();
 }
 void RunnerGraphics_ExitFullscreen() { Graphics_ExitFullscreen(); }
+
+namespace {
+uint8_t* ReadFontFile(const char* name, uint32_t* size) {
+    uint8_t* data = LoadSave_ReadSaveFile(name, size);
+    return data ? data : LoadSave_ReadBundleFile(name, size);
+}
+}  // namespace
+
+void RunnerGraphics_InstallFontHooks() {
+    Font_SetFileReader(ReadFontFile);
+    Text_SetTimingHooks(DebugOverlay_TimingBegin, DebugOverlay_TimingEnd);
+}
 
 void RunnerGraphics_InstallMessageBoxes() {
     Room_SetMessageBoxHook(ShowBox);

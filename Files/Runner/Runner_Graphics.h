@@ -68,6 +68,8 @@ void RunnerGraphics_ResetDrawingState();             // game end
 void RunnerGraphics_ExitFullscreen();                // before a modal box
 // The message boxes of ShowMessage and of the out-of-memory stop, shown by the host.
 void RunnerGraphics_InstallMessageBoxes();
+// The fonts' file reader (save area, then the program's folder) and the text timing bar.
+void RunnerGraphics_InstallFontHooks();
 
 // ---- shutdown ------------------------------------------------------------------------------
 void RunnerGraphics_DeleteVertexFormats();

@@ -116,6 +116,7 @@ bool Runner_InitSubsystems() {
     RunnerGraphics_InitApplicationSurface();
     Particle_Init();
     Graphics_InstallResourceDrawHooks();
+    RunnerGraphics_InstallFontHooks();
     Runner_InitRunGlobals();
     BuiltinVariables_Register();
     Path_Init();
@@ -258,6 +259,7 @@ void Runner_FreeAll() {
     Script_FreeAll();
     Code_ClearArray();
     Variable_ClearBuiltins();
+    Font_FreeAll();
     Font_FreeDefault();
     Timeline_Release();
     Option_FreeConstants();

@@ -152,6 +152,19 @@ TEST(StartUp, MalformedFilesFailToLoadWithAClearLine) {
              });
          },
          "Corrupt game data in LANG: 1000 languages of 1000 entries do not fit in the chunk"},
+        {"font glyph count past the file",
+         [](Writer::CGameDataWriter& f) {
+             f.AddCustomChunk("FONT", [](Writer::CChunkWriter& w) {
+                 Writer::Label record = w.NewLabel();
+                 w.U32(1);
+                 w.Ref(record);
+                 w.Bind(record);
+                 w.Zeros(40);
+                 w.U32(0x40000000);  // glyph count
+                 w.Zeros(512);       // the character table
+             });
+         },
+         "Corrupt game data in FONT: font 0 (record at"},
     };
     for (const MalformedCase& c : cases) {
         SCOPED_TRACE(c.name);
