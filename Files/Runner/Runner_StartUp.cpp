@@ -115,6 +115,7 @@ bool Runner_InitSubsystems() {
     Particle_Init();
     Graphics_InstallResourceDrawHooks();
     Runner_InitRunGlobals();
+    Run_SetSoundHooks({SoundHW_Tick, Sound_StopAllAtGameEnd});
     BuiltinVariables_Register();
     Path_Init();
     HighScore_Init();
