@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <tremor/ivorbisfile.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -130,7 +131,8 @@ struct SOggChannel {
     uint8_t command = 0;
     CAudioSound* pending = nullptr;
     uint32_t listenerMask = 1;
-    int32_t buffersConsumed = 0;
+    // Written by the decoding thread, read by the main thread for the track position.
+    std::atomic<int32_t> buffersConsumed{0};
     int32_t seekMilliseconds = 0;
     float startPosition = 0.0f;
     COggStreamThread* owner = nullptr;
