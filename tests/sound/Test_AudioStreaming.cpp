@@ -119,3 +119,59 @@ TEST_F(AudioStreaming, TrackPositionOfADecodedVoiceCountsPlayedBuffers) {
 }
 
 }  // namespace
+
+namespace {
+
+class AudioStreamingControl : public AudioStreaming {};
+
+TEST_F(AudioStreamingControl, PauseResumeAndSeekKeepTheirPlace) {
+    const std::vector<uint8_t> ogg = EncodeOgg(Sweep(2.0), 1);
+    const std::vector<int16_t> reference = DecodeOgg(ogg);
+    LoadOgg(102, ogg);
+    const int32_t id = Audio_PlaySimpleSound(0, 1.0, 0);
+    ASSERT_TRUE(WaitUntilSourcePlays(id));
+    Render(kRate / 4);
+    Audio_PauseSound(id);
+    EXPECT_TRUE(Audio_IsPaused(id));
+    EXPECT_LT(Rms(Render(kRate / 10).left, 0, kRate / 10), 1e-6);
+
+    // Seeking a paused voice keeps it paused at the new place.
+    Audio_SetTrackPosition(id, 1.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    Audio_Tick();
+    EXPECT_TRUE(Audio_IsPaused(id));
+    Audio_ResumeSound(id);
+    EXPECT_FALSE(Audio_IsPaused(id));
+    const Stereo out = Render(kRate / 4);
+    // The seek lands on a page boundary at or before one second.
+    const std::vector<int16_t> from(reference.begin() + kRate / 2, reference.end());
+    size_t best = 0;
+    double bestDifference = 1.0;
+    for (size_t shift = 0; shift <= size_t(kRate / 2); shift += 1) {
+        Stereo head;
+        head.left.assign(out.left.begin(), out.left.begin() + 2048);
+        const double d = MaxDifference(head, from, shift, false);
+        if (d < bestDifference) {
+            bestDifference = d;
+            best = shift;
+        }
+    }
+    EXPECT_LT(bestDifference, 0.002);
+    EXPECT_LE(best, size_t(kRate / 2));
+    EXPECT_GT(best, size_t(kRate / 4));  // well past where the pause was
+}
+
+TEST_F(AudioStreamingControl, AStreamedSoundWithoutItsFileIsNotPlayed) {
+    Writer::CGameDataWriter file;
+    AddSound(file, "snd_gone", 100, EncodeOgg(Sweep(0.2), 1)).fileName = "snd_gone.ogg";
+    ASSERT_TRUE(Load(file));
+    testing::internal::CaptureStdout();
+    const int32_t id = Audio_PlaySimpleSound(0, 1.0, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "COggAudio::PlaySound- could not find audio file for sound snd_gone.ogg\n");
+    EXPECT_EQ(id, 400001);
+    EXPECT_FALSE(Audio_IsPlaying(id));
+    EXPECT_EQ(Audio_GetType(0), 1);
+}
+
+}  // namespace

@@ -1,5 +1,5 @@
 // Encodes raw signed 16-bit little-endian PCM into an Ogg Vorbis file (variable bit rate,
-// quality 0.5). The audio tests make their Ogg data with it.
+// quality 0.5), a page about every 4096 frames. The audio tests make their Ogg data with it.
 //   skarrow_ogg_encode <channels> <rate> <input.raw> <output.ogg>
 #include <vorbis/vorbisenc.h>
 
@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
         }
         vorbis_analysis_wrote(&dsp, int(n));
         drain();
+        writePages(true);  // short pages, so that page-wise seeks land close to their target
     }
     vorbis_analysis_wrote(&dsp, 0);
     drain();
