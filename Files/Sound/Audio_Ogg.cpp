@@ -1,7 +1,5 @@
 #include "Files/Sound/Audio_Ogg.h"
 
-#include <AL/al.h>
-#include <tremor/ivorbisfile.h>
 
 #include <atomic>
 #include <cstdarg>
@@ -14,7 +12,10 @@
 #include "Files/IO/LoadSave.h"
 #include "Files/Sound/Audio_Internal.h"
 #include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Audio_OggShared.h"
 #include "Platform/Thread.h"
+
+using namespace ogg;
 
 namespace {
 
@@ -29,88 +30,6 @@ constexpr size_t kMessageRoom = 2047;
 constexpr int64_t kMaxDecodedBytes = 256LL * 1024 * 1024;
 
 tagIConsole& Out() { return Console_Main(); }
-
-// ---- reading Ogg data from memory ----------------------------------------------------------
-
-struct OggMemory {
-    const uint8_t* data = nullptr;
-    uint32_t length = 0;
-    uint32_t position = 0;
-};
-
-size_t MemoryRead(void* ptr, size_t size, size_t count, void* source) {
-    OggMemory* memory = static_cast<OggMemory*>(source);
-    size_t bytes = size * count;
-    const size_t left = memory->length - memory->position;
-    if (bytes > left) bytes = left;
-    memcpy(ptr, memory->data + memory->position, bytes);
-    memory->position += uint32_t(bytes);
-    return bytes;
-}
-
-int MemorySeek(void* source, ogg_int64_t offset, int whence) {
-    OggMemory* memory = static_cast<OggMemory*>(source);
-    int64_t position = 0;
-    if (whence == SEEK_SET) {
-        position = offset;
-    } else if (whence == SEEK_CUR) {
-        position = int64_t(memory->position) + offset;
-    } else if (whence == SEEK_END) {
-        position = int64_t(memory->length) + offset;
-    } else {
-        return -1;
-    }
-    if (position < 0) return -1;
-    if (position > int64_t(memory->length)) {
-        memory->position = memory->length;
-        return -1;
-    }
-    memory->position = uint32_t(position);
-    return 0;
-}
-
-int MemoryClose(void*) { return 0; }
-
-long MemoryTell(void* source) { return long(static_cast<OggMemory*>(source)->position); }
-
-const ov_callbacks kMemoryCallbacks = {MemoryRead, MemorySeek, MemoryClose, MemoryTell};
-
-// Opens the sound for decoding: its file when streamed, else its data in memory. On failure the
-// message is passed to log and false returned.
-template <typename Log>
-bool OpenSound(CAudioSound* sound, OggVorbis_File* vf, OggMemory* memory, Log log) {
-    int result = 0;
-    if (sound->streamed) {
-        FILE* file = fopen(sound->filePath.c_str(), "rb");
-        if (!file) {
-            log("Could not open Ogg file %s\n", sound->filePath.c_str());
-            return false;
-        }
-        result = ov_open(file, vf, nullptr, 0);
-        if (result < 0) {
-            fclose(file);
-            log("ov_open error %d\n", result);
-            return false;
-        }
-    } else {
-        *memory = OggMemory{sound->compressedData, sound->compressedData ? sound->compressedLength : 0, 0};
-        result = ov_open_callbacks(memory, vf, nullptr, 0, kMemoryCallbacks);
-        if (result < 0) {
-            log("ov_open_callbacks error %d\n", result);
-            return false;
-        }
-    }
-    // Only mono and stereo 16-bit output exists; a stream of any other shape is not played.
-    const vorbis_info* info = ov_info(vf, -1);
-    if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0) {
-        ov_clear(vf);
-        log("ov_open error %d\n", OV_ENOTVORBIS);
-        return false;
-    }
-    return true;
-}
-
-ALenum FormatOf(int channels) { return channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16; }
 
 // ---- stream threads ------------------------------------------------------------------------
 
@@ -148,7 +67,7 @@ struct SOggChannel {
 };
 
 struct COggStreamThread {
-    std::string messages;
+    OggLog log;
     bool quit = false;
     bool started = false;
     std::vector<SOggChannel> channels;
@@ -157,18 +76,8 @@ struct COggStreamThread {
     Mutex* mutex = nullptr;
     Thread thread;
 
-    void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void Log(const char* format, auto... args) { log.Log(format, args...); }
 };
-
-void COggStreamThread::Log(const char* format, ...) {
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    MutexGuard lock(mutex);
-    if (messages.size() + strlen(text) <= kMessageRoom) messages += text;
-}
 
 struct COggAudio {
     std::vector<std::unique_ptr<COggStreamThread>> threads;
@@ -184,13 +93,7 @@ void SOggChannel::EndActive() {
 }
 
 void SOggChannel::Close() {
-    alSourceStop(source);
-    ALint queued = 0;
-    alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
-    for (ALint i = 0; i < queued; ++i) {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(source, 1, &buffer);
-    }
+    StopAndUnqueue(source);
     if (state != 0) ov_clear(&vf);
     state = 0;
     buffersConsumed = 0;
@@ -288,13 +191,7 @@ void SOggChannel::Seek(int32_t milliseconds) {
     if (!Open()) return;
     ALint sourceState = AL_STOPPED;
     alGetSourcei(source, AL_SOURCE_STATE, &sourceState);
-    alSourceStop(source);
-    ALint queued = 0;
-    alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
-    for (ALint i = 0; i < queued; ++i) {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(source, 1, &buffer);
-    }
+    StopAndUnqueue(source);
     buffersConsumed = 0;
     ov_time_seek_page(&vf, milliseconds);
     FillAndQueue(state == 2);
@@ -372,6 +269,7 @@ COggStreamThread* ThreadFor(int32_t sourceIndex) {
     self->index = t;
     self->commands.assign(size_t(count), 0);
     self->mutex = mutex_create("OggMutex");
+    self->log.mutex = self->mutex;
     self->quit = false;
     if (!thread_start(&self->thread, StreamThreadRun, self)) {
         Out().Output("Error %d creating ogg thread\n", int(self->thread.error));
@@ -392,14 +290,26 @@ SOggChannel* ChannelFor(int32_t sourceIndex, COggStreamThread** owner) {
     return &self->channels[size_t(sourceIndex / g_ogg.threadCount)];
 }
 
-void FlushMessages(COggStreamThread* self) {
-    MutexGuard lock(self->mutex);
-    if (self->messages.empty()) return;
-    Out().Output("(%d): %s", self->index, self->messages.c_str());
-    self->messages.clear();
-}
+void FlushMessages(COggStreamThread* self) { self->log.Flush(self->index); }
 
 }  // namespace
+
+void ogg::OggLog::Log(const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    MutexGuard lock(mutex);
+    if (messages.size() + strlen(text) <= kMessageRoom) messages += text;
+}
+
+void ogg::OggLog::Flush(int32_t index) {
+    MutexGuard lock(mutex);
+    if (messages.empty()) return;
+    Console_Main().Output("(%d): %s", index, messages.c_str());
+    messages.clear();
+}
 
 void COggAudio_Init(int32_t threads, int32_t sources) {
     g_ogg.threadCount = threads;
@@ -491,7 +401,10 @@ void COggAudio_Tick(std::vector<std::unique_ptr<CAudioVoice>>& voices) {
             if (!playing) Audio_ReleaseVoice(voice);
         }
     }
+    SyncGroups_Tick();
 }
+
+int32_t COggAudio_SourcesServed() { return g_ogg.sourcesServed; }
 
 void COggAudio_Shutdown() {
     for (auto& entry : g_ogg.threads) {
@@ -511,6 +424,7 @@ void COggAudio_Shutdown() {
     }
     g_ogg.threads.clear();
     g_ogg.sourcesServed = 0;
+    SyncGroups_ShutdownAll();
 }
 
 void COggAudio_ReadInfo(CAudioSound* sound) {

@@ -26,3 +26,17 @@ void COggAudio_Shutdown();
 void COggAudio_ReadInfo(CAudioSound* sound);
 // The whole sound decoded into one OpenAL buffer; 0 on failure.
 uint32_t DecompressOgg(CAudioSound* sound);
+int32_t COggAudio_SourcesServed();
+
+// Sync groups: decoded sounds mixed by one thread into one source, sample-locked, each faded by
+// its sound's gain. Ids are slots, reused after a group is destroyed.
+int32_t Audio_CreateSyncGroup(bool loop);
+void Audio_DestroySyncGroup(int32_t id);
+// The channel the sound got in the group; -1 when it is not added, 0 for an unknown group.
+int32_t Audio_PlayInSyncGroup(int32_t id, int32_t soundId);
+void Audio_StartSyncGroup(int32_t id);
+void Audio_StopSyncGroup(int32_t id);
+void Audio_PauseSyncGroup(int32_t id);
+void Audio_ResumeSyncGroup(int32_t id);
+bool Audio_SyncGroupIsPlaying(int32_t id);
+float Audio_SyncGroupGetTrackPos(int32_t id);  // seconds played; -1 for an unknown group
