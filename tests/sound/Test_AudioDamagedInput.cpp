@@ -137,3 +137,22 @@ TEST_F(AudioDamagedInput, ASoundRecordOutsideTheFileFailsTheLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AudioDamagedInput, ALoopingSoundWithoutSamplesEndsInsteadOfSpinning) {
+    Writer::CGameDataWriter file;
+    AddSound(file, "snd_empty", 102, EncodeOgg({}, 1));
+    ASSERT_TRUE(Load(file));
+    const int32_t id = Audio_PlaySimpleSound(0, 1.0, 1);
+    bool released = false;
+    for (int frame = 0; frame < 60 && !released; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Audio_Tick();
+        released = !Audio_Voices()[0]->active;
+    }
+    EXPECT_TRUE(released);
+    EXPECT_FALSE(Audio_IsPlaying(id));
+}
+
+}  // namespace
