@@ -17,7 +17,6 @@
 #include "Files/Runner/Runner_Graphics.h"
 #include "Files/Runner/Runner_Globals.h"
 #include "Files/Runner/Runner_StartUp.h"
-#include "Files/Sound/Sound_Main.h"
 #include "Files/Support/Support_Various.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/Win32_Main.h"
@@ -126,13 +125,12 @@ int64_t Run_Tick() {
     }
     ++g_loop.framesCounted;
 
-    Audio_Update();
-
     if (!Run_IsPaused()) {
         RunnerGraphics_TickResetCountdown();
         RunnerGraphics_BeginFrame();
         Run_Step();
         IO_EndFrameDraw();
+        Run_SoundTick();
         RunnerGraphics_EndFrame(Run_GetPendingRoom() < 0 && Run_GetDrawEnabled());
         // The rate the frame's own work would allow (fps_real).
         const int64_t busy = Timer_GetMicroseconds() - g_loop.frameStart;

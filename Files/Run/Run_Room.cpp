@@ -28,10 +28,19 @@
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_Globals.h"
 #include "Files/Runner/Runner_Graphics.h"
-#include "Files/Sound/Sound_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/StartValues.h"
 #include "Platform/cARRAY_CLASS.h"
+
+namespace {
+RunSoundHooks g_soundHooks;
+}  // namespace
+
+void Run_SetSoundHooks(const RunSoundHooks& hooks) { g_soundHooks = hooks; }
+
+void Run_SoundTick() {
+    if (g_soundHooks.tick) g_soundHooks.tick();
+}
 
 namespace {
 
@@ -281,7 +290,7 @@ void Run_GameEnd() {
     g_run.current = -1;
     if (!Extension_Finalise()) return;
     RunnerGraphics_SetCursor(true);
-    Audio_StopAll();
+    if (g_soundHooks.stopAll) g_soundHooks.stopAll();
     RunnerGraphics_ResetDrawingState();
     GC_Collect(nullptr);
 }

@@ -7,6 +7,15 @@
 
 class CRoom;
 
+// The sound module sits above the frame loop: it installs its per-frame step and the stop of
+// every sound at the end of the game at start-up.
+struct RunSoundHooks {
+    void (*tick)() = nullptr;
+    void (*stopAll)() = nullptr;
+};
+void Run_SetSoundHooks(const RunSoundHooks& hooks);
+void Run_SoundTick();
+
 void Run_GameStart();
 void Run_GameEnd();
 // Makes room n current (building its running copy unless it was kept) and runs its start.

@@ -118,6 +118,7 @@ bool Runner_InitSubsystems() {
     Graphics_InstallResourceDrawHooks();
     RunnerGraphics_InstallFontHooks();
     Runner_InitRunGlobals();
+    Run_SetSoundHooks({SoundHW_Tick, Sound_StopAllAtGameEnd});
     BuiltinVariables_Register();
     Path_Init();
     HighScore_Init();

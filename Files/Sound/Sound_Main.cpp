@@ -1,21 +1,57 @@
 #include "Files/Sound/Sound_Main.h"
 
+#include "Files/Base/Console.h"
+#include "Files/Code/Code_Header.h"
+#include "Files/Option/Option_Main.h"
+#include "Files/Room/Room_Main.h"
+#include "Files/Sound/Audio_Device.h"
+
 namespace {
-bool g_audioOff = false;
+bool g_hardwareStarted = false;
+
+// Fades count frames of the game speed in the newer format, else of the running room's speed.
+int32_t FadeRate() {
+    if (Header_MajorVersion() > 1) return int32_t(Header_GameSpeed());
+    int32_t speed = 30;
+    return Room_GetCurrentSpeed(&speed) ? speed : 30;
 }
+}  // namespace
 
 void Sound_ResetTable() {}
 bool Sound_Init(const GameChunk&) { return true; }
-bool Audio_Load(const GameChunk&) { return true; }
-bool AudioGroup_Load(const GameChunk&) { return true; }
-bool Audio_WAVs(const GameChunk&) { return true; }
 bool Wave_Init(const GameChunk&) { return true; }
-bool Sound_Prepare() { return true; }
-void Audio_SetOff(bool off) { g_audioOff = off; }
-bool Audio_IsOff() { return g_audioOff; }
-void Audio_Update() {}
-void Audio_StopAll() {}
-void SoundHW_Shutdown() {}
+
+bool Sound_Prepare() {
+    SoundHW_Init();
+    Audio_PrepareSounds();
+    return true;
+}
+
+void Audio_SetOff(bool off) { Audio_SetNoAudio(off); }
+bool Audio_IsOff() { return Audio_NoAudio(); }
+
+void SoundHW_Init() {
+    if (g_hardwareStarted) return;
+    g_hardwareStarted = true;
+    if (!Audio_NoAudio() && !AudioDevice_OpenDefault()) {
+        Console_Main().Output("No sound device could be opened: the game runs without sound\n");
+        Audio_SetNoAudio(true);
+    }
+    Audio_SetFadeRateLookup(FadeRate);
+    Audio_Init(Option_Is(kOptionNewAudio));
+}
+
+void SoundHW_Tick() {
+    if (!Audio_NoAudio()) Audio_Tick();
+}
+
+void SoundHW_Shutdown() {
+    if (!g_hardwareStarted) return;
+    Audio_Shutdown();
+    AudioDevice_Close();
+    g_hardwareStarted = false;
+}
+
+void Sound_StopAllAtGameEnd() { Audio_StopAll(true); }
 void Sound_FreeAll() {}
 int32_t Sound_FindByName(const char*) { return -1; }
-int32_t Audio_FindByName(const char*) { return -1; }

@@ -1,24 +1,27 @@
-// Sounds and audio (SOND, AGRP and AUDO chunks), the audio switches and the sound hardware.
-// Stand-in: the start-up, frame and shutdown calls with the least body until the audio module
-// is built.
+// The sound side of start-up, the frame and shutdown: the sound hardware (the OpenAL device the
+// audio engine plays through), the chunk readers the data-file walker calls, and "-noaudio".
+// The legacy engine's readers stay stand-ins that read nothing.
 #pragma once
 
 #include <cstdint>
+
+#include "Files/Sound/Audio_Group.h"
+#include "Files/Sound/Audio_Main.h"
 
 struct GameChunk;
 
 void Sound_ResetTable();  // the legacy sounds, before loading
 bool Sound_Init(const GameChunk& chunk);      // SOND, legacy engine
-bool Audio_Load(const GameChunk& chunk);      // SOND, new engine
-bool AudioGroup_Load(const GameChunk& chunk);
-bool Audio_WAVs(const GameChunk& chunk);      // AUDO, new engine
 bool Wave_Init(const GameChunk& chunk);       // AUDO, legacy engine
+// At game preparation: opens the sound hardware once, then prepares the sounds of group 0.
 bool Sound_Prepare();
 void Audio_SetOff(bool off);  // "-noaudio"
 bool Audio_IsOff();
-void Audio_Update();
-void Audio_StopAll();
+// Opens the default device and starts the audio engine; with no device the game runs silent.
+void SoundHW_Init();
+void SoundHW_Tick();
 void SoundHW_Shutdown();
+// The hard stop of every voice at the end of the game.
+void Sound_StopAllAtGameEnd();
 void Sound_FreeAll();  // the legacy sounds
 int32_t Sound_FindByName(const char* name);  // -1 when there is none
-int32_t Audio_FindByName(const char* name);

@@ -124,3 +124,15 @@ TEST(WriterAudio, ThisGamesEmptyExtensionChunk) {
     EXPECT_EQ(v.Find("EXTN").size, 4u);
     EXPECT_EQ(v.U32(v.Find("EXTN").payload), 0u);
 }
+
+TEST(WriterAudio, WavImageOfSixteenBitSamples) {
+    const std::vector<uint8_t> wav = Writer::Audio_MakeWav({1, -2, 0x1234}, 22050, 1);
+    const std::vector<uint8_t> expected = {
+        'R', 'I', 'F', 'F', 42, 0, 0, 0, 'W', 'A', 'V', 'E',              // 36 + 6 data bytes
+        'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,                      // PCM, one channel
+        0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0, 2, 0, 16, 0,                  // 22050 Hz, 44100 B/s
+        'd', 'a', 't', 'a', 6, 0, 0, 0, 1, 0, 0xFE, 0xFF, 0x34, 0x12};
+    EXPECT_EQ(wav, expected);
+    EXPECT_EQ(Writer::Audio_MakeWav({1, 2, 3, 4}, 44100, 2)[22], 2);
+    EXPECT_THROW(Writer::Audio_MakeWav({1}, 44100, 3), std::invalid_argument);
+}

@@ -141,4 +141,8 @@ std::vector<uint8_t> Image_EncodePng(int32_t width, int32_t height, const std::v
 std::vector<uint8_t> Image_MakeRaw(int32_t width, int32_t height, uint32_t format,
                                    const std::vector<uint8_t>& pixels);
 
+// Audio helper for AUDO entries: a RIFF WAVE image of signed 16-bit PCM, frames interleaved
+// when there are two channels. Ogg Vorbis entries are stored as the encoder's bytes.
+std::vector<uint8_t> Audio_MakeWav(const std::vector<int16_t>& samples, int32_t rate, int32_t channels);
+
 }  // namespace Writer

@@ -1,4 +1,6 @@
 // Chunks of sound and extensions: sounds, audio groups, audio data and extension packages.
+#include <stdexcept>
+
 #include "tools/writer/DataWriterInternal.h"
 
 namespace Writer {
@@ -42,6 +44,35 @@ void Chunk_WriteAudio(CChunkWriter& w, const CRecordList<AudioData>& list, std::
         w.U32(uint32_t(entry->bytes.size()));
         w.Bytes(entry->bytes);
     }
+}
+
+std::vector<uint8_t> Audio_MakeWav(const std::vector<int16_t>& samples, int32_t rate, int32_t channels) {
+    if (channels != 1 && channels != 2) throw std::invalid_argument("a WAV image has one or two channels");
+    const uint32_t dataBytes = uint32_t(samples.size() * 2);
+    std::vector<uint8_t> out;
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto u16 = [&](uint32_t v) {
+        out.push_back(uint8_t(v));
+        out.push_back(uint8_t(v >> 8));
+    };
+    tag("RIFF");
+    u32(36 + dataBytes);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);  // PCM
+    u16(uint32_t(channels));
+    u32(uint32_t(rate));
+    u32(uint32_t(rate) * uint32_t(channels) * 2);  // bytes per second
+    u16(uint32_t(channels) * 2);                   // bytes per frame
+    u16(16);
+    tag("data");
+    u32(dataBytes);
+    for (int16_t sample : samples) u16(uint16_t(sample));
+    return out;
 }
 
 void Chunk_WriteExtensions(CChunkWriter& w, const CRecordList<ExtensionPackage>& list, std::vector<Label>& labels) {

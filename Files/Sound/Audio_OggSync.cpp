@@ -1,0 +1,421 @@
+// Sync groups: sets of decoded sounds that one thread decodes and mixes into one OpenAL source, so
+// that they stay sample-locked (music stems faded in and out by their gains).
+#include <AL/al.h>
+#include <tremor/ivorbisfile.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Files/Base/Console.h"
+#include "Files/Base/Timer.h"
+#include "Files/IO/LoadSave.h"
+#include "Files/Sound/Audio_Group.h"
+#include "Files/Sound/Audio_Internal.h"
+#include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Audio_Ogg.h"
+#include "Files/Sound/Audio_OggShared.h"
+#include "Platform/Thread.h"
+
+using namespace ogg;
+
+namespace {
+
+constexpr int32_t kPassMilliseconds = 16;
+constexpr float kSilentGain = 0.01f;
+constexpr int32_t kBlockValues = kOggBlockBytes / 2;  // 16-bit values in one mix block
+
+struct SSyncChannel {
+    OggVorbis_File vf{};
+    OggMemory memory;
+    bool open = false;
+    bool active = false;      // under the group's mutex
+    bool playRequest = false;  // under the group's mutex
+    CAudioSound* pending = nullptr;
+    CAudioSound* sound = nullptr;
+    float previousGain = 1.0f;
+    int64_t lengthSamples = 0;
+    std::vector<int16_t> decoded = std::vector<int16_t>(kBlockValues);
+};
+
+struct COggSyncGroup {
+    OggLog log;
+    bool ended = false;
+    bool quit = false;
+    std::vector<SSyncChannel> channels;
+    int32_t channelsUsed = 0;
+    int32_t index = 0;
+    // Written by the group's thread; the track position reads samplesQueued and the shape.
+    std::atomic<int64_t> samplesQueued{0};
+    int64_t samplesDecoded = 0;
+    int32_t underruns = 0;
+    Mutex* mutex = nullptr;
+    Thread thread;
+    bool stopRequest = false, playRequest = false, pauseRequest = false, resumeRequest = false;
+    bool loop = false;
+    bool playing = false;
+    std::vector<int16_t> mix[2] = {std::vector<int16_t>(kBlockValues), std::vector<int16_t>(kBlockValues)};
+    ALuint buffers[2] = {0, 0};
+    ALuint source = 0;
+    int32_t currentMix = 0;
+    // Set by the thread when it starts playing: the output shape, channel 0's.
+    std::atomic<int32_t> outChannels{1};
+    int32_t outRate = 44100;
+
+    int32_t BlockFrames() const { return kOggBlockBytes / (outChannels * 2); }
+};
+
+std::vector<std::unique_ptr<COggSyncGroup>> g_groups;
+
+COggSyncGroup* Group(int32_t id) {
+    return id >= 0 && id < int32_t(g_groups.size()) ? g_groups[size_t(id)].get() : nullptr;
+}
+
+void CloseChannel(COggSyncGroup* group, SSyncChannel& channel) {
+    if (channel.open) ov_clear(&channel.vf);
+    channel.open = false;
+    MutexGuard lock(group->mutex);
+    channel.active = false;
+}
+
+// Decodes up to one block of the channel (looping at its end when the group loops).
+int32_t DecodeBlock(COggSyncGroup* group, SSyncChannel& channel) {
+    char* out = reinterpret_cast<char*>(channel.decoded.data());
+    int32_t filled = 0;
+    bool restarted = false;
+    while (filled < kOggBlockBytes) {
+        int bitstream = 0;
+        const long result = ov_read(&channel.vf, out + filled, kOggBlockBytes - filled, &bitstream);
+        if (result < 0) {
+            group->log.Log("ov_read error: %d\n", int(result));
+            break;
+        }
+        if (result == 0) {
+            if (!group->loop || restarted || ov_raw_seek(&channel.vf, 0) != 0) break;
+            restarted = true;
+            continue;
+        }
+        restarted = false;
+        filled += int32_t(result);
+    }
+    return filled / 2;
+}
+
+// Adds the samples into the current mix buffer with a gain ramp from g0 to g1.
+void Mix(COggSyncGroup* group, SSyncChannel& channel, int32_t count, float g0, float g1) {
+    int16_t* mix = group->mix[group->currentMix].data();
+    for (int32_t i = 0; i < count; ++i) {
+        const float gain = g0 + (g1 - g0) * float(i) / float(count);
+        const float value = float(mix[i]) + float(channel.decoded[size_t(i)]) * gain;
+        mix[i] = int16_t(std::clamp(value, -32767.0f, 32767.0f));
+    }
+    channel.previousGain = g1;
+}
+
+void MixAll(COggSyncGroup* group, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        SSyncChannel& channel = group->channels[size_t(i)];
+        if (!channel.open || !channel.sound) continue;
+        const float gain = channel.sound->gain;
+        if (channel.previousGain < kSilentGain && gain < kSilentGain) continue;
+        const int64_t position = channel.lengthSamples > 0 ? group->samplesDecoded % channel.lengthSamples : 0;
+        if (ov_pcm_tell(&channel.vf) != position) ov_pcm_seek(&channel.vf, position);
+        const int32_t count = DecodeBlock(group, channel);
+        if (count == 0) {
+            CloseChannel(group, channel);
+            continue;
+        }
+        Mix(group, channel, count, channel.previousGain, gain);
+    }
+}
+
+void LoadMix(COggSyncGroup* group, ALuint buffer) {
+    alBufferData(buffer, FormatOf(group->outChannels), group->mix[group->currentMix].data(), kOggBlockBytes,
+                 group->outRate);
+}
+
+void ClearMix(COggSyncGroup* group) {
+    std::fill(group->mix[group->currentMix].begin(), group->mix[group->currentMix].end(), int16_t(0));
+}
+
+// Opens channels 0 .. n - 1 and starts the group's source; false when a channel cannot be opened.
+bool StartPlaying(COggSyncGroup* group, int32_t n) {
+    for (auto& buffer : group->mix) std::fill(buffer.begin(), buffer.end(), int16_t(0));
+    group->samplesDecoded = 0;
+    group->samplesQueued = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        SSyncChannel& channel = group->channels[size_t(i)];
+        if (!channel.sound) continue;
+        if (channel.open) ov_clear(&channel.vf);
+        channel.open = false;
+        channel.previousGain = channel.sound->gain;
+        auto log = [group](const char* format, auto... args) { group->log.Log(format, args...); };
+        if (!OpenSound(channel.sound, &channel.vf, &channel.memory, log)) return false;
+        channel.open = true;
+        channel.lengthSamples = ov_pcm_total(&channel.vf, -1);
+        if (i == 0) {
+            const vorbis_info* info = ov_info(&channel.vf, -1);
+            group->outChannels = info->channels;
+            group->outRate = int32_t(info->rate);
+        }
+    }
+    group->currentMix = 0;
+    MixAll(group, n);
+    LoadMix(group, group->buffers[0]);
+    group->samplesDecoded += group->BlockFrames();
+    group->samplesQueued = group->samplesDecoded;
+    group->currentMix = 1;
+    MixAll(group, n);
+    LoadMix(group, group->buffers[1]);
+    group->samplesDecoded += group->BlockFrames();
+    group->samplesQueued = group->samplesDecoded;
+    group->currentMix = 0;
+    alSourceQueueBuffers(group->source, 2, group->buffers);
+    alSourcePlay(group->source);
+    alSourcef(group->source, AL_GAIN, 1.0f);
+    return true;
+}
+
+void Refill(COggSyncGroup* group, int32_t n) {
+    ALint processed = 0;
+    alGetSourcei(group->source, AL_BUFFERS_PROCESSED, &processed);
+    for (ALint i = 0; i < processed; ++i) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(group->source, 1, &buffer);
+        group->samplesQueued = group->samplesDecoded + group->BlockFrames();
+        ClearMix(group);
+        MixAll(group, n);
+        LoadMix(group, buffer);
+        group->currentMix ^= 1;
+        group->samplesDecoded = group->samplesQueued;
+        alSourceQueueBuffers(group->source, 1, &buffer);
+    }
+}
+
+int32_t SyncThreadRun(Thread* record) {
+    COggSyncGroup* group = static_cast<COggSyncGroup*>(record->data);
+    int32_t n = 0;
+    for (;;) {
+        const int64_t passStart = Timer_GetMicroseconds();
+        bool stop = false, play = false, pause = false, resume = false, ended = false, quit = false;
+        {
+            MutexGuard lock(group->mutex);
+            std::swap(stop, group->stopRequest);
+            std::swap(play, group->playRequest);
+            std::swap(pause, group->pauseRequest);
+            std::swap(resume, group->resumeRequest);
+            ended = group->ended;
+            quit = group->quit;
+            for (SSyncChannel& channel : group->channels) {
+                if (!channel.playRequest) continue;
+                channel.playRequest = false;
+                channel.sound = channel.pending;
+            }
+        }
+        if (ended || quit) break;
+        ALint state = AL_STOPPED;
+        alGetSourcei(group->source, AL_SOURCE_STATE, &state);
+        if (play) {
+            if (state == AL_PLAYING) {
+                group->log.Log("OggSyncThread already playing, ignoring new play request\n");
+                continue;
+            }
+            n = 0;
+            for (int32_t i = 0; i < int32_t(group->channels.size()); ++i) {
+                if (group->channels[size_t(i)].sound) n = i + 1;
+            }
+            if (!StartPlaying(group, n)) {
+                group->log.Log("failed to open stream file!");
+                MutexGuard lock(group->mutex);
+                group->ended = true;
+                continue;
+            }
+            alGetSourcei(group->source, AL_SOURCE_STATE, &state);
+        }
+        bool underrun = false;
+        if (stop) {
+            StopAndUnqueue(group->source);
+            n = 0;
+        } else if (n > 0 && state == AL_STOPPED) {
+            underrun = true;
+            ++group->underruns;
+        }
+        if (n > 0 && (state == AL_PLAYING || underrun)) {
+            Refill(group, n);
+            if (underrun) alSourcePlay(group->source);
+        }
+        if (pause && state == AL_PLAYING) alSourcePause(group->source);
+        if (resume && state == AL_PAUSED) alSourcePlay(group->source);
+        const int32_t elapsed = int32_t((Timer_GetMicroseconds() - passStart) / 1000);
+        if (kPassMilliseconds - elapsed > 0) thread_sleep(kPassMilliseconds - elapsed);
+    }
+    StopAndUnqueue(group->source);
+    for (SSyncChannel& channel : group->channels) {
+        if (channel.open) ov_clear(&channel.vf);
+        channel.open = false;
+    }
+    return 0;
+}
+
+void FreeGroup(int32_t id) {
+    COggSyncGroup* group = Group(id);
+    if (!group) return;
+    {
+        MutexGuard lock(group->mutex);
+        group->quit = true;
+    }
+    thread_wait(&group->thread);
+    group->log.Flush(group->index);
+    alDeleteSources(1, &group->source);
+    alDeleteBuffers(2, group->buffers);
+    mutex_destroy(group->mutex);
+    g_groups[size_t(id)].reset();
+}
+
+// A request flag of a group set under its mutex.
+void Request(int32_t id, bool COggSyncGroup::*flag) {
+    if (COggSyncGroup* group = Audio_Enabled() ? Group(id) : nullptr) {
+        MutexGuard lock(group->mutex);
+        group->*flag = true;
+    }
+}
+
+}  // namespace
+
+int32_t Audio_CreateSyncGroup(bool loop) {
+    if (!Audio_Enabled()) return -1;
+    auto group = std::make_unique<COggSyncGroup>();
+    group->loop = loop;
+    size_t slot = 0;
+    while (slot < g_groups.size() && g_groups[slot]) ++slot;
+    if (slot == g_groups.size()) g_groups.resize(g_groups.size() + 8);
+    group->index = int32_t(slot);
+    group->channels = std::vector<SSyncChannel>(size_t(std::max(1, COggAudio_SourcesServed() / 4)));
+    alGenSources(1, &group->source);
+    alSourcef(group->source, AL_GAIN, 0.0f);
+    alSourcei(group->source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alGenBuffers(2, group->buffers);
+    group->mutex = mutex_create("OggMutex");
+    group->log.mutex = group->mutex;
+    COggSyncGroup* record = group.get();
+    g_groups[slot] = std::move(group);
+    if (!thread_start(&record->thread, SyncThreadRun, record)) {
+        Console_Main().Output("Error %d creating ogg thread\n", int(record->thread.error));
+        alDeleteSources(1, &record->source);
+        alDeleteBuffers(2, record->buffers);
+        mutex_destroy(record->mutex);
+        g_groups[slot].reset();
+        return -1;
+    }
+    Audio_CheckError("Audio_CreateSyncGroup");
+    return int32_t(slot);
+}
+
+void Audio_DestroySyncGroup(int32_t id) {
+    if (Audio_Enabled()) FreeGroup(id);
+}
+
+int32_t Audio_PlayInSyncGroup(int32_t id, int32_t soundId) {
+    if (!Audio_Enabled()) return -1;
+    CAudioSound* sound = Audio_GetSound(soundId);
+    if (!sound) {
+        Console_Main().Output("Error: no sound exists for soundid %d\n", soundId);
+        return -1;
+    }
+    if (!sound->Decoded()) {
+        Console_Main().Output("Error: cannot play uncompressed sounds in a sync group\n");
+        return -1;
+    }
+    if (!AudioGroupIsLoaded(sound->group)) {
+        Console_Main().Output("%s: Audio Group %d is not loaded\n", Audio_GetName(soundId), sound->group);
+        return -1;
+    }
+    if (sound->streamed && sound->filePath.empty() && LoadSave_BundleFileExists(sound->name.c_str())) {
+        sound->filePath = bundle_path_resolve(sound->name.c_str());
+    }
+    if (sound->streamed && sound->filePath.empty()) {
+        Console_Main().Output("COggAudio::PlaySound- could not find audio file for sound %s\n", sound->name.c_str());
+        return -1;
+    }
+    COggSyncGroup* group = Group(id);
+    if (!group) return 0;
+    if (group->channelsUsed >= int32_t(group->channels.size())) {
+        Console_Main().Output("Too many sounds added to sync group, not adding this one.\n");
+        return -1;
+    }
+    const int32_t channel = group->channelsUsed++;
+    MutexGuard lock(group->mutex);
+    SSyncChannel& record = group->channels[size_t(channel)];
+    record.pending = sound;
+    record.playRequest = true;
+    record.active = true;
+    return channel;
+}
+
+void Audio_StartSyncGroup(int32_t id) {
+    COggSyncGroup* group = Audio_Enabled() ? Group(id) : nullptr;
+    if (!group || group->channelsUsed <= 0) return;
+    MutexGuard lock(group->mutex);
+    group->playRequest = true;
+    group->playing = true;
+}
+
+void Audio_StopSyncGroup(int32_t id) {
+    COggSyncGroup* group = Audio_Enabled() ? Group(id) : nullptr;
+    if (!group) return;
+    MutexGuard lock(group->mutex);
+    group->stopRequest = true;
+    group->playing = false;
+}
+
+void Audio_PauseSyncGroup(int32_t id) { Request(id, &COggSyncGroup::pauseRequest); }
+void Audio_ResumeSyncGroup(int32_t id) { Request(id, &COggSyncGroup::resumeRequest); }
+
+bool Audio_SyncGroupIsPlaying(int32_t id) {
+    COggSyncGroup* group = Audio_Enabled() ? Group(id) : nullptr;
+    if (!group) return false;
+    MutexGuard lock(group->mutex);
+    return group->playing;
+}
+
+float Audio_SyncGroupGetTrackPos(int32_t id) {
+    COggSyncGroup* group = Audio_Enabled() ? Group(id) : nullptr;
+    if (!group) return -1.0f;
+    CAudioSound* sound = group->channels.empty() ? nullptr : group->channels[0].pending;
+    int32_t rate = 44100;
+    if (sound) {
+        if (sound->sampleRate <= 0) COggAudio_ReadInfo(sound);
+        if (sound->sampleRate > 0) rate = sound->sampleRate;
+    }
+    ALint offset = 0, queued = 0;
+    alGetSourcei(group->source, AL_SAMPLE_OFFSET, &offset);
+    alGetSourcei(group->source, AL_BUFFERS_QUEUED, &queued);
+    // The offset counts from the first buffer still queued: the samples before it are those queued
+    // so far less the blocks still waiting in the queue.
+    const int64_t samplesQueued = group->samplesQueued;
+    const int64_t blockFrames = group->BlockFrames();
+    const int64_t played = std::max<int64_t>(0, samplesQueued - int64_t(queued) * blockFrames) + offset;
+    return float(double(played) / rate);
+}
+
+void SyncGroups_Tick() {
+    for (size_t i = 0; i < g_groups.size(); ++i) {
+        COggSyncGroup* group = g_groups[i].get();
+        if (!group) continue;
+        group->log.Flush(group->index);
+        bool ended = false;
+        {
+            MutexGuard lock(group->mutex);
+            ended = group->ended;
+        }
+        if (ended) FreeGroup(int32_t(i));
+    }
+}
+
+void SyncGroups_ShutdownAll() {
+    for (size_t i = 0; i < g_groups.size(); ++i) FreeGroup(int32_t(i));
+    g_groups.clear();
+}

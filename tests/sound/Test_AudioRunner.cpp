@@ -1,0 +1,80 @@
+// The audio engine inside the runner: start-up opens the sound device (or runs silent without
+// one, or with "-noaudio"), the frame loop ticks it and shutdown ends it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "Files/Sound/Audio_Device.h"
+#include "Files/Sound/Sound_Main.h"
+#include "tests/support/TestProcess.h"
+#include "tools/writer/DataWriter.h"
+
+namespace {
+
+using testsupport::TempDir;
+
+TEST(AudioRunner, NoAudioLeavesTheDeviceClosedAndTheEngineOff) {
+    Audio_Reset();
+    AudioDevice_Close();
+    Audio_SetOff(true);
+    SoundHW_Init();
+    EXPECT_FALSE(AudioDevice_IsOpen());
+    EXPECT_FALSE(Audio_Enabled());
+    EXPECT_EQ(Audio_PlaySimpleSound(0, 1.0, 0), -1);
+    EXPECT_FALSE(Audio_IsPlaying(0));
+    SoundHW_Shutdown();
+    Audio_Reset();
+}
+
+// The real executable on a game with one sound; the sound device named by drivers (OpenAL Soft's
+// driver list), and the debug console's lines.
+struct GameRun {
+    int exitCode;
+    std::string debug;
+};
+GameRun RunGame(const char* drivers, std::vector<std::string> arguments) {
+    TempDir dir;
+    Writer::CGameDataWriter file;
+    file.Options();
+    Writer::Sound& sound = file.Sounds().Add("snd_beep");
+    sound.flags = 101;
+    file.Audio().Add().bytes = Writer::Audio_MakeWav(std::vector<int16_t>(4410, 1000), 44100, 1);
+    const std::string data = dir.File("data.win");
+    EXPECT_TRUE(file.WriteFile(data));
+    const std::string debug = dir.File("debug.log");
+    arguments.insert(arguments.begin(), {SKARROW_BINARY, "-game", data, "-headless", "-debugoutput", debug});
+    auto run = testsupport::RunInChild([&] {
+        if (chdir(dir.Path().c_str()) != 0) _exit(90);
+        setenv("ALSOFT_DRIVERS", drivers, 1);
+        std::vector<char*> argv;
+        for (std::string& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(SKARROW_BINARY, argv.data());
+        _exit(127);
+    });
+    EXPECT_TRUE(run.Exited());
+    return GameRun{run.ExitCode(), testsupport::ReadFile(debug)};
+}
+
+TEST(AudioRunner, WithoutASoundDeviceTheGameRunsSilentAndSaysSo) {
+    const char* kSilent = "No sound device could be opened: the game runs without sound\n";
+    struct Case {
+        const char* drivers;
+        std::vector<std::string> arguments;
+        bool silentLine;
+    };
+    const Case cases[] = {
+        {"no-such-driver", {}, true},
+        {"null", {}, false},
+        {"no-such-driver", {"-noaudio"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.drivers << " " << c.arguments.size());
+        const GameRun run = RunGame(c.drivers, c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.debug;
+        EXPECT_EQ(run.debug.find(kSilent) != std::string::npos, c.silentLine) << run.debug;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// Sync groups: decoded sounds mixed by one thread into one source, each faded by its gain.
+#include "Files/Sound/Audio_Ogg.h"
+#include "tests/sound/AudioTestSupport.h"
+
+using namespace audiotest;
+
+namespace {
+
+class AudioSyncGroups : public AudioFixture {
+protected:
+    void SetUp() override {
+        AudioFixture::SetUp();
+        Writer::CGameDataWriter file;
+        AddSound(file, "snd_low", 102, EncodeOgg(Tone(440.0, 1.0, 0.4), 1));
+        AddSound(file, "snd_high", 102, EncodeOgg(Tone(660.0, 1.0, 0.4), 1));
+        AddSound(file, "snd_wav", 101, Writer::Audio_MakeWav(Tone(440.0, 0.1, 0.4), kRate, 1));
+        ASSERT_TRUE(Load(file));
+    }
+
+    // Renders with pauses long enough for the group's thread to refill its source (it passes
+    // every 16 ms; one frame of audio lasts 33 ms).
+    static Stereo RenderGroup(size_t frames) {
+        Stereo out;
+        while (out.Frames() < frames) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const Stereo part = Render(std::min(size_t(kFrameTicks), frames - out.Frames()));
+            out.left.insert(out.left.end(), part.left.begin(), part.left.end());
+            out.right.insert(out.right.end(), part.right.begin(), part.right.end());
+        }
+        return out;
+    }
+};
+
+TEST_F(AudioSyncGroups, ChannelsAreMixedAndFadedByTheirSoundsGains) {
+    const int32_t group = Audio_CreateSyncGroup(true);
+    ASSERT_EQ(group, 0);
+    EXPECT_EQ(Audio_PlayInSyncGroup(group, 0), 0);
+    EXPECT_EQ(Audio_PlayInSyncGroup(group, 1), 1);
+    Audio_SetGain(1, 0.0f, 0);  // the high stem starts silent
+    Audio_StartSyncGroup(group);
+    EXPECT_TRUE(Audio_SyncGroupIsPlaying(group));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const Stereo low = RenderGroup(kRate / 4);
+    EXPECT_NEAR(ZeroCrossingFrequency(low.left, 0, low.Frames()), 440.0, 440.0 * 0.01);
+
+    Audio_SetGain(0, 0.0f, 0);
+    Audio_SetGain(1, 1.0f, 0);
+    RenderGroup(kRate);  // the two blocks queued before the change play out first
+    const Stereo high = RenderGroup(kRate / 4);
+    EXPECT_NEAR(ZeroCrossingFrequency(high.left, 0, high.Frames()), 660.0, 660.0 * 0.01);
+    EXPECT_NEAR(Audio_SyncGroupGetTrackPos(group), 1.5f, 0.05f);
+
+    Audio_StopSyncGroup(group);
+    EXPECT_FALSE(Audio_SyncGroupIsPlaying(group));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const Stereo after = RenderGroup(kFrameTicks);
+    EXPECT_LT(Rms(after.left, 0, after.Frames()), 1e-6);
+    Audio_DestroySyncGroup(group);
+    EXPECT_EQ(Audio_SyncGroupGetTrackPos(group), -1.0f);
+    EXPECT_EQ(Audio_CreateSyncGroup(false), 0);  // the slot is free again
+}
+
+TEST_F(AudioSyncGroups, RefusalsAndMessages) {
+    const int32_t group = Audio_CreateSyncGroup(false);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Audio_PlayInSyncGroup(group, 2), -1);
+    EXPECT_EQ(Audio_PlayInSyncGroup(group, 9), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error: cannot play uncompressed sounds in a sync group\nError: no sound exists for soundid 9\n");
+    for (int32_t i = 0; i < 32; ++i) ASSERT_EQ(Audio_PlayInSyncGroup(group, 0), i);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Audio_PlayInSyncGroup(group, 0), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Too many sounds added to sync group, not adding this one.\n");
+
+    Audio_StartSyncGroup(group);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    Audio_StartSyncGroup(group);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    testing::internal::CaptureStdout();
+    Audio_Tick();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "(0): OggSyncThread already playing, ignoring new play request\n");
+    EXPECT_FALSE(Audio_SyncGroupIsPlaying(5));
+    Audio_Shutdown();  // ends the group's thread
+}
+
+}  // namespace
