@@ -75,6 +75,7 @@ struct COggStreamThread {
     std::vector<uint8_t> commands;
     Mutex* mutex = nullptr;
     Thread thread;
+    std::atomic<uint32_t> passes{0};  // passes completed, read by other threads
 
     void Log(const char* format, auto... args) { log.Log(format, args...); }
 };
@@ -238,6 +239,7 @@ int32_t StreamThreadRun(Thread* record) {
             }
             if (channel.Open()) channel.Refill(channel.state == 2);
         }
+        self->passes.fetch_add(1, std::memory_order_release);
         const int32_t elapsed = int32_t((Timer_GetMicroseconds() - passStart) / 1000);
         if (kPassMilliseconds - elapsed > 0) thread_sleep(kPassMilliseconds - elapsed);
     }
@@ -402,6 +404,14 @@ void COggAudio_Tick(std::vector<std::unique_ptr<CAudioVoice>>& voices) {
         }
     }
     SyncGroups_Tick();
+}
+
+uint32_t COggAudio_FewestStreamPasses() {
+    uint32_t fewest = UINT32_MAX;
+    for (const auto& self : g_ogg.threads) {
+        if (self->started) fewest = std::min(fewest, self->passes.load(std::memory_order_acquire));
+    }
+    return fewest;
 }
 
 int32_t COggAudio_SourcesServed() { return g_ogg.sourcesServed; }

@@ -27,6 +27,9 @@ void COggAudio_ReadInfo(CAudioSound* sound);
 // The whole sound decoded into one OpenAL buffer; 0 on failure.
 uint32_t DecompressOgg(CAudioSound* sound);
 int32_t COggAudio_SourcesServed();
+// The passes of the stream thread that has completed the fewest (UINT32_MAX with none running):
+// once it has gone up by two, every buffer played before the first reading was refilled.
+uint32_t COggAudio_FewestStreamPasses();
 
 // Sync groups: decoded sounds mixed by one thread into one source, sample-locked, each faded by
 // its sound's gain. Ids are slots, reused after a group is destroyed.
@@ -40,3 +43,5 @@ void Audio_PauseSyncGroup(int32_t id);
 void Audio_ResumeSyncGroup(int32_t id);
 bool Audio_SyncGroupIsPlaying(int32_t id);
 float Audio_SyncGroupGetTrackPos(int32_t id);  // seconds played; -1 for an unknown group
+// The passes of the group thread that has completed the fewest (UINT32_MAX with no group).
+uint32_t Audio_FewestSyncGroupPasses();

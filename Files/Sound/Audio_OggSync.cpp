@@ -64,6 +64,7 @@ struct COggSyncGroup {
     // Set by the thread when it starts playing: the output shape, channel 0's.
     std::atomic<int32_t> outChannels{1};
     int32_t outRate = 44100;
+    std::atomic<uint32_t> passes{0};  // passes completed, read by other threads
 
     int32_t BlockFrames() const { return kOggBlockBytes / (outChannels * 2); }
 };
@@ -249,6 +250,7 @@ int32_t SyncThreadRun(Thread* record) {
         }
         if (pause && state == AL_PLAYING) alSourcePause(group->source);
         if (resume && state == AL_PAUSED) alSourcePlay(group->source);
+        group->passes.fetch_add(1, std::memory_order_release);
         const int32_t elapsed = int32_t((Timer_GetMicroseconds() - passStart) / 1000);
         if (kPassMilliseconds - elapsed > 0) thread_sleep(kPassMilliseconds - elapsed);
     }
@@ -284,6 +286,14 @@ void Request(int32_t id, bool COggSyncGroup::*flag) {
 }
 
 }  // namespace
+
+uint32_t Audio_FewestSyncGroupPasses() {
+    uint32_t fewest = UINT32_MAX;
+    for (const auto& group : g_groups) {
+        if (group) fewest = std::min(fewest, group->passes.load(std::memory_order_acquire));
+    }
+    return fewest;
+}
 
 int32_t Audio_CreateSyncGroup(bool loop) {
     if (!Audio_Enabled()) return -1;

@@ -26,6 +26,7 @@
 #include "Files/Base/GameData.h"
 #include "Files/Sound/Audio_Device.h"
 #include "Files/Sound/Audio_Emitter.h"
+#include "Files/Sound/Audio_Ogg.h"
 #include "Files/Sound/Audio_Group.h"
 #include "Files/Sound/Audio_Internal.h"
 #include "Files/Sound/Audio_Main.h"
@@ -137,20 +138,31 @@ inline double ZeroCrossingFrequency(const std::vector<float>& s, size_t begin, s
     return double(count - 1) * kRate / double(last - first);
 }
 
-// Waits until no source of the pool has a played-through buffer waiting: the decoding threads
-// have refilled every stream (they pass every 16 ms).
-inline void WaitForRefill() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    for (;;) {
-        bool pending = false;
-        for (int32_t i = 0; i < Audio_SourceCount() && !pending; ++i) {
-            ALint processed = 0;
-            alGetSourcei(Audio_Source(i), AL_BUFFERS_PROCESSED, &processed);
-            pending = processed > 0;
-        }
-        if (!pending || std::chrono::steady_clock::now() > deadline) return;
+// Waits until every decoding thread (stream threads and sync groups) has completed n more
+// passes: whatever was asked of them before the call has then been done.
+inline void WaitForPasses(uint32_t n) {
+    const uint32_t streams = COggAudio_FewestStreamPasses();
+    const uint32_t groups = Audio_FewestSyncGroupPasses();
+    auto done = [&] {
+        return (streams == UINT32_MAX || COggAudio_FewestStreamPasses() - streams >= n) &&
+               (groups == UINT32_MAX || Audio_FewestSyncGroupPasses() - groups >= n);
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// Waits until every buffer that had played through is refilled. A thread refills a buffer by
+// unqueuing it, decoding into it and queuing it again, so "nothing processed" alone can be read
+// mid-refill: when something had played through, two whole passes are waited for.
+inline void WaitForRefill() {
+    bool processedAny = false;
+    for (int32_t i = 0; i < Audio_SourceCount() && !processedAny; ++i) {
+        ALint processed = 0;
+        alGetSourcei(Audio_Source(i), AL_BUFFERS_PROCESSED, &processed);
+        processedAny = processed > 0;
     }
+    if (processedAny) WaitForPasses(2);
 }
 
 // Waits until the voice's source plays (a decoded voice starts on its thread's next pass).

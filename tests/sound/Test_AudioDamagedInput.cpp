@@ -11,7 +11,7 @@ protected:
     // Plays sound 0 and renders a quarter second; the rendered left channel's level.
     double PlayAndRender(int32_t* id) {
         *id = Audio_PlaySimpleSound(0, 1.0, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a decoding pass or three
+        WaitForPasses(3);
         const Stereo out = Render(kRate / 4);
         return Rms(out.left, 0, out.Frames());
     }
@@ -147,7 +147,7 @@ TEST_F(AudioDamagedInput, ALoopingSoundWithoutSamplesEndsInsteadOfSpinning) {
     const int32_t id = Audio_PlaySimpleSound(0, 1.0, 1);
     bool released = false;
     for (int frame = 0; frame < 60 && !released; ++frame) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        WaitForPasses(1);
         Audio_Tick();
         released = !Audio_Voices()[0]->active;
     }

@@ -50,7 +50,8 @@ protected:
     // Ticks until group 1 is loaded; the progress read before each tick is collected.
     std::vector<int32_t> TickUntilLoaded() {
         std::vector<int32_t> progress;
-        for (int i = 0; i < 500 && !AudioGroupIsLoaded(1); ++i) {
+        // The loader thread gets up to ten seconds, however busy the machine.
+        for (int i = 0; i < 5000 && !AudioGroupIsLoaded(1); ++i) {
             progress.push_back(AudioGroupLoadProgress(1));
             Audio_Tick();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

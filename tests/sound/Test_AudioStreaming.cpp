@@ -91,7 +91,7 @@ TEST_F(AudioStreaming, StoppingMidPlayEndsTheChannelAndFreesTheVoice) {
     bool released = false;
     for (int frame = 0; frame < 60 && !released; ++frame) {
         Render(kFrameTicks);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        WaitForPasses(1);
         released = !Audio_Voices()[0]->active;
     }
     EXPECT_TRUE(released);
@@ -137,7 +137,7 @@ TEST_F(AudioStreamingControl, PauseResumeAndSeekKeepTheirPlace) {
 
     // Seeking a paused voice keeps it paused at the new place.
     Audio_SetTrackPosition(id, 1.0f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    WaitForPasses(3);
     Audio_Tick();
     EXPECT_TRUE(Audio_IsPaused(id));
     Audio_ResumeSound(id);

@@ -17,12 +17,12 @@ protected:
         ASSERT_TRUE(Load(file));
     }
 
-    // Renders with pauses long enough for the group's thread to refill its source (it passes
-    // every 16 ms; one frame of audio lasts 33 ms).
+    // Renders a frame at a time, each after the group's thread has had a whole pass to refill
+    // its source.
     static Stereo RenderGroup(size_t frames) {
         Stereo out;
         while (out.Frames() < frames) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            WaitForPasses(2);
             const Stereo part = Render(std::min(size_t(kFrameTicks), frames - out.Frames()));
             out.left.insert(out.left.end(), part.left.begin(), part.left.end());
             out.right.insert(out.right.end(), part.right.begin(), part.right.end());
@@ -39,7 +39,7 @@ TEST_F(AudioSyncGroups, ChannelsAreMixedAndFadedByTheirSoundsGains) {
     Audio_SetGain(1, 0.0f, 0);  // the high stem starts silent
     Audio_StartSyncGroup(group);
     EXPECT_TRUE(Audio_SyncGroupIsPlaying(group));
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    WaitForPasses(3);
     const Stereo low = RenderGroup(kRate / 4);
     EXPECT_NEAR(ZeroCrossingFrequency(low.left, 0, low.Frames()), 440.0, 440.0 * 0.01);
 
@@ -52,7 +52,7 @@ TEST_F(AudioSyncGroups, ChannelsAreMixedAndFadedByTheirSoundsGains) {
 
     Audio_StopSyncGroup(group);
     EXPECT_FALSE(Audio_SyncGroupIsPlaying(group));
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    WaitForPasses(3);
     const Stereo after = RenderGroup(kFrameTicks);
     EXPECT_LT(Rms(after.left, 0, after.Frames()), 1e-6);
     Audio_DestroySyncGroup(group);
@@ -73,9 +73,9 @@ TEST_F(AudioSyncGroups, RefusalsAndMessages) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Too many sounds added to sync group, not adding this one.\n");
 
     Audio_StartSyncGroup(group);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    WaitForPasses(3);
     Audio_StartSyncGroup(group);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    WaitForPasses(3);
     testing::internal::CaptureStdout();
     Audio_Tick();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "(0): OggSyncThread already playing, ignoring new play request\n");
