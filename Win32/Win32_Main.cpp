@@ -16,7 +16,7 @@
 #include "Files/Runner/Runner_Graphics.h"
 #include "Files/Runner/Runner_Globals.h"
 #include "Files/Runner/Runner_StartUp.h"
-#include "Win32/Host.h"
+#include "Platform/Host.h"
 #include "Win32/Win32_Paths.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Graphics_API/Graphics_Textures.h"
 #include "Platform/MemoryManager.h"
-#include "Win32/Host.h"
+#include "Platform/Host.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "Files/IO/IO_State.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Run/Run_Loop.h"
-#include "Win32/Host.h"
+#include "Platform/Host.h"
 #include "Win32/Win32_Main.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "Files/Room/Room_Class.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/Thread.h"
-#include "Win32/Host.h"
+#include "Platform/Host.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "Files/Object/Object_Lists.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Run/Run_Loop.h"
-#include "Win32/Host.h"
+#include "Platform/Host.h"
 #include "Win32/Win32_Main.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/object/Game_TestSupport.h"

@@ -7,7 +7,7 @@
 #include "Files/Code/Code_Header.h"
 #include "Files/Graphics_API/Graphics_Display.h"
 #include "Files/Room/Room_Class.h"
-#include "Win32/Host.h"
+#include "Platform/Host.h"
 
 namespace {
 
