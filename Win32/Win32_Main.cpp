@@ -9,7 +9,7 @@
 
 #include "Files/Base/Timer.h"
 #include "Files/IO/LoadSave.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 #include "Files/Run/Run_Loop.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Runner/Runner_CommandLine.h"

@@ -23,7 +23,6 @@ namespace {
 constexpr int32_t kCollisionRebuildThreshold = 250;
 
 CRoom* g_currentRoom = nullptr;
-MessageBoxHook g_messageBox = nullptr;
 
 bool Holds(const CInstanceList& list, const CInstance* instance) {
     for (CInstance* i = list.first; i; i = i->next)
@@ -610,10 +609,3 @@ void CRoom::Scroll() {
 CRoom* Room_GetCurrent() { return g_currentRoom; }
 void Room_SetCurrent(CRoom* room) { g_currentRoom = room; }
 
-int ShowMessage(const char* text) {
-    if (!text) text = "";
-    // Logged as well, so that a box that cannot be shown (headless runs) loses nothing.
-    Console_Main().Output("%s\n", text);
-    return g_messageBox ? g_messageBox(text) : 0;
-}
-void Room_SetMessageBoxHook(MessageBoxHook hook) { g_messageBox = hook; }

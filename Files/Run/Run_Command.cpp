@@ -15,7 +15,7 @@
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_Collision.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Runner/Runner_Globals.h"
 #include "Files/Sprite/Sprite_Lookup.h"

@@ -10,7 +10,7 @@
 #include "Files/IO/IO_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Run/Run_StandIns.h"
 #include "Files/Run/Run_Step.h"

@@ -21,7 +21,7 @@
 #include "Files/Room/Room_Main.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Run/Run_Collision.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 #include "Files/Run/Run_StandIns.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Run/Run_Step.h"

@@ -19,7 +19,7 @@
 #include "Files/Run/Run_Listed.h"
 #include "Files/Run/Run_Loop.h"
 #include "Files/Run/Run_Pass.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 #include "Files/Run/Run_StandIns.h"
 #include "Files/Runner/Runner_Globals.h"
 #include "Files/Timeline/Timeline_Main.h"

@@ -33,7 +33,7 @@
 #include "Files/Physics/Physics_Main.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Class.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_Graphics.h"
 #include "Files/Runner/Runner_Options.h"

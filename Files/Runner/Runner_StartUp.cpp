@@ -40,6 +40,7 @@
 #include "Files/Run/Run_Step.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_Graphics.h"
+#include "Files/Runner/Runner_Lookups.h"
 #include "Files/Runner/Runner_FunctionGroups.h"
 #include "Files/Runner/Runner_Globals.h"
 #include "Files/Runner/Runner_Load.h"
@@ -104,6 +105,7 @@ struct PreparationStep {
 }  // namespace
 
 bool Runner_InitSubsystems() {
+    Runner_InstallLookups();
     RunnerGraphics_InitImageTable();
     Timer_Init();
     CRC32_BuildTable();

@@ -44,7 +44,7 @@ TEST(DisplayModes, TheTallEnoughModeWithTheLeastExcessWins) {
 }  // namespace
 
 #include "Files/Base/Timer.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 #include "Files/Runner/Runner_StartUp.h"
 
 namespace {

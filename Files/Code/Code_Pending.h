@@ -1,5 +1,6 @@
 // What the frame asks the loop to do once it is over: the pending-room code and the quit request.
-// Everything that ends, restarts or switches the game writes here; the frame loop reads it.
+// Code, error reports and events end, restart or switch the game here, beneath the frame loop that
+// reads it (the names keep the frame loop's prefix: it is the one reader).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 
 namespace {
 int32_t g_pendingRoom = kPendingRoomNone;
