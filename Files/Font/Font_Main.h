@@ -1,5 +1,5 @@
-// Fonts (FONT chunk). Stand-in: the start-up calls with the least body until the font module is
-// built.
+// Fonts (FONT chunk). The null implementation (Font_Main.cpp) reads no font: the chunk is
+// accepted and skipped, the table stays empty and no name is found.
 #pragma once
 
 #include <cstdint>

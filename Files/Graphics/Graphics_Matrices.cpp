@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Files/Graphics/Graphics_Batch.h"
-#include "Files/Graphics/Graphics_StandIns.h"
+#include "Files/Graphics/Graphics_Shader.h"
 #include "Files/Graphics/Graphics_StateCache.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Graphics_API/Graphics_Display.h"

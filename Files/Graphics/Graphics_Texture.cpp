@@ -9,8 +9,8 @@
 
 #include "Files/Base/Console.h"
 #include "Files/Base/GameData.h"
-#include "Files/Graphics/Graphics_StandIns.h"
 #include "Files/Graphics_API/Graphics_Device.h"
+#include "Files/Graphics_API/Graphics_Surfaces.h"
 #include "Files/Graphics_API/Graphics_Textures.h"
 #include "Platform/MemoryManager.h"
 

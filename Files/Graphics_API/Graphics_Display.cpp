@@ -11,10 +11,12 @@
 #include "Files/Base/Timer.h"
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Matrices.h"
-#include "Files/Graphics/Graphics_StandIns.h"
 #include "Files/Graphics/Graphics_StateCache.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/Graphics_Transform.h"
+#include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Graphics/Graphics_Window.h"
+#include "Files/Graphics_API/Graphics_Surfaces.h"
 #include "Files/Graphics_API/Graphics_Textures.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/Host.h"
@@ -22,6 +24,8 @@
 namespace {
 
 constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+int32_t g_frameSpeed = 60;
 
 struct DisplayState {
     IGrSystem* system = nullptr;
@@ -488,7 +492,7 @@ void D3D_WaitFrame() {
     }
     int64_t now = Timer_GetMicroseconds();
     if (d.lastFrameEnd < 0) d.lastFrameEnd = now;
-    int32_t speed = std::max(1, StandIn_RoomSpeed());
+    int32_t speed = std::max(1, g_frameSpeed);
     int64_t budget = int64_t(1000000.0 / speed);
     int64_t elapsed = now - d.lastFrameEnd - d.drift;
     if (elapsed < budget) {
@@ -621,3 +625,5 @@ void Graphics_SetNewFormatRooms(bool on) { g_display.newFormatRooms = on; }
 FramePacing Graphics_GetFramePacing() {
     return FramePacing{g_display.lastFrameEnd, g_display.previousFrameEnd, g_display.drift};
 }
+void Graphics_SetFrameSpeed(int32_t speed) { g_frameSpeed = speed; }
+int32_t Graphics_GetFrameSpeed() { return g_frameSpeed; }

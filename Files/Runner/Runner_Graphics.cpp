@@ -10,11 +10,11 @@
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Frame.h"
-#include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Matrices.h"
-#include "Files/Graphics/Graphics_StandIns.h"
 #include "Files/Graphics/Graphics_StateCache.h"
+#include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Graphics_API/Graphics_Display.h"
 #include "Files/Graphics_API/Graphics_Textures.h"
@@ -22,9 +22,9 @@
 #include "Files/IO/IO_Main.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Class.h"
+#include "Platform/Host.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/Thread.h"
-#include "Platform/Host.h"
 
 namespace {
 
@@ -163,6 +163,7 @@ void RunnerGraphics_ReleaseSplash() {
     g_splashTexture = nullptr;
 }
 
+// Shaders are not compiled (see Graphics_Shader.h): the chunk is accepted and skipped.
 bool RunnerGraphics_LoadShaders(const GameChunk&) { return true; }
 
 bool RunnerGraphics_StoreTexturePages(const GameChunk& chunk) {

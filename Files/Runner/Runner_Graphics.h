@@ -1,9 +1,9 @@
 // What the start-up, the tick and the shutdown ask of the window and the graphics device, in the
 // shape they ask it: the switches of the command line and options.ini, window creation and
 // device start, frames, the drawing state of game start and end, and the release at shutdown.
-// The texture pages, embedded images and the splash image are the texture modules'; shaders and
-// the drawing colour belong to modules that are not part of the build yet, whose entries here do
-// nothing (their chunk readers accept and skip their chunks).
+// The texture pages, embedded images and the splash image are the texture modules'. A game here
+// has no shaders (Files/Graphics/Graphics_ShaderNull.cpp): the SHDR reader accepts and skips the
+// chunk and no shader name is found.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Sounds and audio (SOND, AGRP and AUDO chunks), the audio switches and the sound hardware.
-// Stand-in: the start-up, frame and shutdown calls with the least body until the audio module
-// is built.
+// The null implementation (Sound_Main.cpp) plays nothing: the chunks are accepted and skipped,
+// the tables stay empty and no name is found.
 #pragma once
 
 #include <cstdint>

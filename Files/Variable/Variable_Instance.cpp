@@ -2,8 +2,8 @@
 // order that gives them the lowest indices of the built-in variable table.
 #include "Files/Graphics_API/Graphics_Display.h"
 #include "Files/Object/Instance_Class.h"
+#include "Files/Run/Run_Async.h"
 #include "Files/Run/Run_Loop.h"
-#include "Files/Run/Run_StandIns.h"
 #include "Files/Sprite/Sprite_Lookup.h"
 #include "Files/Variable/Variable_Convert.h"
 

@@ -1,7 +1,8 @@
 // The physics variables of instances (phy_...). They read and write the instance's physics body
-// and, for pixel measures and contacts, the room's physics world. No instance has a body and no
-// room a world until the physics module is built, so every read and write reports failure, as
-// the variables do for an instance without a body: the getter leaves the out value untouched.
+// and, for pixel measures and contacts, the room's physics world. Rooms make no physics world
+// (Files/Physics has the null implementation), so no instance has a body and every read and
+// write reports failure, as the variables do for an instance without a body: the getter leaves
+// the out value untouched.
 #include "Files/Variable/Variable_Convert.h"
 
 using namespace builtin;

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "Files/Base/IniFile.h"
-#include "Files/Graphics/Graphics_StandIns.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Runner/Runner_Graphics.h"
 #include "Files/Runner/Runner_Options.h"
 #include "tests/code/Code_TestSupport.h"

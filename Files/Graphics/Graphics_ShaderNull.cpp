@@ -1,14 +1,10 @@
-#include "Files/Graphics/Graphics_StandIns.h"
+// The shader module of a game without shaders: nothing is ever requested or current, and only the
+// corner-id switch keeps its state (built-ins set it whether or not a shader reads it).
+#include "Files/Graphics/Graphics_Shader.h"
 
 namespace {
-int32_t g_roomSpeed = 60;
 bool g_cornerIds = false;
 }  // namespace
-
-int32_t StandIn_RoomSpeed() { return g_roomSpeed; }
-void StandIn_SetRoomSpeed(int32_t speed) { g_roomSpeed = speed; }
-
-void VertexBuffer_ReleaseDeviceResources() {}
 
 int32_t Shader_GetRequested() { return -1; }
 void Shader_Request(int32_t) {}
@@ -17,6 +13,3 @@ bool Shader_IsCurrent() { return false; }
 void Shader_SetUniformMatrix(const float[5][16]) {}
 void Shader_SetCornerIds(bool on) { g_cornerIds = on; }
 bool Shader_GetCornerIds() { return g_cornerIds; }
-
-int32_t VertexFormat_GetStride(uint32_t) { return 0; }
-void VertexFormat_SelectDeclaration(IGrDevice*, uint32_t) {}
