@@ -13,7 +13,7 @@
 #include "Files/Base/Utf8.h"
 #include "Files/Code/Code_Value.h"
 #include "Platform/MemoryManager.h"
-#include "Win32/Win32_Paths.h"
+#include "Files/IO/IO_Paths.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "Files/IO/IO_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
+#include "Files/Run/Run_MessagePump.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Runner/Runner_Globals.h"
@@ -20,7 +21,6 @@
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Support/Support_Various.h"
 #include "Platform/MemoryManager.h"
-#include "Win32/Win32_Main.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "Files/Object/Object_Base.h"
 #include "Files/Variable/Variable_Access.h"
 #include "Files/Run/Run_Loop.h"
-#include "Win32/Win32_Paths.h"
+#include "Files/IO/IO_Paths.h"
 
 namespace {
 

@@ -42,7 +42,7 @@
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Timeline/Timeline_Main.h"
 #include "Platform/MemoryManager.h"
-#include "Win32/Win32_Paths.h"
+#include "Files/IO/IO_Paths.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "Files/Runner/Runner_Globals.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Variable/Variable_Convert.h"
-#include "Win32/Win32_Paths.h"
+#include "Files/IO/IO_Paths.h"
 
 using namespace builtin;
 

@@ -12,7 +12,7 @@
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/IO/LoadSave.h"
 #include "Files/Sprite/Sprite_Functions.h"
-#include "Win32/Win32_Paths.h"
+#include "Files/IO/IO_Paths.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/object/Instance_TestSupport.h"
 #include "tests/sprite/Sprite_TestSupport.h"

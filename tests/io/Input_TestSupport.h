@@ -12,6 +12,7 @@
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Tazu_Input.h"
 #include "Files/Graphics/Graphics_Window.h"
+#include "Files/IO/IO_InputBlock.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Room/Room_Class.h"

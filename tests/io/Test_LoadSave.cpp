@@ -5,7 +5,7 @@
 #include "Files/Code/Code_Header.h"
 #include "Files/IO/LoadSave.h"
 #include "Platform/MemoryManager.h"
-#include "Win32/Win32_Paths.h"
+#include "Files/IO/IO_Paths.h"
 #include "tests/support/TestProcess.h"
 
 namespace {

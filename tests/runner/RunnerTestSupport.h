@@ -15,9 +15,9 @@
 #include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Code/Code_Pending.h"
+#include "Files/IO/IO_Paths.h"
 #include "Files/Runner/Runner_StartUp.h"
 #include "Win32/Win32_Main.h"
-#include "Win32/Win32_Paths.h"
 #include "tests/support/TestProcess.h"
 
 namespace runnertest {

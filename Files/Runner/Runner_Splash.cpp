@@ -1,11 +1,11 @@
-#include "Win32/Win32_Splash.h"
+#include "Files/Runner/Runner_Splash.h"
 
 #include "Files/IO/LoadSave.h"
+#include "Files/Run/Run_MessagePump.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_Graphics.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/Thread.h"
-#include "Win32/Win32_Main.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Win32/Win32_Paths.h"
+#include "Files/IO/IO_Paths.h"
 
 #include <dirent.h>
 #include <fcntl.h>
