@@ -5,7 +5,6 @@
 
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
-#include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Pending.h"
@@ -22,6 +21,7 @@
 #include "Files/Option/Option_Main.h"
 #include "Files/Particle/Particle_Main.h"
 #include "Files/Room/Room_Class.h"
+#include "Files/Room/Room_Collector.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Step.h"

@@ -1,7 +1,6 @@
 #include "Files/Run/Run_Step.h"
 
 #include "Files/Base/Common.h"
-#include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Pending.h"
 #include "Files/Debug/Debug_Overlay.h"
@@ -19,6 +18,7 @@
 #include "Files/Particle/Particle_Main.h"
 #include "Files/Physics/Physics_Main.h"
 #include "Files/Room/Room_Class.h"
+#include "Files/Room/Room_Collector.h"
 #include "Files/Run/Run_Async.h"
 #include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Command.h"

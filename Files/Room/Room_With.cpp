@@ -1,4 +1,4 @@
-#include "Files/Code/Code_With.h"
+#include "Files/Room/Room_With.h"
 
 #include <initializer_list>
 
