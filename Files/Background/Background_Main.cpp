@@ -8,7 +8,7 @@
 #include "Files/Background/Background_Lookup.h"
 #include "Files/Base/Console.h"
 #include "Files/Base/GameData.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Platform/MemoryManager.h"
 

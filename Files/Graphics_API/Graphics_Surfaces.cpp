@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Files/Base/Common.h"
+#include "Files/Code/Code_RunState.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Frame.h"
@@ -12,7 +13,6 @@
 #include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Graphics_API/Graphics_Display.h"
 #include "Files/Graphics_API/Graphics_Textures.h"
-#include "Files/Runner/Runner_Globals.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

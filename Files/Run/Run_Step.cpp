@@ -3,6 +3,7 @@
 #include "Files/Base/Common.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Pending.h"
+#include "Files/Code/Code_RunState.h"
 #include "Files/Debug/Debug_Overlay.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_StateCache.h"
@@ -26,7 +27,6 @@
 #include "Files/Run/Run_Loop.h"
 #include "Files/Run/Run_Pass.h"
 #include "Files/Run/Run_SavedGame.h"
-#include "Files/Runner/Runner_Globals.h"
 #include "Files/Steam/Steam_Main.h"
 #include "Files/Timeline/Timeline_Main.h"
 

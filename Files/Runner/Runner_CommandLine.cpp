@@ -20,7 +20,7 @@
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Steam/Steam_Main.h"
 #include "Platform/Thread.h"
-#include "Files/IO/IO_Paths.h"
+#include "Files/Support/Support_Paths.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
 #include "Files/Base/GameData.h"
-#include "Files/Base/IniFile.h"
+#include "Files/Support/IniFile.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Load.h"
@@ -22,7 +22,7 @@
 #include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Graphics_TimeSource.h"
 #include "Files/IO/IO_Main.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Files/Javascript/JS_Runtime.h"
 #include "Files/Language/Language_Manager.h"
 #include "Files/Object/Object_Class.h"
@@ -42,7 +42,7 @@
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Timeline/Timeline_Main.h"
 #include "Platform/MemoryManager.h"
-#include "Files/IO/IO_Paths.h"
+#include "Files/Support/Support_Paths.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "Files/Code/Code_Constant.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Object/Object_Class.h"
+#include "Files/Option/Option_Main.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Runner/Runner_Graphics.h"
@@ -25,4 +26,5 @@ const ConstantResourceFinder kResourceFinders[] = {
 
 void Runner_InstallLookups() {
     Constant_SetResourceFinders(kResourceFinders, int32_t(sizeof kResourceFinders / sizeof kResourceFinders[0]));
+    Option_SetColourHooks(OptionColourHooks{RunnerGraphics_SetDrawColour, RunnerGraphics_SetWindowColour});
 }

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "Files/Base/IniFile.h"
+#include "Files/Support/IniFile.h"
 #include "Files/Base/Timer.h"
 #include "Files/Runner/Runner_Graphics.h"
 

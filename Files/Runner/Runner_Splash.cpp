@@ -1,6 +1,6 @@
 #include "Files/Runner/Runner_Splash.h"
 
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Files/Run/Run_MessagePump.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_Graphics.h"

@@ -9,7 +9,7 @@
 #include "Files/Base/GameData.h"
 #include "Files/Code/Code_NameMap.h"
 #include "Files/Graphics/Graphics_Texture.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Lookup.h"
 #include "Platform/MemoryManager.h"

@@ -14,7 +14,7 @@
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics_API/Graphics_Surfaces.h"
 #include "Files/Graphics_API/Image_PNG.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Platform/MemoryManager.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/graphics/GraphicsFixture.h"

@@ -3,7 +3,7 @@
 // data and "RAW " blocks.
 #include <cstdio>
 
-#include "Files/Base/IniFile.h"
+#include "Files/Support/IniFile.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Runner/Runner_Graphics.h"

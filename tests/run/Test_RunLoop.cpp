@@ -3,7 +3,7 @@
 
 #include "Files/Base/Common.h"
 #include "Files/Run/Run_Loop.h"
-#include "Files/Support/Win32/Support_Display.h"
+#include "Files/Graphics_API/Graphics_DisplaySupport.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Code/Code_Pending.h"
-#include "Files/IO/IO_Paths.h"
+#include "Files/Support/Support_Paths.h"
 #include "Files/Runner/Runner_StartUp.h"
 #include "Win32/Win32_Main.h"
 #include "tests/support/TestProcess.h"

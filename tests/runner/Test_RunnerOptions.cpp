@@ -1,7 +1,7 @@
 // options.ini's runner sections, the debug-symbol file and the run globals' start values.
 #include <gtest/gtest.h>
 
-#include "Files/Base/IniFile.h"
+#include "Files/Support/IniFile.h"
 #include "Files/Base/Timer.h"
 #include "Files/Code/VM_Exec.h"
 #include "Files/Debug/Debug_Mode.h"

@@ -8,7 +8,7 @@
 
 #include "Files/Code/Code_Array.h"
 #include "Files/Run/Run_Step.h"
-#include "Files/Variable/Variable_Register.h"
+#include "Files/Function/Variable_Register.h"
 #include "tests/object/Game_TestSupport.h"
 #include "tests/object/Instance_TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "Files/IO/IO_Paths.h"
+#include "Files/Support/Support_Paths.h"
 
 #include <dirent.h>
 #include <fcntl.h>

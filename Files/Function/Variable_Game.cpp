@@ -12,13 +12,15 @@
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Header.h"
+#include "Files/Code/Code_RunState.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Graphics/Graphics_TimeSource.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/IO/IO_Main.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/Support_Paths.h"
+#include "Files/Support/LoadSave.h"
 #include "Files/Object/Event_Current.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
@@ -27,10 +29,8 @@
 #include "Files/Run/Run_Command.h"
 #include "Files/Run/Run_Loop.h"
 #include "Files/Run/Run_Room.h"
-#include "Files/Runner/Runner_Globals.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Variable/Variable_Convert.h"
-#include "Files/IO/IO_Paths.h"
 
 using namespace builtin;
 

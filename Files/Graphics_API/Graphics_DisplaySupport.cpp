@@ -1,4 +1,4 @@
-#include "Files/Support/Win32/Support_Display.h"
+#include "Files/Graphics_API/Graphics_DisplaySupport.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -6,7 +6,6 @@
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Graphics_API/Graphics_Display.h"
-#include "Files/Room/Room_Class.h"
 #include "Platform/Host.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Files/Variable/Variable_Register.h"
+#include "Files/Function/Variable_Register.h"
 
 #include "Files/Variable/Variable_Builtin.h"
 #include "Files/Variable/Variable_Convert.h"

@@ -1,9 +1,9 @@
-#include "Files/Base/IniFile.h"
+#include "Files/Support/IniFile.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

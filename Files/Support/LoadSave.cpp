@@ -1,4 +1,4 @@
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include "Files/Base/Utf8.h"
 #include "Files/Code/Code_Value.h"
 #include "Platform/MemoryManager.h"
-#include "Files/IO/IO_Paths.h"
+#include "Files/Support/Support_Paths.h"
 
 namespace {
 
