@@ -1,6 +1,6 @@
 // The built-in variables of instances: getters and setters over the fields of CInstance, in the
 // order that gives them the lowest indices of the built-in variable table.
-#include "Files/Graphics_API/Graphics_Display.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Run/Run_Async.h"
 #include "Files/Run/Run_Loop.h"

@@ -7,7 +7,7 @@
 #include "Files/Option/Option_Main.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Main.h"
-#include "Files/Runner/Runner_Graphics.h"
+#include "Files/Run/Run_Graphics.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Sprite/Sprite_Main.h"

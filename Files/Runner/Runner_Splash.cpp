@@ -1,9 +1,9 @@
 #include "Files/Runner/Runner_Splash.h"
 
-#include "Files/Support/LoadSave.h"
+#include "Files/Run/Run_Graphics.h"
 #include "Files/Run/Run_MessagePump.h"
 #include "Files/Runner/Runner_CommandLine.h"
-#include "Files/Runner/Runner_Graphics.h"
+#include "Files/Support/LoadSave.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/Thread.h"
 

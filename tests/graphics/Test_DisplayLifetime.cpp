@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "Files/Base/Timer.h"
-#include "Files/Graphics_API/Graphics_Display.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "tests/graphics/FakeDevice.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Frame.h"
-#include "Files/Graphics_API/Graphics_Surfaces.h"
+#include "Files/Graphics/Graphics_Surfaces.h"
 #include "Files/Graphics_API/Image_PNG.h"
 #include "Files/Support/LoadSave.h"
 #include "Platform/MemoryManager.h"

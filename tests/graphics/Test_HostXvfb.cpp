@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_Window.h"
-#include "Files/Graphics_API/Graphics_Display.h"
 #include "Platform/Host.h"
 #include "tests/graphics/XvfbSupport.h"
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Files/Base/Common.h"
+#include "Files/Graphics/Graphics_DisplaySupport.h"
 #include "Files/Run/Run_Loop.h"
-#include "Files/Graphics_API/Graphics_DisplaySupport.h"
 
 namespace {
 

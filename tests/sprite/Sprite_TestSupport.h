@@ -19,7 +19,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Base/GameData.h"
 #include "Files/Graphics/Graphics_ResourceDraw.h"
-#include "Files/Runner/Runner_Graphics.h"
+#include "Files/Run/Run_Graphics.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Lookup.h"
 #include "Files/Sprite/Sprite_Main.h"

@@ -1,4 +1,4 @@
-#include "Files/Graphics_API/Graphics_Display.h"
+#include "Files/Graphics/Graphics_Display.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,14 +12,14 @@
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_StateCache.h"
+#include "Files/Graphics/Graphics_Surfaces.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/Graphics_Textures.h"
 #include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Graphics/Graphics_Window.h"
-#include "Files/Graphics_API/Graphics_Surfaces.h"
-#include "Files/Graphics_API/Graphics_Textures.h"
-#include "Platform/MemoryManager.h"
 #include "Platform/Host.h"
+#include "Platform/MemoryManager.h"
 
 namespace {
 

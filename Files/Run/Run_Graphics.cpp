@@ -1,4 +1,4 @@
-#include "Files/Runner/Runner_Graphics.h"
+#include "Files/Run/Run_Graphics.h"
 
 #include <cstring>
 
@@ -8,16 +8,16 @@
 #include "Files/Code/Code_Main.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_StateCache.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/Graphics_Textures.h"
 #include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Graphics/Graphics_Window.h"
-#include "Files/Graphics_API/Graphics_Display.h"
-#include "Files/Graphics_API/Graphics_Textures.h"
 #include "Files/Graphics_API/Image_Builtin.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Option/Option_Main.h"

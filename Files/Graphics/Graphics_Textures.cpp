@@ -1,4 +1,4 @@
-#include "Files/Graphics_API/Graphics_Textures.h"
+#include "Files/Graphics/Graphics_Textures.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,8 +7,8 @@
 #include "Files/Base/GameData.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics_API/Graphics_Device.h"
-#include "Files/Graphics_API/Graphics_Display.h"
 #include "Files/Graphics_API/Image_Builtin.h"
 #include "Files/Graphics_API/Image_Loader.h"
 #include "Files/Graphics_API/Image_PNG.h"

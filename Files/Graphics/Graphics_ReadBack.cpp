@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_Display.h"
+#include "Files/Graphics/Graphics_Surfaces.h"
 #include "Files/Graphics/Graphics_Texture.h"
-#include "Files/Graphics_API/Graphics_Display.h"
-#include "Files/Graphics_API/Graphics_Surfaces.h"
-#include "Files/Graphics_API/Graphics_Textures.h"
+#include "Files/Graphics/Graphics_Textures.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "Files/Graphics_API/Graphics_DisplaySupport.h"
+#include "Files/Graphics/Graphics_DisplaySupport.h"
 
 #include <cmath>
 #include <cstdlib>
 
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Header.h"
-#include "Files/Graphics_API/Graphics_Display.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Platform/Host.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The surface table, the surface target stack and the surface draws.
-#include "Files/Graphics_API/Graphics_Surfaces.h"
+#include "Files/Graphics/Graphics_Surfaces.h"
 
 #include <unordered_map>
 #include <vector>
@@ -8,11 +8,11 @@
 #include "Files/Code/Code_RunState.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/Graphics_Textures.h"
 #include "Files/Graphics/Graphics_Transform.h"
-#include "Files/Graphics_API/Graphics_Display.h"
-#include "Files/Graphics_API/Graphics_Textures.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
