@@ -7,13 +7,13 @@
 #include <ctime>
 
 #include "Files/Base/Console.h"
+#include "Files/Base/TimeSource.h"
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Misc_Builtins.h"
 #include "Files/Function/Function_String.h"
-#include "Files/Graphics/Graphics_TimeSource.h"
 #include "Platform/Double.h"
 
 namespace {

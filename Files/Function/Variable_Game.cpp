@@ -7,6 +7,7 @@
 
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
+#include "Files/Base/TimeSource.h"
 #include "Files/Base/Timer.h"
 #include "Files/Base/Utf8.h"
 #include "Files/Code/Code_Argument.h"
@@ -16,11 +17,8 @@
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Function/Function_Misc.h"
-#include "Files/Graphics/Graphics_TimeSource.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/IO/IO_Main.h"
-#include "Files/Support/Support_Paths.h"
-#include "Files/Support/LoadSave.h"
 #include "Files/Object/Event_Current.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
@@ -30,6 +28,8 @@
 #include "Files/Run/Run_Loop.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Script/Script_Main.h"
+#include "Files/Support/LoadSave.h"
+#include "Files/Support/Support_Paths.h"
 #include "Files/Variable/Variable_Convert.h"
 
 using namespace builtin;

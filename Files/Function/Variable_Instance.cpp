@@ -2,9 +2,9 @@
 // order that gives them the lowest indices of the built-in variable table.
 #include "Files/Graphics/Graphics_Display.h"
 #include "Files/Object/Instance_Class.h"
+#include "Files/Object/Object_SpriteLookup.h"
 #include "Files/Run/Run_Async.h"
 #include "Files/Run/Run_Loop.h"
-#include "Files/Sprite/Sprite_Lookup.h"
 #include "Files/Variable/Variable_Convert.h"
 
 using namespace builtin;

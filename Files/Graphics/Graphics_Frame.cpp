@@ -25,8 +25,8 @@
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
+#include "Files/Object/Object_SpriteLookup.h"
 #include "Files/Room/Room_Class.h"
-#include "Files/Sprite/Sprite_Lookup.h"
 #include "Platform/Double.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
+#include "Files/Object/Object_SpriteLookup.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_Collision.h"
 #include "Files/Run/Run_Room.h"
-#include "Files/Sprite/Sprite_Lookup.h"
 #include "Files/Support/Support_Various.h"
 #include "Platform/MemoryManager.h"
 

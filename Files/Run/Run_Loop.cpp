@@ -2,6 +2,7 @@
 
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
+#include "Files/Base/TimeSource.h"
 #include "Files/Base/Timer.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Pending.h"
@@ -9,7 +10,6 @@
 #include "Files/Debug/Debug_Overlay.h"
 #include "Files/Debug/Debug_Profiler.h"
 #include "Files/Graphics/Graphics_Display.h"
-#include "Files/Graphics/Graphics_TimeSource.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"

@@ -5,6 +5,7 @@
 
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
+#include "Files/Base/TimeSource.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Pending.h"
@@ -12,7 +13,6 @@
 #include "Files/Code/Code_RunState.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Graphics/Graphics_Frame.h"
-#include "Files/Graphics/Graphics_TimeSource.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/IO_VirtualButtons.h"
 #include "Files/Object/Instance_Class.h"

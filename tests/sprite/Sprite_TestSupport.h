@@ -19,9 +19,9 @@
 #include "Files/Base/Console.h"
 #include "Files/Base/GameData.h"
 #include "Files/Graphics/Graphics_ResourceDraw.h"
+#include "Files/Object/Object_SpriteLookup.h"
 #include "Files/Run/Run_Graphics.h"
 #include "Files/Sprite/Sprite_Class.h"
-#include "Files/Sprite/Sprite_Lookup.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "tools/writer/DataWriter.h"
 

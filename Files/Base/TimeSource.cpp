@@ -1,4 +1,4 @@
-#include "Files/Graphics/Graphics_TimeSource.h"
+#include "Files/Base/TimeSource.h"
 
 #include "Files/Base/Timer.h"
 

@@ -1,4 +1,4 @@
-#include "Files/Sprite/Sprite_Lookup.h"
+#include "Files/Object/Object_SpriteLookup.h"
 
 namespace {
 SpriteFrameCountLookup g_lookup = nullptr;
