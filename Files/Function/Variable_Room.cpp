@@ -1,8 +1,8 @@
 // The built-in variables of the current room's backgrounds and views. The arrays take a slot
 // number 0 to 7; any other (or none) is taken as slot 0, for reading and writing. Without a room
 // they read 0 and writes change nothing.
-#include "Files/Background/Background_Lookup.h"
 #include "Files/Code/Code_RunState.h"
+#include "Files/Room/Room_BackgroundLookup.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Variable/Variable_Convert.h"
 

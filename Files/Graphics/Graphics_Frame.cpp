@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "Files/Background/Background_Lookup.h"
 #include "Files/Base/Common.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_RunState.h"
@@ -26,6 +25,7 @@
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_SpriteLookup.h"
+#include "Files/Room/Room_BackgroundLookup.h"
 #include "Files/Room/Room_Class.h"
 #include "Platform/Double.h"
 

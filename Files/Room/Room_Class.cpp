@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "Files/Background/Background_Lookup.h"
 #include "Files/Base/Console.h"
 #include "Files/Base/GameData.h"
 #include "Files/Code/Code_Bound.h"
@@ -13,7 +12,8 @@
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Option/Option_Main.h"
-#include "Files/Run/Run_Collision.h"
+#include "Files/Room/Room_BackgroundLookup.h"
+#include "Files/Room/Room_Collision.h"
 #include "Platform/Double.h"
 #include "Platform/MemoryManager.h"
 

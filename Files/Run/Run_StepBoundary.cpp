@@ -6,10 +6,10 @@
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Lists.h"
+#include "Files/Object/Object_Pass.h"
 #include "Files/Object/Object_SpriteLookup.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Run/Run_Listed.h"
-#include "Files/Run/Run_Pass.h"
 #include "Files/Run/Run_Step.h"
 #include "Platform/Double.h"
 

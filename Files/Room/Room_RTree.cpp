@@ -1,4 +1,4 @@
-#include "Files/Run/Run_RTree.h"
+#include "Files/Room/Room_RTree.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,4 +1,4 @@
-#include "Files/Run/Run_Collision.h"
+#include "Files/Room/Room_Collision.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -9,11 +9,11 @@
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Lists.h"
+#include "Files/Object/Object_Pass.h"
 #include "Files/Object/Object_SpriteLookup.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Class.h"
-#include "Files/Run/Run_Pass.h"
-#include "Files/Run/Run_RTree.h"
+#include "Files/Room/Room_RTree.h"
 
 namespace {
 

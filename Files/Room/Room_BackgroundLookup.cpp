@@ -1,4 +1,4 @@
-#include "Files/Background/Background_Lookup.h"
+#include "Files/Room/Room_BackgroundLookup.h"
 
 namespace {
 BackgroundSizeLookup g_lookup = nullptr;

@@ -1,4 +1,4 @@
-#include "Files/Run/Run_Pass.h"
+#include "Files/Object/Object_Pass.h"
 
 namespace {
 uint64_t g_passCounter = 0;
