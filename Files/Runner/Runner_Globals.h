@@ -59,3 +59,6 @@ ApplicationSurfaceMarks& Run_ApplicationSurface();
 // The debugger's paused flag (ticks run no frame step while it is set).
 bool Run_IsPaused();
 void Run_SetPaused(bool paused);
+
+// Back to the start: the game-level values and the application surface marks as before a game.
+void RunGlobals_Reset();

@@ -17,6 +17,7 @@
 #include "tests/object/Instance_TestSupport.h"
 #include "tests/sprite/Sprite_TestSupport.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/TestIsolation.h"
 
 namespace {
 
@@ -53,10 +54,7 @@ protected:
         setenv("XDG_DATA_HOME", m_dir.File("save").c_str(), 1);
         Header_SetProjectName("proj");
         Runner_SetWorkingDirectory(m_game + "/");
-        if (Code_Function_Count() == 0) {
-            Sprite_RegisterFunctions();
-            Background_RegisterFunctions();
-        }
+        test::UseBuiltinTable();
     }
     void TearDown() override {
         unsetenv("XDG_DATA_HOME");

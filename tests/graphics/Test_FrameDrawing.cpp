@@ -20,6 +20,7 @@
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/object/Game_TestSupport.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/TestIsolation.h"
 
 using fntest::Call;
 using test::LoadedGame;
@@ -59,7 +60,7 @@ protected:
         Header_SetWindowSize(kSurfaceWidth, kSurfaceHeight);
         Start(kWindowWidth, kWindowHeight, kGameFlagKeepAspect);
         ASSERT_TRUE(m_started);
-        if (Code_Function_Count() == 0) Graphics_RegisterBuiltins();
+        test::UseBuiltinTable();
         AppSurface_InitSettings();
         Window_SetColour(0x00FFFF);  // yellow bars beside the letterboxed surface
     }

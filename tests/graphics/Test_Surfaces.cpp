@@ -20,6 +20,7 @@
 #include "tests/function/Function_TestSupport.h"
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/TestIsolation.h"
 
 using fntest::Call;
 
@@ -34,10 +35,7 @@ protected:
     void SetUp() override {
         GraphicsFixture::SetUp();
         ASSERT_TRUE(m_started);
-        if (Code_Function_Count() == 0) {
-            Graphics_RegisterBuiltins();
-            Buffer_RegisterFunctions();
-        }
+        test::UseBuiltinTable();
         ASSERT_TRUE(Graphics_BeginFrame());
         Graphics_Clear(kBlack, 1.0f, 0, 7);
         Draw_SetAlpha(1.0f);
