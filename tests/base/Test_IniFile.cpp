@@ -7,6 +7,7 @@
 #include "Files/IO/LoadSave.h"
 #include "Platform/MemoryManager.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/TestIsolation.h"
 
 namespace {
 
@@ -99,9 +100,9 @@ TEST(IniFile, AValueWithAQuoteIsWrittenUnescapedAndReadsBackCut) {
 
 TEST(IniFile, FilesAreReadFromTheBundleAndWrittenToTheSaveArea) {
     testsupport::TempDir dir;
-    const std::string saved = File_GetCurrentDirectory();
-    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
-    setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
+    test::ScopedWorkingFolder folder(dir.Path());
+    ASSERT_TRUE(folder.Changed());
+    test::ScopedEnv data("XDG_DATA_HOME", dir.File("data").c_str());
     Header_SetProjectName("inigame");
 
     testsupport::WriteFile(dir.File("settings.ini"), "[video]\nwidth=800\n");
@@ -134,9 +135,6 @@ TEST(IniFile, FilesAreReadFromTheBundleAndWrittenToTheSaveArea) {
     fromText.SetText("[x]\n");
     fromText.WriteString("x", "y", "z");
     EXPECT_EQ(TextForm(fromText), "[x]\r\ny=\"z\"\r\n");
-
-    unsetenv("XDG_DATA_HOME");
-    ASSERT_EQ(chdir(saved.c_str()), 0);
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ TEST_F(Surfaces, TheTargetStackIsBoundedByTheDeviceStackAndByItsOwnSize) {
 
 TEST_F(Surfaces, PixelsGoThroughBuffersPngFilesAndCopiesAndResetsFreeEverySurface) {
     testsupport::TempDir dir;
-    setenv("XDG_DATA_HOME", dir.File("save").c_str(), 1);
+    test::ScopedEnv data("XDG_DATA_HOME", dir.File("save").c_str());
     Header_SetProjectName("surfaces");
     const int s = int(Call("surface_create", 4, 2).real());
     Call("surface_set_target", s);
@@ -275,5 +275,4 @@ TEST_F(Surfaces, PixelsGoThroughBuffersPngFilesAndCopiesAndResetsFreeEverySurfac
     Call("surface_reset_target");
     EXPECT_EQ(GetPixel(again, 1, 1), 0x00FFFF);
     EXPECT_EQ(errors.Take(), "");
-    unsetenv("XDG_DATA_HOME");
 }
