@@ -214,6 +214,7 @@ TEST(CodeLoad, AnOccurrenceOutsideTheFileIsMalformed) {
 void TestBuiltin(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {}
 
 TEST(CodeLoad, FunctionEntriesPatchTheirOccurrencesWithTheId) {
+    Code_Function_Clear();  // the ids below count from an empty table
     Code_Function_Register("first_builtin", TestBuiltin, 0, 0);
     Code_Function_Register("test_fn", TestBuiltin, 1, 0);
     Writer::CGameDataWriter file;

@@ -9,6 +9,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Main.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Graphics/Graphics_Support.h"
@@ -26,6 +27,7 @@
 #include "Files/Runner/Runner_FunctionGroups.h"
 #include "Files/Runner/Runner_Globals.h"
 #include "Files/Runner/Runner_StartUp.h"
+#include "Win32/Host.h"
 #include "Win32/Win32_Paths.h"
 
 namespace test {
@@ -43,6 +45,7 @@ void ResetGlobalState() {
     Console_Reset();
     Game_SetNewFormat(false);
     Error_Reset();
+    Script_ResetErrorState();
     Value_SetEpsilon(1e-10);
     Date_SetUseLocalTime(true);
     CameraManager_Free();
@@ -60,6 +63,7 @@ void ResetGlobalState() {
     Batch_ResetDrawCalls();
     Draw_SetCurrentInstance(nullptr);
     Surface_Reset();
+    Host_Reset();
 }
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
