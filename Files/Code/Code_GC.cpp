@@ -43,3 +43,5 @@ bool GC_Collect(TZObjectBase* object) {
     MemoryManager_Free(marks);
     return result;
 }
+
+void GC_Reset() { g_pass = 0; }

@@ -12,3 +12,6 @@ class TZObjectBase;
 bool GC_Collect(TZObjectBase* object);
 // The number of the collection running now (objects marked by it carry this stamp).
 int32_t GC_CurrentPass();
+
+// Back to the start: no collection counted.
+void GC_Reset();

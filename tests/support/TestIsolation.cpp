@@ -8,11 +8,16 @@
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Convert.h"
+#include "Files/Base/GameData.h"
+#include "Files/Buffer/Buffer_Ids.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Graphics/Graphics_Gui.h"
 #include "Files/Graphics/Graphics_Support.h"
+#include "Files/Graphics/Graphics_Window.h"
 #include "Files/Base/Timer.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Graphics/Graphics_Batch.h"
@@ -64,6 +69,13 @@ void ResetGlobalState() {
     Draw_SetCurrentInstance(nullptr);
     Surface_Reset();
     Host_Reset();
+    Window_Reset();
+    WindowCoords_Reset();
+    Frame_Reset();
+    GUI_Reset();
+    GC_Reset();
+    Buffer_DeleteAll();
+    GameData_ClearFailure();
 }
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
