@@ -97,8 +97,6 @@ TEST(CodeLoad, TheHeaderIsReadInTwoPasses) {
     EXPECT_EQ(Room_First(), 2);
     EXPECT_EQ(Header_GameSpeed(), 30.0f);
     EXPECT_FALSE(GameData_HasFailed());
-    Game_SetNewFormat(false);
-    Header_Reset();
 }
 
 TEST(CodeLoad, AnOldHeaderKeepsTheDefaultWindow) {
@@ -115,7 +113,6 @@ TEST(CodeLoad, AnOldHeaderKeepsTheDefaultWindow) {
     EXPECT_FALSE(Code_NewVariableLayout());
     ASSERT_TRUE(Room_LoadOrder(loaded.Chunk("GEN8")));
     EXPECT_EQ(Room_OrderCount(), 0);
-    Header_Reset();
 }
 
 // Occurrence chains in a DAFL chunk: each occurrence's second word holds the distance to the

@@ -1,5 +1,7 @@
 // The save area and the bundle: where names go, whole-file reads and writes, folder helpers.
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <unistd.h>
 
 #include "Files/Code/Code_Header.h"
@@ -7,6 +9,7 @@
 #include "Platform/MemoryManager.h"
 #include "Win32/Win32_Paths.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/TestIsolation.h"
 
 namespace {
 
@@ -20,16 +23,17 @@ protected:
         m_game = m_dir.File("game");
         ASSERT_TRUE(Directory_CreatePath(m_game.c_str()));
         ASSERT_EQ(chdir(m_game.c_str()), 0);
-        setenv("XDG_DATA_HOME", m_dir.File("save").c_str(), 1);
+        m_data.emplace("XDG_DATA_HOME", m_dir.File("save").c_str());
         Header_SetProjectName("proj");
         Runner_SetDataFilePath(m_game + "/game.win");
         Runner_SetWorkingDirectory(m_game + "/");
         m_save = m_dir.File("save") + "/proj/";
     }
     void TearDown() override {
-        unsetenv("XDG_DATA_HOME");
+        m_data.reset();
         ASSERT_EQ(chdir(m_saved.c_str()), 0);
     }
+    std::optional<test::ScopedEnv> m_data;
     TempDir m_dir;
     std::string m_saved, m_game, m_save;
 };
