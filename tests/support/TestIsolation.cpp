@@ -66,6 +66,9 @@ void ResetGlobalState() {
     CommandLine_Reset();
     Instance_ResetDestroyed();
     Batch_ResetDrawCalls();
+    Batch_SetMethod(kBatchMethodGrowing);
+    Batch_SetIntelMode(false);
+    Batch_SetBaseTextureStage(0);
     Draw_SetCurrentInstance(nullptr);
     Surface_Reset();
     Host_Reset();
