@@ -2,6 +2,8 @@
 // chunk walk, the global initialisation code, and the load failures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/runner/RunnerTestSupport.h"
 #include "tools/writer/DataWriter.h"
 
@@ -352,6 +354,35 @@ TEST(StartUp, ARelaunchRunsTheNextGameAndReturns) {
                               "Entering main loop.", "Reading File " + a + "\n", "Entering main loop."},
                              &missing))
         << missing << "\n" << run.output;
+}
+
+TEST(StartUp, EveryLaunchCycleBindsTheModulesSlotsAfresh) {
+    // The module's slots hold their slot numbers before a cycle and the bound ids after it: a
+    // relaunch must bind from the slot numbers again, not from the last cycle's ids.
+    TempDir dir;
+    Writer::CGameDataWriter first;
+    first.GlobalCode() = {4, 3};
+    const std::string a = WriteGame(dir, first, "a.win");
+    Writer::CGameDataWriter second;
+    second.GlobalCode() = {4};
+    const std::string b = WriteGame(dir, second, "b.win");
+    VariableSlot score{"score_total", 0};
+    VariableSlot x{"x", -1};
+    VariableSlot* variables[] = {&score, &x, nullptr};
+    runnertest::g_variableSlots = variables;
+    runnertest::g_relaunchGame = b;
+    runnertest::g_relaunchExit = a;
+    auto run = RunRunner(dir, {"-game", a});
+    runnertest::g_relaunchGame.clear();
+    runnertest::g_variableSlots = runnertest::g_gameVariableSlots;
+    EXPECT_EQ(run.child.ExitCode(), 0);
+    // The built-in variable's index as the first cycle bound it, then the same in every cycle.
+    const std::string prefix = "variable slots: score_total=100000 x=";
+    ASSERT_EQ(run.child.out.compare(0, prefix.size(), prefix), 0) << run.child.out;
+    const int builtin = atoi(run.child.out.c_str() + prefix.size());
+    EXPECT_GE(builtin, 0);
+    const std::string slots = prefix + std::to_string(builtin) + "\nfunction slots:\n";
+    EXPECT_EQ(run.child.out, slots + "-game \"" + b + "\" -exit \"" + a + "\"\n" + slots + slots) << run.output;
 }
 
 TEST(StartUp, OccurrencesArePatchedInAFreshCopyEveryCycle) {
