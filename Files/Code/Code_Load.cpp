@@ -312,6 +312,11 @@ void Code_VariablesLoad(const GameChunk& chunk) {
                 return;
             }
             if (index == -6) kind = -6;
+            if (kind != -6 && index > kVariableSlotMost) {
+                GameData_Malformed(chunk.tag, "variable %s: its slot %d is beyond the ids code can carry", name,
+                                   index);
+                return;
+            }
             const int32_t id = Code_Variable_Bind(name, kind, index);
             if (id < 0) {
                 if (!UnboundName("Error on load\nUnable to find variable %s\n", name)) return;
