@@ -179,6 +179,37 @@ TEST(StartUp, MalformedFilesFailToLoadWithAClearLine) {
     }
 }
 
+TEST(StartUp, AnOccurrenceThatPatchesAChunkHeaderFailsTheLoad) {
+    // A function occurrence that points at the last chunk's header: its patch writes the
+    // function's id over that chunk's size word, after the container was found sound.
+    TempDir dir;
+    auto build = [](uint32_t occurrence) {
+        Writer::CGameDataWriter file;
+        SmallGame(file);
+        file.AddCustomChunk("FUNC", [occurrence](Writer::CChunkWriter& w) {
+            w.U32(1);
+            w.String("abs");
+            w.U32(1);
+            w.U32(occurrence);
+            w.U32(0);  // no local names
+        });
+        file.AddRawChunk("STAT", {0, 0, 0, 0});
+        std::vector<uint8_t> bytes = file.Build();
+        return std::make_pair(bytes, file.ChunkOffset("STAT"));
+    };
+    const uint32_t stat = build(0).second;
+    const auto [bytes, same] = build(stat);
+    ASSERT_EQ(same, stat);
+    const std::string game = dir.File("patched.win");
+    testsupport::WriteFile(game, std::string(bytes.begin(), bytes.end()));
+    auto run = RunRunner(dir, {"-game", game});
+    EXPECT_EQ(run.child.ExitCode(), 1);
+    EXPECT_NE(run.output.find("Corrupt game data: the chunk STAT at " + std::to_string(stat)), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("runs past the end of the file\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Failed to load the game\n"), std::string::npos) << run.output;
+}
+
 TEST(StartUp, NoDataEndsWithExitCodeOne) {
     TempDir dir;
     const std::string missing = dir.File("missing.win");
