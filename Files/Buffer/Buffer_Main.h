@@ -71,6 +71,9 @@ public:
     virtual void GetSurface(int32_t surface, int32_t offset, int32_t rowGap);
     // The pixels from the offset (rows without gaps) become the whole surface's.
     virtual void SetSurface(int32_t surface, int32_t offset);
+    // Whether the surface exists; with GetSurface and SetSurface it is built by the graphics area
+    // (Graphics_BufferSurface.cpp), which owns the surfaces.
+    static bool SurfaceExists(int32_t surface);
 
     void InitAllocated(int32_t size, int32_t type, int32_t alignment);
     // Wraps memory without a copy; memory handed over with ownsData must be a memory-manager block.

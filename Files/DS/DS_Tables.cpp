@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "Files/DS/DS_Containers.h"
-#include "Files/Object/Object_Base.h"
+#include "Files/Code/Code_Object.h"
 #include "Platform/Thread.h"
 
 namespace {

@@ -10,7 +10,8 @@
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Game_Builtins.h"
 #include "Files/Object/Instance_Class.h"
-#include "Files/Run/Run_CommandCollision.h"
+#include "Files/Motion/Motion_Collision.h"
+#include "Files/Run/Run_Command.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "Files/Function/Function_String.h"
 #include "Files/Function/Variable_Register.h"
 #include "Files/Object/Instance_Class.h"
-#include "Files/Object/Object_VariableList.h"
+#include "Files/Code/Code_VariableList.h"
 #include "Files/Variable/Variable_Access.h"
-#include "Files/Variable/Variable_Builtin.h"
+#include "Files/Code/Code_BuiltinVariable.h"
 #include "Platform/Double.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "Files/Object/Instance_Class.h"
 #include "Files/Path/Path_Class.h"
-#include "Files/Run/Run_CommandCollision.h"
+#include "Files/Motion/Motion_Collision.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "Files/Code/Code_Variable.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
-#include "Files/Object/Object_VariableList.h"
+#include "Files/Code/Code_VariableList.h"
 #include "Platform/Double.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Record.h"
 #include "Files/Code/Code_Value.h"
-#include "Files/Object/Event_Current.h"
+#include "Files/Code/Code_CurrentEvent.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Option/Option_Main.h"

@@ -5,7 +5,7 @@
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_SpriteLookup.h"
 #include "Files/Room/Room_Class.h"
-#include "Files/Run/Run_CommandCollision.h"
+#include "Files/Motion/Motion_Collision.h"
 #include "Platform/Double.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Value.h"
-#include "Files/Variable/Variable_Builtin.h"
+#include "Files/Code/Code_BuiltinVariable.h"
 #include "Platform/Double.h"
 
 namespace builtin {

@@ -7,7 +7,7 @@
 #include "Files/Object/Instance_Class.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Run/Run_Command.h"
-#include "Files/Run/Run_CommandCollision.h"
+#include "Files/Motion/Motion_Collision.h"
 #include "Files/Run/Run_CommandMotion.h"
 #include "tests/motion/Motion_TestSupport.h"
 #include "tests/support/TestIsolation.h"

@@ -13,7 +13,7 @@
 #include "Files/Room/Room_Collision.h"
 #include "Files/Room/Room_RTree.h"
 #include "Files/Run/Run_Command.h"
-#include "Files/Run/Run_CommandCollision.h"
+#include "Files/Motion/Motion_Collision.h"
 #include "tests/motion/Motion_TestSupport.h"
 #include "tests/object/Game_TestSupport.h"
 

@@ -8,7 +8,7 @@
 
 #include "Files/Run/Run_Step.h"
 #include "Files/Timeline/Timeline_Main.h"
-#include "Files/Timeline/Timeline_Name.h"
+#include "Files/Debug/Debug_TimelineName.h"
 #include "tests/object/Game_TestSupport.h"
 
 using namespace test;

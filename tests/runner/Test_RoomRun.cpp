@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Files/Code/Code_Function.h"
-#include "Files/Object/Event_Current.h"
+#include "Files/Code/Code_CurrentEvent.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Run/Run_Room.h"
 #include "tests/runner/RunnerGameSupport.h"

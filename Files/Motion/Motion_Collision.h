@@ -35,7 +35,5 @@ bool Command_PlaceMeeting(CInstance* self, int32_t target, float x, float y);
 bool Command_PlaceEmpty(CInstance* self, float x, float y);
 bool Command_PlaceFree(CInstance* self, float x, float y);
 bool Instance_PlaceFree(CInstance* self, float x, float y);
-void Command_PositionDestroy(float x, float y);
-void Command_PositionChange(float x, float y, int32_t objectIndex, bool perform);
 CInstance* Command_InstanceNearest(float x, float y, int32_t target);
 CInstance* Command_InstanceFurthest(float x, float y, int32_t target);

@@ -4,7 +4,7 @@
 // is not visited by it.
 #include "Files/Base/Common.h"
 #include "Files/Graphics/Graphics_Window.h"
-#include "Files/IO/IO_Events.h"
+#include "Files/Run/Run_InputEvents.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/IO_State.h"
 #include "Files/Object/Instance_Class.h"

@@ -1,4 +1,4 @@
-// Surface pixels into and out of buffers.
+// Surface pixels into and out of buffers: the graphics side of the buffers, which owns the surfaces.
 #include <cstring>
 
 #include "Files/Buffer/Buffer_Main.h"
@@ -40,3 +40,5 @@ void IBuffer::SetSurface(int32_t surface, int32_t offset) {
     if (int64_t(offset) + int64_t(width) * 4 * height > int64_t(size)) return;
     Texture_WritePixels(data + offset, texture, 0, 0, width, height);
 }
+
+bool IBuffer::SurfaceExists(int32_t surface) { return Surface_Exists(surface); }
