@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Files/DS/DS_Containers.h"
 #include "Files/Code/Code_Object.h"
+#include "Files/DS/DS_Containers.h"
 #include "Platform/Thread.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "Files/Buffer/Buffer_Main.h"
+#include "Files/Code/Code_CurrentEvent.h"
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Math/Math_Matrix.h"
-#include "Files/Code/Code_CurrentEvent.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Room/Room_Class.h"
