@@ -221,7 +221,7 @@ void F_BufferGetAddress(ScriptValue* result, CInstance*, CInstance*, int argc, S
 void F_BufferGetSurface(ScriptValue*, CInstance*, CInstance*, int argc, ScriptValue* args) {
     if (!HasArgs(argc, 5)) return;
     const int32_t surface = Arg_Int32(args, 1);
-    if (!IBuffer::SurfaceExists(surface)) {
+    if (!Buffer_SurfaceExists(surface)) {
         Error_ShowAction("Error in buffer_get_surface(): surface does not exist", false);
         return;
     }
@@ -232,7 +232,7 @@ void F_BufferGetSurface(ScriptValue*, CInstance*, CInstance*, int argc, ScriptVa
 void F_BufferSetSurface(ScriptValue*, CInstance*, CInstance*, int argc, ScriptValue* args) {
     if (!HasArgs(argc, 5)) return;
     const int32_t surface = Arg_Int32(args, 1);
-    if (!IBuffer::SurfaceExists(surface)) {
+    if (!Buffer_SurfaceExists(surface)) {
         Error_ShowAction("Error in buffer_set_surface(): surface does not exist", false);
         return;
     }
