@@ -10,12 +10,12 @@
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_VectorQuality.h"
 #include "Files/Graphics/Graphics_Window.h"
-#include "Files/Graphics_API/Graphics_Display.h"
-#include "Files/Graphics_API/Graphics_Surfaces.h"
+#include "Files/Graphics/Graphics_Display.h"
+#include "Files/Graphics/Graphics_Surfaces.h"
 #include "Files/Graphics_API/Image_PNG.h"
-#include "Files/Runner/Runner_Globals.h"
+#include "Files/Code/Code_RunState.h"
 #include "Platform/MemoryManager.h"
-#include "Win32/Host.h"
+#include "Platform/Host.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_Window.h"
-#include "Files/Graphics_API/Graphics_Display.h"
-#include "Win32/Host.h"
+#include "Files/Graphics/Graphics_Display.h"
+#include "Platform/Host.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/graphics/XvfbSupport.h"
 
