@@ -1,8 +1,6 @@
 // The display and window built-ins off screen: the offscreen driver's fixed 1024 x 768 desktop,
 // the window's size, place, full screen, caption, colour and cursor through the host, screen
 // saves and single pixels read back, alpha blending and the alpha test on real pixels.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "Platform/MemoryManager.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/graphics/GraphicsFixture.h"
+#include "tests/support/TestIsolation.h"
 #include "tests/support/TestProcess.h"
 
 namespace {
@@ -35,12 +34,8 @@ protected:
         GraphicsFixture::SetUp();
         ASSERT_TRUE(m_started);
         gpu_state_init_defaults();
-        // Without a game name the save area is the working folder: the files go to a temporary one.
-        ASSERT_NE(getcwd(m_previous, sizeof m_previous), nullptr);
-        ASSERT_EQ(chdir(m_dir.File("").c_str()), 0);
     }
     void TearDown() override {
-        EXPECT_EQ(chdir(m_previous), 0);
         VectorQuality_Reset();
         Run_SetDrawEnabled(true);
         Batch_SetMethod(kBatchMethodGrowing);
@@ -72,7 +67,8 @@ protected:
                                     {"draw_enable_alphablend", AlphaBlend_RegisterBuiltins}};
     test::ScriptErrorCapture errors;
     testsupport::TempDir m_dir;
-    char m_previous[4096] = {};
+    // Without a game name the save area is the working folder: the files go to a temporary one.
+    test::ScopedWorkingFolder m_folder{m_dir.File("")};
 };
 
 }  // namespace
