@@ -239,6 +239,13 @@ TEST_F(DisplayBuiltins, GetPixelReadsTheCurrentTarget) {
     EXPECT_EQ(Call("draw_getpixel", 15, 15).real(), double(0xFF8040));
     EXPECT_EQ(Call("draw_getpixel_ext", 15.4, 14.6).real(), double(0xFFFF8040u)) << "rounded to the pixel";
     EXPECT_EQ(Call("draw_getpixel", 5, 5).real(), 16777215.0);
+    // Through an active view port: room (20, 20) of a 64 x 48 view shown in a 32 x 24 port at
+    // (8, 8) is window pixel (18, 18).
+    Draw_Rectangle(16, 16, 19, 19, false);
+    ViewPort_Set(0, 8, 8, 32, 24, 0, 0, 64, 48, 0, -1, -1);
+    EXPECT_EQ(Call("draw_getpixel", 20, 20).real(), double(0xFF8040));
+    EXPECT_EQ(Call("draw_getpixel", 28, 28).real(), 16777215.0) << "window pixel (22, 22)";
+    ViewPort_ResetAll();
     // Outside the target a read fails and gives 0.
     EXPECT_EQ(Call("draw_getpixel_ext", 5000, 5).real(), 0.0);
     Graphics_EndFrame(false);

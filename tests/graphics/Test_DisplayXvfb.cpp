@@ -119,6 +119,11 @@ void RunInsideX() {
     EXPECT_EQ(Call("window_get_width").real(), ServerGeometry().width);
     EXPECT_EQ(Call("window_get_fullscreen").real(), 0);
 
+    // The system cursor moves on the desktop and is read back from the server.
+    Call("display_mouse_set", 123, 45);
+    EXPECT_TRUE(FramesUntil([] { return Call("display_mouse_get_x").real() == 123; }));
+    EXPECT_EQ(Call("display_mouse_get_y").real(), 45);
+
     // The caption is the X window's name.
     Call("window_set_caption", "Skarrow at night");
     Host_PumpEvents();
