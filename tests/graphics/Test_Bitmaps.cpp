@@ -13,6 +13,7 @@
 #include "Files/Graphics/Graphics_Surfaces.h"
 #include "Files/Graphics/Graphics_TBitmap.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Support/Support_Stream.h"
 #include "Platform/MemoryManager.h"
 #include "tests/graphics/GraphicsFixture.h"
@@ -344,4 +345,27 @@ TEST_F(BitmapSurfaces, SurfacePixelsCopiedToABitmapAndBackAreKept) {
     EXPECT_EQ(Surface_CopyToBitmap(source, 0, 0, 0, 4), nullptr);
     Surface_Free(source, false);
     Surface_Free(back, false);
+}
+
+TEST_F(BitmapSurfaces, TheScreenCopiesToABitmapCutToTheVisibleRectangle) {
+    ASSERT_TRUE(m_started);
+    ASSERT_TRUE(Graphics_BeginFrame());
+    Graphics_Clear(0xFF000000u, 1.0f, 0, 1);
+    Draw_SetAlpha(1.0f);
+    Draw_SetColour(0x0000FFu);
+    Draw_Rectangle(0, 0, 1, 1, false);
+    batch_flush();
+    View_SetVisibleBounds(0, 0, kWidth, kHeight);
+
+    // A negative corner moves to 0 without shortening the rectangle; the size is cut to the screen.
+    Owned<IBitmap> bitmap(Screen_CopyToBitmap(-5, -5, 100, 3));
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->GetWidth(), kWidth);
+    EXPECT_EQ(bitmap->GetHeight(), 3);
+    Owned<CBitmap32> working(CBitmap32::CreateFromIBitmap(bitmap.get(), false, false));
+    const std::vector<uint32_t> pixels = Pixels(*working);
+    EXPECT_EQ(pixels[0], 0xFFFF0000u);
+    EXPECT_EQ(pixels[2], 0xFF000000u);
+    EXPECT_EQ(Screen_CopyToBitmap(0, 0, 0, 10), nullptr);
+    Graphics_EndFrame(false);
 }
