@@ -2,6 +2,8 @@
 // the window's size, place, full screen, caption, colour and cursor through the host, screen
 // saves and single pixels read back, alpha blending and the alpha test on real pixels.
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -342,4 +344,47 @@ TEST_F(DisplayBuiltins, OnlyTheVectorAndSkeletonRowsStillWait) {
     }
     EXPECT_EQ(expected.size(), 33u);
     EXPECT_EQ(waiting, expected);
+}
+
+// The display and window family opens the group: each name at its index, with its count.
+TEST_F(DisplayBuiltins, TheDisplayRowsOpenTheGroupInOrderWithTheirCounts) {
+    const std::pair<const char*, int32_t> rows[] = {
+        {"display_get_width", 0}, {"display_get_height", 0}, {"display_get_colordepth", 0},
+        {"display_get_frequency", 0}, {"display_get_orientation", 0}, {"display_set_size", 2},
+        {"display_set_colordepth", 1}, {"display_set_frequency", 1}, {"display_set_all", 4},
+        {"display_test_all", 4}, {"display_reset", 2}, {"display_mouse_get_x", 0}, {"display_mouse_get_y", 0},
+        {"display_mouse_set", 2}, {"draw_enable_drawevent", 1}, {"display_get_windows_vertex_buffer_method", 0},
+        {"display_get_windows_alternate_sync", 0}, {"display_set_windows_vertex_buffer_method", 1},
+        {"display_set_windows_alternate_sync", 1}, {"display_set_ui_visibility", 1}, {"window_set_visible", 1},
+        {"window_get_visible", 0}, {"window_set_fullscreen", 1}, {"window_get_fullscreen", 0},
+        {"window_set_showborder", 1}, {"window_get_showborder", 0}, {"window_set_showicons", 1},
+        {"window_get_showicons", 0}, {"window_set_stayontop", 1}, {"window_get_stayontop", 0},
+        {"window_set_sizeable", 1}, {"window_get_sizeable", 0}, {"window_set_caption", 1},
+        {"window_get_caption", 0}, {"window_set_cursor", 1}, {"window_get_cursor", 0}, {"window_set_color", 1},
+        {"window_set_colour", 1}, {"window_get_color", 0}, {"window_get_colour", 0}, {"window_set_min_width", 1},
+        {"window_set_max_width", 1}, {"window_set_min_height", 1}, {"window_set_max_height", 1},
+        {"window_set_position", 2}, {"window_set_size", 2}, {"window_set_rectangle", 4}, {"window_center", 0},
+        {"window_default", 0}, {"window_get_x", 0}, {"window_get_y", 0}, {"window_get_width", 0},
+        {"window_get_height", 0}, {"window_get_visible_rects", 4}, {"window_mouse_get_x", 0},
+        {"window_mouse_get_y", 0}, {"window_mouse_set", 2}, {"window_view_mouse_get_x", 1},
+        {"window_view_mouse_get_y", 1}, {"window_view_mouse_set", 3}, {"window_views_mouse_get_x", 0},
+        {"window_views_mouse_get_y", 0}, {"window_views_mouse_set", 2}, {"screen_save", 1}, {"screen_save_part", 5},
+        {"draw_getpixel", 2}, {"draw_getpixel_ext", 2}, {"draw_enable_swf_aa", 1}, {"draw_set_swf_aa_level", 1},
+        {"draw_get_swf_aa_level", 0},
+    };
+    int32_t first = -1;
+    ASSERT_TRUE(Code_Function_Find("display_get_width", &first));
+    for (size_t k = 0; k < std::size(rows); ++k) {
+        const char* name = nullptr;
+        BuiltinFunctionPtr function = nullptr;
+        int32_t argc = -2;
+        uint8_t flag = 0;
+        Code_Function_Get(first + int32_t(k), &name, &function, &argc, &flag);
+        ASSERT_NE(name, nullptr);
+        EXPECT_STREQ(name, rows[k].first) << "index " << k;
+        EXPECT_EQ(argc, rows[k].second) << rows[k].first;
+    }
+    int32_t next = -1;
+    ASSERT_TRUE(Code_Function_Find("draw_set_color", &next));
+    EXPECT_EQ(next, first + 70);
 }
