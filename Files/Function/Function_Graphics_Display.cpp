@@ -75,7 +75,9 @@ void F_DisplayGetColourDepth(ScriptValue* result, CInstance*, CInstance*, int, S
 }
 
 void F_DisplayGetFrequency(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, Desktop().refreshRate);
+    // A driver that does not know the rate reports 0: that is a rate that could not be read.
+    const int32_t rate = Desktop().refreshRate;
+    Number(result, rate > 0 ? rate : -1);
 }
 
 void F_DisplayGetOrientation(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) { Number(result, 0); }

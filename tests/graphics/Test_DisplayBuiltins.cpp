@@ -80,6 +80,9 @@ TEST_F(DisplayBuiltins, DisplayQueriesAnswerFromTheOffscreenDesktop) {
     EXPECT_EQ(Call("display_get_height").real(), kDesktopHeight);
     EXPECT_EQ(Call("display_get_colordepth").real(), 32);
     EXPECT_EQ(Call("display_get_orientation").real(), 0);
+    HostDisplayInfo desktop{};
+    ASSERT_TRUE(Host_GetDisplayInfo(0, &desktop));
+    EXPECT_EQ(Call("display_get_frequency").real(), desktop.refreshRate > 0 ? desktop.refreshRate : -1);
     // Only the desktop's own mode exists: asking for it succeeds, anything else is refused.
     EXPECT_EQ(Call("display_test_all", kDesktopWidth, kDesktopHeight, -1, -1).real(), 1);
     EXPECT_EQ(Call("display_test_all", -1, -1, -1, 32).real(), 1);
