@@ -206,9 +206,11 @@ TEST(TBitmap, SizesOutOfRangeAreRefusedBeforeAnyAllocation) {
         EXPECT_EQ(b->GetBlock(), nullptr);
         EXPECT_EQ(BitmapLoader_Create(nullptr, c.width, c.height), nullptr);
         Owned<CBitmap32> filled(CBitmap32::CreateFilled(c.width, c.height, 0));
-        if (c.width > 0 && c.height > 0) EXPECT_FALSE(filled->IsValid());
+        // A side below 1 is taken as 1, which is a size these can have.
+        const bool clamped = c.width < 1 || c.height < 1;
+        EXPECT_EQ(filled->IsValid(), clamped);
         Owned<CBitmap32> gradient(CBitmap32::CreateGradient(c.width, c.height, 0, 0xFFFFFF, 0));
-        if (c.width > 0 && c.height > 0) EXPECT_FALSE(gradient->IsValid());
+        EXPECT_EQ(gradient->IsValid(), clamped);
     }
 }
 
