@@ -52,7 +52,8 @@ void FunctionGroup_Register(FunctionGroup group) {
             Camera_RegisterFunctions();
             break;
         case FunctionGroup::ThreeD:
-            // Of the 3-D rows, the GPU state built-ins exist so far.
+            // Of the 3-D rows, alpha blending and the GPU state built-ins exist so far.
+            AlphaBlend_RegisterBuiltins();
             GpuState_RegisterBuiltins();
             break;
         case FunctionGroup::Misc:

@@ -23,6 +23,7 @@
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_Surfaces.h"
+#include "Files/Graphics/Graphics_VectorQuality.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Run/Run_Loop.h"
@@ -76,6 +77,7 @@ void ResetGlobalState() {
     WindowCoords_Reset();
     Frame_Reset();
     GUI_Reset();
+    VectorQuality_Reset();
     GC_ResetPasses();
     Buffer_DeleteAll();
     GameData_ClearFailure();
