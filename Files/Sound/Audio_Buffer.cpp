@@ -13,7 +13,7 @@
 #include "Files/Buffer/Buffer_Ids.h"
 #include "Files/DS/DS_Containers.h"
 #include "Files/Debug/Debug_Error.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Files/Sound/Audio_Internal.h"
 #include "Files/Sound/Audio_Main.h"
 

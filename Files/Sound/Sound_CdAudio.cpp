@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Files/Base/Console.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Files/Sound/Sound_Mci.h"
 
 namespace {
