@@ -553,7 +553,8 @@ bool Audio_SoundExists(int32_t id) {
         const CAudioVoice* voice = Audio_FindVoice(id);
         return voice && Audio_VoiceIsPlaying(voice);
     }
-    return Audio_GetSound(id) != nullptr;
+    // Only assets count: buffer sounds, queues and streams are not asked about here.
+    return id >= 0 && id < int32_t(g_audio.assets.size()) && g_audio.assets[size_t(id)];
 }
 
 int32_t Audio_GetType(int32_t id) {
