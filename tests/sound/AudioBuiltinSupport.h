@@ -8,6 +8,7 @@
 #include "Files/Sound/Audio_Buffer.h"
 #include "Files/Sound/Sound_CdAudio.h"
 #include "Files/Sound/Sound_Legacy.h"
+#include "Files/Sound/Sound_Mci.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/sound/AudioTestSupport.h"
 
