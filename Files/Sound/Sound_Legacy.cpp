@@ -340,14 +340,7 @@ void SoundHW_Stop(const char* fileName, int32_t slot) {
 
 bool SoundHW_IsPlaying(const char* fileName, int32_t slot) {
     if (fileName && !g_legacy.platformMusic.empty() && g_legacy.platformMusic == fileName) return MP3_IsPlaying();
-    CSoundSlot* s = Slot(slot);
-    if (!s || !s->hardware) return false;
-    for (ALuint source : s->hardware->sources) {
-        ALint state = 0;
-        alGetSourcei(source, AL_SOURCE_STATE, &state);
-        if (state == AL_PLAYING) return true;
-    }
-    return false;
+    return SoundHW_SlotSourcesPlaying(slot) > 0;
 }
 
 void SoundHW_StopAll() {
@@ -400,6 +393,18 @@ void SoundHardware_SetFrameRateLookup(int32_t (*rate)()) { g_legacy.frameRate = 
 float SoundHW_SlotVolume(int32_t slot) {
     CSoundSlot* s = Slot(slot);
     return s && s->hardware ? s->hardware->volume : 0.0f;
+}
+
+int32_t SoundHW_SlotSourcesPlaying(int32_t slot) {
+    CSoundSlot* s = Slot(slot);
+    if (!s || !s->hardware) return 0;
+    int32_t playing = 0;
+    for (ALuint source : s->hardware->sources) {
+        ALint state = 0;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        playing += state == AL_PLAYING ? 1 : 0;
+    }
+    return playing;
 }
 
 float SoundHW_MusicVolume() { return g_legacy.musicVolume; }

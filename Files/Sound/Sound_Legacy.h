@@ -65,6 +65,7 @@ void SoundHardware_Tick();
 void SoundHardware_SetFrameRateLookup(int32_t (*rate)());
 // The volume of a slot's hardware sound and whether one of its four sources plays (tests).
 float SoundHW_SlotVolume(int32_t slot);
+int32_t SoundHW_SlotSourcesPlaying(int32_t slot);
 float SoundHW_MusicVolume();
 // Back to the state before start-up: no sounds, no slots, no music (tests).
 void Sound_LegacyReset();
