@@ -3,6 +3,7 @@
 #include "tests/sound/AudioBuiltinSupport.h"
 
 #include "Files/DS/DS_Main.h"
+#include "tests/support/GameFolders.h"
 
 using namespace audiotest;
 using fntest::Call;
@@ -299,4 +300,24 @@ TEST_F(AudioRuntimeSounds, RecordingWithoutACaptureDeviceFails) {
         EXPECT_EQ(MapNumber(int32_t(map), "sample_rate"), 16000);
         EXPECT_EQ(MapNumber(int32_t(map), "data_format"), 4);
     }
+}
+
+TEST_F(AudioRuntimeSounds, StreamPrefersTheSaveAreaOverTheBundle) {
+    testsupport::GameFolders folders;
+    ASSERT_TRUE(Directory_CreatePath(folders.save.c_str()));
+    const std::vector<uint8_t> saved = EncodeOgg(Tone(330.0, 0.5, 0.5), 1);
+    const std::vector<uint8_t> bundled = EncodeOgg(Tone(660.0, 0.5, 0.5), 1);
+    std::ofstream(folders.save + "song.ogg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(saved.data()), std::streamsize(saved.size()));
+    std::ofstream(folders.game + "/song.ogg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bundled.data()), std::streamsize(bundled.size()));
+    testing::internal::CaptureStdout();
+    const double stream = Call("audio_create_stream", "song.ogg").real();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(stream, 300000);
+    EXPECT_EQ(Audio_GetSound(300000)->filePath, folders.save + "song.ogg");
+    const double id = Call("audio_play_sound", stream, 10, 0).real();
+    ASSERT_TRUE(WaitUntilSourcePlays(int32_t(id)));
+    const Stereo out = Render(kRate / 4);
+    EXPECT_NEAR(ZeroCrossingFrequency(out.left, 0, out.Frames()), 330.0, 330.0 * 0.01);
 }
