@@ -126,7 +126,7 @@ void PlayMusic(const std::string& name, bool loop) {
 // ---- the sound list ------------------------------------------------------------------------
 
 bool Sound_LegacyInit(const GameChunk& chunk) {
-    Out().Output("Sound_Init()\n");
+    Console_StartUp().Output("Sound_Init()\n");
     uint32_t count = 0;
     if (!chunk.ListCount("sound", 100000, &count)) return false;
     g_legacy.sounds.clear();
@@ -169,7 +169,7 @@ bool Sound_LegacyInit(const GameChunk& chunk) {
 }
 
 bool Sound_LegacyWaves(const GameChunk& chunk) {
-    Out().Output("Wave_Init()\n");
+    Console_StartUp().Output("Wave_Init()\n");
     uint32_t count = 0;
     if (!chunk.ListCount("audio entry", UINT32_MAX, &count)) return false;
     for (size_t i = 0; i < g_legacy.sounds.size(); ++i) {
