@@ -105,9 +105,8 @@ struct MediaFile {
     const char* Mode() {
         if (!playing) return "stopped";
         if (paused) return "paused";
-        ALint state = 0, queued = 0;
+        ALint state = 0;
         alGetSourcei(source, AL_SOURCE_STATE, &state);
-        alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
         // The music has run out once the decoder is done and the source has played every block.
         if (ended && state != AL_PLAYING) {
             playing = false;
