@@ -119,6 +119,7 @@ struct MediaFile {
 std::map<std::string, std::unique_ptr<MediaFile>, bool (*)(const std::string&, const std::string&)> g_files(
     [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
 std::vector<std::string>* g_log = nullptr;
+MciCdResponder g_cdResponder = nullptr;
 
 // Splits a command into words; a word in double quotes keeps its spaces.
 std::vector<std::string> Words(const char* command) {
@@ -250,7 +251,7 @@ int32_t Mci_SendString(const char* command, char* reply, int32_t replyLength) {
     const std::vector<std::string> w = Words(command);
     if (w.size() < 2) return kMciErrorUnknownCommand;
     // No audio CD drive here: the device cannot be opened, so nothing about it can be asked.
-    if (Is(w[1], "cdaudio")) return kMciErrorNoDevice;
+    if (Is(w[1], "cdaudio")) return g_cdResponder ? g_cdResponder(command, reply, replyLength) : kMciErrorNoDevice;
     if (Is(w[0], "open")) return Open(w);
     return OnFile(w, reply, replyLength);
 }
@@ -281,5 +282,7 @@ void Mci_Tick() {
 }
 
 void Mci_CloseAll() { g_files.clear(); }
+
+void Mci_SetCdResponder(MciCdResponder responder) { g_cdResponder = responder; }
 
 void Mci_SetCommandLog(std::vector<std::string>* log) { g_log = log; }

@@ -23,5 +23,8 @@ void Mci_GetErrorString(int32_t error, char* text, int32_t length);
 void Mci_Tick();
 // Closes every open media file (end of the runner, tests).
 void Mci_CloseAll();
+// Answers "cdaudio" commands in place of a drive (tests of the CD calls); null: no drive.
+using MciCdResponder = int32_t (*)(const char* command, char* reply, int32_t replyLength);
+void Mci_SetCdResponder(MciCdResponder responder);
 // Every command sent is appended to the log while one is installed (tests); null removes it.
 void Mci_SetCommandLog(std::vector<std::string>* log);

@@ -26,6 +26,8 @@ protected:
         Sound_ResetDebugOverlay();
     }
     void TearDown() override {
+        Mci_SetCdResponder(nullptr);
+        Mci_SetCommandLog(nullptr);
         Sound_LegacyReset();
         AudioFixture::TearDown();
         Buffer_DeleteAll();

@@ -240,3 +240,59 @@ TEST_F(AudioBuiltinTable, CdCommandsOnAMachineWithoutADrive) {
     EXPECT_EQ(Call("MCI_command", "status cdaudio mode").text(), "");
     EXPECT_EQ(Call("MCI_command", "nonsense").text(), "");
 }
+
+namespace {
+
+// A drive holding a 12-track disc, at track 3, 2 minutes 15 seconds, in the mode given.
+const char* g_cdMode = "playing";
+int32_t FakeDrive(const char* command, char* reply, int32_t length) {
+    const std::string c = command;
+    const char* answer = "";
+    if (c == "status cdaudio media present") answer = "true";
+    if (c == "status cdaudio number of tracks") answer = "12";
+    if (c == "status cdaudio mode") answer = g_cdMode;
+    if (c == "status cdaudio position") answer = "03:02:15:40";
+    if (reply && length > 0) snprintf(reply, size_t(length), "%s", answer);
+    return kMciOk;
+}
+
+}  // namespace
+
+TEST_F(AudioBuiltinTable, CdCallsOnADriveWithADisc) {
+    std::vector<std::string> log;
+    Mci_SetCommandLog(&log);
+    Mci_SetCdResponder(FakeDrive);
+    EXPECT_EQ(CallNumbers("cd_present", {}).real(), 1);
+    EXPECT_EQ(CallNumbers("cd_number", {}).real(), 12);
+    EXPECT_EQ(CallNumbers("cd_track", {}).real(), 3);
+    EXPECT_EQ(CallNumbers("cd_track_position", {}).real(), 135000);
+    EXPECT_EQ(CallNumbers("cd_playing", {}).real(), 1);
+    g_cdMode = "stopped";
+    EXPECT_EQ(CallNumbers("cd_paused", {}).real(), 1);  // a stopped disc counts as paused
+    EXPECT_EQ(CallNumbers("cd_playing", {}).real(), 0);
+    g_cdMode = "playing";
+    struct Case {
+        std::vector<double> args;
+        std::vector<std::string> tail;  // what is sent after the presence check
+    };
+    const Case cases[] = {
+        {{3, 2}, {"set cdaudio time format tmsf wait"}},
+        {{0, 99}, {"set cdaudio time format tmsf wait", "open cdaudio", "open cdaudio",
+                   "status cdaudio media present", "status cdaudio number of tracks", "play cdaudio from 1"}},
+        {{2, 5}, {"set cdaudio time format tmsf wait", "open cdaudio", "open cdaudio",
+                  "status cdaudio media present", "status cdaudio number of tracks", "play cdaudio from 2 to 6"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        CallNumbers("cd_play", c.args);
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(log.begin() + 2, log.end()), c.tail) << c.args[0] << " " << c.args[1];
+    }
+    log.clear();
+    CallNumbers("cd_set_track_position", {75000});
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[log.size() - 2], "play cdaudio from 3:1:15");
+    EXPECT_EQ(log.back(), "set cdaudio time format tmsf");
+    Mci_SetCdResponder(nullptr);
+    Mci_SetCommandLog(nullptr);
+}
