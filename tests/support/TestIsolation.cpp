@@ -15,6 +15,8 @@
 #include "Files/Code/Code_Main.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Sound.h"
+#include "Files/Sound/Sound_Legacy.h"
 #include "Files/Graphics/Graphics_Gui.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Window.h"
@@ -79,6 +81,8 @@ void ResetGlobalState() {
     GUI_Reset();
     VectorQuality_Reset();
     GC_ResetPasses();
+    Sound_LegacyReset();
+    Sound_ResetDebugOverlay();
     Buffer_DeleteAll();
     GameData_ClearFailure();
 }
