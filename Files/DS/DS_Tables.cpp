@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Files/DS/DS_Async.h"
 #include "Files/DS/DS_Containers.h"
 #include "Files/Object/Object_Base.h"
 #include "Platform/Thread.h"
@@ -145,6 +146,8 @@ void DeleteAll(DsTable<T>& table) {
 
 void Ds_ResetAll() {
     DsLock lock;
+    // Queued requests hold maps of their own.
+    Async_ResetAll();
     DeleteAll(DsMap_Table());
     DeleteAll(DsList_Table());
     DeleteAll(DsStack_Table());

@@ -15,10 +15,6 @@ void Network_ResendTick() {}
 // The storefront client is never connected.
 void Steam_Update() {}
 
-// Nothing produces asynchronous results yet.
-void ProcessAsyncEvents() {}
-AsyncMapIds Async_MapIds() { return AsyncMapIds{-1, -1, -1}; }
-
 // No particle system exists.
 void ParticleSystem_UpdateAll() {}
 void Effect_ClearParticles() {}
