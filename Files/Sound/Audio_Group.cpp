@@ -9,7 +9,7 @@
 #include "Files/Base/GameData.h"
 #include "Files/DS/DS_Async.h"
 #include "Files/DS/DS_Containers.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Files/Sound/Audio_Internal.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Audio_Ogg.h"

@@ -12,7 +12,7 @@
 #include "Files/DS/DS_Containers.h"
 #include "Files/Run/Run_Command.h"
 #include "Files/Run/Run_Room.h"
-#include "Files/Run/Run_StandIns.h"
+#include "Files/Run/Run_Async.h"
 #include "Files/Run/Run_Step.h"
 #include "tests/object/Game_TestSupport.h"
 
