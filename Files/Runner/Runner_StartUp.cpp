@@ -317,3 +317,8 @@ void Runner_RequestRelaunch(const std::string& dataFile, const std::string& save
 }
 
 bool Runner_RelaunchPending() { return g_relaunch.pending; }
+
+void Runner_ResetStartUp() {
+    g_relaunch = RelaunchRequest{};
+    g_releaseMode = false;
+}

@@ -25,3 +25,6 @@ void Runner_Relaunch();
 // tzg_player_run: the data file of the next game, its save folder, and the game to return to.
 void Runner_RequestRelaunch(const std::string& dataFile, const std::string& saveFolder, const std::string& exitGame);
 bool Runner_RelaunchPending();
+
+// Back to the start: no relaunch requested, not in release mode.
+void Runner_ResetStartUp();

@@ -14,6 +14,7 @@
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/object/Instance_TestSupport.h"
 #include "tests/sprite/Sprite_TestSupport.h"
+#include "tests/support/TestIsolation.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ protected:
     void SetUp() override {
         GraphicsFixture::SetUp();
         ASSERT_TRUE(m_started);
-        if (Code_Function_Count() == 0) Graphics_RegisterBuiltins();
+        test::UseBuiltinTable();
         Writer::CGameDataWriter file;
         file.AddTexturePng(24, 8, PagePixels());
         for (int16_t k = 0; k < 3; ++k) file.AddEntry(0, int16_t(k * 8), 0, 8, 8);

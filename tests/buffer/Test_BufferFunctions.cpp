@@ -8,6 +8,7 @@
 #include "Files/Code/Code_Function.h"
 #include "tests/buffer/Buffer_TestSupport.h"
 #include "tests/code/Code_TestSupport.h"
+#include "tests/support/TestIsolation.h"
 
 using namespace test;
 using buffertest::Call;
@@ -17,13 +18,12 @@ namespace {
 
 class BufferFunctions : public ::testing::Test {
 protected:
-    BufferFunctions() { Buffer_RegisterFunctions(); }
     ~BufferFunctions() override {
         Buffer_DeleteAll();
-        Code_Function_Clear();
     }
 
 
+    BuiltinTableInUse table;
     ScriptErrorCapture errors;
     LeakCheck leaks;
 };

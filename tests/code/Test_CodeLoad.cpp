@@ -97,8 +97,6 @@ TEST(CodeLoad, TheHeaderIsReadInTwoPasses) {
     EXPECT_EQ(Room_First(), 2);
     EXPECT_EQ(Header_GameSpeed(), 30.0f);
     EXPECT_FALSE(GameData_HasFailed());
-    Game_SetNewFormat(false);
-    Header_Reset();
 }
 
 TEST(CodeLoad, AnOldHeaderKeepsTheDefaultWindow) {
@@ -115,7 +113,6 @@ TEST(CodeLoad, AnOldHeaderKeepsTheDefaultWindow) {
     EXPECT_FALSE(Code_NewVariableLayout());
     ASSERT_TRUE(Room_LoadOrder(loaded.Chunk("GEN8")));
     EXPECT_EQ(Room_OrderCount(), 0);
-    Header_Reset();
 }
 
 TEST(CodeLoad, ASecondGameIsNotReadInTheFirstGamesLayout) {
@@ -267,6 +264,7 @@ TEST(CodeLoad, AnOccurrenceOutsideTheFileIsMalformed) {
 void TestBuiltin(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {}
 
 TEST(CodeLoad, FunctionEntriesPatchTheirOccurrencesWithTheId) {
+    Code_Function_Clear();  // the ids below count from an empty table
     Code_Function_Register("first_builtin", TestBuiltin, 0, 0);
     Code_Function_Register("test_fn", TestBuiltin, 1, 0);
     Writer::CGameDataWriter file;

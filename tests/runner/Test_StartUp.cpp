@@ -2,8 +2,11 @@
 // chunk walk, the global initialisation code, and the load failures.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "tests/runner/RunnerTestSupport.h"
 #include "tools/writer/DataWriter.h"
+#include "tests/support/TestIsolation.h"
 
 namespace {
 
@@ -273,12 +276,12 @@ TEST(StartUp, TheSaveFolderIsUnderTheXdgFoldersAndLogged) {
     roaming.GlobalCode() = {1};
     const std::string roamingGame = WriteGame(dir, roaming, "roaming.win");
 
-    setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
+    std::optional<test::ScopedEnv> data(std::in_place, "XDG_DATA_HOME", dir.File("data").c_str());
+    std::optional<test::ScopedEnv> config(std::in_place, "XDG_CONFIG_HOME", dir.File("config").c_str());
     auto a = RunRunner(dir, {"-game", localGame});
     auto b = RunRunner(dir, {"-game", roamingGame});
-    unsetenv("XDG_DATA_HOME");
-    unsetenv("XDG_CONFIG_HOME");
+    data.reset();
+    config.reset();
 
     EXPECT_EQ(a.child.out, "save folder: " + dir.File("data") + "/skarrow_save/\n");
     EXPECT_NE(a.debug.find("SavePrePend = " + dir.File("data") + "/skarrow_save/\n"), std::string::npos) << a.debug;

@@ -15,6 +15,7 @@
 #include "tests/function/Function_TestSupport.h"
 #include "tests/object/Instance_TestSupport.h"
 #include "tests/sprite/Sprite_TestSupport.h"
+#include "tests/support/TestIsolation.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ std::vector<double> Numbers(fntest::Val& array) {
 class SpriteBuiltins : public ::testing::Test {
 protected:
     SpriteBuiltins() {
-        if (Code_Function_Count() == 0) {
-            Graphics_RegisterBuiltins();
-            Sprite_RegisterFunctions();
-        }
+        test::UseBuiltinTable();
         Writer::CGameDataWriter file;
         Writer::Sprite& bitmap = spritetest::AddSprite(file, "spr_bitmap", 8, 8, 2, 3);
         bitmap.frames = {-1, -1};

@@ -15,6 +15,7 @@
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/object/Instance_TestSupport.h"
 #include "tests/sprite/Sprite_TestSupport.h"
+#include "tests/support/TestIsolation.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
     void SetUp() override {
         GraphicsFixture::SetUp();
         ASSERT_TRUE(m_started);
-        if (Code_Function_Count() == 0) Graphics_RegisterBuiltins();
+        test::UseBuiltinTable();
         Writer::CGameDataWriter file;
         file.AddTexturePng(24, 8, FramePixels());
         for (int16_t f = 0; f < 3; ++f) file.AddEntry(0, int16_t(f * 8), 0, 8, 8);
