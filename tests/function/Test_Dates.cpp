@@ -6,36 +6,30 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <utility>
 #include <string>
 
 #include "Files/Function/Function_Misc.h"
 #include "tests/function/Function_TestSupport.h"
+#include "tests/support/TestIsolation.h"
 
 using namespace fntest;
 
 namespace {
 
-// Sets an environment variable for the scope (tzset after TZ changes) and restores it.
-class EnvScope {
+// Sets TZ for the scope; the C library reads it again on both changes.
+class TimeZoneScope {
 public:
-    EnvScope(const char* name, const char* value) : m_name(name) {
-        if (const char* old = getenv(name)) m_old = old;
-        setenv(name, value, 1);
+    explicit TimeZoneScope(const char* zone) : m_env(std::in_place, "TZ", zone) { tzset(); }
+    ~TimeZoneScope() {
+        m_env.reset();
         tzset();
     }
-    ~EnvScope() {
-        if (m_old)
-            setenv(m_name.c_str(), m_old->c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-        tzset();
-    }
-    EnvScope(const EnvScope&) = delete;
-    EnvScope& operator=(const EnvScope&) = delete;
+    TimeZoneScope(const TimeZoneScope&) = delete;
+    TimeZoneScope& operator=(const TimeZoneScope&) = delete;
 
 private:
-    std::string m_name;
-    std::optional<std::string> m_old;
+    std::optional<test::ScopedEnv> m_env;
 };
 
 constexpr double kHalfSecond = 0.5 / 86400;
@@ -48,8 +42,8 @@ protected:
     ~Dates() override { Date_SetUseLocalTime(true); }
 
     // Five hours behind UTC all year, so local results are exact without zone files.
-    EnvScope zone{"TZ", "EST5"};
-    EnvScope texts{"LC_ALL", "C"};
+    TimeZoneScope zone{"EST5"};
+    test::ScopedEnv texts{"LC_ALL", "C"};
 
     void Utc() { Call("date_set_timezone", 1); }
     void Local() { Call("date_set_timezone", 0); }
@@ -84,7 +78,7 @@ TEST_F(Dates, MomentsBefore1970CannotBeCreated) {
     Utc();
     Call("date_create_date", 1969, 12, 31);
     EXPECT_EQ(errors.Take(), "invalid date conversion - dates earlier than 1 Jan 1970 will be incorrect");
-    EnvScope east("TZ", "XXX-2");
+    TimeZoneScope east("XXX-2");
     Local();
     Call("date_create_datetime", 1970, 1, 1, 1, 0, 0);  // 23:00 UTC on 31 December 1969
     EXPECT_EQ(errors.Take(), "invalid date conversion - dates earlier than 1 Jan 1970 will be incorrect");
@@ -192,7 +186,7 @@ TEST_F(Dates, LocalAndUtcSplitTheSameMomentByTheZoneOffset) {
     EXPECT_EQ(Call("date_get_timezone").real(), 0);
 
     // A zone with summer time: one hour ahead in winter, two in summer.
-    EnvScope central("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    TimeZoneScope central("CET-1CEST,M3.5.0,M10.5.0/3");
     Utc();
     const double summer = Make(2021, 7, 1, 12, 0, 0);
     const double winter = Make(2021, 1, 1, 12, 0, 0);
