@@ -14,8 +14,10 @@ namespace {
 // Guarded by DsMutex.
 HTTP_REQ_CONTEXT* g_head = nullptr;
 int32_t g_nextId = 0;
-// Main thread only.
+// Main thread only (and DsMutex is held while it is 0 or more).
 int32_t g_asyncLoad = -1;
+// Set when the event's map was destroyed during the event: its id may already name a new map.
+bool g_loadDestroyed = false;
 
 // The user data of a posted record.
 struct PostedEvent {
@@ -25,16 +27,18 @@ struct PostedEvent {
 };
 
 int32_t PostedComplete(HTTP_REQ_CONTEXT*, void* user, int32_t* map) {
-    const auto* posted = static_cast<PostedEvent*>(user);
+    auto* posted = static_cast<PostedEvent*>(user);
     *map = posted->map;
+    // The drain frees it from here on; by then its id may name a map the script made.
+    posted->map = -1;
     return posted->subtype;
 }
 
 void PostedRelease(HTTP_REQ_CONTEXT* request) {
     auto* posted = static_cast<PostedEvent*>(request->user);
     if (!posted) return;
-    // The drain has normally destroyed the map already; this covers the records deleted unrun.
-    DsMap_Destroy(posted->map);
+    // Only a record deleted without its event still holds its map.
+    if (posted->map >= 0) DsMap_Destroy(posted->map);
     if (posted->buffer >= 0) Buffer_Delete(posted->buffer);
     delete posted;
     request->user = nullptr;
@@ -58,8 +62,9 @@ void Unlink(HTTP_REQ_CONTEXT* request, HTTP_REQ_CONTEXT* previous) {
 
 // Runs the event for the map now in async_load, then destroys that map.
 void RaiseWithMap(AsyncRaiseFn raise, int32_t subtype) {
+    g_loadDestroyed = false;
     if (subtype >= 60 && raise) raise(subtype);
-    if (g_asyncLoad >= 0) DsMap_Destroy(g_asyncLoad);
+    if (g_asyncLoad >= 0 && !g_loadDestroyed) DsMap_Destroy(g_asyncLoad);
     g_asyncLoad = -1;
 }
 
@@ -170,6 +175,10 @@ void Async_Drain(AsyncRaiseFn raise) {
 }
 
 int32_t Async_LoadMap() { return g_asyncLoad; }
+
+void Async_NoteMapDestroyed(int32_t map) {
+    if (map >= 0 && map == g_asyncLoad) g_loadDestroyed = true;
+}
 
 void Async_ResetAll() {
     DsLock lock;

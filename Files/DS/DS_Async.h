@@ -97,6 +97,9 @@ void Async_Drain(AsyncRaiseFn raise);
 
 // The value of the built-in variable async_load: the event's map id, -1 outside the event.
 int32_t Async_LoadMap();
+// Called by the map table under DsMutex when a map is destroyed: a script that destroys the
+// event's map and makes another, which takes the same id, keeps the new one.
+void Async_NoteMapDestroyed(int32_t map);
 
 // Deletes every record without raising its event, and starts the id counter again from 0
 // (shut-down and tests).

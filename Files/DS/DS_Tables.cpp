@@ -95,6 +95,7 @@ bool Ds_Exists(int32_t id, int32_t type) {
 
 void DsMap_Destroy(int32_t id) {
     DsLock lock;
+    if (DsMap_Table().Get(id)) Async_NoteMapDestroyed(id);
     DestroyOrDefer(DsMap_Table().Take(id));
 }
 

@@ -10,6 +10,7 @@
 
 #include "Files/DS/DS_Async.h"
 #include "Files/DS/DS_Containers.h"
+#include "Files/Function/Variable_Register.h"
 #include "Files/Run/Run_Command.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Run/Run_Async.h"
@@ -43,7 +44,10 @@ int32_t PostNumber(const char* key, double value, int32_t subtype) {
 
 class AsyncEvents : public TracedGameTest {
 protected:
-    AsyncEvents() { Ds_ResetAll(); }
+    AsyncEvents() {
+        Variable_BuiltIn_Init();
+        Ds_ResetAll();
+    }
     ~AsyncEvents() override { Ds_ResetAll(); }
 
     void Begin() {
@@ -51,10 +55,20 @@ protected:
         Run_GameStart();
     }
 
+    // The built-in variable async_load as the instance reads it.
+    static int32_t AsyncLoad(CInstance* self) {
+        ScriptValue value;
+        Value_MakeUndefined(&value);
+        Variable_GetByIndex(self, Variable_FindBuiltin("async_load"), kArrayNoIndex, &value);
+        const int32_t id = Value_ToInt32(&value);
+        Value_Free(&value);
+        return id;
+    }
+
     // Code index code traces "<what> <self id> <async_load's map>" and remembers the map id.
     void TraceAsync(int32_t code, const std::string& what) {
         LoadedGame::On(code, [this, what](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
-            seenMap = Async_MapIds().load;
+            seenMap = AsyncLoad(self);
             trace.Add(what + " " + std::to_string(IdOf(self)) + " " + MapText(seenMap));
         });
     }
@@ -83,7 +97,7 @@ TEST_F(AsyncEvents, AnEventPostedFromAnotherThreadRunsInTheNextFrameForEveryInst
     EXPECT_EQ(trace.Joined(),
               "loaded 100001 group_id=3,type=audiogroup_load loaded 100003 group_id=3,type=audiogroup_load");
     EXPECT_EQ(DsMap_Get(seenMap), nullptr) << "the map lives only for the event";
-    EXPECT_EQ(Async_MapIds().load, -1);
+    EXPECT_EQ(AsyncLoad(Instance_FindById(100001)), -1) << "outside the event";
     trace.Clear();
     Run_Step();
     EXPECT_EQ(trace.Joined(), "") << "raised once";
@@ -162,6 +176,22 @@ TEST_F(AsyncEvents, AScriptThatDestroysTheMapLeavesNothingForTheQueueToFree) {
     EXPECT_NE(DsMap_Get(kept), nullptr) << "no other map is touched";
     EXPECT_EQ(DsMap_Create(), posted) << "the freed id is free once";
     EXPECT_EQ(DsMap_Create(), posted + 1);
+}
+
+TEST_F(AsyncEvents, AMapMadeInTheEventWithTheFreedIdIsKept) {
+    file.Objects().Add("obj_a").AddEvent(kEventOther, kAsyncHttp, 1);
+    file.Rooms().Add("rm").AddInstance(0, 0, 0).id = 100001;
+    int32_t made = -1;
+    LoadedGame::On(1, [&](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+        DsMap_Destroy(AsyncLoad(self));
+        made = DsMap_Create();  // takes the lowest free id: the one just freed
+        DsMap_AddReal(made, "kept", 1);
+    });
+    Begin();
+    PostNumber("n", 1, kAsyncHttp);
+    Run_Step();
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(MapText(made), "kept=1") << "the script's new map is not the event's";
 }
 
 // A request that a producer keeps and finishes itself, as HTTP and dialogs do.
