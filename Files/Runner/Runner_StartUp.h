@@ -11,6 +11,8 @@ void Runner_StartUp();
 // load or prepare. The process then ends with exit code 1.
 bool Runner_StartUpFailed();
 bool PrepareGame();
+// PrepareGame up to the start of the run: the chunk walk and every preparation step.
+bool Runner_LoadAndPrepare();
 // Registers every built-in function, group by group ("HighScore.." ... "Fini").
 void InitQVLFunctions();
 void Runner_SetReleaseMode(bool release);

@@ -240,6 +240,7 @@ TEST(BackgroundTileSets, TheTileSetAndItsAnimationTableAreReadAndChecked) {
         {"a whole table", 3, 2, 6, true},
         {"a table that runs past the file", 0x100000, 4, 6, false},
         {"a negative tile count", -1, 2, 6, false},
+        {"counts whose product is past any size", INT32_MAX, INT32_MAX, 6, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -152,7 +152,7 @@ TEST_F(RoomDrawing, TileBuiltInsChangeWhatTheNextFrameShows) {
 
     fntest::Val ids = fntest::Call("tile_get_ids_at_depth", 1000);
     ASSERT_EQ(Value_Kind(&ids.v), VALUE_ARRAY);
-    ScriptValue first;
+    ScriptValue first{};
     ASSERT_TRUE(Array_GetElement(&first, &ids.v, 0));
     EXPECT_EQ(first.real, 0) << "no tile at that depth still gives one element, 0";
     fntest::Call("tile_get_x", 424242);
@@ -183,7 +183,7 @@ TEST_F(RoomDrawing, BackgroundBuiltInsDrawTheirBackground) {
     ASSERT_EQ(Value_Kind(&uvs.v), VALUE_ARRAY);
     double values[8];
     for (int32_t k = 0; k < 8; ++k) {
-        ScriptValue v;
+        ScriptValue v{};
         ASSERT_TRUE(Array_GetElement(&v, &uvs.v, k));
         values[k] = v.real;
     }

@@ -15,7 +15,7 @@ using fntest::Call;
 
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kBlack = 0xFF000000u;
 
 class DrawShapes : public GraphicsFixture {
 protected:

@@ -188,7 +188,7 @@ TEST_F(SpriteDrawing, ADuplicateOwnsImagesReadBackFromThePageAndDrawsTheSame) {
     EXPECT_EQ(Pixel(16, 15), kBlack);
     // Its texture value is its own page, whose coordinates span the whole texture.
     fntest::Val uvs = fntest::Call("sprite_get_uvs", copy, 1);
-    ScriptValue right;
+    ScriptValue right{};
     ASSERT_TRUE(Array_GetElement(&right, &uvs.v, 2));
     EXPECT_EQ(right.real, 1);
 }
