@@ -27,7 +27,8 @@ struct Box {
         world.SetGravity(0, 0);
         CPhysicsFixture chain(0);
         chain.SetChainShape(true);
-        const float corners[4][2] = {{0, 0}, {kWidth, 0}, {kWidth, kHeight}, {0, kHeight}};
+        // Box2D 2.4's chain edges collide on one side only: this order keeps the bodies inside.
+        const float corners[4][2] = {{0, 0}, {0, kHeight}, {kWidth, kHeight}, {kWidth, 0}};
         for (const auto& c : corners) chain.AddPoint(c[0] * kScale, c[1] * kScale);
         chain.filter.group = 1;
         world.BindFixture(&chain, &walls, 0, 0);
@@ -62,11 +63,21 @@ struct Box {
 
 void BM_PhysicsStep(benchmark::State& state) {
     Box box(int32_t(state.range(0)));
+    box.world.iterations = int32_t(state.range(1));
     for (int frame = 0; frame < 60; ++frame) box.world.Update(60, false);  // warm-up, as the peer
     for (auto _ : state) box.world.Update(60, false);
     state.counters["contacts"] = double(box.world.world.GetContactCount());
+    int32_t outside = 0, awake = 0;
+    for (CInstance* i : box.instances) {
+        outside += i->x < 0 || i->y < 0 || i->x > kWidth || i->y > kHeight;
+        awake += Physics_ObjectOf(i)->body->IsAwake();
+    }
+    state.counters["outside"] = outside;
+    state.counters["awake"] = awake;
 }
 
 }  // namespace
 
-BENCHMARK(BM_PhysicsStep)->Arg(1000)->Arg(5000)->Iterations(600)->Unit(benchmark::kMillisecond);
+// The world's own 10 iterations, and 3 (the peer runs 8 velocity and 3 position iterations; ours
+// takes one count for both).
+BENCHMARK(BM_PhysicsStep)->Args({1000, 10})->Args({5000, 10})->Args({1000, 3})->Args({5000, 3})->Iterations(600)->Unit(benchmark::kMillisecond);
