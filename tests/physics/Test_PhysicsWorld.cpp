@@ -277,6 +277,16 @@ TEST_F(PhysicsContacts, SolidContactsRaiseTheEventInEveryFrameWithTheOtherInstan
     EXPECT_EQ(World()->GetCollisionPointCount(a_), 0);
 }
 
+TEST_F(PhysicsContacts, EverySubStepAddsAManifoldToTheFramesOneEvent) {
+    Build();
+    // Overlapping bodies stay in contact through all three sub-steps of the next frame.
+    World()->updateSpeed = 180;
+    Physics_ObjectOf(a_)->SetPosition(130 * kScale, 100 * kScale);
+    Run_Step();
+    ASSERT_EQ(trace.Entries().size(), 1u) << trace.Joined();
+    EXPECT_EQ(trace.Entries()[0], "100001>100002:3p") << "three one-point manifolds, one event";
+}
+
 TEST_F(PhysicsContacts, SensorReportsOnceWhenTheOverlapBegins) {
     Build(1);
     int32_t events = 0;
