@@ -32,6 +32,7 @@
 #include "Files/Object/Instance_Class.h"
 #include "Files/Run/Run_Loop.h"
 #include "Files/Object/Object_Pass.h"
+#include "Files/Physics/Physics_Main.h"
 #include "Files/Code/Code_Pending.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_FunctionGroups.h"
@@ -70,6 +71,8 @@ void ResetGlobalState() {
     Runner_ResetStartUp();
     CommandLine_Reset();
     Instance_ResetDestroyed();
+    Physics_Install();
+    Physics_Reset();
     Batch_ResetDrawCalls();
     Batch_SetMethod(kBatchMethodGrowing);
     Batch_SetIntelMode(false);
