@@ -28,6 +28,8 @@ MISC_BUILTIN(F_GameGetSpeed);
 // The body of the group's built-ins that the event, external-library, debugger, global-variable,
 // date, window, clipboard and process services provide: their rows name it until those services
 // are built, and the result stays undefined.
+// The window and process built-ins.
+MISC_BUILTIN(F_ShowDebugOverlay);
 MISC_BUILTIN(F_MiscPending);
 
 #undef MISC_BUILTIN

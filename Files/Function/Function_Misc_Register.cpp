@@ -38,7 +38,7 @@ constexpr BuiltinRow kMiscRows[] = {
     {"window_handle", F_MiscPending, 0},
     {"window_device", F_MiscPending, 0},
     {"show_debug_message", F_ShowDebugMessage, 1},
-    {"show_debug_overlay", F_MiscPending, 1},
+    {"show_debug_overlay", F_ShowDebugOverlay, 1},
     {"debug_event", F_MiscPending, 1},
     {"debug_get_callstack", F_DebugGetCallstack, 0},
     {"set_program_priority", F_MiscPending, 1},

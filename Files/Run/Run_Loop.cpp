@@ -5,6 +5,7 @@
 #include "Files/Base/Timer.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Debug/Debug_Profiler.h"
+#include "Files/Graphics/Graphics_DebugOverlay.h"
 #include "Files/Graphics/Graphics_StandIns.h"
 #include "Files/Graphics/Graphics_TimeSource.h"
 #include "Files/IO/IO_Main.h"

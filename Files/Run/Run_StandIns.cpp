@@ -1,9 +1,5 @@
 #include "Files/Run/Run_StandIns.h"
 
-// The debug overlay is not drawn: its bars have nothing to measure for.
-void DebugOverlay_TimingBegin(uint32_t, const char*) {}
-void DebugOverlay_TimingEnd() {}
-
 // game_load cannot queue anything yet.
 bool Game_ProcessQueuedLoad() { return false; }
 

@@ -1,5 +1,5 @@
 // Services the frame step and the room switch call whose modules are not part of the build yet
-// (saved games, the platform layer's callbacks and debug overlay, networking, the storefront,
+// (saved games, the platform layer's callbacks, networking, the storefront,
 // asynchronous events, particles, physics worlds). Each does the least that keeps the frame's
 // order whole and moves to its module when that module arrives.
 #pragma once
@@ -7,10 +7,6 @@
 #include <cstdint>
 
 class CRoom;
-
-// Debug overlay timing bars: one opens where a phase group begins, the innermost closes.
-void DebugOverlay_TimingBegin(uint32_t colour, const char* label);
-void DebugOverlay_TimingEnd();
 
 // Restores a saved game queued by game_load; false when nothing was queued.
 bool Game_ProcessQueuedLoad();

@@ -3,6 +3,7 @@
 #include "Files/Base/Common.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_Header.h"
+#include "Files/Graphics/Graphics_DebugOverlay.h"
 #include "Files/Graphics/Graphics_StandIns.h"
 #include "Files/Graphics/Graphics_StateCache.h"
 #include "Files/Graphics/Graphics_TimeSource.h"

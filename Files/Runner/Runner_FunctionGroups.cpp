@@ -11,7 +11,7 @@
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Shader.h"
-#include "Files/Function/Tazu_Input.h"
+#include "Files/Function/Tazu_Functions.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Path/Path_Main.h"
@@ -20,6 +20,17 @@
 #include "Files/Script/Script_Main.h"
 #include "Files/Sprite/Sprite_Functions.h"
 #include "Files/Variable/Variable_Register.h"
+#include "Win32/Win32_Main.h"
+#include "Win32/Win32_Paths.h"
+#include "Files/Runner/Runner_StartUp.h"
+
+namespace {
+// tzg_player_run comes back to the game running now.
+void RequestRelaunch(const std::string& game, const std::string& saveFolder) {
+    Runner_RequestRelaunch(game, saveFolder, Runner_GetDataFilePath());
+}
+const char* LaunchArgs() { return Runner_GetLaunchArgs().c_str(); }
+}  // namespace
 
 void FunctionGroup_Register(FunctionGroup group) {
     switch (group) {
@@ -68,7 +79,8 @@ void FunctionGroup_Register(FunctionGroup group) {
             Shader_RegisterBuiltins();
             break;
         case FunctionGroup::Tazu:
-            Tazu_RegisterInputFunctions();
+            Platform_SetRunnerHooks({RequestRelaunch, LaunchArgs, Win32_FirstCycleDone});
+            Platform_RegisterBuiltins();
             break;
         default:
             break;

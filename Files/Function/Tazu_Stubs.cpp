@@ -1,0 +1,3 @@
+#include "Files/Function/Tazu_Functions.h"
+
+void Tazu_RegisterStubFunctions() {}
