@@ -51,6 +51,7 @@ struct OverlayState {
     int32_t swaps = 0, drawCalls = 0;
     int32_t sequenceStep = 0;
     uint64_t (*clock)() = SystemClock;
+    int64_t (*endFrameTime)() = Graphics_GetLastWaitPresentMicroseconds;
     OverlayInputSource input;
     // What BeginDraw changed, put back by EndDraw.
     uint32_t savedStates[4] = {};
@@ -253,7 +254,7 @@ void DebugOverlay_EndFrame() {
     if (o.openCount > 0) DebugOverlay_TimingEnd();
     o.openCount = 0;
     const uint64_t total = o.barCount > 0 ? o.bars[0].end - o.bars[0].start : 0;
-    const int64_t endTime = Graphics_GetLastWaitPresentMicroseconds();
+    const int64_t endTime = o.endFrameTime();
     const uint64_t both = total + uint64_t(endTime > 0 ? endTime : 0);
     // A frame measured as taking no time at all would divide by zero: it counts as one
     // microsecond, the clock's resolution.
@@ -307,7 +308,10 @@ OverlayStats DebugOverlay_GetStats() {
     return OverlayStats{o.frames, o.displayed, o.minimum, o.maximum, o.average, o.real};
 }
 
-void DebugOverlay_SetClock(uint64_t (*clock)()) { g_overlay.clock = clock ? clock : SystemClock; }
+void DebugOverlay_SetClock(uint64_t (*clock)(), int64_t (*endFrameTime)()) {
+    g_overlay.clock = clock ? clock : SystemClock;
+    g_overlay.endFrameTime = endFrameTime ? endFrameTime : Graphics_GetLastWaitPresentMicroseconds;
+}
 
 void DebugOverlay_BeginDraw() {
     OverlayState& o = g_overlay;
@@ -330,7 +334,7 @@ void DebugOverlay_BeginDraw() {
     set_transform(kMatrixWorld, world.m);
     set_transform(kMatrixView, view.m);
     set_transform(kMatrixProjection, projection.m);
-    render_state_set(kRenderStateCullMode, 1);
+    render_state_set(kRenderStateCullMode, 0);
     render_state_set(kRenderStateZEnable, 0);
     render_state_set(kRenderStateLighting, 0);
     render_state_set(kRenderStateFogEnable, 0);

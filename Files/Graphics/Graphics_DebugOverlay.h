@@ -51,8 +51,9 @@ struct OverlayStats {
 };
 OverlayStats DebugOverlay_GetStats();
 
-// The clock the bars read; Timer_GetMicroseconds unless a test installs its own.
-void DebugOverlay_SetClock(uint64_t (*clock)());
+// The clock the bars read and the previous frame's end-of-frame time (the renderer's wait and
+// present); Timer_GetMicroseconds and the display's measure unless a test installs its own.
+void DebugOverlay_SetClock(uint64_t (*clock)(), int64_t (*endFrameTime)());
 
 // ---- drawing (window pixels, origin top left) ------------------------------------------------
 void DebugOverlay_BeginDraw();
