@@ -9,6 +9,7 @@
 #include "Files/Function/Tazu_Input.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_Window.h"
+#include "Files/IO/IO_PauseEvent.h"
 #include "Files/IO/LoadSave.h"
 
 namespace {
@@ -127,6 +128,11 @@ void Platform_RegisterBuiltins() {
     Tazu_RegisterDigestFunctions();
     Tazu_RegisterModuleFunctions();
     Tazu_RegisterStubFunctions();
+}
+
+void Platform_FrameHook() {
+    // The platform's own tick and the achievement cache's pump have nothing to do here.
+    OS_UpdatePauseEvent();
 }
 
 void Platform_ResetModule() {

@@ -32,6 +32,9 @@ void Tazu_RegisterDigestFunctions();
 void Tazu_RegisterModuleFunctions();
 void Tazu_RegisterStubFunctions();
 
+// Once per frame, from the frame step.
+void Platform_FrameHook();
+
 // The development mode (on at start) that qvl_release_mode switches off.
 bool Platform_IsDevelopmentMode();
 

@@ -3,7 +3,14 @@
 // game_load cannot queue anything yet.
 bool Game_ProcessQueuedLoad() { return false; }
 
-void Platform_ProcessCallbacks() {}
+namespace {
+void (*g_platformFrameHook)() = nullptr;
+}  // namespace
+
+void Run_SetPlatformFrameHook(void (*hook)()) { g_platformFrameHook = hook; }
+void Platform_ProcessCallbacks() {
+    if (g_platformFrameHook) g_platformFrameHook();
+}
 
 // No socket is ever open.
 void Network_ResendTick() {}

@@ -10,8 +10,10 @@ class CRoom;
 
 // Restores a saved game queued by game_load; false when nothing was queued.
 bool Game_ProcessQueuedLoad();
-// The platform layer's per-frame callbacks.
+// The platform layer's per-frame callbacks: the hook the platform module installs at start-up
+// (none by default).
 void Platform_ProcessCallbacks();
+void Run_SetPlatformFrameHook(void (*hook)());
 // Reliable-UDP resends and socket polling.
 void Network_ResendTick();
 // The storefront client's callbacks and any pending statistics upload.

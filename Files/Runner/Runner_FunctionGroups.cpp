@@ -11,7 +11,9 @@
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Shader.h"
+#include "Files/Function/Tazu_Device.h"
 #include "Files/Function/Tazu_Functions.h"
+#include "Files/Run/Run_StandIns.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Path/Path_Main.h"
@@ -80,6 +82,7 @@ void FunctionGroup_Register(FunctionGroup group) {
             break;
         case FunctionGroup::Tazu:
             Platform_SetRunnerHooks({RequestRelaunch, LaunchArgs, Win32_FirstCycleDone});
+            Run_SetPlatformFrameHook(Platform_FrameHook);
             Platform_RegisterBuiltins();
             break;
         default:
@@ -87,6 +90,8 @@ void FunctionGroup_Register(FunctionGroup group) {
     }
 }
 
-// The platform's six read-only variables (os_type ...) follow the game-level ones once the
-// platform module registers them.
-void BuiltinVariables_Register() { Variable_BuiltIn_Init(); }
+// The platform's six read-only variables (os_type ...) follow the game-level ones.
+void BuiltinVariables_Register() {
+    Variable_BuiltIn_Init();
+    Platform_RegisterVariables();
+}
