@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Files/Base/Console.h"
-#include "Win32/Host.h"
+#include "Platform/Host.h"
 
 struct HostWindow {
     SDL_Window* window = nullptr;

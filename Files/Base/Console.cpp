@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Files/Base/Common.h"
+#include "Platform/MemoryManager.h"
 
 namespace {
 
@@ -55,6 +56,11 @@ void WriteNewFormatLine(const char* text, size_t length) {
     out.push_back('\n');
     fwrite(out.data(), 1, out.size(), stdout);
 }
+
+// The memory manager lies beneath the consoles: its messages reach the main console through the
+// output installed here as the process starts, before any block is handed out.
+void MemoryMessage(const char* text) { Console_Main().Output("%s", text); }
+[[maybe_unused]] const bool g_memoryMessagesInstalled = (MemoryManager_SetMessageOutput(MemoryMessage), true);
 
 }  // namespace
 

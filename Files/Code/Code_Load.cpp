@@ -12,7 +12,7 @@
 #include "Files/Code/Code_Record.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/Debug/Debug_Error.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 #include "Files/Steam/Steam_Main.h"
 
 namespace {

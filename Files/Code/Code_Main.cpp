@@ -8,7 +8,7 @@
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Text.h"
 #include "Files/Debug/Debug_Error.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

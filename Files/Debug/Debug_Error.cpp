@@ -8,7 +8,7 @@
 #include "Files/IO/IO_EventNames.h"
 #include "Files/Object/Event_Current.h"
 #include "Files/Object/Object_Name.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 #include "Files/Timeline/Timeline_Name.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // process priority, the window title, the clipboard and the native handles.
 #include "Files/Code/Code_Argument.h"
 #include "Files/Function/Function_Misc_Builtins.h"
-#include "Files/Graphics/Graphics_DebugOverlay.h"
+#include "Files/Debug/Debug_Overlay.h"
 
 #define PLATFORM_BUILTIN(name) void name(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args)
 

@@ -20,7 +20,7 @@
 #include "Files/Function/Tazu_Functions.h"
 #include "Files/Function/Tazu_Platform.h"
 #include "Files/Graphics/Graphics_Window.h"
-#include "Files/Graphics_API/Graphics_Display.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/IO/IO_PauseEvent.h"
 #include "Files/Variable/Variable_Builtin.h"
 

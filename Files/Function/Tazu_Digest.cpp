@@ -9,7 +9,7 @@
 #include "Files/Code/Code_Argument.h"
 #include "Files/Function/Tazu_Functions.h"
 #include "Files/IO/IO_VFile.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Files/Math/Math_Digest.h"
 #include "Files/Support/Support_Base64.h"
 

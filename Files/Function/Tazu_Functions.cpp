@@ -10,12 +10,13 @@
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/IO/IO_PauseEvent.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 
 namespace {
 
 struct ModuleState {
     PlatformRunnerHooks runner;
+    bool (*restarted)() = nullptr;
     AnalyticsSink analytics;
 };
 ModuleState g_module;
@@ -29,6 +30,7 @@ std::string MapToFile(const char* name) {
 }  // namespace
 
 void Platform_SetRunnerHooks(const PlatformRunnerHooks& hooks) { g_module.runner = hooks; }
+void Platform_SetRestartedSource(bool (*restarted)()) { g_module.restarted = restarted; }
 void Platform_SetAnalyticsSink(const AnalyticsSink& sink) { g_module.analytics = sink; }
 
 TAZU_FN(F_AnalyticsEvent) {
@@ -89,7 +91,7 @@ TAZU_FN(F_PlayerLaunchArgs) {
 }
 
 TAZU_FN(F_PlayerRestarted) {
-    Value_MakeReal(result, g_module.runner.restarted && g_module.runner.restarted() ? 1.0 : 0.0);
+    Value_MakeReal(result, g_module.restarted && g_module.restarted() ? 1.0 : 0.0);
 }
 
 TAZU_FN(F_PlayerRun) {

@@ -38,14 +38,15 @@ void Platform_FrameHook();
 // The development mode (on at start) that qvl_release_mode switches off.
 bool Platform_IsDevelopmentMode();
 
-// The runner's side of the module, installed at start-up: the relaunch request, the launch
-// arguments and whether this process relaunched itself. Without it tzg_player_run asks nothing.
+// The runner's side of the module, installed at start-up: the relaunch request and the launch
+// arguments. Without it tzg_player_run asks nothing.
 struct PlatformRunnerHooks {
     void (*requestRelaunch)(const std::string& game, const std::string& saveFolder) = nullptr;
     const char* (*launchArgs)() = nullptr;
-    bool (*restarted)() = nullptr;
 };
 void Platform_SetRunnerHooks(const PlatformRunnerHooks& hooks);
+// Whether this process relaunched itself, from the process entry; never without it.
+void Platform_SetRestartedSource(bool (*restarted)());
 
 // The analytics calls of the platform (nothing on this one); tests may watch them.
 struct AnalyticsSink {

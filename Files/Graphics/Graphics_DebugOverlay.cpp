@@ -5,15 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Files/Base/Timer.h"
 #include "Files/Font/Font_Text.h"
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_StateCache.h"
-#include "Files/Graphics_API/Graphics_Display.h"
-#include "Files/Graphics_API/Graphics_Textures.h"
+#include "Files/Graphics/Graphics_Display.h"
+#include "Files/Graphics/Graphics_DisplaySupport.h"
+#include "Files/Graphics/Graphics_Textures.h"
 #include "Files/Math/Math_Matrix.h"
-#include "Files/Support/Win32/Support_Display.h"
 
 namespace {
 
@@ -32,25 +31,8 @@ constexpr uint32_t kPanelSequence[7] = {Step(0, 0, 0), Step(9, 0, 0), Step(9, 9,
 constexpr uint32_t kMenuSequence[8] = {Step(0, 0, 0), Step(0, 9, 0), Step(9, 9, 0), Step(9, 0, 0),
                                        Step(0, 0, 0), Step(0, 9, 0), Step(5, 5, 1), Step(5, 5, 1)};
 
-uint64_t SystemClock() { return uint64_t(Timer_GetMicroseconds()); }
-
 struct OverlayState {
-    uint32_t flags = 0;
-    TimingBar bars[kOverlayMaxBars];
-    int32_t barCount = 0;
-    int32_t open[kOverlayMaxOpenBars];
-    int32_t openCount = 0;
-    bool initialised = false;
-    uint64_t frameStart = 0;
-    int32_t frames = 0;
-    int32_t displayed = 0;
-    int32_t minimum = 2147483647;
-    int32_t maximum = -2147483647 - 1;
-    int32_t average = 30;
-    float real = 0.0f;
-    int32_t swaps = 0, drawCalls = 0;
     int32_t sequenceStep = 0;
-    uint64_t (*clock)() = SystemClock;
     int64_t (*endFrameTime)() = Graphics_GetLastWaitPresentMicroseconds;
     OverlayInputSource input;
     // What BeginDraw changed, put back by EndDraw.
@@ -78,17 +60,18 @@ void Quad(BatchVertex* v, float x1, float y1, float x2, float y2, float z, uint3
 }
 
 void DrawBars() {
-    OverlayState& o = g_overlay;
     int32_t W, H;
     WindowSize(&W, &H);
-    if (o.barCount > 0) {
-        auto* v = static_cast<BatchVertex*>(batch_alloc(4, nullptr, sizeof(BatchVertex), o.barCount * 6));
+    const int32_t count = DebugOverlay_BarCount();
+    const uint64_t frameStart = DebugOverlay_FrameStart();
+    if (count > 0) {
+        auto* v = static_cast<BatchVertex*>(batch_alloc(4, nullptr, sizeof(BatchVertex), count * 6));
         if (v) {
-            for (int32_t i = 0; i < o.barCount; ++i) {
-                const TimingBar& b = o.bars[i];
+            for (int32_t i = 0; i < count; ++i) {
+                const TimingBar& b = *DebugOverlay_Bar(i);
                 const uint64_t end = b.end < b.start ? b.start : b.end;
-                const float x1 = float(double(b.start - o.frameStart) / kBarScale * W);
-                const float x2 = float(double(end - o.frameStart) / kBarScale * W);
+                const float x1 = float(double(b.start - frameStart) / kBarScale * W);
+                const float x2 = float(double(end - frameStart) / kBarScale * W);
                 Quad(v + i * 6, x1, 10.0f, x2, 20.0f, 0.5f, SwapRedBlue(b.colour));
             }
         }
@@ -132,6 +115,7 @@ void PrintCentred(float y, int32_t width, uint32_t colour, const char* text) {
 
 void DrawPanel() {
     OverlayState& o = g_overlay;
+    const uint32_t flags = DebugOverlay_GetFlags();
     int32_t W, H;
     WindowSize(&W, &H);
     DebugOverlay_FillRect(0.0f, 0.0f, float(W), 100.0f, 0xC0000000u);
@@ -147,10 +131,10 @@ void DrawPanel() {
         PrintCentred(54.0f, W, 0xFFFFFFFFu, line);
     }
     DebugOverlay_DrawText(float(W - 80), 80.0f, 0xFFFFFFFFu, "CLOSE");
-    if (o.flags & kOverlayMenu) {
-        DebugOverlay_DrawText(10.0f, 10.0f, 0xFFFFFFFFu, (o.flags & kOverlayStats) ? "FPS : ON" : "FPS : OFF");
+    if (flags & kOverlayMenu) {
+        DebugOverlay_DrawText(10.0f, 10.0f, 0xFFFFFFFFu, (flags & kOverlayStats) ? "FPS : ON" : "FPS : OFF");
         DebugOverlay_DrawText(10.0f, 30.0f, 0xFFFFFFFFu,
-                              (o.flags & kOverlayAudioVoices) ? "AUDIO : ON" : "AUDIO : OFF");
+                              (flags & kOverlayAudioVoices) ? "AUDIO : ON" : "AUDIO : OFF");
     }
 }
 
@@ -187,101 +171,49 @@ void HandleInput() {
         x *= float(rw) / float(W);
         y *= float(rh) / float(H);
     }
-    if (!(o.flags & kOverlayPanel)) {
-        if (CheckSequence(kPanelSequence, 7, x, y, W, H)) o.flags |= kOverlayPanel;
+    uint32_t flags = DebugOverlay_GetFlags();
+    if (!(flags & kOverlayPanel)) {
+        if (CheckSequence(kPanelSequence, 7, x, y, W, H)) DebugOverlay_SetFlag(kOverlayPanel, true);
         return;
     }
-    if (x > float(W - 80) && x < float(W - 16) && y >= 81.0f && y <= 95.0f) o.flags &= ~(kOverlayPanel | kOverlayMenu);
-    if (!(o.flags & kOverlayMenu)) {
-        if (CheckSequence(kMenuSequence, 8, x, y, W, H)) o.flags |= kOverlayMenu;
+    if (x > float(W - 80) && x < float(W - 16) && y >= 81.0f && y <= 95.0f) flags &= ~(kOverlayPanel | kOverlayMenu);
+    if (!(flags & kOverlayMenu)) {
+        if (CheckSequence(kMenuSequence, 8, x, y, W, H)) flags |= kOverlayMenu;
     } else if (x >= 11.0f && x <= 73.0f && y >= 11.0f && y <= 25.0f) {
-        o.flags ^= kOverlayStats;
+        flags ^= kOverlayStats;
     } else if (x > 10.0f && x < 74.0f && y > 30.0f && y < 46.0f) {
-        o.flags ^= kOverlayAudioVoices;
+        flags ^= kOverlayAudioVoices;
     }
+    DebugOverlay_SetFlags(flags);
 }
 
 bool StatsSource(FrameRateStats* stats) {
-    *stats = FrameRateStats{g_overlay.minimum, g_overlay.maximum, g_overlay.average};
+    const OverlayStats s = DebugOverlay_GetStats();
+    *stats = FrameRateStats{s.minimum, s.maximum, s.average};
     return true;
 }
 
 }  // namespace
 
-uint32_t DebugOverlay_GetFlags() { return g_overlay.flags; }
-void DebugOverlay_SetFlags(uint32_t flags) { g_overlay.flags = flags; }
-void DebugOverlay_SetFlag(uint32_t bits, bool on) {
-    if (on)
-        g_overlay.flags |= bits;
-    else
-        g_overlay.flags &= ~bits;
-}
-
-void DebugOverlay_TimingReset() {
-    OverlayState& o = g_overlay;
-    o.openCount = 0;
-    o.initialised = true;
-    o.frameStart = o.clock();
-    o.barCount = 0;
-    o.swaps = 0;
-    o.drawCalls = 0;
-    DebugOverlay_TimingBegin(0xFF000080u, "Total");
-}
-
-void DebugOverlay_TimingBegin(uint32_t colour, const char* label) {
-    OverlayState& o = g_overlay;
-    if (!o.initialised) DebugOverlay_TimingReset();
-    if (o.barCount >= kOverlayMaxBars) return;
-    // Deeper nesting than the open stack holds is still recorded; it just never closes on its
-    // own and ends at the frame's end like the others.
-    TimingBar& b = o.bars[o.barCount];
-    b.start = o.clock();
-    b.end = b.start;
-    b.colour = colour;
-    b.label = label;
-    if (o.openCount < kOverlayMaxOpenBars) o.open[o.openCount++] = o.barCount;
-    ++o.barCount;
-}
-
-void DebugOverlay_TimingEnd() {
-    OverlayState& o = g_overlay;
-    if (o.openCount > 0) o.bars[o.open[--o.openCount]].end = o.clock();
-}
-
 void DebugOverlay_EndFrame() {
     OverlayState& o = g_overlay;
-    if (!o.initialised) DebugOverlay_TimingReset();
-    if (o.openCount > 0) DebugOverlay_TimingEnd();
-    o.openCount = 0;
-    const uint64_t total = o.barCount > 0 ? o.bars[0].end - o.bars[0].start : 0;
-    const int64_t endTime = o.endFrameTime();
-    const uint64_t both = total + uint64_t(endTime > 0 ? endTime : 0);
-    // A frame measured as taking no time at all would divide by zero: it counts as one
-    // microsecond, the clock's resolution.
-    o.displayed = int32_t(1000000.0 / double(both > 0 ? both : 1));
-    const float real = float(1000000.0 / double(total > 0 ? total : 1));
-    if (o.frames > 100) {
-        if (o.displayed < o.minimum) o.minimum = o.displayed;
-        if (o.displayed > o.maximum) o.maximum = o.displayed;
-        o.average = int32_t((int64_t(o.average) + o.displayed) / 2);
-    }
-    ++o.frames;
-    o.swaps = Texture_GetSwapCount();
-    o.drawCalls = Batch_GetDrawCalls();
+    DebugOverlay_MeasureFrame(o.endFrameTime());
+    DebugOverlay_NoteFrameCounts(Texture_GetSwapCount(), Batch_GetDrawCalls());
     HandleInput();
-    // Nothing to draw: the state push, matrices and batch changes are skipped, which leaves the
-    // frame as it would look after drawing nothing.
-    const bool draws = (o.flags & (kOverlayStats | kOverlayPanel)) != 0;
+    const uint32_t flags = DebugOverlay_GetFlags();
+    // Nothing to draw: the state push, the matrices and the batch stay untouched, which leaves
+    // the frame as drawing nothing would.
+    const bool draws = (flags & (kOverlayStats | kOverlayPanel)) != 0;
     if (draws) DebugOverlay_BeginDraw();
-    o.real = real;
-    if (o.flags & kOverlayStats) {
+    if (flags & kOverlayStats) {
+        const OverlayStats s = DebugOverlay_GetStats();
         DrawBars();
-        DebugOverlay_PrintOutlined(0.0f, 0.0f, 0xFF000000u, 0xFFFFFFFFu, "%dfps\t\t(%d)(%d)", o.displayed, o.swaps,
-                                   o.drawCalls);
+        DebugOverlay_PrintOutlined(0.0f, 0.0f, 0xFF000000u, 0xFFFFFFFFu, "%dfps\t\t(%d)(%d)", s.displayed, s.swaps,
+                                   s.drawCalls);
     }
-    if (o.flags & kOverlayPanel) DrawPanel();
+    if (flags & kOverlayPanel) DrawPanel();
     if (draws) DebugOverlay_EndDraw();
-    o.initialised = false;
+    DebugOverlay_FinishFrame();
 }
 
 void DebugOverlay_PrintStats() {
@@ -290,26 +222,13 @@ void DebugOverlay_PrintStats() {
 }
 
 void DebugOverlay_Init() {
-    g_overlay.openCount = 0;
-    g_overlay.initialised = false;
+    DebugOverlay_FinishFrame();
     Graphics_SetSceneHooks(DebugOverlay_TimingReset, DebugOverlay_EndFrame);
     // Shut-down prints the overlay's figures.
     Display_SetFrameRateStatsSource(StatsSource);
 }
 
-int32_t DebugOverlay_BarCount() { return g_overlay.barCount; }
-const TimingBar* DebugOverlay_Bar(int32_t index) {
-    return index >= 0 && index < g_overlay.barCount ? &g_overlay.bars[index] : nullptr;
-}
-int32_t DebugOverlay_OpenBarCount() { return g_overlay.openCount; }
-
-OverlayStats DebugOverlay_GetStats() {
-    const OverlayState& o = g_overlay;
-    return OverlayStats{o.frames, o.displayed, o.minimum, o.maximum, o.average, o.real};
-}
-
-void DebugOverlay_SetClock(uint64_t (*clock)(), int64_t (*endFrameTime)()) {
-    g_overlay.clock = clock ? clock : SystemClock;
+void DebugOverlay_SetEndFrameSource(int64_t (*endFrameTime)()) {
     g_overlay.endFrameTime = endFrameTime ? endFrameTime : Graphics_GetLastWaitPresentMicroseconds;
 }
 
@@ -418,4 +337,7 @@ int32_t DebugOverlay_TextWidth(const char* text) { return text ? TextWidthOf(tex
 
 void DebugOverlay_SetInputSource(const OverlayInputSource& source) { g_overlay.input = source; }
 
-void DebugOverlay_Reset() { g_overlay = OverlayState{}; }
+void DebugOverlay_Reset() {
+    g_overlay = OverlayState{};
+    DebugOverlay_ResetMeasure();
+}

@@ -1,59 +1,23 @@
 // The runner's own overlay over every frame: nested timing bars that the frame loop and text
 // drawing open and close, the frame-rate line with the frame's texture swaps and draw calls, the
 // bars against a scale of four 60 Hz frames, and a hidden panel opened by two click sequences.
-// It also keeps the minimum, maximum and average frame rate that shut-down prints.
+// Its measure of the frame lies below, with the debug services (Debug_Overlay.h).
 #pragma once
 
 #include <cstdint>
 
-// The overlay's flag word.
-enum : uint32_t {
-    kOverlayPanel = 0x01,        // the hidden panel
-    kOverlayStats = 0x02,        // frame-rate line and timing bars
-    kOverlayMenu = 0x08,         // the panel's menu
-    kOverlayAudioVoices = 0x10,  // the audio voice table
-    kOverlayAudioSync = 0x20,    // the audio sync-group display
-};
-uint32_t DebugOverlay_GetFlags();
-void DebugOverlay_SetFlags(uint32_t flags);
-// Sets or clears bits of the flag word.
-void DebugOverlay_SetFlag(uint32_t bits, bool on);
+#include "Files/Debug/Debug_Overlay.h"
 
-// ---- timing --------------------------------------------------------------------------------
-constexpr int32_t kOverlayMaxBars = 1024;
-constexpr int32_t kOverlayMaxOpenBars = 58;
-struct TimingBar {
-    uint64_t start, end;  // microseconds
-    uint32_t colour;      // alpha on top, red in the low byte
-    const char* label;    // the caller's, not shown
-};
-// The scene's beginning: empties the bars and opens "Total".
-void DebugOverlay_TimingReset();
-void DebugOverlay_TimingBegin(uint32_t colour, const char* label);
-void DebugOverlay_TimingEnd();
 // The scene's end, before the scene closes: measures the frame, handles the overlay's clicks
 // and draws what the flags ask.
 void DebugOverlay_EndFrame();
 // Writes the minimum, maximum and average frame rate to the console (shut-down).
 void DebugOverlay_PrintStats();
-// Graphics start-up.
+// Graphics start-up: the overlay follows every scene and shut-down prints its figures.
 void DebugOverlay_Init();
-
-int32_t DebugOverlay_BarCount();
-const TimingBar* DebugOverlay_Bar(int32_t index);
-int32_t DebugOverlay_OpenBarCount();
-
-struct OverlayStats {
-    int32_t frames;     // frames measured
-    int32_t displayed;  // the last frame's displayed rate
-    int32_t minimum, maximum, average;
-    float real;  // the last frame's real rate
-};
-OverlayStats DebugOverlay_GetStats();
-
-// The clock the bars read and the previous frame's end-of-frame time (the renderer's wait and
-// present); Timer_GetMicroseconds and the display's measure unless a test installs its own.
-void DebugOverlay_SetClock(uint64_t (*clock)(), int64_t (*endFrameTime)());
+// The previous frame's end-of-frame time (the display's wait and present) unless a test
+// installs its own source.
+void DebugOverlay_SetEndFrameSource(int64_t (*endFrameTime)());
 
 // ---- drawing (window pixels, origin top left) ------------------------------------------------
 void DebugOverlay_BeginDraw();
@@ -78,5 +42,5 @@ struct OverlayInputSource {
 };
 void DebugOverlay_SetInputSource(const OverlayInputSource& source);
 
-// Back to the start state (tests).
+// Back to the start state, the measure with it (tests).
 void DebugOverlay_Reset();

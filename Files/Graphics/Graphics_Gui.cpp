@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Files/Graphics_API/Graphics_Display.h"
+#include "Files/Graphics/Graphics_Display.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Files/Base/Console.h"
-#include "Files/Graphics_API/Graphics_Display.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Win32/Host.h"
+#include "Platform/Host.h"
 
 // What the window needs from the game header and options before it is created.
 struct WindowGameSettings {

@@ -2,8 +2,8 @@
 // the views drawn in the last frame.
 #include <cmath>
 
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics/Graphics_Window.h"
-#include "Files/Graphics_API/Graphics_Display.h"
 
 namespace {
 

@@ -8,12 +8,13 @@
 #include "Files/Base/Utf8.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Graphics/Graphics_Window.h"
+#include "Files/IO/IO_InputBlock.h"
 #include "Files/IO/IO_PauseEvent.h"
 #include "Files/IO/IO_State.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Run/Run_Loop.h"
-#include "Win32/Host.h"
-#include "Win32/Win32_Main.h"
+#include "Files/Run/Run_MessagePump.h"
+#include "Platform/Host.h"
 
 namespace {
 

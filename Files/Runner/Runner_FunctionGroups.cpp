@@ -13,7 +13,7 @@
 #include "Files/Function/Function_Shader.h"
 #include "Files/Function/Tazu_Device.h"
 #include "Files/Function/Tazu_Functions.h"
-#include "Files/Run/Run_StandIns.h"
+#include "Files/Run/Run_PlatformHook.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Path/Path_Main.h"
@@ -21,9 +21,8 @@
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sprite/Sprite_Functions.h"
-#include "Files/Variable/Variable_Register.h"
-#include "Win32/Win32_Main.h"
-#include "Win32/Win32_Paths.h"
+#include "Files/Function/Variable_Register.h"
+#include "Files/Support/Support_Paths.h"
 #include "Files/Runner/Runner_StartUp.h"
 
 namespace {
@@ -81,7 +80,7 @@ void FunctionGroup_Register(FunctionGroup group) {
             Shader_RegisterBuiltins();
             break;
         case FunctionGroup::Tazu:
-            Platform_SetRunnerHooks({RequestRelaunch, LaunchArgs, Win32_FirstCycleDone});
+            Platform_SetRunnerHooks({RequestRelaunch, LaunchArgs});
             Run_SetPlatformFrameHook(Platform_FrameHook);
             Platform_RegisterBuiltins();
             break;

@@ -8,7 +8,6 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Graphics/Graphics_Frame.h"
-#include "Files/Graphics/Graphics_StandIns.h"
 #include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Object/Instance_Class.h"
 #include "tests/function/Function_TestSupport.h"

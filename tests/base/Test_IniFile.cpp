@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "Files/Base/IniFile.h"
+#include "Files/Support/IniFile.h"
 #include "Files/Code/Code_Header.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Platform/MemoryManager.h"
-#include "Win32/Win32_Paths.h"
+#include "Files/Support/Support_Paths.h"
 #include "tests/support/TestProcess.h"
 
 namespace {

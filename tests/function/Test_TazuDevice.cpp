@@ -11,9 +11,9 @@
 #include "Files/Function/Tazu_Functions.h"
 #include "Files/Function/Tazu_Platform.h"
 #include "Files/IO/IO_PauseEvent.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Files/Variable/Variable_Builtin.h"
-#include "Files/Variable/Variable_Register.h"
+#include "Files/Function/Variable_Register.h"
 #include "tests/function/Function_TestSupport.h"
 
 using namespace fntest;

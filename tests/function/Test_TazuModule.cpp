@@ -7,8 +7,8 @@
 #include "Files/Function/Tazu_Functions.h"
 #include "Files/Graphics/Graphics_DebugOverlay.h"
 #include "Files/Graphics/Graphics_Frame.h"
-#include "Files/Graphics_API/Graphics_Display.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Graphics/Graphics_Display.h"
+#include "Files/Support/LoadSave.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/graphics/FakeDevice.h"
 
@@ -16,11 +16,6 @@ using namespace fntest;
 
 namespace {
 
-void RegisterTazuAndMisc() {
-    Platform_RegisterBuiltins();
-    Misc_RegisterFunctions();
-    DataStructures_RegisterFunctions();
-}
 
 BuiltinFunctionPtr FunctionOf(const char* name) {
     const char* n = nullptr;
@@ -52,7 +47,9 @@ protected:
         DebugOverlay_Reset();
         DsGrid_SelectAccessors(true);
     }
-    ScopedBuiltins builtins{{"qvl_release_mode", RegisterTazuAndMisc}};
+    ScopedBuiltins builtins{{"qvl_release_mode", Platform_RegisterBuiltins},
+                           {"show_debug_overlay", Misc_RegisterFunctions},
+                           {"ds_grid_set", DataStructures_RegisterFunctions}};
     test::ScriptErrorCapture errors;
 };
 
@@ -142,7 +139,8 @@ const char* Args() { return "-room 3"; }
 }  // namespace
 
 TEST_F(TazuModule, PlayerRunAsksTheRunnerForARelaunchInTheSaveArea) {
-    Platform_SetRunnerHooks({RecordRelaunch, Args, Restarted});
+    Platform_SetRunnerHooks({RecordRelaunch, Args});
+    Platform_SetRestartedSource(Restarted);
     Call("tzg_player_run", "other.win", "saves", 0, 0);
     EXPECT_EQ(g_game, save_path_resolve("other.win"));
     EXPECT_EQ(g_folder, save_path_resolve("saves"));
@@ -153,7 +151,9 @@ TEST_F(TazuModule, PlayerRunAsksTheRunnerForARelaunchInTheSaveArea) {
 namespace {
 class ApplicationPosition : public FakeDeviceFixture {
 protected:
-    ScopedBuiltins builtins{{"qvl_release_mode", RegisterTazuAndMisc}};
+    ScopedBuiltins builtins{{"qvl_release_mode", Platform_RegisterBuiltins},
+                           {"show_debug_overlay", Misc_RegisterFunctions},
+                           {"ds_grid_set", DataStructures_RegisterFunctions}};
 };
 }  // namespace
 

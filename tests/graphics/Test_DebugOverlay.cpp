@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Files/Graphics/Graphics_DebugOverlay.h"
-#include "Files/Graphics_API/Graphics_Display.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "tests/graphics/GraphicsFixture.h"
 
 namespace {
@@ -28,7 +28,8 @@ protected:
         DebugOverlay_Reset();
         g_now = 1000;
         g_endTime = 0;
-        DebugOverlay_SetClock(FixedClock, FixedEndTime);
+        DebugOverlay_SetClock(FixedClock);
+        DebugOverlay_SetEndFrameSource(FixedEndTime);
     }
     void TearDown() override { DebugOverlay_Reset(); }
     // One frame of the given length, nothing drawn (flags clear).
@@ -125,7 +126,8 @@ protected:
         g_now = 0;
         g_endTime = 0;
         g_released = false;
-        DebugOverlay_SetClock(FixedClock, FixedEndTime);
+        DebugOverlay_SetClock(FixedClock);
+        DebugOverlay_SetEndFrameSource(FixedEndTime);
         OverlayInputSource input;
         input.mouseReleased = Released;
         input.mousePosition = Mouse;

@@ -5,7 +5,7 @@
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics_API/Image_PNG.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Files/Run/Run_Command.h"
 #include "Platform/MemoryManager.h"
 #include "tests/graphics/GraphicsFixture.h"

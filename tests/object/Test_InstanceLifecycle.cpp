@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Files/Code/Code_Function.h"
-#include "Files/Code/Code_With.h"
+#include "Files/Room/Room_With.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Object/Instance_Iterator.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Files/Base/Common.h"
+#include "Files/Graphics/Graphics_DisplaySupport.h"
 #include "Files/Run/Run_Loop.h"
-#include "Files/Support/Win32/Support_Display.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(DisplayModes, TheTallEnoughModeWithTheLeastExcessWins) {
 }  // namespace
 
 #include "Files/Base/Timer.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 #include "Files/Runner/Runner_StartUp.h"
 
 namespace {

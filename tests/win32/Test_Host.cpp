@@ -7,10 +7,10 @@
 #include <csignal>
 
 #include "Files/Code/Code_Header.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/Support_Paths.h"
+#include "Files/Support/LoadSave.h"
+#include "Files/Runner/Runner_Splash.h"
 #include "Win32/Win32_Main.h"
-#include "Win32/Win32_Paths.h"
-#include "Win32/Win32_Splash.h"
 #include "tests/support/TestProcess.h"
 
 namespace {
