@@ -35,6 +35,10 @@ void Tazu_RegisterStubFunctions();
 // Once per frame, from the frame step.
 void Platform_FrameHook();
 
+// Opens the address with the desktop's program: 0 when it was started, 1 otherwise (after the
+// runtime error). Only http, https, mailto and file addresses are passed on.
+int32_t OpenURL(const char* url);
+
 // The development mode (on at start) that qvl_release_mode switches off.
 bool Platform_IsDevelopmentMode();
 
