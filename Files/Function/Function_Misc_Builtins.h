@@ -30,6 +30,13 @@ MISC_BUILTIN(F_GameGetSpeed);
 // are built, and the result stays undefined.
 // The window and process built-ins.
 MISC_BUILTIN(F_ShowDebugOverlay);
+MISC_BUILTIN(F_SetProgramPriority);
+MISC_BUILTIN(F_SetApplicationTitle);
+MISC_BUILTIN(F_ClipboardHasText);
+MISC_BUILTIN(F_ClipboardGetText);
+MISC_BUILTIN(F_ClipboardSetText);
+MISC_BUILTIN(F_WindowHandle);
+MISC_BUILTIN(F_WindowDevice);
 MISC_BUILTIN(F_MiscPending);
 
 #undef MISC_BUILTIN

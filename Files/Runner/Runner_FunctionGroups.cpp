@@ -10,6 +10,7 @@
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Platform.h"
 #include "Files/Function/Function_Shader.h"
 #include "Files/Function/Tazu_Device.h"
 #include "Files/Function/Tazu_Functions.h"
@@ -78,11 +79,13 @@ void FunctionGroup_Register(FunctionGroup group) {
             break;
         case FunctionGroup::Shaders:
             Shader_RegisterBuiltins();
+            Push_RegisterFunctions();
             break;
         case FunctionGroup::Tazu:
             Platform_SetRunnerHooks({RequestRelaunch, LaunchArgs});
             Run_SetPlatformFrameHook(Platform_FrameHook);
             Platform_RegisterBuiltins();
+            Win8_RegisterFunctions();
             break;
         default:
             break;
