@@ -40,6 +40,8 @@ struct HostDisplayMode {
 // ---- start-up -------------------------------------------------------------------------
 bool Host_Init();  // starts the video system once; false (reason on the console) on failure
 void Host_Shutdown();
+// Back to the start: shut down, no quit posted, no handlers, no key or button state kept.
+void Host_Reset();
 bool Host_IsInitialised();
 // False when the video driver shows nothing (off-screen and dummy drivers).
 bool Host_HasVisibleDisplay();

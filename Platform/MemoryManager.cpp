@@ -9,10 +9,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "Platform/Sanitizer.h"
 #include "Platform/StringHash.h"
 #include "Platform/Thread.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SKARROW_ASAN)
 #include <sanitizer/asan_interface.h>
 #define MM_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define MM_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
@@ -26,7 +27,6 @@ namespace {
 constexpr uint32_t kGuard1 = 0xDEADC0DE;
 constexpr uint32_t kGuard2 = 0xBAADB00B;
 constexpr uint32_t kHeaderSize = 16;
-constexpr uint32_t kLargestPoolSlot = 256;
 
 struct SmallBlockPool {
     uint32_t slotSize;
@@ -260,7 +260,7 @@ SmallBlockPool* PoolOf(const void* block) {
 
 bool HasGuards(const void* block) {
     const uint8_t* header = static_cast<const uint8_t*>(block) - kHeaderSize;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SKARROW_ASAN)
     // A foreign heap pointer has a poisoned red zone in front of it.
     if (__asan_region_is_poisoned(const_cast<uint8_t*>(header), kHeaderSize)) return false;
 #endif

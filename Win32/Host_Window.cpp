@@ -296,6 +296,11 @@ void Host_Shutdown() {
     s.synthetic.clear();
 }
 
+void Host_Reset() {
+    Host_Shutdown();
+    State() = HostState{};
+}
+
 bool Host_IsInitialised() { return State().initialised; }
 
 bool Host_HasVisibleDisplay() {

@@ -103,3 +103,8 @@ void Console_SetDebugOutputFile(const char* path) {
     Settings().debugOutputFile = path ? path : "";
     g_startUp = path ? static_cast<tagIConsole*>(&g_startUpLive) : &g_startUpSilent;
 }
+
+void Console_Reset() {
+    Settings() = ConsoleSettings{};
+    g_startUp = &g_startUpSilent;
+}

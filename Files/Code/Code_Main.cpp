@@ -47,6 +47,11 @@ void Script_ClearErrorPending() { g_errorFlags.pending = false; }
 void Script_SetChildGame(bool childGame) { g_errorFlags.childGame = childGame; }
 bool Script_IsChildGame() { return g_errorFlags.childGame; }
 
+void Script_ResetErrorState() {
+    g_errorFlags = ErrorFlags{};
+    g_traceHead = nullptr;
+}
+
 void Script_Error(const char* format, ...) {
     if (g_errorFlags.catchErrors) {
         g_errorFlags.pending = true;

@@ -11,3 +11,8 @@ void Run_SetPendingRoom(int32_t code) { g_pendingRoom = code; }
 void Run_RequestQuit() { g_quitRequested = true; }
 bool Run_QuitRequested() { return g_quitRequested; }
 void Run_ClearQuitRequest() { g_quitRequested = false; }
+
+void Run_ResetPending() {
+    g_pendingRoom = kPendingRoomNone;
+    g_quitRequested = false;
+}

@@ -19,3 +19,6 @@ void Run_SetPendingRoom(int32_t code);
 void Run_RequestQuit();
 bool Run_QuitRequested();
 void Run_ClearQuitRequest();
+
+// Back to the start: no room change and no quit pending.
+void Run_ResetPending();

@@ -102,3 +102,9 @@ void Run_SetGameId(int32_t id) { g_run.gameId = id; }
 ApplicationSurfaceMarks& Run_ApplicationSurface() { return g_surface; }
 bool Run_IsPaused() { return g_run.paused; }
 void Run_SetPaused(bool paused) { g_run.paused = paused; }
+
+void RunGlobals_Reset() {
+    Run_FreeCaptions();
+    g_run = RunGlobals{};
+    g_surface = ApplicationSurfaceMarks{kApplicationSurfaceUnmade, -1, -1, -1, -1, true, false, 0};
+}

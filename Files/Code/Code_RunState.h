@@ -16,6 +16,8 @@ constexpr uint32_t kApplicationSurfaceUnmade = 0xFEEEDEAD;
 void Run_ResetGlobals();
 // Releases the captions.
 void Run_FreeCaptions();
+// Back to the values before any start-up (tests).
+void RunGlobals_Reset();
 // The application surface not yet made, at its unknown size and drawn automatically.
 void Run_ResetSurfaceMarks();
 

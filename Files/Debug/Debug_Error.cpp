@@ -182,3 +182,11 @@ bool Error_Dialog(const char* message, bool allowIgnore) {
     if (!g_hooks.showDialog) return false;
     return g_hooks.showDialog(g_form.text.c_str(), allowIgnore) == 1;
 }
+
+void Error_Reset() {
+    String_Release(g_state.last);
+    g_state = ErrorState{};
+    g_settings = ErrorSettings{};
+    g_form = ErrorForm{};
+    g_hooks = ErrorReportHooks{};
+}

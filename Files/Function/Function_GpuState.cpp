@@ -35,11 +35,27 @@ uint32_t Read(char how, ScriptValue* args, int n) {
     return uint32_t(Arg_Int32(args, n));
 }
 
+// Copies of the values of an array's first row, released with the row.
+struct ArrayRowCopy : std::vector<ScriptValue> {
+    ArrayRowCopy() = default;
+    ArrayRowCopy(const ArrayRowCopy&) = delete;
+    ArrayRowCopy& operator=(const ArrayRowCopy&) = delete;
+    ~ArrayRowCopy() {
+        for (ScriptValue& v : *this) Value_Free(&v);
+    }
+};
+
 // The first row of argument 0 when it is the only argument and an array; false otherwise.
-bool ArrayForm(int argc, ScriptValue* args, std::vector<ScriptValue>* row) {
+bool ArrayForm(int argc, ScriptValue* args, ArrayRowCopy* row) {
     if (argc != 1 || Value_Kind(&args[0]) != VALUE_ARRAY) return false;
     ScriptValue item;
-    for (int32_t k = 0; Array_GetElement(&item, &args[0], k); ++k) row->push_back(item);
+    Value_MakeUndefined(&item);
+    for (int32_t k = 0; Array_GetElement(&item, &args[0], k); ++k) {
+        row->emplace_back();
+        Value_MakeUndefined(&row->back());
+        Value_CopyAssign(&row->back(), &item);
+    }
+    Value_Free(&item);
     return true;
 }
 
@@ -259,7 +275,7 @@ void SetFog(uint32_t enable, uint32_t colour, float start, float end) {
 
 void F_SetFog(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     Number(result, -1);
-    std::vector<ScriptValue> row;
+    ArrayRowCopy row;
     if (ArrayForm(argc, args, &row)) {
         if (row.size() != 4) {
             Report("gpu_set_fog() - invalid array (must be 4 values)");
@@ -324,7 +340,7 @@ void F_GetBlendMode(ScriptValue* result, CInstance*, CInstance*, int argc, Scrip
 
 void F_SetBlendModeExt(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     Number(result, -1);
-    std::vector<ScriptValue> row;
+    ArrayRowCopy row;
     if (ArrayForm(argc, args, &row)) {
         if (row.size() < 2) {
             Report("gpu_set_blendmode_ext() - invalid array (must be 2 values)");
@@ -341,7 +357,7 @@ void F_SetBlendModeExt(ScriptValue* result, CInstance*, CInstance*, int argc, Sc
 
 void F_SetBlendModeSeparate(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     Number(result, -1);
-    std::vector<ScriptValue> row;
+    ArrayRowCopy row;
     if (ArrayForm(argc, args, &row)) {
         if (row.size() != 4) {
             Report("gpu_set_blendmode_ext_sepalpha() - invalid array (must be 4 values)");
@@ -379,7 +395,7 @@ void F_GetBlendModeSeparate(ScriptValue* result, CInstance*, CInstance*, int arg
 
 void F_SetColourWriteEnable(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     Number(result, -1);
-    std::vector<ScriptValue> row;
+    ArrayRowCopy row;
     if (ArrayForm(argc, args, &row)) {
         if (row.size() != 4) {
             Report("gpu_set_colourwriteenable() - invalid array (must be 4 values)");

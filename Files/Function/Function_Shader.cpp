@@ -44,7 +44,9 @@ bool FirstRow(ScriptValue* args, int n, std::vector<double>* out) {
         return false;
     }
     ScriptValue item;
+    Value_MakeUndefined(&item);
     for (int32_t k = 0; Array_GetElement(&item, &args[n], k); ++k) out->push_back(Value_ToReal(&item));
+    Value_Free(&item);
     if (out->empty()) {
         Error_ShowAction("Illegal array count", false);
         return false;

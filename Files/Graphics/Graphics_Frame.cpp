@@ -676,3 +676,5 @@ void AppSurface_InitSettings() {
     ViewPort_ResetAll();
     Window_SetRoomInfoSource(RoomInfo);
 }
+
+void Frame_Reset() { g_frame = FrameState{}; }

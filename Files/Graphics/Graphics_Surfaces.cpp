@@ -191,6 +191,12 @@ void Surface_FreeAll() {
     Surface_SetApplicationId(kSurfaceNone);
 }
 
+void Surface_Reset() {
+    if (Graphics_GetDevice()) Surface_FreeAll();
+    for (auto& [id, record] : g_surfaces.table) MemoryManager_Free(record);
+    g_surfaces = SurfaceState{};
+}
+
 int32_t Surface_Count() { return int32_t(g_surfaces.table.size()); }
 int32_t Surface_GetApplicationId() { return AppId(); }
 void Surface_SetApplicationId(int32_t id) { App().id = uint32_t(id); }

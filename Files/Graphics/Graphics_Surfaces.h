@@ -38,6 +38,8 @@ int32_t Surface_GetTexture(int32_t id);
 // Every surface's texture and record, the application surface included (device resets and
 // shutdown).
 void Surface_FreeAll();
+// Back to the start: no surfaces, no targets set, the id count from zero.
+void Surface_Reset();
 int32_t Surface_Count();
 
 int32_t Surface_GetApplicationId();

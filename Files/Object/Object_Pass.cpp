@@ -6,3 +6,5 @@ uint64_t g_passCounter = 0;
 
 uint64_t Run_GetPassCounter() { return g_passCounter; }
 uint64_t Run_NextPass() { return g_passCounter++; }
+
+void Run_ResetPassCounter() { g_passCounter = 0; }

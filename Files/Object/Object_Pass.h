@@ -7,3 +7,6 @@
 uint64_t Run_GetPassCounter();
 // The current value; the counter moves on by one.
 uint64_t Run_NextPass();
+
+// Back to the start: no pass counted.
+void Run_ResetPassCounter();

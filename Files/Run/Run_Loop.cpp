@@ -167,3 +167,5 @@ void Run_MarkStepStart() {
     g_loop.stepTime = now - g_loop.stepStart;
     g_loop.stepStart = now;
 }
+
+void Run_ResetLoop() { g_loop = LoopState{}; }

@@ -202,3 +202,5 @@ void Runner_ClearExitGame() {
 
 const std::string& Runner_GetDirSwitch() { return g_state.dir; }
 const std::string& Runner_GetLaunchArgs() { return g_state.launchArgs; }
+
+void CommandLine_Reset() { g_state = CommandLineState{}; }

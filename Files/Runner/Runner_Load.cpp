@@ -312,6 +312,13 @@ bool GameData_ProcessChunks(uint8_t* data, uint32_t length) {
     bool result = true;
     uint32_t at = 8;
     while (at < length) {
+        // Readers patch the data in place, and an occurrence may point into a chunk header:
+        // each header is checked again before it is followed.
+        const std::string damage = GameData_CheckChunk(data, length, at);
+        if (!damage.empty()) {
+            Console_Second().Output("Corrupt game data: %s\n", damage.c_str());
+            return false;
+        }
         GameChunk chunk{Read_U32LE(data + at), data + at + 8, Read_U32LE(data + at + 4), at + 8};
         const TagText tag = GameData_TagText(chunk.tag);
         Console_StartUp().Output("Process Chunk: %s   %d\n", tag.text, int32_t(chunk.size));

@@ -173,6 +173,13 @@ void Runner_StartUp() {
 }
 
 bool PrepareGame() {
+    if (!Runner_LoadAndPrepare()) return false;
+    Step("Run_Start\n");
+    Run_Start();
+    return true;
+}
+
+bool Runner_LoadAndPrepare() {
     CRandom_Seed(2101988);
     if (!LoadGameData()) {
         Console_Second().Output("Failed to load the game\n");
@@ -198,8 +205,6 @@ bool PrepareGame() {
     }
     Step("InitGraphics() \n");
     Step("Finished PrepareGame() \n");
-    Step("Run_Start\n");
-    Run_Start();
     return true;
 }
 
@@ -317,3 +322,8 @@ void Runner_RequestRelaunch(const std::string& dataFile, const std::string& save
 }
 
 bool Runner_RelaunchPending() { return g_relaunch.pending; }
+
+void Runner_ResetStartUp() {
+    g_relaunch = RelaunchRequest{};
+    g_releaseMode = false;
+}

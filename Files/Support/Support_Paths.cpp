@@ -146,6 +146,8 @@ void Win32_FreePaths() {
     p.gameDirectoryKnown = false;
 }
 
+void Win32_ResetPaths() { Paths() = HostPaths{}; }
+
 void Win32_MoveAtSignFiles() {
     DIR* folder = opendir(".");
     if (!folder) return;

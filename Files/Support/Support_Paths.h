@@ -32,6 +32,8 @@ void SavePrePend_Set(const std::string& folder);  // a relaunch names the next g
 
 // Forgets the texts of this cycle (data file, working and game directory).
 void Win32_FreePaths();
+// Back to the start: every path forgotten, the save folder worked out again on its next use.
+void Win32_ResetPaths();
 
 // Moves every plain file of the current folder whose name holds "@" to the path that reads
 // each "@" as a folder separator, creating the folders. Moves stay inside the folder: names

@@ -143,6 +143,7 @@ TEST(ScriptError, SecondFatalErrorIsIgnored) {
 }
 
 TEST(ScriptError, DebugGetCallstackListsFramesAndLines) {
+    Code_Function_Clear();  // the test's one row in an empty table, cleared again at the end
     LeakCheck leaks;
     Code_Function_Register("debug_get_callstack", F_DebugGetCallstack, 0, 0);
     int32_t index = -1;

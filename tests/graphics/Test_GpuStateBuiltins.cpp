@@ -29,7 +29,7 @@ fntest::ScopedBuiltins Builtins() {
 std::vector<double> Numbers(fntest::Val& array) {
     std::vector<double> out;
     if (Value_Kind(&array.v) != VALUE_ARRAY) return out;
-    ScriptValue v;
+    ScriptValue v{};
     for (int32_t k = 0; Array_GetElement(&v, &array.v, k); ++k) out.push_back(v.real);
     return out;
 }

@@ -20,6 +20,7 @@
 #include "tests/function/Function_TestSupport.h"
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/TestIsolation.h"
 
 using fntest::Call;
 
@@ -34,10 +35,7 @@ protected:
     void SetUp() override {
         GraphicsFixture::SetUp();
         ASSERT_TRUE(m_started);
-        if (Code_Function_Count() == 0) {
-            Graphics_RegisterBuiltins();
-            Buffer_RegisterFunctions();
-        }
+        test::UseBuiltinTable();
         ASSERT_TRUE(Graphics_BeginFrame());
         Graphics_Clear(kBlack, 1.0f, 0, 7);
         Draw_SetAlpha(1.0f);
@@ -179,7 +177,7 @@ TEST_F(Surfaces, TheTargetStackIsBoundedByTheDeviceStackAndByItsOwnSize) {
 
 TEST_F(Surfaces, PixelsGoThroughBuffersPngFilesAndCopiesAndResetsFreeEverySurface) {
     testsupport::TempDir dir;
-    setenv("XDG_DATA_HOME", dir.File("save").c_str(), 1);
+    test::ScopedEnv data("XDG_DATA_HOME", dir.File("save").c_str());
     Header_SetProjectName("surfaces");
     const int s = int(Call("surface_create", 4, 2).real());
     Call("surface_set_target", s);
@@ -277,5 +275,4 @@ TEST_F(Surfaces, PixelsGoThroughBuffersPngFilesAndCopiesAndResetsFreeEverySurfac
     Call("surface_reset_target");
     EXPECT_EQ(GetPixel(again, 1, 1), 0x00FFFF);
     EXPECT_EQ(errors.Take(), "");
-    unsetenv("XDG_DATA_HOME");
 }

@@ -21,6 +21,7 @@
 #include "Win32/Win32_Main.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/object/Game_TestSupport.h"
+#include "tests/support/TestIsolation.h"
 
 namespace iotest {
 
@@ -84,11 +85,7 @@ inline void PumpAndFrame() {
     InputFrame();
 }
 
-inline void RegisterInputBuiltins() {
-    if (Code_Function_Count() != 0) return;
-    InteractionFunctions_Register();
-    Tazu_RegisterInputFunctions();
-}
+inline void RegisterInputBuiltins() { test::UseBuiltinTable(); }
 
 inline double CallReal(const char* name, double a) { return fntest::Call(name, a).real(); }
 inline double CallReal(const char* name) { return fntest::Call(name).real(); }

@@ -1,5 +1,7 @@
 // The save area and the bundle: where names go, whole-file reads and writes, folder helpers.
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <unistd.h>
 
 #include "Files/Code/Code_Header.h"
@@ -8,6 +10,7 @@
 #include "Files/Support/Support_Paths.h"
 #include "tests/support/GameFolders.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/TestIsolation.h"
 
 namespace {
 

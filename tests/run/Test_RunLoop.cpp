@@ -92,7 +92,7 @@ TEST_F(TickTest, FramesAreCountedInWholeSeconds) {
     EXPECT_LE(Run_GetFps(), 61);
 }
 
-// Last: the request stays pending for the rest of the process.
+// The request stays pending until the reset before the next test.
 TEST_F(TickTest, ARelaunchRequestQuits) {
     Run_SetPendingRoom(kPendingRoomNone);
     Runner_RequestRelaunch("/games/next.win", "/saves/next/", "");
