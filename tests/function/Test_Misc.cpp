@@ -176,7 +176,7 @@ TEST_F(MiscBuiltins, CallStackBuiltinIsTheExecutionCoresOwn) {
 }
 
 TEST_F(MiscBuiltins, BuiltinsOfLaterServicesLeaveTheResultUndefined) {
-    const char* pending[] = {"event_perform", "external_define", "window_handle", "clipboard_get_text",
+    const char* pending[] = {"event_perform", "external_define", "external_free", "debug_event",
                              "date_current_datetime", "date_get_year", "variable_global_get"};
     for (const char* name : pending) EXPECT_EQ(Call(name, 1, 2).kind(), uint32_t(VALUE_UNDEFINED)) << name;
 }

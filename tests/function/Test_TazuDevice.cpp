@@ -15,37 +15,13 @@
 #include "Files/Variable/Variable_Builtin.h"
 #include "Files/Function/Variable_Register.h"
 #include "tests/function/Function_TestSupport.h"
+#include "tests/support/TestIsolation.h"
 
 using namespace fntest;
 
 namespace {
 
 void RegisterTazu() { Platform_RegisterBuiltins(); }
-
-// Sets an environment variable for the scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        const char* old = getenv(name);
-        m_had = old != nullptr;
-        if (old) m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (m_had)
-            setenv(m_name, m_old.c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had = false;
-    std::string m_old;
-};
 
 class TazuDevice : public ::testing::Test {
 protected:
@@ -73,10 +49,10 @@ TEST_F(TazuDevice, LanguageAndRegionComeFromTheLocale) {
         {nullptr, "xx_YY", "--", "YY"},              // not in the table
         {nullptr, "C", "--", ""},
     };
-    ScopedEnv messages("LC_MESSAGES", nullptr);
+    test::ScopedEnv messages("LC_MESSAGES", nullptr);
     for (const Case& c : cases) {
-        ScopedEnv all("LC_ALL", c.lcAll);
-        ScopedEnv lang("LANG", c.lang);
+        test::ScopedEnv all("LC_ALL", c.lcAll);
+        test::ScopedEnv lang("LANG", c.lang);
         EXPECT_EQ(Call("os_get_language").text(), c.language) << c.lang;
         EXPECT_EQ(Call("os_get_region").text(), c.region) << c.lang;
     }
