@@ -1,13 +1,13 @@
 #include "Files/Debug/Debug_Overlay.h"
 
 #include "Files/Base/Timer.h"
+#include "Files/Debug/Debug_Mode.h"
 
 namespace {
 
 uint64_t SystemClock() { return uint64_t(Timer_GetMicroseconds()); }
 
 struct MeasureState {
-    uint32_t flags = 0;
     TimingBar bars[kOverlayMaxBars];
     int32_t barCount = 0;
     int32_t open[kOverlayMaxOpenBars];
@@ -27,13 +27,11 @@ MeasureState g_measure;
 
 }  // namespace
 
-uint32_t DebugOverlay_GetFlags() { return g_measure.flags; }
-void DebugOverlay_SetFlags(uint32_t flags) { g_measure.flags = flags; }
+// The word is the debug mode's output flags, which "-debug", "-audiodebug" and the options set.
+uint32_t DebugOverlay_GetFlags() { return Debug_GetOutputFlags(); }
+void DebugOverlay_SetFlags(uint32_t flags) { Debug_SetOutputFlags(flags); }
 void DebugOverlay_SetFlag(uint32_t bits, bool on) {
-    if (on)
-        g_measure.flags |= bits;
-    else
-        g_measure.flags &= ~bits;
+    Debug_SetOutputFlags(on ? Debug_GetOutputFlags() | bits : Debug_GetOutputFlags() & ~bits);
 }
 
 void DebugOverlay_TimingReset() {
@@ -107,4 +105,7 @@ void DebugOverlay_NoteFrameCounts(int32_t swaps, int32_t drawCalls) {
 
 void DebugOverlay_SetClock(uint64_t (*clock)()) { g_measure.clock = clock ? clock : SystemClock; }
 
-void DebugOverlay_ResetMeasure() { g_measure = MeasureState{}; }
+void DebugOverlay_ResetMeasure() {
+    g_measure = MeasureState{};
+    Debug_SetOutputFlags(0);
+}

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-// The overlay's flag word.
+// The overlay's flag word (the debug mode's output flags, Debug_Mode.h).
 enum : uint32_t {
     kOverlayPanel = 0x01,        // the hidden panel
     kOverlayStats = 0x02,        // frame-rate line and timing bars
@@ -54,5 +54,5 @@ void DebugOverlay_NoteFrameCounts(int32_t swaps, int32_t drawCalls);
 // The clock the bars read; Timer_GetMicroseconds unless a test installs its own.
 void DebugOverlay_SetClock(uint64_t (*clock)());
 
-// Back to the start state (tests).
+// Back to the start state, the flag word cleared (tests).
 void DebugOverlay_ResetMeasure();
