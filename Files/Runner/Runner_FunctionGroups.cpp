@@ -12,6 +12,8 @@
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Platform.h"
 #include "Files/Function/Function_Shader.h"
+#include "Files/Function/Function_Sound.h"
+#include "Files/Function/Tazu_Input.h"
 #include "Files/Function/Tazu_Device.h"
 #include "Files/Function/Tazu_Functions.h"
 #include "Files/Run/Run_PlatformHook.h"
@@ -65,7 +67,8 @@ void FunctionGroup_Register(FunctionGroup group) {
             Camera_RegisterFunctions();
             break;
         case FunctionGroup::ThreeD:
-            // Of the 3-D rows, the GPU state built-ins exist so far.
+            // Of the 3-D rows, alpha blending and the GPU state built-ins exist so far.
+            AlphaBlend_RegisterBuiltins();
             GpuState_RegisterBuiltins();
             break;
         case FunctionGroup::Misc:
@@ -73,6 +76,9 @@ void FunctionGroup_Register(FunctionGroup group) {
             break;
         case FunctionGroup::DataStructures:
             DataStructures_RegisterFunctions();
+            break;
+        case FunctionGroup::Sound:
+            Sound_RegisterFunctions();
             break;
         case FunctionGroup::Buffers:
             Buffer_RegisterFunctions();

@@ -19,6 +19,8 @@
 #include "Files/Function/Function_Platform.h"
 #include "Files/Function/Tazu_Functions.h"
 #include "Files/Graphics/Graphics_DebugOverlay.h"
+#include "Files/Function/Function_Sound.h"
+#include "Files/Sound/Sound_Legacy.h"
 #include "Files/Graphics/Graphics_Gui.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Window.h"
@@ -27,6 +29,7 @@
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_Surfaces.h"
+#include "Files/Graphics/Graphics_VectorQuality.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Run/Run_Loop.h"
@@ -80,7 +83,10 @@ void ResetGlobalState() {
     WindowCoords_Reset();
     Frame_Reset();
     GUI_Reset();
+    VectorQuality_Reset();
     GC_ResetPasses();
+    Sound_LegacyReset();
+    Sound_ResetDebugOverlay();
     Buffer_DeleteAll();
     GameData_ClearFailure();
     DebugOverlay_Reset();
