@@ -1,12 +1,11 @@
-// The window and process built-ins of the miscellaneous group: the debug overlay switch, the
-// process priority, the window title, the clipboard and the native handles.
+// The window and process built-ins of the miscellaneous group: the process priority, the window
+// title, the clipboard and the native handles.
 #include <SDL.h>
 #include <sys/resource.h>
 
 #include <string>
 
 #include "Files/Code/Code_Argument.h"
-#include "Files/Debug/Debug_Overlay.h"
 #include "Files/Function/Function_Misc_Builtins.h"
 #include "Files/Function/Function_Platform.h"
 #include "Files/Graphics/Graphics_Display.h"
@@ -67,8 +66,6 @@ void Clipboard_Reset() {
     g_localClipboard.clear();
     g_localHasText = false;
 }
-
-PLATFORM_BUILTIN(F_ShowDebugOverlay) { DebugOverlay_SetFlag(kOverlayStats, Arg_Bool(args, 0)); }
 
 // The calling thread (the main thread) gets the level's nice value. Raising the priority needs a
 // privilege the game rarely has; without it the thread keeps its priority.

@@ -9,7 +9,9 @@
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Base/GameData.h"
+#include "Files/Buffer/Buffer_Files.h"
 #include "Files/Buffer/Buffer_Ids.h"
+#include "Files/DS/DS_Async.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_Main.h"
@@ -87,6 +89,9 @@ void ResetGlobalState() {
     GC_ResetPasses();
     Sound_LegacyReset();
     Sound_ResetDebugOverlay();
+    // Queued requests hold maps and may own buffers: they go first.
+    Async_ResetAll();
+    Buffer_ResetAsync();
     Buffer_DeleteAll();
     GameData_ClearFailure();
     DebugOverlay_Reset();

@@ -1,4 +1,0 @@
-#include "Files/Run/Run_Async.h"
-
-void ProcessAsyncEvents() {}
-AsyncMapIds Async_MapIds() { return AsyncMapIds{-1, -1, -1}; }
