@@ -75,6 +75,14 @@ MISC_BUILTIN(F_GameGetSpeed);
 // The body of the group's built-ins that the external-library, window, clipboard and process
 // services provide: their rows name it until those services
 // are built, and the result stays undefined.
+// The window and process built-ins.
+MISC_BUILTIN(F_SetProgramPriority);
+MISC_BUILTIN(F_SetApplicationTitle);
+MISC_BUILTIN(F_ClipboardHasText);
+MISC_BUILTIN(F_ClipboardGetText);
+MISC_BUILTIN(F_ClipboardSetText);
+MISC_BUILTIN(F_WindowHandle);
+MISC_BUILTIN(F_WindowDevice);
 MISC_BUILTIN(F_MiscPending);
 
 #undef MISC_BUILTIN

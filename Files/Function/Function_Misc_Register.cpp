@@ -1,6 +1,6 @@
 // The miscellaneous group's registration table. The order of the rows fixes the built-in indices
-// that compiled code is bound to. Rows naming F_MiscPending wait for the service that implements
-// them (external libraries, window, clipboard and process); each will name its own body then, in the same place.
+// that compiled code is bound to. Rows naming F_MiscPending wait for the external libraries that
+// implement them; each will name its own body then, in the same place.
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Function/Function_Misc.h"
@@ -34,14 +34,14 @@ constexpr BuiltinRow kMiscRows[] = {
     {"external_call7", F_MiscPending, 8},
     {"external_define8", F_MiscPending, 3},
     {"external_call8", F_MiscPending, 9},
-    {"window_handle", F_MiscPending, 0},
-    {"window_device", F_MiscPending, 0},
+    {"window_handle", F_WindowHandle, 0},
+    {"window_device", F_WindowDevice, 0},
     {"show_debug_message", F_ShowDebugMessage, 1},
     {"show_debug_overlay", F_ShowDebugOverlay, 1},
     {"debug_event", F_DebugEvent, 1},
     {"debug_get_callstack", F_DebugGetCallstack, 0},
-    {"set_program_priority", F_MiscPending, 1},
-    {"set_application_title", F_MiscPending, 1},
+    {"set_program_priority", F_SetProgramPriority, 1},
+    {"set_application_title", F_SetApplicationTitle, 1},
     {"alarm_set", F_AlarmSet, 2},
     {"alarm_get", F_AlarmGet, 1},
     {"variable_global_exists", F_VariableGlobalExists, 1},
@@ -51,9 +51,9 @@ constexpr BuiltinRow kMiscRows[] = {
     {"variable_instance_get", F_VariableInstanceGet, 2},
     {"variable_instance_set", F_VariableInstanceSet, 3},
     {"variable_instance_get_names", F_VariableInstanceGetNames, 1},
-    {"clipboard_has_text", F_MiscPending, 0},
-    {"clipboard_set_text", F_MiscPending, 1},
-    {"clipboard_get_text", F_MiscPending, 0},
+    {"clipboard_has_text", F_ClipboardHasText, 0},
+    {"clipboard_set_text", F_ClipboardSetText, 1},
+    {"clipboard_get_text", F_ClipboardGetText, 0},
     {"date_current_datetime", F_DateCurrentDatetime, 0},
     {"date_current_date", F_DateCurrentDatetime, 0},
     {"date_current_time", F_DateCurrentDatetime, 0},

@@ -16,7 +16,11 @@
 #include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/Function/Function_Dialogs.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Platform.h"
+#include "Files/Function/Tazu_Functions.h"
+#include "Files/Graphics/Graphics_DebugOverlay.h"
 #include "Files/Function/Function_Sound.h"
 #include "Files/Sound/Sound_Legacy.h"
 #include "Files/Graphics/Graphics_Gui.h"
@@ -93,6 +97,10 @@ void ResetGlobalState() {
     Buffer_ResetAsync();
     Buffer_DeleteAll();
     GameData_ClearFailure();
+    DebugOverlay_Reset();
+    Platform_ResetModule();
+    Clipboard_Reset();
+    Dialog_SetBoxes({});
 }
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
