@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "Files/Sound/Audio_Device.h"
@@ -27,10 +28,11 @@ TEST(AudioRunner, NoAudioLeavesTheDeviceClosedAndTheEngineOff) {
     Audio_Reset();
 }
 
-// The real executable on a game with one sound; the sound device named by drivers (OpenAL Soft's
-// driver list), and the debug console's lines.
+// The real executable (it runs the game embedded in it, whatever "-game" names, until an alarm
+// that outlives the exec stops it); the sound device named by drivers (OpenAL Soft's driver
+// list), and the debug console's lines.
 struct GameRun {
-    int exitCode;
+    bool stoppedByAlarm;
     std::string debug;
 };
 GameRun RunGame(const char* drivers, std::vector<std::string> arguments) {
@@ -47,14 +49,14 @@ GameRun RunGame(const char* drivers, std::vector<std::string> arguments) {
     auto run = testsupport::RunInChild([&] {
         if (chdir(dir.Path().c_str()) != 0) _exit(90);
         setenv("ALSOFT_DRIVERS", drivers, 1);
+        alarm(5);
         std::vector<char*> argv;
         for (std::string& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
         execv(SKARROW_BINARY, argv.data());
         _exit(127);
     });
-    EXPECT_TRUE(run.Exited());
-    return GameRun{run.ExitCode(), testsupport::ReadFile(debug)};
+    return GameRun{run.Signalled() && run.Signal() == SIGALRM, testsupport::ReadFile(debug)};
 }
 
 TEST(AudioRunner, WithoutASoundDeviceTheGameRunsSilentAndSaysSo) {
@@ -72,7 +74,7 @@ TEST(AudioRunner, WithoutASoundDeviceTheGameRunsSilentAndSaysSo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.drivers << " " << c.arguments.size());
         const GameRun run = RunGame(c.drivers, c.arguments);
-        EXPECT_EQ(run.exitCode, 0) << run.debug;
+        EXPECT_TRUE(run.stoppedByAlarm) << run.debug;
         EXPECT_EQ(run.debug.find(kSilent) != std::string::npos, c.silentLine) << run.debug;
     }
 }
