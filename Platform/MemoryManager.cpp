@@ -9,11 +9,11 @@
 #include <string>
 #include <unordered_map>
 
-#include "Files/Base/Common.h"
-#include "Files/Base/Console.h"
+#include "Platform/Sanitizer.h"
+#include "Platform/StringHash.h"
 #include "Platform/Thread.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SKARROW_ASAN)
 #include <sanitizer/asan_interface.h>
 #define MM_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define MM_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
@@ -27,7 +27,6 @@ namespace {
 constexpr uint32_t kGuard1 = 0xDEADC0DE;
 constexpr uint32_t kGuard2 = 0xBAADB00B;
 constexpr uint32_t kHeaderSize = 16;
-constexpr uint32_t kLargestPoolSlot = 256;
 
 struct SmallBlockPool {
     uint32_t slotSize;
@@ -56,6 +55,7 @@ int32_t g_headerBlocks = 0;
 
 const char* (*g_contextSource)() = nullptr;
 MemoryManagerCallStackSource g_callStackSource = nullptr;
+MemoryManagerMessageOutput g_messageOutput = nullptr;
 
 // Trace stack: slot 0 is never written, so up to 31 names are kept.
 const char* g_traceStack[32];
@@ -117,7 +117,24 @@ void Log_Record(const char* tag, const void* payload, uint32_t length) {
     Log_Out(payload, length);
 }
 
-void Record_Dropped() { Console_Main().Output("block too big (> 16384 bytes)\n"); }
+void Message(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Message(const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (g_messageOutput) {
+        g_messageOutput(text);
+    } else {
+        // Before the consoles install theirs (static constructors run after the first blocks
+        // are handed out): what the main console does before any switch is read.
+        fputs(text, stdout);
+        fflush(stdout);
+    }
+}
+
+void Record_Dropped() { Message("block too big (> 16384 bytes)\n"); }
 
 // Adds one piece (one or two words) to the record; a piece that does not fit is dropped whole.
 void Record_Add(uint32_t first, const uint32_t* second = nullptr) {
@@ -243,7 +260,7 @@ SmallBlockPool* PoolOf(const void* block) {
 
 bool HasGuards(const void* block) {
     const uint8_t* header = static_cast<const uint8_t*>(block) - kHeaderSize;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SKARROW_ASAN)
     // A foreign heap pointer has a poisoned red zone in front of it.
     if (__asan_region_is_poisoned(const_cast<uint8_t*>(header), kHeaderSize)) return false;
 #endif
@@ -349,7 +366,7 @@ void* MemoryManager_Realloc(void* block, uint32_t size, const char* file, int li
     } else if (HasGuards(block)) {
         capacity = HeaderSize(block);
     } else {
-        Console_Main().Output("Why are we reallocing a block that we didn't alloc?!\n");
+        Message("Why are we reallocing a block that we didn't alloc?!\n");
         abort();
     }
     if (size <= capacity) return block;
@@ -368,8 +385,8 @@ bool MemoryManager_IsValid(const void* block) {
 }
 
 void MemoryManager_PrintTotal() {
-    Console_Main().Output("Total memory used = %d(0x%08lx) bytes\n", g_bytesInUse,
-                          static_cast<unsigned long>(static_cast<uint32_t>(g_bytesInUse)));
+    Message("Total memory used = %d(0x%08lx) bytes\n", g_bytesInUse,
+            static_cast<unsigned long>(static_cast<uint32_t>(g_bytesInUse)));
 }
 
 void MemoryManager_LogEvent(const char* format, ...) {
@@ -410,6 +427,8 @@ const char* Trace_Top() {
 void MemoryManager_SetContextSource(const char* (*currentName)()) { g_contextSource = currentName; }
 
 void MemoryManager_SetCallStackSource(MemoryManagerCallStackSource source) { g_callStackSource = source; }
+
+void MemoryManager_SetMessageOutput(MemoryManagerMessageOutput output) { g_messageOutput = output; }
 
 MemoryManagerStats MemoryManager_GetStats() {
     MutexGuard guard(Lock());

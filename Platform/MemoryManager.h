@@ -40,6 +40,12 @@ struct MemoryLogFrame {
 using MemoryManagerCallStackSource = int32_t (*)(MemoryLogFrame* frames, int32_t capacity);
 void MemoryManager_SetCallStackSource(MemoryManagerCallStackSource source);
 
+// Where the manager's messages go (a foreign block, the total in use, a dropped log record):
+// the consoles sit above the manager and install the main console here when the process starts;
+// until then (and with null) they go to standard output.
+using MemoryManagerMessageOutput = void (*)(const char* text);
+void MemoryManager_SetMessageOutput(MemoryManagerMessageOutput output);
+
 // Writes out whatever the allocation log still holds.
 void MemoryManager_FlushLog();
 

@@ -4,7 +4,7 @@
 // position on a US keyboard.
 #include <SDL2/SDL.h>
 
-#include "Win32/Host.h"
+#include "Platform/Host.h"
 
 namespace {
 

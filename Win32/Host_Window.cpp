@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Files/Base/Console.h"
-#include "Win32/Host.h"
+#include "Platform/Host.h"
 
 struct HostWindow {
     SDL_Window* window = nullptr;
@@ -294,6 +294,11 @@ void Host_Shutdown() {
     s.initialised = false;
     memset(s.keyDown, 0, sizeof s.keyDown);
     s.synthetic.clear();
+}
+
+void Host_Reset() {
+    Host_Shutdown();
+    State() = HostState{};
 }
 
 bool Host_IsInitialised() { return State().initialised; }

@@ -8,25 +8,24 @@
 #include <cstring>
 
 #include "Files/Base/Timer.h"
-#include "Files/IO/LoadSave.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
+#include "Files/IO/IO_InputBlock.h"
+#include "Files/Run/Run_Graphics.h"
 #include "Files/Run/Run_Loop.h"
+#include "Files/Run/Run_MessagePump.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Runner/Runner_CommandLine.h"
-#include "Files/Runner/Runner_Graphics.h"
 #include "Files/Runner/Runner_Globals.h"
+#include "Files/Runner/Runner_LaunchCycle.h"
 #include "Files/Runner/Runner_StartUp.h"
-#include "Win32/Host.h"
-#include "Win32/Win32_Paths.h"
+#include "Files/Support/LoadSave.h"
+#include "Files/Support/Support_Paths.h"
+#include "Platform/Host.h"
 
 namespace {
 
 struct ProcessState {
-    std::vector<std::string> commandLine;
-    bool relaunch = false;
     bool firstCycle = true;
-    uint8_t input[kInputBlockSize] = {};
-    uint8_t previousInput[kInputBlockSize] = {};
 };
 ProcessState g_process;
 
@@ -49,21 +48,22 @@ void OnCrash(int) {
 
 int Runner_Main(int argc, char** argv, FillCodeLinkRecordFunction module) {
     CodeLink_SetModule(module);
-    g_process.commandLine.clear();
-    for (int i = 0; i < argc; ++i) g_process.commandLine.emplace_back(argv[i] ? argv[i] : "");
+    std::vector<std::string> commandLine;
+    for (int i = 0; i < argc; ++i) commandLine.emplace_back(argv[i] ? argv[i] : "");
+    Win32_SetCommandLine(commandLine);
     Timer_SetMessagePump(Message_Pump);
     RunnerGraphics_InstallMessageBoxes();
 
     Win32_MoveAtSignFiles();
     int exitCode = 0;
     do {
-        g_process.relaunch = false;
+        Win32_ClearRelaunch();
 
         const std::string& program = Win32_GetProgramPath();
         const std::string beside = program.substr(0, program.rfind('/') + 1) + "data.win";
         if (LoadSave_FileExists(beside.c_str())) Runner_SetDataFilePath(beside);
 
-        Runner_ParseCommandLine(g_process.commandLine);
+        Runner_ParseCommandLine(Win32_GetCommandLine());
         if (Runner_IsUnitTestMode()) Win32_InstallCrashHandlers();
         if (!Runner_GetDataFilePath().empty()) {
             Runner_SetDataFilePath(Path_MakeFull(Runner_GetDataFilePath().c_str()));
@@ -74,7 +74,7 @@ int Runner_Main(int argc, char** argv, FillCodeLinkRecordFunction module) {
         exitCode = Runner_StartUpFailed() ? 1 : 0;
         RunnerGraphics_FocusWindow();
         while (Run_IsRunning()) {
-            memcpy(g_process.previousInput, g_process.input, kInputBlockSize);
+            memcpy(Win32_PreviousInputBlock(), Win32_InputBlock(), kInputBlockSize);
             Run_Tick();
             Message_Pump();
         }
@@ -87,34 +87,14 @@ int Runner_Main(int argc, char** argv, FillCodeLinkRecordFunction module) {
         Runner_FreeGlobals();
 
         g_process.firstCycle = false;
-    } while (g_process.relaunch);
+    } while (Win32_RelaunchRequested());
     Host_Shutdown();
     return exitCode;
 }
 
-void Message_Pump() {
-    // A quit ends the pump at once (the rest of the queue stays) and is used up by it.
-    const bool open = Host_PumpEvents();
-    if (!open || Run_QuitRequested()) {
-        Host_ClearQuit();
-        Run_ClearQuitRequest();
-        Run_SetRunning(false);
-    }
-}
-
 void Win32_PostQuit() { Host_PostQuit(); }
 
-void Win32_InitCommon() { memset(g_process.input, 0, kInputBlockSize); }
-
-void Win32_ShutdownGdiplus() {}
-
-const std::vector<std::string>& Win32_GetCommandLine() { return g_process.commandLine; }
-void Win32_SetCommandLine(const std::vector<std::string>& tokens) { g_process.commandLine = tokens; }
-void Win32_SetRelaunch() { g_process.relaunch = true; }
 bool Win32_FirstCycleDone() { return !g_process.firstCycle; }
-
-uint8_t* Win32_InputBlock() { return g_process.input; }
-uint8_t* Win32_PreviousInputBlock() { return g_process.previousInput; }
 
 void Win32_InstallCrashHandlers() {
     static bool installed = false;

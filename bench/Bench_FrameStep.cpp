@@ -25,7 +25,7 @@
 #include "Files/Run/Run_Step.h"
 #include "Files/Variable/Variable_Access.h"
 #include "Files/Variable/Variable_Builtin.h"
-#include "Files/Variable/Variable_Register.h"
+#include "Files/Function/Variable_Register.h"
 #include "tools/writer/DataWriter.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "Files/Base/GameData.h"
 #include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Graphics/Graphics_Texture.h"
-#include "Files/Graphics_API/Graphics_Textures.h"
+#include "Files/Graphics/Graphics_Textures.h"
 #include "Files/Graphics_API/Image_PNG.h"
 #include "Files/Graphics_API/JPEG_Main.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -103,7 +103,7 @@ bool CBackground::LoadFromData(uint32_t recordOffset, int32_t index) {
     tileCount = int32_t(tile[6]);
     frameTime = uint64_t(timeHigh) << 32 | timeLow;
     const int64_t cells = int64_t(tileCount) * int64_t(framesPerTile);
-    const bool fits = tileCount >= 0 && framesPerTile >= 0 && cells * 4 <= int64_t(UINT32_MAX) &&
+    const bool fits = tileCount >= 0 && framesPerTile >= 0 && cells <= int64_t(UINT32_MAX / 4) &&
                       GameData_Range(recordOffset + 64, uint32_t(cells * 4));
     if (!fits) {
         GameData_Malformed(kTag, "background %d: %d tiles of %d frames do not fit in the file", index, tileCount,

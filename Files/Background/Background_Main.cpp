@@ -5,11 +5,11 @@
 #include <string>
 
 #include "Files/Background/Background_Class.h"
-#include "Files/Background/Background_Lookup.h"
 #include "Files/Base/Console.h"
 #include "Files/Base/GameData.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Room/Room_BackgroundLookup.h"
 #include "Files/Sprite/Sprite_Main.h"
+#include "Files/Support/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

@@ -3,14 +3,14 @@
 
 #include <cstdint>
 
+#include "Platform/StringHash.h"
+
 void CRC32_BuildTable();
 uint32_t crc32_update(const void* bytes, int32_t length, uint32_t value);
 // From 0xFFFFFFFF and not inverted at the end: the complement of the usual CRC-32.
 uint32_t CRC32_Buffer(const void* bytes, int32_t length);
 uint32_t CRC32_String(const char* text);
 
-// MurmurHash3 x86 32-bit, seed 0; callers mask it to 31 bits.
-uint32_t String_Hash(const char* text);
 
 // WELL512a, seeded with 0 at process start.
 void Random_SetSeed(int32_t seed);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Files/Base/Common.h"
+#include "Platform/MemoryManager.h"
 
 namespace {
 
@@ -56,6 +57,11 @@ void WriteNewFormatLine(const char* text, size_t length) {
     fwrite(out.data(), 1, out.size(), stdout);
 }
 
+// The memory manager lies beneath the consoles: its messages reach the main console through the
+// output installed here as the process starts, before any block is handed out.
+void MemoryMessage(const char* text) { Console_Main().Output("%s", text); }
+[[maybe_unused]] const bool g_memoryMessagesInstalled = (MemoryManager_SetMessageOutput(MemoryMessage), true);
+
 }  // namespace
 
 void TConsole::Output(const char* format, ...) {
@@ -96,4 +102,9 @@ void Console_SetOutputFile(const char* path) { Settings().outputFile = path ? pa
 void Console_SetDebugOutputFile(const char* path) {
     Settings().debugOutputFile = path ? path : "";
     g_startUp = path ? static_cast<tagIConsole*>(&g_startUpLive) : &g_startUpSilent;
+}
+
+void Console_Reset() {
+    Settings() = ConsoleSettings{};
+    g_startUp = &g_startUpSilent;
 }

@@ -37,3 +37,5 @@ void Console_SetOutputFile(const char* path);       // "-output"; null turns it 
 void Console_SetDebugOutputFile(const char* path);  // "-debugoutput"; also turns the start-up console on
 void Console_SetNewFormat(bool newFormat);          // same as Game_SetNewFormat (Files/Base/Common.h)
 bool Console_IsHeadless();
+// Back to the start: no files, not headless, the start-up console silent.
+void Console_Reset();

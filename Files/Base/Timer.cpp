@@ -76,3 +76,13 @@ void Timer_SetClock(int64_t (*rawMicroseconds)(), void (*sleepMilliseconds)(int6
     g_clock = rawMicroseconds ? rawMicroseconds : SystemClock;
     g_sleep = sleepMilliseconds ? sleepMilliseconds : SystemSleep;
 }
+
+void Timer_Reset() {
+    g_clock = SystemClock;
+    g_sleep = SystemSleep;
+    g_pump = nullptr;
+    g_start = 0;
+    g_started = false;
+    g_sleepMargin = 10;
+    g_sleepMarginFixed = false;
+}

@@ -30,3 +30,6 @@ void Timer_RunMessagePump();
 // Test seam: a raw clock in microseconds and a millisecond sleep in place of the system's.
 // Null restores the system clock and sleep. Call Timer_Init afterwards.
 void Timer_SetClock(int64_t (*rawMicroseconds)(), void (*sleepMilliseconds)(int64_t));
+
+// Back to the start: the system clock and sleep, no pump, the default sleep margin.
+void Timer_Reset();

@@ -5,7 +5,7 @@
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Debug/Debug_Error.h"
-#include "Files/Graphics_API/Graphics_Surfaces.h"
+#include "Files/Graphics/Graphics_Surfaces.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "Files/Buffer/Buffer_Main.h"
+#include "Files/Graphics/Graphics_Surfaces.h"
 #include "Files/Graphics/Graphics_Texture.h"
-#include "Files/Graphics_API/Graphics_Surfaces.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

@@ -6,20 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "Files/Background/Background_Main.h"
+#include "Files/Base/Message.h"
 #include "Files/Code/Code_ConstantTable.h"
-#include "Files/Font/Font_Main.h"
-#include "Files/Function/Tazu_Platform.h"
-#include "Files/Object/Object_Class.h"
 #include "Files/Option/Option_Main.h"
-#include "Files/Path/Path_Main.h"
-#include "Files/Room/Room_Main.h"
-#include "Files/Room/Room_Class.h"
-#include "Files/Runner/Runner_Graphics.h"
-#include "Files/Script/Script_Main.h"
-#include "Files/Sound/Sound_Main.h"
-#include "Files/Sprite/Sprite_Main.h"
-#include "Files/Timeline/Timeline_Main.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -36,6 +25,10 @@ struct LoadFlags {
     bool withholdExternal = false;
 };
 LoadFlags g_loadFlags;
+
+// The resource tables lie above the execution core; start-up installs their finders in order.
+const ConstantResourceFinder* g_finders = nullptr;
+int32_t g_finderCount = 0;
 
 bool IsIdentifier(const std::string& name) {
     if (name.empty()) return false;
@@ -59,19 +52,19 @@ std::string Trim(const char* text) {
 }
 
 int32_t FindResource(const char* name) {
-    int32_t (*const finders[])(const char*) = {
-        Sprite_Find,    Sound_FindByName,    Object_FindByName, Audio_FindByName, Background_FindByName,
-        Path_FindByName, Font_Find,          Timeline_FindByName, Script_Find,    Room_FindByName,
-        RunnerGraphics_FindShader,
-    };
-    for (auto find : finders) {
-        int32_t index = find(name);
+    for (int32_t i = 0; i < g_finderCount; ++i) {
+        int32_t index = g_finders[i](name);
         if (index >= 0) return index;
     }
     return -1;
 }
 
 }  // namespace
+
+void Constant_SetResourceFinders(const ConstantResourceFinder* finders, int32_t count) {
+    g_finders = finders;
+    g_finderCount = finders ? count : 0;
+}
 
 void Constant_Add(const char* name, const ScriptValue* value) {
     const int32_t n = g_constants.count + 1;

@@ -13,6 +13,10 @@ void Constant_AddReal(const char* name, double value);
 // scripts, rooms, shaders: the index), then the constants from the newest back, exact names.
 // False and the number -1 when nothing matches.
 bool Constant_Find(const char* name, ScriptValue* out);
+// The resource finders Constant_Find asks in order (name to index, -1 when absent); the array
+// must outlive the table. Start-up installs them; without them no resource name matches.
+using ConstantResourceFinder = int32_t (*)(const char* name);
+void Constant_SetResourceFinders(const ConstantResourceFinder* finders, int32_t count);
 // The constants alone, names compared without regard to ASCII case.
 bool Constant_FindNoCase(const char* name, ScriptValue* out);
 // Trims the name and adds it with the number 0 when it is an identifier; otherwise shows
@@ -27,6 +31,8 @@ const char* Constant_Name(int32_t index);
 void Code_Constant_SetLoadFlags(bool ideVersion2, bool withholdExternal);
 // The built-in constants, then the platform's.
 void Code_Constant_Init();
+// The operating-system, device, browser, asset-kind and ds-type constants (Constant_AddReal).
+void Platform_RegisterConstants();
 // The game's constants of the options chunk, in file order; false at the first invalid name.
 bool Code_Constant_Prepare();
 void Code_Constant_Free();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Main.h"
@@ -9,13 +10,35 @@
 #include "Files/Variable/Variable_Access.h"
 #include "Files/Variable/Variable_Builtin.h"
 #include "Files/Debug/Debug_Error.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
 
 FillCodeLinkRecordFunction g_fill = nullptr;
 CodeLinkRecord* g_record = nullptr;
+
+// Binding overwrites each variable slot's number (its value slot, or -1 for a built-in) with the
+// bound id. The numbers come back when the cycle's record is freed, so that a relaunch binds
+// from them again instead of taking the last cycle's ids for slot numbers.
+struct SlotNumber {
+    VariableSlot* slot;
+    int32_t number;
+};
+std::vector<SlotNumber> g_slotNumbers;
+bool g_slotNumbersKept = false;
+
+void KeepSlotNumbers() {
+    if (g_slotNumbersKept || !g_record || !g_record->variables) return;
+    for (VariableSlot** slot = g_record->variables; *slot; ++slot) g_slotNumbers.push_back({*slot, (*slot)->id});
+    g_slotNumbersKept = true;
+}
+
+void RestoreSlotNumbers() {
+    for (const SlotNumber& kept : g_slotNumbers) kept.slot->id = kept.number;
+    g_slotNumbers.clear();
+    g_slotNumbersKept = false;
+}
 
 // A variable's id by name: the built-in variable, else the game variable of that name; -1 when
 // there is neither.
@@ -59,6 +82,7 @@ CodeLinkRecord* CodeLink_Fill() {
 const CodeLinkRecord* CodeLink_Get() { return g_record; }
 
 void CodeLink_Free() {
+    RestoreSlotNumbers();
     if (g_record) MemoryManager_Free(g_record);
     g_record = nullptr;
 }
@@ -70,6 +94,7 @@ const CodeEntry* CodeLink_Entry(int32_t codeIndex) {
 
 void CodeLink_BindBuiltinVariableSlots() {
     if (!g_record || !g_record->variables) return;
+    KeepSlotNumbers();
     for (VariableSlot** slot = g_record->variables; *slot; ++slot) {
         if ((*slot)->id == -1) (*slot)->id = Variable_FindBuiltin((*slot)->name);
     }
@@ -78,6 +103,7 @@ void CodeLink_BindBuiltinVariableSlots() {
 void CodeLink_BindSlots() {
     if (!g_record) return;
     if (g_record->variables) {
+        KeepSlotNumbers();
         // A name that is no built-in variable and no game variable would otherwise alias a game
         // variable's id (the user-name ids count from the same base).
         for (VariableSlot** slot = g_record->variables; *slot; ++slot) {

@@ -12,7 +12,7 @@
 #include "Files/Code/Code_Record.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/Debug/Debug_Error.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 #include "Files/Steam/Steam_Main.h"
 
 namespace {
@@ -187,19 +187,24 @@ std::string GameData_CheckContainer(const uint8_t* data, uint32_t length) {
         snprintf(text, sizeof text, "the FORM size %u does not match the file length %u", form, length);
         return text;
     }
-    uint32_t at = 8;
-    while (at < length) {
-        if (length - at < 8) {
-            snprintf(text, sizeof text, "the chunk header at %u runs past the end of the file", at);
-            return text;
-        }
-        const uint32_t size = Read_U32LE(data + at + 4);
-        if (size > length - at - 8) {
-            snprintf(text, sizeof text, "the chunk %s at %u (%u bytes) runs past the end of the file",
-                     GameData_TagText(Read_U32LE(data + at)).text, at, size);
-            return text;
-        }
-        at += 8 + size;
+    for (uint32_t at = 8; at < length; at += 8 + Read_U32LE(data + at + 4)) {
+        std::string problem = GameData_CheckChunk(data, length, at);
+        if (!problem.empty()) return problem;
+    }
+    return std::string();
+}
+
+std::string GameData_CheckChunk(const uint8_t* data, uint32_t length, uint32_t at) {
+    char text[256];
+    if (at > length || length - at < 8) {
+        snprintf(text, sizeof text, "the chunk header at %u runs past the end of the file", at);
+        return text;
+    }
+    const uint32_t size = Read_U32LE(data + at + 4);
+    if (size > length - at - 8) {
+        snprintf(text, sizeof text, "the chunk %s at %u (%u bytes) runs past the end of the file",
+                 GameData_TagText(Read_U32LE(data + at)).text, at, size);
+        return text;
     }
     return std::string();
 }
@@ -312,6 +317,11 @@ void Code_VariablesLoad(const GameChunk& chunk) {
                 return;
             }
             if (index == -6) kind = -6;
+            if (kind != -6 && index > kVariableSlotMost) {
+                GameData_Malformed(chunk.tag, "variable %s: its slot %d is beyond the ids code can carry", name,
+                                   index);
+                return;
+            }
             const int32_t id = Code_Variable_Bind(name, kind, index);
             if (id < 0) {
                 if (!UnboundName("Error on load\nUnable to find variable %s\n", name)) return;

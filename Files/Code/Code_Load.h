@@ -11,6 +11,9 @@
 // Checks the container: the "FORM" tag, a FORM size equal to the length less 8, and every chunk
 // inside the file. Empty when it is sound, else the reason.
 std::string GameData_CheckContainer(const uint8_t* data, uint32_t length);
+// The same for the one chunk whose header is at `at`: empty when the header and the payload it
+// announces lie inside the file.
+std::string GameData_CheckChunk(const uint8_t* data, uint32_t length, uint32_t at);
 
 // The first pass. Does nothing more than remember the data when the container is not sound.
 // registerBuiltins is run when the header is met (the runner's InitQVLFunctions).

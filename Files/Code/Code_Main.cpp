@@ -8,7 +8,7 @@
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Text.h"
 #include "Files/Debug/Debug_Error.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -46,6 +46,11 @@ bool Script_ErrorPending() { return g_errorFlags.pending; }
 void Script_ClearErrorPending() { g_errorFlags.pending = false; }
 void Script_SetChildGame(bool childGame) { g_errorFlags.childGame = childGame; }
 bool Script_IsChildGame() { return g_errorFlags.childGame; }
+
+void Script_ResetErrorState() {
+    g_errorFlags = ErrorFlags{};
+    g_traceHead = nullptr;
+}
 
 void Script_Error(const char* format, ...) {
     if (g_errorFlags.catchErrors) {

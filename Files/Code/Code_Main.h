@@ -46,6 +46,8 @@ bool Script_CatchErrors();
 bool Script_ErrorPending();
 void Script_ClearErrorPending();
 void Script_SetChildGame(bool childGame);  // this game returns to the game that started it
+// Back to the start: errors not caught, none pending, not a child game, no trace frames.
+void Script_ResetErrorState();
 bool Script_IsChildGame();
 
 // Collects text; reports are assembled in it.

@@ -1,6 +1,7 @@
 #include "Files/Code/Code_Variable.h"
 
 #include <cstring>
+#include <map>
 
 #include "Files/Code/Code_NameMap.h"
 #include "Files/Code/Code_PtrArray.h"
@@ -17,9 +18,74 @@ struct LocalTable {
     char** names;
 };
 
+// Names by slot index. A data file may name any slot up to the id space, so the memory must
+// follow the names stored, not the largest index: a dense array holds the indices below twice
+// the names stored so far (and a little more), and an index beyond that goes into a side map.
+struct NameTable {
+    PtrArray dense{0, 0, 16, nullptr};
+    std::map<int32_t, char*> far;
+    int32_t used = 0;    // one past the highest index stored
+    int32_t stored = 0;  // names stored since the table was sized
+};
+
+// Places the dense array may always reach, however few names it holds.
+constexpr int32_t kDenseReach = 4096;
+
+char* NameAt(const NameTable& table, int32_t index) {
+    if (index < 0 || index >= table.used) return nullptr;
+    if (!table.far.empty()) {
+        auto it = table.far.find(index);
+        if (it != table.far.end()) return it->second;
+    }
+    return static_cast<char*>(PtrArray_Get(&table.dense, index));
+}
+
+// Stores name at index (the table does not copy it).
+void SetName(NameTable& table, int32_t index, char* name) {
+    if (index < 0) return;
+    auto it = table.far.find(index);
+    ++table.stored;
+    if (index < table.dense.capacity || int64_t(index) <= 2 * int64_t(table.stored) + kDenseReach) {
+        if (it != table.far.end()) table.far.erase(it);
+        PtrArray_SetAt(&table.dense, index, name);
+    } else if (it != table.far.end()) {
+        it->second = name;
+    } else {
+        table.far.emplace(index, name);
+    }
+    if (table.used <= index) table.used = index + 1;
+}
+
+int32_t Linear(const NameTable& table, const char* name) {
+    if (!name) return -1;
+    for (int32_t i = 0; i < table.dense.used; ++i) {
+        const char* n = static_cast<const char*>(table.dense.items[i]);
+        if (n && strcmp(n, name) == 0 && !table.far.count(i)) return i;
+    }
+    for (const auto& [index, n] : table.far) {
+        if (n && strcmp(n, name) == 0) return index;
+    }
+    return -1;
+}
+
+void FreeNames(NameTable* table) {
+    for (int32_t i = 0; i < table->dense.used; ++i) Mem_Free(table->dense.items[i]);
+    PtrArray_Resize(&table->dense, 0);
+    for (auto& [index, name] : table->far) Mem_Free(name);
+    table->far.clear();
+    table->used = 0;
+    table->stored = 0;
+}
+
+void SizeNames(NameTable* table, int32_t count) {
+    PtrArray_Resize(&table->dense, count);
+    table->used = count;
+    table->stored = count;
+}
+
 struct NameTables {
-    PtrArray globals{0, 0, 16, nullptr};
-    PtrArray instances{0, 0, 16, nullptr};
+    NameTable globals;
+    NameTable instances;
     NameMap instanceMap{};
     PtrArray locals{0, 0, 16, nullptr};
     PtrArray users{0, 0, 16, nullptr};
@@ -66,17 +132,17 @@ int32_t Linear(const PtrArray* array, const char* name) {
 }
 
 void StoreGlobalName(int32_t index, const char* name) {
-    Mem_Free(PtrArray_Get(&g_names.globals, index));
-    PtrArray_SetAt(&g_names.globals, index, String_Copy(name));
+    Mem_Free(NameAt(g_names.globals, index));
+    SetName(g_names.globals, index, String_Copy(name));
 }
 
 void StoreInstanceName(int32_t index, const char* name) {
     if (!g_names.instanceMap.entries) NameMap_Init(&g_names.instanceMap, 128);
-    char* old = static_cast<char*>(PtrArray_Get(&g_names.instances, index));
+    char* old = NameAt(g_names.instances, index);
     if (old && name && strcmp(old, name) == 0) return;
     if (old) PtrArray_Append(&g_names.retired, old);
     char* copy = String_Copy(name);
-    PtrArray_SetAt(&g_names.instances, index, copy);
+    SetName(g_names.instances, index, copy);
     if (copy) NameMap_Insert(&g_names.instanceMap, copy, index);
 }
 
@@ -96,8 +162,8 @@ void Code_Variable_Init(int32_t globalCount, int32_t instanceCount, int32_t loca
     g_names.globalCount = globalCount > 0 ? globalCount : 0;
     g_names.instanceCount = instanceCount > 0 ? instanceCount : 0;
     g_names.localCount = localCount > 0 ? localCount : 0;
-    PtrArray_Resize(&g_names.globals, g_names.globalCount);
-    PtrArray_Resize(&g_names.instances, g_names.instanceCount);
+    SizeNames(&g_names.globals, g_names.globalCount);
+    SizeNames(&g_names.instances, g_names.instanceCount);
     NameMap_Init(&g_names.instanceMap, 128);
 }
 
@@ -121,11 +187,11 @@ int32_t Code_Variable_Bind(const char* name, int32_t kind, int32_t index) {
         case kVariableKindBuiltin:
             return Variable_FindBuiltin(name);
         case kVariableKindGlobal:
-            if (index < 0) return -1;
+            if (index < 0 || index > kVariableSlotMost) return -1;
             StoreGlobalName(index, name);
             return index + kVariableIdGameBase;
         case kVariableKindInstance:
-            if (index < 0) return -1;
+            if (index < 0 || index > kVariableSlotMost) return -1;
             StoreInstanceName(index, name);
             return index + kVariableIdGameBase;
         default:
@@ -162,7 +228,7 @@ const char* Code_Variable_GetName(const char* scriptName, int32_t kind, int32_t 
     if (!g_names.newLayout) {
         name = NameAt(&g_names.users, slot);
     } else if (kind == kVariableKindGlobal) {
-        name = NameAt(&g_names.globals, slot);
+        name = NameAt(g_names.globals, slot);
     } else if (kind == -7 || kind == -12) {
         for (int32_t i = 0; i < g_names.locals.used && scriptName; ++i) {
             auto* table = static_cast<LocalTable*>(g_names.locals.items[i]);
@@ -171,12 +237,12 @@ const char* Code_Variable_GetName(const char* scriptName, int32_t kind, int32_t 
             break;
         }
     } else {
-        name = NameAt(&g_names.instances, slot);
+        name = NameAt(g_names.instances, slot);
     }
     return name ? name : kUnknownVariable;
 }
 
-int32_t Code_Variable_FindGlobal(const char* name) { return Linear(&g_names.globals, name); }
+int32_t Code_Variable_FindGlobal(const char* name) { return Linear(g_names.globals, name); }
 
 int32_t Code_Variable_FindInstance(const char* name) { return NameMap_Find(&g_names.instanceMap, name); }
 

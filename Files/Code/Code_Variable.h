@@ -11,6 +11,8 @@ class TZObjectBase;
 // Variable ids: 0 to 9999 built-in variables, 100000 + n the game variable of slot n.
 constexpr int32_t kVariableIdBuiltinLimit = 10000;
 constexpr int32_t kVariableIdGameBase = 100000;
+// The highest game variable slot: patched code carries a variable id in 28 bits.
+constexpr int32_t kVariableSlotMost = (1 << 28) - 1 - kVariableIdGameBase;
 
 // Variable kinds of the binder and of name queries.
 constexpr int32_t kVariableKindInstance = -1;

@@ -1,5 +1,6 @@
-// The bytecode interpreter's start-up and trace switch. Stand-in until the interpreter is built
-// (this game's data carries no bytecode).
+// The bytecode interpreter's start-up and trace switch. This runner runs compiled code only (the
+// game's data carries no bytecode): the null implementation (VM_ExecNull.cpp) starts nothing and
+// keeps the trace switch.
 #pragma once
 
 void VM_Init();

@@ -8,7 +8,7 @@
 #include "Files/IO/IO_EventNames.h"
 #include "Files/Object/Event_Current.h"
 #include "Files/Object/Object_Name.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 #include "Files/Timeline/Timeline_Name.h"
 
 namespace {
@@ -180,4 +180,12 @@ bool Error_Dialog(const char* message, bool allowIgnore) {
     // The window layer shows the "Code Error" dialog; without one there is nothing to abort.
     if (!g_hooks.showDialog) return false;
     return g_hooks.showDialog(g_form.text.c_str(), allowIgnore) == 1;
+}
+
+void Error_Reset() {
+    String_Release(g_state.last);
+    g_state = ErrorState{};
+    g_settings = ErrorSettings{};
+    g_form = ErrorForm{};
+    g_hooks = ErrorReportHooks{};
 }

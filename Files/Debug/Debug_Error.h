@@ -41,3 +41,5 @@ void Error_SetLast(SharedString* text);
 // While set every later report is ignored; a relaunch clears it.
 bool Error_FatalShown();
 void Error_ClearFatalShown();
+// Back to the start: no last error, the default switches, no hooks.
+void Error_Reset();

@@ -1,5 +1,6 @@
-// The profiler and the remote-debugger link's per-frame service. Stand-in: the calls of start-up,
-// the tick and shutdown with the least body until the profiler and the debugger are built.
+// The profiler and the remote-debugger link's per-frame service. Neither is offered by this
+// runner: the null implementation (Debug_ProfilerNull.cpp) keeps the "-profiledump" settings and
+// measures, dumps and serves nothing.
 #pragma once
 
 void Profiler_SetDump(const char* file, int interval);  // "-profiledump"

@@ -1,5 +1,6 @@
-// Extension packages (EXTN chunk) and their functions. Stand-in: the start-up calls with the
-// least body until the extension module is built.
+// Extension packages (EXTN chunk) and their functions. Native extension packages are not loaded
+// by this runner: the null implementation (Extension_Null.cpp) skips the chunk and has no package
+// to prepare, start or end, so each of those steps succeeds; only the "-ext" switch is kept.
 #pragma once
 
 #include <cstdint>

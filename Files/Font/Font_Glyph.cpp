@@ -12,7 +12,7 @@
 #include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Texture.h"
-#include "Files/Graphics_API/Graphics_Textures.h"
+#include "Files/Graphics/Graphics_Textures.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

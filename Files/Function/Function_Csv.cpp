@@ -9,7 +9,7 @@
 #include "Files/Code/Code_Argument.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Data_Structures.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "Files/Code/Code_Argument.h"
 #include "Files/DS/DS_Json.h"
 #include "Files/Function/Function_Data_Structures.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Files/Support/Support_Base64.h"
 #include "Platform/MemoryManager.h"
 

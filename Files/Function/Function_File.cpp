@@ -13,7 +13,7 @@
 #include "Files/Function/Function_File_Builtins.h"
 #include "Files/IO/IO_FileSafety.h"
 #include "Files/IO/IO_VFile.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

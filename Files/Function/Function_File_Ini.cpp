@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Files/Base/Console.h"
-#include "Files/Base/IniFile.h"
+#include "Files/Support/IniFile.h"
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Text.h"
 #include "Files/Debug/Debug_Error.h"

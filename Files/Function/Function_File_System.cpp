@@ -17,7 +17,7 @@
 #include "Files/Function/Function_File_Builtins.h"
 #include "Files/IO/IO_FileSafety.h"
 #include "Files/IO/IO_Shell.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Files/Run/Run_Command.h"
 #include "Files/Support/Support_Various.h"
 #include "Platform/MemoryManager.h"

@@ -4,6 +4,9 @@
 #include "Files/Function/Function_GpuState.h"
 
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "Files/Base/Console.h"
@@ -11,6 +14,7 @@
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/DS/DS_Containers.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Graphics_Builtins.h"
 #include "Files/Graphics/Graphics_Colour.h"
@@ -31,11 +35,27 @@ uint32_t Read(char how, ScriptValue* args, int n) {
     return uint32_t(Arg_Int32(args, n));
 }
 
+// Copies of the values of an array's first row, released with the row.
+struct ArrayRowCopy : std::vector<ScriptValue> {
+    ArrayRowCopy() = default;
+    ArrayRowCopy(const ArrayRowCopy&) = delete;
+    ArrayRowCopy& operator=(const ArrayRowCopy&) = delete;
+    ~ArrayRowCopy() {
+        for (ScriptValue& v : *this) Value_Free(&v);
+    }
+};
+
 // The first row of argument 0 when it is the only argument and an array; false otherwise.
-bool ArrayForm(int argc, ScriptValue* args, std::vector<ScriptValue>* row) {
+bool ArrayForm(int argc, ScriptValue* args, ArrayRowCopy* row) {
     if (argc != 1 || Value_Kind(&args[0]) != VALUE_ARRAY) return false;
     ScriptValue item;
-    for (int32_t k = 0; Array_GetElement(&item, &args[0], k); ++k) row->push_back(item);
+    Value_MakeUndefined(&item);
+    for (int32_t k = 0; Array_GetElement(&item, &args[0], k); ++k) {
+        row->emplace_back();
+        Value_MakeUndefined(&row->back());
+        Value_CopyAssign(&row->back(), &item);
+    }
+    Value_Free(&item);
     return true;
 }
 
@@ -255,7 +275,7 @@ void SetFog(uint32_t enable, uint32_t colour, float start, float end) {
 
 void F_SetFog(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     Number(result, -1);
-    std::vector<ScriptValue> row;
+    ArrayRowCopy row;
     if (ArrayForm(argc, args, &row)) {
         if (row.size() != 4) {
             Report("gpu_set_fog() - invalid array (must be 4 values)");
@@ -320,7 +340,7 @@ void F_GetBlendMode(ScriptValue* result, CInstance*, CInstance*, int argc, Scrip
 
 void F_SetBlendModeExt(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     Number(result, -1);
-    std::vector<ScriptValue> row;
+    ArrayRowCopy row;
     if (ArrayForm(argc, args, &row)) {
         if (row.size() < 2) {
             Report("gpu_set_blendmode_ext() - invalid array (must be 2 values)");
@@ -337,7 +357,7 @@ void F_SetBlendModeExt(ScriptValue* result, CInstance*, CInstance*, int argc, Sc
 
 void F_SetBlendModeSeparate(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     Number(result, -1);
-    std::vector<ScriptValue> row;
+    ArrayRowCopy row;
     if (ArrayForm(argc, args, &row)) {
         if (row.size() != 4) {
             Report("gpu_set_blendmode_ext_sepalpha() - invalid array (must be 4 values)");
@@ -375,7 +395,7 @@ void F_GetBlendModeSeparate(ScriptValue* result, CInstance*, CInstance*, int arg
 
 void F_SetColourWriteEnable(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     Number(result, -1);
-    std::vector<ScriptValue> row;
+    ArrayRowCopy row;
     if (ArrayForm(argc, args, &row)) {
         if (row.size() != 4) {
             Report("gpu_set_colourwriteenable() - invalid array (must be 4 values)");
@@ -406,6 +426,104 @@ void F_GetColourWriteEnable(ScriptValue* result, CInstance*, CInstance*, int arg
 
 void F_PushState(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) { gpu_state_push(); }
 void F_PopState(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) { gpu_state_pop(); }
+
+// ---- the whole state as a map ---------------------------------------------------------
+
+struct StateKey {
+    const char* name;
+    int32_t state;
+    bool isFloat;
+};
+
+constexpr StateKey kRenderKeys[] = {
+    {"blendenable", kRenderStateBlendEnable, false},
+    {"ztestenable", kRenderStateZEnable, false},
+    {"zfunc", kRenderStateZFunc, false},
+    {"zwriteenable", kRenderStateZWriteEnable, false},
+    {"fogenable", kRenderStateFogEnable, false},
+    {"fogcolor", kRenderStateFogColour, false},
+    {"fogstart", kRenderStateFogStart, true},
+    {"fogend", kRenderStateFogEnd, true},
+    {"cullmode", kRenderStateCullMode, false},
+    {"srcblend", kRenderStateSrcBlend, false},
+    {"destblend", kRenderStateDestBlend, false},
+    {"srcblendalpha", kRenderStateSrcBlendAlpha, false},
+    {"destblendalpha", kRenderStateDestBlendAlpha, false},
+    {"sepalphaenable", kRenderStateSeparateAlphaBlend, false},
+    {"colorwriteenable", kRenderStateColourWriteEnable, false},
+    {"alphatestenable", kRenderStateAlphaTestEnable, false},
+    {"alphatestref", kRenderStateAlphaRef, false},
+    {"alphatestfunc", kRenderStateAlphaFunc, false},
+};
+
+// Sampler keys carry the stage after the name ("magfilter0"); tried as prefixes in this order.
+constexpr StateKey kSamplerKeys[] = {
+    {"magfilter", kSamplerMagFilter, false}, {"minfilter", kSamplerMinFilter, false},
+    {"mipfilter", kSamplerMipFilter, false}, {"addressu", kSamplerClampU, false},
+    {"addressv", kSamplerClampV, false}, {"mipmip", kSamplerMinMip, true},
+    {"maxmip", kSamplerMaxMip, true},        {"mipbias", kSamplerMipBias, true},
+    {"maxaniso", kSamplerMaxAnisotropy, false}, {"mipenable", kSamplerMipEnable, false},
+};
+
+double StateNumber(uint32_t bits, bool isFloat) { return isFloat ? double(BitsFloat(bits)) : double(bits); }
+
+uint32_t StateBits(const ScriptValue* value, bool isFloat) {
+    ScriptValue copy = *value;
+    copy.flags = 0;
+    return isFloat ? FloatBits(float(Value_ToReal(&copy))) : uint32_t(Value_ToInt32(&copy));
+}
+
+void F_GetState(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
+    DsLock lock;
+    const int32_t id = DsMap_CreateFromPairs(0, nullptr);
+    CDS_Map* map = DsMap_Get(id);
+    for (const StateKey& k : kRenderKeys) map->AddKeyValue(k.name, StateNumber(render_state_get(k.state), k.isFloat), nullptr);
+    for (const StateKey& k : kSamplerKeys) {
+        for (int32_t stage = 0; stage < kSamplerStageCount; ++stage) {
+            char key[32];
+            snprintf(key, sizeof key, "%s%d", k.name, stage);
+            map->AddKeyValue(key, StateNumber(sampler_state_get(stage, k.state), k.isFloat), nullptr);
+        }
+    }
+    Number(result, id);
+}
+
+// One pair of a state map: a render key sets that state; else the first sampler key the key
+// begins with sets that state of the stage written after it; anything else is ignored.
+void ApplyStateKey(const char* key, const ScriptValue* value) {
+    for (const StateKey& k : kRenderKeys) {
+        if (strcmp(key, k.name) == 0) {
+            render_state_set(k.state, StateBits(value, k.isFloat));
+            return;
+        }
+    }
+    for (const StateKey& k : kSamplerKeys) {
+        const size_t length = strlen(k.name);
+        if (strncmp(key, k.name, length) != 0) continue;
+        const int32_t stage = atoi(key + length);
+        if (stage >= 0 && stage < kSamplerStageCount) sampler_state_set(stage, k.state, StateBits(value, k.isFloat));
+        return;
+    }
+}
+
+void F_SetState(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    Number(result, -1);
+    if (argc != 1) {
+        Report("gpu_set_state() - wrong number of arguments - should take ds_map");
+        return;
+    }
+    DsLock lock;
+    const CDS_Map* map = DsMap_Get(Arg_Int32(args, 0));
+    if (!map) {
+        Report("gpu_set_state() - ds_map index is invalid");
+        return;
+    }
+    map->ForEach([](const CDS_Map::Element& e) {
+        if (Value_Kind(&e.key) != VALUE_STRING) return;
+        const char* key = Value_StringText(&e.key);
+        if (key) ApplyStateKey(key, &e.value);
+    });
+}
 
 constexpr BuiltinRow kGpuRows[] = {
     {"gpu_set_blendenable", F_SetRender<0>, 1},
@@ -484,6 +602,8 @@ constexpr BuiltinRow kGpuRows[] = {
 
     {"gpu_push_state", F_PushState, 0},
     {"gpu_pop_state", F_PopState, 0},
+    {"gpu_get_state", F_GetState, 0},
+    {"gpu_set_state", F_SetState, 1},
 };
 
 }  // namespace

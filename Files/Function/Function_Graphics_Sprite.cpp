@@ -16,7 +16,7 @@
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Frame.h"
-#include "Files/Graphics/Graphics_StandIns.h"
+#include "Files/Graphics/Graphics_Shader.h"
 #include "Files/Graphics/Graphics_StateCache.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/Image_PNG.h"

@@ -1,10 +1,10 @@
 // The tile built-ins: single tiles of the current room by id, adding and finding tiles, and the
 // tiles of one depth taken together as a layer.
-#include "Files/Background/Background_Lookup.h"
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Graphics_Builtins.h"
+#include "Files/Room/Room_BackgroundLookup.h"
 #include "Files/Room/Room_Class.h"
 
 #include <vector>

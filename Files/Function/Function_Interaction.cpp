@@ -7,8 +7,8 @@
 #include "Files/Code/Code_Value.h"
 #include "Files/Function/Function_Interaction_Builtins.h"
 #include "Files/IO/IO_Main.h"
-#include "Win32/Host.h"
-#include "Win32/Win32_Main.h"
+#include "Files/Run/Run_MessagePump.h"
+#include "Platform/Host.h"
 
 namespace {
 

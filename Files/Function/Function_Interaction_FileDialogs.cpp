@@ -8,7 +8,7 @@
 #include "Files/Function/Function_Interaction_Builtins.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/IO_Shell.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 
 namespace {
 

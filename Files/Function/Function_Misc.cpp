@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Files/Base/Console.h"
+#include "Files/Base/TimeSource.h"
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Convert.h"
@@ -17,12 +18,11 @@
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Misc_Builtins.h"
 #include "Files/Function/Function_String.h"
-#include "Files/Graphics/Graphics_TimeSource.h"
+#include "Files/Function/Variable_Register.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_VariableList.h"
 #include "Files/Variable/Variable_Access.h"
 #include "Files/Variable/Variable_Builtin.h"
-#include "Files/Variable/Variable_Register.h"
 #include "Platform/Double.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include "Files/Motion/Motion_Planning.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Instance_Iterator.h"
+#include "Files/Object/Object_SpriteLookup.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Run/Run_CommandCollision.h"
 #include "Files/Run/Run_CommandMotion.h"
-#include "Files/Sprite/Sprite_Lookup.h"
 #include "Platform/Double.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_Shader.h"
 #include "Files/Graphics/Graphics_Texture.h"
-#include "Files/Graphics_API/Graphics_Display.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics_API/Graphics_ShaderTable.h"
-#include "Files/Graphics_API/Graphics_Textures.h"
+#include "Files/Graphics/Graphics_Textures.h"
 
 namespace {
 
@@ -44,7 +44,9 @@ bool FirstRow(ScriptValue* args, int n, std::vector<double>* out) {
         return false;
     }
     ScriptValue item;
+    Value_MakeUndefined(&item);
     for (int32_t k = 0; Array_GetElement(&item, &args[n], k); ++k) out->push_back(Value_ToReal(&item));
+    Value_Free(&item);
     if (out->empty()) {
         Error_ShowAction("Illegal array count", false);
         return false;

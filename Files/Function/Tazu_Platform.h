@@ -1,5 +1,5 @@
-// The platform's identity: the operating-system code this runner reports and the constants of
-// the platform families that start-up registers after the built-in constants.
+// The platform's identity: the operating-system code this runner reports (the platform families'
+// constants are registered with the others, in Files/Code/Code_PlatformConstants.cpp).
 #pragma once
 
 #include <cstdint>
@@ -10,5 +10,3 @@ constexpr int32_t kOsWindows = 0;
 constexpr int32_t kOsLinux = 6;
 
 int32_t OS_GetType();  // os_linux
-// The operating-system, device, browser, asset-kind and ds-type constants (Constant_AddReal).
-void Platform_RegisterConstants();

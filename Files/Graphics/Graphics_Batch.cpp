@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "Files/Code/Code_Main.h"
-#include "Files/Graphics/Graphics_StandIns.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics/Graphics_StateCache.h"
+#include "Files/Graphics/Graphics_Textures.h"
+#include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Graphics_API/Graphics_Device.h"
-#include "Files/Graphics_API/Graphics_Display.h"
-#include "Files/Graphics_API/Graphics_Textures.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "Files/Graphics/Graphics_Surfaces.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/Graphics_Textures.h"
 #include "Files/Graphics_API/Graphics_Device.h"
-#include "Files/Graphics_API/Graphics_Surfaces.h"
-#include "Files/Graphics_API/Graphics_Textures.h"
 #include "Files/Graphics_API/Image_PNG.h"
 #include "Platform/MemoryManager.h"
 

@@ -5,28 +5,28 @@
 #include <cstring>
 #include <vector>
 
-#include "Files/Background/Background_Lookup.h"
 #include "Files/Base/Common.h"
 #include "Files/Code/Code_Header.h"
+#include "Files/Code/Code_RunState.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_StateCache.h"
 #include "Files/Graphics/Graphics_Support.h"
+#include "Files/Graphics/Graphics_Surfaces.h"
+#include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/Graphics_Textures.h"
 #include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Graphics/Graphics_Window.h"
-#include "Files/Graphics_API/Graphics_Display.h"
-#include "Files/Graphics_API/Graphics_Surfaces.h"
-#include "Files/Graphics_API/Graphics_Textures.h"
-#include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Math/Math_Matrix.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
+#include "Files/Object/Object_SpriteLookup.h"
+#include "Files/Room/Room_BackgroundLookup.h"
 #include "Files/Room/Room_Class.h"
-#include "Files/Runner/Runner_Globals.h"
-#include "Files/Sprite/Sprite_Lookup.h"
 #include "Platform/Double.h"
 
 namespace {
@@ -676,3 +676,5 @@ void AppSurface_InitSettings() {
     ViewPort_ResetAll();
     Window_SetRoomInfoSource(RoomInfo);
 }
+
+void Frame_Reset() { g_frame = FrameState{}; }

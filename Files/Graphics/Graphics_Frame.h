@@ -83,3 +83,6 @@ void AppSurface_RequestResize(int32_t width, int32_t height);
 void AppSurface_GetSize(int32_t* width, int32_t* height);
 // Start-up: enabled, in use, drawn automatically, no view ports.
 void AppSurface_InitSettings();
+
+// Back to the start: the default application surface and GUI settings, no draw hooks.
+void Frame_Reset();

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Files/Graphics_API/Graphics_Display.h"
+#include "Files/Graphics/Graphics_Display.h"
 
 namespace {
 
@@ -69,3 +69,5 @@ void GUI_WindowToGui(float x, float y, float* gx, float* gy) {
 void GUI_SetPassActive(bool active) { g_gui.passActive = active; }
 bool GUI_IsPassActive() { return g_gui.passActive; }
 void GUI_SetTransformApplier(void (*apply)()) { g_gui.apply = apply; }
+
+void GUI_Reset() { g_gui = GuiState{}; }

@@ -39,3 +39,6 @@ void GUI_WindowToGui(float x, float y, float* gx, float* gy);
 void GUI_SetPassActive(bool active);
 bool GUI_IsPassActive();
 void GUI_SetTransformApplier(void (*apply)());
+
+// Back to the start: the default GUI size, the identity window mapping, no pass or applier.
+void GUI_Reset();

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "Files/Graphics/Graphics_Batch.h"
-#include "Files/Graphics/Graphics_StandIns.h"
+#include "Files/Graphics/Graphics_Display.h"
+#include "Files/Graphics/Graphics_Shader.h"
 #include "Files/Graphics/Graphics_StateCache.h"
+#include "Files/Graphics/Graphics_Textures.h"
 #include "Files/Graphics/Graphics_Window.h"
-#include "Files/Graphics_API/Graphics_Display.h"
-#include "Files/Graphics_API/Graphics_Textures.h"
 #include "Files/Math/Math_Matrix.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_StateCache.h"
-#include "Files/Graphics_API/Graphics_Display.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics_API/Graphics_ShaderTable.h"
 
 namespace {
@@ -177,3 +177,11 @@ void Shader_ResetState() {
     if (device) device->SetShader(nullptr);
     Batch_SetBaseTextureStage(0);
 }
+
+namespace {
+// Built-ins set the corner-id switch whether or not a shader reads it.
+bool g_cornerIds = false;
+}  // namespace
+
+void Shader_SetCornerIds(bool on) { g_cornerIds = on; }
+bool Shader_GetCornerIds() { return g_cornerIds; }

@@ -31,3 +31,7 @@ bool Shader_SetUniformMatrix(int32_t handle, int32_t matrices, const float* valu
 
 // Back to no shader requested or active (the state before any drawing).
 void Shader_ResetState();
+
+// The corner-id switch of shaders, read by the texture-page quads.
+void Shader_SetCornerIds(bool on);
+bool Shader_GetCornerIds();

@@ -5,11 +5,11 @@
 
 #include "Files/Base/Console.h"
 #include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics/Graphics_Matrices.h"
-#include "Files/Graphics/Graphics_StandIns.h"
+#include "Files/Graphics/Graphics_Textures.h"
+#include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Graphics_API/Graphics_Device.h"
-#include "Files/Graphics_API/Graphics_Display.h"
-#include "Files/Graphics_API/Graphics_Textures.h"
 
 namespace {
 

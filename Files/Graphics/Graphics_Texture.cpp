@@ -9,9 +9,9 @@
 
 #include "Files/Base/Console.h"
 #include "Files/Base/GameData.h"
-#include "Files/Graphics/Graphics_StandIns.h"
+#include "Files/Graphics/Graphics_Surfaces.h"
+#include "Files/Graphics/Graphics_Textures.h"
 #include "Files/Graphics_API/Graphics_Device.h"
-#include "Files/Graphics_API/Graphics_Textures.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Files/Graphics/Graphics_Batch.h"
-#include "Files/Graphics/Graphics_StandIns.h"
-#include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Base/Common.h"
+#include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_Draw.h"
+#include "Files/Graphics/Graphics_Shader.h"
+#include "Files/Graphics/Graphics_Support.h"
+#include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/Graphics_Transform.h"
 
 namespace {
 

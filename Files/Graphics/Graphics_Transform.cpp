@@ -6,9 +6,9 @@
 
 #include "Files/Base/Common.h"
 #include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_StateCache.h"
-#include "Files/Graphics_API/Graphics_Display.h"
 #include "Files/Math/Math_Matrix.h"
 #include "Platform/Double.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Files/Base/Console.h"
-#include "Files/Graphics_API/Graphics_Display.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -471,3 +471,8 @@ void Window_SetDevicePosition(int32_t device, int32_t x, int32_t y) {
 
 int32_t Window_GetDeviceX(int32_t device) { return (device >= 0 && device <= 9) ? g_window.mouseX[device] : 0; }
 int32_t Window_GetDeviceY(int32_t device) { return (device >= 0 && device <= 9) ? g_window.mouseY[device] : 0; }
+
+void Window_Reset() {
+    MemoryManager_Free(g_window.caption);
+    g_window = WindowState{};
+}

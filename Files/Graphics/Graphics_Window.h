@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Win32/Host.h"
+#include "Platform/Host.h"
 
 // What the window needs from the game header and options before it is created.
 struct WindowGameSettings {
@@ -149,3 +149,8 @@ enum : int32_t {
     kVkLMenu = 0xA4,
     kVkRMenu = 0xA5,
 };
+
+// Back to the start: no window, the default settings, size and caption, no handlers.
+void Window_Reset();
+// Back to the start: no view ports, the default application surface, no room source.
+void WindowCoords_Reset();

@@ -2,8 +2,8 @@
 // the views drawn in the last frame.
 #include <cmath>
 
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics/Graphics_Window.h"
-#include "Files/Graphics_API/Graphics_Display.h"
 
 namespace {
 
@@ -223,3 +223,5 @@ int32_t Window_GetViewMouseY(int32_t view) {
     View_WindowToViewRoom(view, Window_GetDeviceX(0), Window_GetDeviceY(0), &x, &y);
     return y;
 }
+
+void WindowCoords_Reset() { g_coords = CoordinateState{}; }

@@ -4,7 +4,7 @@
 
 #include "Files/Base/Console.h"
 #include "Files/Base/GameData.h"
-#include "Files/Graphics_API/Graphics_Display.h"
+#include "Files/Graphics/Graphics_Display.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Files/Base/GameData.h"
-#include "Files/Graphics_API/Graphics_Textures.h"
 #include "Files/Graphics_API/Image_DDS.h"
 
 namespace {
@@ -104,16 +103,6 @@ bool EmbeddedImage_Get(int32_t n, const uint8_t** data, uint32_t* size) {
     *size = Read_U32LE(g_table.table + 4 + uint32_t(n) * 8);
     *data = g_table.table + Read_U32LE(g_table.table + 8 + uint32_t(n) * 8);
     return true;
-}
-
-GPUTexture* EmbeddedImage_Load(int32_t n) {
-    const uint8_t* data = nullptr;
-    uint32_t size = 0;
-    EmbeddedImage_Get(n, &data, &size);
-    TextureInfo info;
-    // The table is never written: none of its images is a "RAW " block, the one kind that is
-    // converted in place.
-    return Texture_CreateFromFileData(const_cast<uint8_t*>(data), size, &info, kTextureFormatA8R8G8B8);
 }
 
 bool EmbeddedImage_Contains(const void* address) {

@@ -10,8 +10,6 @@
 
 #include <cstdint>
 
-struct GPUTexture;
-
 constexpr int32_t kBuiltinImageCount = 17;
 constexpr uint32_t kBuiltinImageFirstOffset = 256;
 
@@ -21,8 +19,6 @@ const uint8_t* EmbeddedImage_BuiltinTable();
 // Remembers the table and the total of its images' sizes (start-up).
 void EmbeddedImage_SetTable(const uint8_t* table);
 uint32_t EmbeddedImage_TotalSize();
-// A texture of image n (null data and size 0 for n outside the table).
-GPUTexture* EmbeddedImage_Load(int32_t n);
 // True for addresses from the table's start up to (not including) the end of its last image.
 bool EmbeddedImage_Contains(const void* address);
 // Image n's bytes and size; false outside the table.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Files/Base/Console.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
 // One decode at a time: the state lives from a decode until PNG_Free.

@@ -2,6 +2,7 @@
 // key-press (9), key-release (10) and mouse (6) events. Each event walks the objects that have it
 // and their instances, under a fresh pass stamp so that an instance created while the walk runs
 // is not visited by it.
+#include "Files/Base/Common.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/IO/IO_Events.h"
 #include "Files/IO/IO_Main.h"
@@ -10,9 +11,8 @@
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Lists.h"
+#include "Files/Object/Object_Pass.h"
 #include "Files/Run/Run_Listed.h"
-#include "Files/Run/Run_Pass.h"
-#include "Files/Base/Common.h"
 
 namespace {
 

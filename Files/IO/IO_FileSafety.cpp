@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 
 namespace {
 

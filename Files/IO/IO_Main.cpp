@@ -8,11 +8,12 @@
 #include "Files/Base/Utf8.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Graphics/Graphics_Window.h"
+#include "Files/IO/IO_InputBlock.h"
 #include "Files/IO/IO_State.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Run/Run_Loop.h"
-#include "Win32/Host.h"
-#include "Win32/Win32_Main.h"
+#include "Files/Run/Run_MessagePump.h"
+#include "Platform/Host.h"
 
 namespace {
 
@@ -32,17 +33,21 @@ struct InputState {
     char keyboardStringUtf8[kKeyboardStringUnits * 3 + 1];
 };
 
-InputState& S() {
-    static InputState* s = [] {
-        auto* state = new InputState();
-        memset(&state->live, 0, sizeof state->live);
-        memset(&state->pending, 0, sizeof state->pending);
-        for (int32_t k = 0; k < kKeyCount; ++k) state->keyMap[k] = k;
-        state->keyboardStringUtf8[0] = 0;
-        return state;
-    }();
-    return *s;
+InputState* NewState() {
+    auto* state = new InputState();
+    memset(&state->live, 0, sizeof state->live);
+    memset(&state->pending, 0, sizeof state->pending);
+    for (int32_t k = 0; k < kKeyCount; ++k) state->keyMap[k] = k;
+    state->keyboardStringUtf8[0] = 0;
+    return state;
 }
+
+InputState*& StatePointer() {
+    static InputState* s = NewState();
+    return s;
+}
+
+InputState& S() { return *StatePointer(); }
 
 bool ValidKey(int32_t k) { return k >= 0 && k < kKeyCount; }
 bool ValidButton(int32_t b) { return b >= 1 && b <= kMouseButtons; }
@@ -102,6 +107,14 @@ void IO_Init() {
 void IO_Shutdown() {
     IO_CloseRecordFile();
     IO_FreeVirtualButtonTable();
+}
+
+void IO_Reset() {
+    IO_Shutdown();
+    delete StatePointer();
+    StatePointer() = NewState();
+    memset(Win32_InputBlock(), 0, size_t(kInputBlockSize));
+    memset(Win32_PreviousInputBlock(), 0, sizeof(PointerRecord) * kPointerRecordCount);
 }
 
 void IO_EndFrameDraw() { IO_DrawVirtualButtons(); }

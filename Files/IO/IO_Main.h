@@ -20,6 +20,9 @@ void IO_InitFileSystem();  // the platform file-system step of the engine's init
 void IO_Init();
 // Closes the record or playback file and frees the virtual-button table.
 void IO_Shutdown();
+// Back to the start: the files closed and every input state, key map and pointer record as before
+// the first frame.
+void IO_Reset();
 // After each frame step: draws the shown virtual buttons.
 void IO_EndFrameDraw();
 // Forgets every key, button, wheel and typed-text state of both sets.

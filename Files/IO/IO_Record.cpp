@@ -12,7 +12,7 @@
 
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/IO_State.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 
 namespace {
 

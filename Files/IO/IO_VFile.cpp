@@ -7,7 +7,7 @@
 
 #include "Files/Buffer/Buffer_Main.h"
 #include "Files/Code/Code_Value.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Files/Base/IniFile.h"
 #include "Files/Buffer/Buffer_Main.h"
 #include "Files/Code/Code_Constant.h"
 #include "Files/Code/Code_Serialise.h"
 #include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics/Graphics_Gui.h"
 #include "Files/Graphics/Graphics_Window.h"
-#include "Files/Graphics_API/Graphics_Display.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/IO_State.h"
+#include "Files/Support/IniFile.h"
 #include "Platform/Double.h"
 #include "Platform/MemoryManager.h"
 

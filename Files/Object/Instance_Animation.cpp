@@ -1,10 +1,10 @@
 // Image animation: the frame step moves every instance's image on once a frame.
 #include "Files/Base/Common.h"
-#include "Files/Graphics/Graphics_TimeSource.h"
+#include "Files/Base/TimeSource.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
-#include "Files/Sprite/Sprite_Lookup.h"
+#include "Files/Object/Object_SpriteLookup.h"
 #include "Platform/Double.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "Files/Code/Code_Variable.h"
 #include "Files/Object/Object_Class.h"
-#include "Files/Run/Run_Collision.h"
-#include "Files/Run/Run_Pass.h"
-#include "Files/Sprite/Sprite_Lookup.h"
+#include "Files/Object/Object_Pass.h"
+#include "Files/Object/Object_SpriteLookup.h"
+#include "Files/Room/Room_Collision.h"
 #include "Platform/Double.h"
 #include "Platform/Hash.h"
 #include "Platform/MemoryManager.h"

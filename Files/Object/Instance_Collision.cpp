@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "Files/Object/Instance_Class.h"
+#include "Files/Object/Object_SpriteLookup.h"
 #include "Files/Option/Option_Main.h"
-#include "Files/Run/Run_Collision.h"
-#include "Files/Sprite/Sprite_Lookup.h"
+#include "Files/Room/Room_Collision.h"
 #include "Platform/Double.h"
 
 namespace {

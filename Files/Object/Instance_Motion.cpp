@@ -5,7 +5,7 @@
 #include "Files/Object/Instance_Class.h"
 #include "Files/Path/Path_Class.h"
 #include "Files/Path/Path_Main.h"
-#include "Files/Run/Run_Collision.h"
+#include "Files/Room/Room_Collision.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Room/Room_Class.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 #include "Files/Script/Script_Main.h"
 #include "Platform/MemoryManager.h"
 

@@ -8,10 +8,11 @@
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Debug/Debug_Error.h"
-#include "Files/Runner/Runner_Graphics.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
+
+OptionColourHooks g_colourHooks{};
 
 // Bits that Option_Init sets or clears; bits 2 and 23 to 27 are left as they are.
 constexpr uint32_t kInitOff = 0x1 | 0x2 | 0x8 | 0x20 | 0x40 | 0x80 | 0x100 | 0x8000 | 0x20000 | 0x100000 |
@@ -77,7 +78,7 @@ void ApplySleepMargin(const char* value) {
 
 void ApplyDrawColour(const char* value) {
     g_drawColour = uint32_t(strtoul(value ? value : "0", nullptr, 0));
-    RunnerGraphics_SetDrawColour(g_drawColour);
+    if (g_colourHooks.drawColour) g_colourHooks.drawColour(g_drawColour);
 }
 
 bool ReadConstants(const GameChunk& chunk, uint32_t at) {
@@ -147,11 +148,13 @@ void ReadRest(const GameChunk& chunk, const Layout& at) {
     g_options.keptReference = Word(chunk, at.keptReference);
     g_options.keptD = Word(chunk, at.keptD) != 0 ? 1 : 0;
     ApplyFlags();
-    RunnerGraphics_SetWindowColour(g_options.windowColour);
+    if (g_colourHooks.windowColour) g_colourHooks.windowColour(g_options.windowColour);
     ReadConstants(chunk, at.constants);
 }
 
 }  // namespace
+
+void Option_SetColourHooks(const OptionColourHooks& hooks) { g_colourHooks = hooks; }
 
 void Option_Init() {
     g_options.flags = (g_options.flags & ~kInitOff) | kInitOn;

@@ -19,6 +19,15 @@ constexpr double kUnsetVariableMarker = 12345678.9;
 constexpr uint32_t kOptionCollisionTree = 0x4000000;
 constexpr uint32_t kOptionBoxRounding = 0x8000000;
 
+// Where the colours of the options go as they are read: the drawing colour ("@@DrawColour") and
+// the window colour. The graphics above install them at start-up; without them the colours are
+// only kept (Option_DrawColour, Option_WindowColour).
+struct OptionColourHooks {
+    void (*drawColour)(uint32_t colour);
+    void (*windowColour)(uint32_t colour);
+};
+void Option_SetColourHooks(const OptionColourHooks& hooks);
+
 // Every option to its start value (the new-audio switch, bits 23 to 27, the sleep margin and
 // the drawing colour keep theirs).
 void Option_Init();

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "Files/Background/Background_Lookup.h"
 #include "Files/Base/Console.h"
 #include "Files/Base/GameData.h"
 #include "Files/Code/Code_Bound.h"
@@ -13,7 +12,8 @@
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Option/Option_Main.h"
-#include "Files/Run/Run_Collision.h"
+#include "Files/Room/Room_BackgroundLookup.h"
+#include "Files/Room/Room_Collision.h"
 #include "Platform/Double.h"
 #include "Platform/MemoryManager.h"
 
@@ -23,7 +23,6 @@ namespace {
 constexpr int32_t kCollisionRebuildThreshold = 250;
 
 CRoom* g_currentRoom = nullptr;
-MessageBoxHook g_messageBox = nullptr;
 
 bool Holds(const CInstanceList& list, const CInstance* instance) {
     for (CInstance* i = list.first; i; i = i->next)
@@ -610,10 +609,3 @@ void CRoom::Scroll() {
 CRoom* Room_GetCurrent() { return g_currentRoom; }
 void Room_SetCurrent(CRoom* room) { g_currentRoom = room; }
 
-int ShowMessage(const char* text) {
-    if (!text) text = "";
-    // Logged as well, so that a box that cannot be shown (headless runs) loses nothing.
-    Console_Main().Output("%s\n", text);
-    return g_messageBox ? g_messageBox(text) : 0;
-}
-void Room_SetMessageBoxHook(MessageBoxHook hook) { g_messageBox = hook; }

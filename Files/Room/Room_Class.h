@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Files/Base/Message.h"
 #include "Files/Object/Instance_Class.h"
 #include "Platform/cARRAY_CLASS.h"
 
@@ -183,9 +184,3 @@ private:
 CRoom* Room_GetCurrent();
 void Room_SetCurrent(CRoom* room);
 
-// Shows a modal message box with the text and returns its result; the text is also logged on the
-// main console. The window layer installs the box; without one (tests, headless runs) nothing is
-// shown and the result is 0.
-int ShowMessage(const char* text);
-using MessageBoxHook = int (*)(const char* text);
-void Room_SetMessageBoxHook(MessageBoxHook hook);

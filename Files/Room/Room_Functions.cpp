@@ -1,10 +1,10 @@
 // The room built-ins of the resource group that add rooms and change their stored records.
 #include <cstdint>
 
-#include "Files/Background/Background_Lookup.h"
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/Room/Room_BackgroundLookup.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
 #include "Platform/Double.h"

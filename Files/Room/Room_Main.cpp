@@ -5,11 +5,11 @@
 
 #include "Files/Base/GameData.h"
 #include "Files/Code/Code_Load.h"
+#include "Files/Code/Code_RunState.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Room/Room_Class.h"
-#include "Files/Runner/Runner_Globals.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/cARRAY_CLASS.h"
 

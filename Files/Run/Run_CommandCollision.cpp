@@ -8,9 +8,9 @@
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Room/Room_Class.h"
-#include "Files/Run/Run_Collision.h"
+#include "Files/Room/Room_Collision.h"
+#include "Files/Room/Room_RTree.h"
 #include "Files/Run/Run_Command.h"
-#include "Files/Run/Run_RTree.h"
 #include "Files/Support/Support_Various.h"
 #include "Platform/Double.h"
 

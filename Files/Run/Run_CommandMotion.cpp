@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "Files/Object/Instance_Class.h"
+#include "Files/Object/Object_SpriteLookup.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Run/Run_CommandCollision.h"
-#include "Files/Sprite/Sprite_Lookup.h"
 #include "Platform/Double.h"
 
 namespace {

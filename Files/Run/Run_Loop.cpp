@@ -2,24 +2,24 @@
 
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
+#include "Files/Base/TimeSource.h"
 #include "Files/Base/Timer.h"
 #include "Files/Code/Code_Header.h"
+#include "Files/Code/Code_Pending.h"
+#include "Files/Code/Code_RunState.h"
+#include "Files/Debug/Debug_Overlay.h"
 #include "Files/Debug/Debug_Profiler.h"
-#include "Files/Graphics/Graphics_StandIns.h"
-#include "Files/Graphics/Graphics_TimeSource.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Run/Run_Graphics.h"
+#include "Files/Run/Run_MessagePump.h"
 #include "Files/Run/Run_Room.h"
-#include "Files/Run/Run_StandIns.h"
 #include "Files/Run/Run_Step.h"
-#include "Files/Runner/Runner_Graphics.h"
-#include "Files/Runner/Runner_Globals.h"
 #include "Files/Runner/Runner_StartUp.h"
 #include "Files/Support/Support_Various.h"
 #include "Platform/MemoryManager.h"
-#include "Win32/Win32_Main.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ int64_t Run_Tick() {
     if (Game_IsNewFormat()) TimeSource_Game().Advance();
     const int32_t rate = TargetRate();
     g_loop.lastRate = rate;
-    StandIn_SetRoomSpeed(rate);  // the frame pacing of the alternate sync method
+    Graphics_SetFrameSpeed(rate);  // the frame pacing of the alternate sync method
     const int64_t elapsed = g_loop.tickTime - g_loop.frameStart;
     const bool timed = !Game_IsNewFormat() || TimeSource_Game().GetTargetFPS() > 0;
     int64_t wait = timed ? Run_ComputeWait(rate, elapsed) : 0;
@@ -167,3 +167,5 @@ void Run_MarkStepStart() {
     g_loop.stepTime = now - g_loop.stepStart;
     g_loop.stepStart = now;
 }
+
+void Run_ResetLoop() { g_loop = LoopState{}; }

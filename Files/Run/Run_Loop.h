@@ -28,3 +28,6 @@ void Run_SetFrameWait(bool on);
 int64_t Run_GetStepTime();
 // Taken at the start of every frame step.
 void Run_MarkStepStart();
+
+// Back to the start: not running, no frame timed yet.
+void Run_ResetLoop();

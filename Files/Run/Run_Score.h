@@ -1,5 +1,5 @@
-// The highscore table. Stand-in: the start-up and shutdown calls with the least body until the
-// highscore module is built.
+// The highscore table's start-up and saving. The highscore built-ins are not offered: the null
+// implementation (Run_ScoreNull.cpp) keeps no table, so there is nothing to set up or save.
 #pragma once
 
 void HighScore_Init();

@@ -6,11 +6,11 @@
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Lists.h"
+#include "Files/Object/Object_Pass.h"
+#include "Files/Object/Object_SpriteLookup.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Run/Run_Listed.h"
-#include "Files/Run/Run_Pass.h"
 #include "Files/Run/Run_Step.h"
-#include "Files/Sprite/Sprite_Lookup.h"
 #include "Platform/Double.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Files/Base/Console.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Files/Run/Run_Command.h"
 #include "Platform/MemoryManager.h"
 

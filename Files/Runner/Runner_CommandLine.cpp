@@ -16,11 +16,11 @@
 #include "Files/Networking/Network_Main.h"
 #include "Files/Physics/Physics_Main.h"
 #include "Files/Room/Room_Class.h"
-#include "Files/Runner/Runner_Graphics.h"
+#include "Files/Run/Run_Graphics.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Steam/Steam_Main.h"
+#include "Files/Support/Support_Paths.h"
 #include "Platform/Thread.h"
-#include "Win32/Win32_Paths.h"
 
 namespace {
 
@@ -202,3 +202,5 @@ void Runner_ClearExitGame() {
 
 const std::string& Runner_GetDirSwitch() { return g_state.dir; }
 const std::string& Runner_GetLaunchArgs() { return g_state.launchArgs; }
+
+void CommandLine_Reset() { g_state = CommandLineState{}; }

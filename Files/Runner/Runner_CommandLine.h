@@ -31,3 +31,6 @@ const std::string& Runner_GetExitGame();
 void Runner_ClearExitGame();
 const std::string& Runner_GetDirSwitch();    // "-dir"
 const std::string& Runner_GetLaunchArgs();   // the player link's arguments
+
+// Back to the start: no parameters read.
+void CommandLine_Reset();

@@ -19,7 +19,7 @@
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sprite/Sprite_Functions.h"
-#include "Files/Variable/Variable_Register.h"
+#include "Files/Function/Variable_Register.h"
 
 void FunctionGroup_Register(FunctionGroup group) {
     switch (group) {

@@ -8,41 +8,41 @@
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
 #include "Files/Base/GameData.h"
-#include "Files/Base/IniFile.h"
+#include "Files/Base/TimeSource.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Load.h"
 #include "Files/Code/Code_Main.h"
+#include "Files/Code/Code_Pending.h"
 #include "Files/Code/Code_Variable.h"
-#include "Files/Object/Object_Base.h"
-#include "Files/Variable/Variable_Access.h"
 #include "Files/Code/VM_Exec.h"
 #include "Files/Debug/Debug_Mode.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Font/Font_Main.h"
-#include "Files/Graphics/Graphics_TimeSource.h"
 #include "Files/IO/IO_Main.h"
-#include "Files/IO/LoadSave.h"
 #include "Files/Javascript/JS_Runtime.h"
 #include "Files/Language/Language_Manager.h"
+#include "Files/Object/Object_Base.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Particle/Particle_Main.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Physics/Physics_Main.h"
-#include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Class.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Room/Room_Main.h"
+#include "Files/Run/Run_Graphics.h"
 #include "Files/Runner/Runner_CommandLine.h"
-#include "Files/Runner/Runner_Graphics.h"
 #include "Files/Runner/Runner_Options.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Sprite/Sprite_Main.h"
+#include "Files/Support/IniFile.h"
+#include "Files/Support/LoadSave.h"
+#include "Files/Support/Support_Paths.h"
 #include "Files/Timeline/Timeline_Main.h"
+#include "Files/Variable/Variable_Access.h"
 #include "Platform/MemoryManager.h"
-#include "Win32/Win32_Paths.h"
 
 namespace {
 
@@ -312,6 +312,13 @@ bool GameData_ProcessChunks(uint8_t* data, uint32_t length) {
     bool result = true;
     uint32_t at = 8;
     while (at < length) {
+        // Readers patch the data in place, and an occurrence may point into a chunk header:
+        // each header is checked again before it is followed.
+        const std::string damage = GameData_CheckChunk(data, length, at);
+        if (!damage.empty()) {
+            Console_Second().Output("Corrupt game data: %s\n", damage.c_str());
+            return false;
+        }
         GameChunk chunk{Read_U32LE(data + at), data + at + 8, Read_U32LE(data + at + 4), at + 8};
         const TagText tag = GameData_TagText(chunk.tag);
         Console_StartUp().Output("Process Chunk: %s   %d\n", tag.text, int32_t(chunk.size));

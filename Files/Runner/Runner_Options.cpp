@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "Files/Base/IniFile.h"
 #include "Files/Base/Timer.h"
-#include "Files/Runner/Runner_Graphics.h"
+#include "Files/Run/Run_Graphics.h"
+#include "Files/Support/IniFile.h"
 
 namespace {
 

@@ -13,48 +13,51 @@
 #include "Files/Code/Code_Main.h"
 #include "Files/Code/Code_Record.h"
 #include "Files/Function/Function_File.h"
-#include "Files/Object/Instance_Class.h"
-#include "Files/Variable/Variable_Access.h"
-#include "Files/Variable/Variable_Builtin.h"
 #include "Files/Code/VM_Exec.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Debug/Debug_Profiler.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Font/Font_Main.h"
+#include "Files/Graphics/Graphics_DisplaySupport.h"
 #include "Files/Graphics/Graphics_ResourceDraw.h"
 #include "Files/Graphics/Graphics_Support.h"
+#include "Files/IO/IO_InputBlock.h"
 #include "Files/IO/IO_Main.h"
-#include "Files/IO/LoadSave.h"
 #include "Files/Language/Language_Manager.h"
 #include "Files/Motion/Motion_Grid.h"
 #include "Files/Networking/Network_Main.h"
+#include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Particle/Particle_Main.h"
 #include "Files/Path/Path_Main.h"
-#include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Class.h"
-#include "Files/Run/Run_Collision.h"
+#include "Files/Room/Room_Collision.h"
+#include "Files/Room/Room_Main.h"
+#include "Files/Run/Run_Graphics.h"
 #include "Files/Run/Run_Loop.h"
+#include "Files/Run/Run_MessagePump.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Run/Run_Score.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Runner/Runner_CommandLine.h"
-#include "Files/Runner/Runner_Graphics.h"
 #include "Files/Runner/Runner_FunctionGroups.h"
 #include "Files/Runner/Runner_Globals.h"
+#include "Files/Runner/Runner_LaunchCycle.h"
 #include "Files/Runner/Runner_Load.h"
+#include "Files/Runner/Runner_Lookups.h"
+#include "Files/Runner/Runner_Splash.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Steam/Steam_Main.h"
-#include "Files/Support/Win32/Support_Display.h"
+#include "Files/Support/LoadSave.h"
+#include "Files/Support/Support_Paths.h"
 #include "Files/Timeline/Timeline_Main.h"
+#include "Files/Variable/Variable_Access.h"
+#include "Files/Variable/Variable_Builtin.h"
 #include "Platform/Thread.h"
-#include "Win32/Win32_Main.h"
-#include "Win32/Win32_Paths.h"
-#include "Win32/Win32_Splash.h"
 
 namespace {
 
@@ -106,6 +109,7 @@ struct PreparationStep {
 }  // namespace
 
 bool Runner_InitSubsystems() {
+    Runner_InstallLookups();
     RunnerGraphics_InitImageTable();
     Timer_Init();
     CRC32_BuildTable();
@@ -169,6 +173,13 @@ void Runner_StartUp() {
 }
 
 bool PrepareGame() {
+    if (!Runner_LoadAndPrepare()) return false;
+    Step("Run_Start\n");
+    Run_Start();
+    return true;
+}
+
+bool Runner_LoadAndPrepare() {
     CRandom_Seed(2101988);
     if (!LoadGameData()) {
         Console_Second().Output("Failed to load the game\n");
@@ -194,8 +205,6 @@ bool PrepareGame() {
     }
     Step("InitGraphics() \n");
     Step("Finished PrepareGame() \n");
-    Step("Run_Start\n");
-    Run_Start();
     return true;
 }
 
@@ -313,3 +322,8 @@ void Runner_RequestRelaunch(const std::string& dataFile, const std::string& save
 }
 
 bool Runner_RelaunchPending() { return g_relaunch.pending; }
+
+void Runner_ResetStartUp() {
+    g_relaunch = RelaunchRequest{};
+    g_releaseMode = false;
+}

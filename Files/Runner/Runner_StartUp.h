@@ -11,6 +11,8 @@ void Runner_StartUp();
 // load or prepare. The process then ends with exit code 1.
 bool Runner_StartUpFailed();
 bool PrepareGame();
+// PrepareGame up to the start of the run: the chunk walk and every preparation step.
+bool Runner_LoadAndPrepare();
 // Registers every built-in function, group by group ("HighScore.." ... "Fini").
 void InitQVLFunctions();
 void Runner_SetReleaseMode(bool release);
@@ -25,3 +27,6 @@ void Runner_Relaunch();
 // tzg_player_run: the data file of the next game, its save folder, and the game to return to.
 void Runner_RequestRelaunch(const std::string& dataFile, const std::string& saveFolder, const std::string& exitGame);
 bool Runner_RelaunchPending();
+
+// Back to the start: no relaunch requested, not in release mode.
+void Runner_ResetStartUp();

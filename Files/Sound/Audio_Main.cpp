@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "Files/Base/Console.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Files/Sound/Audio_Internal.h"
 #include "Files/Sound/Audio_Ogg.h"
 

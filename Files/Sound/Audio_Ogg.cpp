@@ -9,7 +9,7 @@
 
 #include "Files/Base/Console.h"
 #include "Files/Base/Timer.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Files/Sound/Audio_Internal.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Audio_OggShared.h"

@@ -74,7 +74,8 @@ int32_t Sprite_BoundingRadius(int32_t width, int32_t height, int32_t xorigin, in
     int32_t best = 0;
     for (int64_t a : dx)
         for (int64_t b : dy) {
-            const float squares = float(a * a + b * b);
+            // In double: a file's sizes and origins can make squares past 64-bit integers.
+            const float squares = float(double(a) * double(a) + double(b) * double(b));
             best = std::max(best, Double_ToInt32(std::ceil(std::sqrt(double(squares)))));
         }
     return best;

@@ -10,7 +10,7 @@
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Room/Room_Class.h"
-#include "Files/Run/Run_Collision.h"
+#include "Files/Room/Room_Collision.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Functions.h"
 #include "Files/Sprite/Sprite_Main.h"

@@ -6,11 +6,11 @@
 #include "Files/Base/Console.h"
 #include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Graphics/Graphics_Texture.h"
-#include "Files/Graphics_API/Graphics_Textures.h"
+#include "Files/Graphics/Graphics_Textures.h"
 #include "Files/Graphics_API/Image_PNG.h"
 #include "Files/Graphics_API/JPEG_Main.h"
-#include "Files/IO/LoadSave.h"
 #include "Files/Sprite/Sprite_Class.h"
+#include "Files/Support/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

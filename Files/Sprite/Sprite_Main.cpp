@@ -9,9 +9,9 @@
 #include "Files/Base/GameData.h"
 #include "Files/Code/Code_NameMap.h"
 #include "Files/Graphics/Graphics_Texture.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Object/Object_SpriteLookup.h"
 #include "Files/Sprite/Sprite_Class.h"
-#include "Files/Sprite/Sprite_Lookup.h"
+#include "Files/Support/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

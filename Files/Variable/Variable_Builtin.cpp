@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "Files/Base/Message.h"
 #include "Files/Code/Code_NameMap.h"
-#include "Files/Room/Room_Class.h"
 #include "Files/Variable/Variable_Access.h"
 
 namespace {

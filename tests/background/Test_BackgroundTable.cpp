@@ -2,6 +2,8 @@
 // reference checked against the file, and the table's additions, copies and deletions, with
 // indices outside the table refused.
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <unistd.h>
 
 #include <string>
@@ -10,13 +12,14 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Graphics/Graphics_Texture.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Files/Sprite/Sprite_Functions.h"
-#include "Win32/Win32_Paths.h"
+#include "Files/Support/Support_Paths.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/object/Instance_TestSupport.h"
 #include "tests/sprite/Sprite_TestSupport.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/TestIsolation.h"
 
 namespace {
 
@@ -50,18 +53,16 @@ protected:
         m_game = m_dir.File("game");
         ASSERT_TRUE(Directory_CreatePath(m_game.c_str()));
         ASSERT_EQ(chdir(m_game.c_str()), 0);
-        setenv("XDG_DATA_HOME", m_dir.File("save").c_str(), 1);
+        m_data.emplace("XDG_DATA_HOME", m_dir.File("save").c_str());
         Header_SetProjectName("proj");
         Runner_SetWorkingDirectory(m_game + "/");
-        if (Code_Function_Count() == 0) {
-            Sprite_RegisterFunctions();
-            Background_RegisterFunctions();
-        }
+        test::UseBuiltinTable();
     }
     void TearDown() override {
-        unsetenv("XDG_DATA_HOME");
+        m_data.reset();
         ASSERT_EQ(chdir(m_saved.c_str()), 0);
     }
+    std::optional<test::ScopedEnv> m_data;
     void Put(const char* name, const std::string& content) {
         FILE* f = fopen((m_game + "/" + name).c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -239,6 +240,7 @@ TEST(BackgroundTileSets, TheTileSetAndItsAnimationTableAreReadAndChecked) {
         {"a whole table", 3, 2, 6, true},
         {"a table that runs past the file", 0x100000, 4, 6, false},
         {"a negative tile count", -1, 2, 6, false},
+        {"counts whose product is past any size", INT32_MAX, INT32_MAX, 6, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

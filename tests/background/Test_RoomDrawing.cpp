@@ -8,13 +8,13 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Graphics/Graphics_Frame.h"
-#include "Files/Graphics/Graphics_StandIns.h"
 #include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Object/Instance_Class.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/object/Instance_TestSupport.h"
 #include "tests/sprite/Sprite_TestSupport.h"
+#include "tests/support/TestIsolation.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ protected:
     void SetUp() override {
         GraphicsFixture::SetUp();
         ASSERT_TRUE(m_started);
-        if (Code_Function_Count() == 0) Graphics_RegisterBuiltins();
+        test::UseBuiltinTable();
         Writer::CGameDataWriter file;
         file.AddTexturePng(24, 8, PagePixels());
         for (int16_t k = 0; k < 3; ++k) file.AddEntry(0, int16_t(k * 8), 0, 8, 8);
@@ -152,7 +152,7 @@ TEST_F(RoomDrawing, TileBuiltInsChangeWhatTheNextFrameShows) {
 
     fntest::Val ids = fntest::Call("tile_get_ids_at_depth", 1000);
     ASSERT_EQ(Value_Kind(&ids.v), VALUE_ARRAY);
-    ScriptValue first;
+    ScriptValue first{};
     ASSERT_TRUE(Array_GetElement(&first, &ids.v, 0));
     EXPECT_EQ(first.real, 0) << "no tile at that depth still gives one element, 0";
     fntest::Call("tile_get_x", 424242);
@@ -183,7 +183,7 @@ TEST_F(RoomDrawing, BackgroundBuiltInsDrawTheirBackground) {
     ASSERT_EQ(Value_Kind(&uvs.v), VALUE_ARRAY);
     double values[8];
     for (int32_t k = 0; k < 8; ++k) {
-        ScriptValue v;
+        ScriptValue v{};
         ASSERT_TRUE(Array_GetElement(&v, &uvs.v, k));
         values[k] = v.real;
     }

@@ -2,12 +2,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "Files/Base/IniFile.h"
+#include "Files/Support/IniFile.h"
 #include "Files/Code/Code_Header.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Platform/MemoryManager.h"
-#include "Win32/Win32_Paths.h"
+#include "Files/Support/Support_Paths.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/TestIsolation.h"
 
 namespace {
 
@@ -100,9 +101,9 @@ TEST(IniFile, AValueWithAQuoteIsWrittenUnescapedAndReadsBackCut) {
 
 TEST(IniFile, FilesAreReadFromTheBundleAndWrittenToTheSaveArea) {
     testsupport::TempDir dir;
-    const std::string saved = File_GetCurrentDirectory();
-    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
-    setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
+    test::ScopedWorkingFolder folder(dir.Path());
+    ASSERT_TRUE(folder.Changed());
+    test::ScopedEnv data("XDG_DATA_HOME", dir.File("data").c_str());
     Header_SetProjectName("inigame");
     SavePrePend_Set("");
 
@@ -138,10 +139,7 @@ TEST(IniFile, FilesAreReadFromTheBundleAndWrittenToTheSaveArea) {
     EXPECT_EQ(TextForm(fromText), "[x]\r\ny=\"z\"\r\n");
 
     EXPECT_FALSE(Directory_Exists(dir.File("sub").c_str()));  // nothing is made beside the game
-
-    unsetenv("XDG_DATA_HOME");
     SavePrePend_Set("");
-    ASSERT_EQ(chdir(saved.c_str()), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Files/Buffer/Buffer_Ids.h"
 #include "Files/Code/Code_Function.h"
 #include "tests/code/Code_TestSupport.h"
+#include "tests/support/TestIsolation.h"
 
 using namespace test;
 
@@ -14,10 +15,8 @@ namespace {
 
 class BufferFunctions : public ::testing::Test {
 protected:
-    BufferFunctions() { Buffer_RegisterFunctions(); }
     ~BufferFunctions() override {
         Buffer_DeleteAll();
-        Code_Function_Clear();
     }
 
     // Calls a built-in by name with the arguments; the result is owned by the caller.
@@ -37,6 +36,7 @@ protected:
         return d;
     }
 
+    BuiltinTableInUse table;
     ScriptErrorCapture errors;
     LeakCheck leaks;
 };

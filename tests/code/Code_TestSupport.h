@@ -14,7 +14,7 @@
 #include "Files/Code/Code_Value.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Object/Event_Current.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 #include "Platform/MemoryManager.h"
 
 namespace test {

@@ -7,7 +7,9 @@
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Load.h"
 #include "Files/Code/Code_Record.h"
+#include "Files/Code/Code_Variable.h"
 #include "Files/Room/Room_Main.h"
+#include "Platform/MemoryManager.h"
 #include "tests/support/ChunkFixture.h"
 #include "tests/support/TestProcess.h"
 
@@ -97,8 +99,6 @@ TEST(CodeLoad, TheHeaderIsReadInTwoPasses) {
     EXPECT_EQ(Room_First(), 2);
     EXPECT_EQ(Header_GameSpeed(), 30.0f);
     EXPECT_FALSE(GameData_HasFailed());
-    Game_SetNewFormat(false);
-    Header_Reset();
 }
 
 TEST(CodeLoad, AnOldHeaderKeepsTheDefaultWindow) {
@@ -115,7 +115,6 @@ TEST(CodeLoad, AnOldHeaderKeepsTheDefaultWindow) {
     EXPECT_FALSE(Code_NewVariableLayout());
     ASSERT_TRUE(Room_LoadOrder(loaded.Chunk("GEN8")));
     EXPECT_EQ(Room_OrderCount(), 0);
-    Header_Reset();
 }
 
 TEST(CodeLoad, ASecondGameIsNotReadInTheFirstGamesLayout) {
@@ -221,6 +220,68 @@ TEST(CodeLoad, NewVariableEntriesPatchTheirOccurrences) {
     EXPECT_EQ(WordAt(b, at), 0xAAAAAAAAu);
 }
 
+TEST(CodeLoad, FarVariableSlotsCostNoMoreThanTheirNames) {
+    // Slots at the top of the id space: the name tables must not grow to the slot number.
+    Writer::CGameDataWriter file;
+    file.Header();
+    file.AddCustomChunk("VARI", [&](Writer::CChunkWriter& w) {
+        w.U32(1);
+        w.U32(1);
+        w.U32(0);
+        const std::pair<const char*, int32_t> entries[] = {{"far_global", -5}, {"far_speed", -1}};
+        for (const auto& [name, kind] : entries) {
+            w.String(name);
+            w.I32(kind);
+            w.I32(kVariableSlotMost - (kind == -1 ? 1 : 0));
+            w.U32(0);
+            w.U32(0);
+        }
+    });
+    LoadedGameFile loaded(file);
+    const int32_t before = MemoryManager_GetStats().bytesInUse;
+    Code_Load(loaded.Bytes().data(), uint32_t(loaded.Bytes().size()), nullptr);
+    EXPECT_FALSE(GameData_HasFailed());
+    EXPECT_LT(MemoryManager_GetStats().bytesInUse - before, 1 << 20);
+    EXPECT_STREQ(Code_Variable_GetName(nullptr, kVariableKindGlobal, kVariableSlotMost + kVariableIdGameBase),
+                 "far_global");
+    EXPECT_EQ(Code_Variable_FindGlobal("far_global"), kVariableSlotMost);
+    EXPECT_EQ(Code_Variable_FindInstance("far_speed"), kVariableSlotMost - 1);
+    // A new instance variable still takes the place after the highest one.
+    EXPECT_EQ(Code_Variable_FindOrAdd(nullptr, "added_later"), kVariableSlotMost);
+    EXPECT_STREQ(Code_Variable_GetName(nullptr, kVariableKindInstance, kVariableSlotMost + kVariableIdGameBase),
+                 "added_later");
+    Code_Variable_Free();
+    Header_Reset();
+}
+
+TEST(CodeLoad, AVariableSlotBeyondTheIdsCodeCarriesIsMalformed) {
+    for (const int32_t slot : {kVariableSlotMost + 1, INT32_MAX}) {
+        Writer::CGameDataWriter file;
+        file.Header();
+        file.AddCustomChunk("VARI", [&](Writer::CChunkWriter& w) {
+            w.U32(1);
+            w.U32(0);
+            w.U32(0);
+            w.String("too_far");
+            w.I32(-5);
+            w.I32(slot);
+            w.U32(0);
+            w.U32(0);
+        });
+        LoadedGameFile loaded(file);
+        testing::internal::CaptureStdout();
+        Code_Load(loaded.Bytes().data(), uint32_t(loaded.Bytes().size()), nullptr);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(GameData_HasFailed()) << slot;
+        EXPECT_NE(log.find("Corrupt game data in VARI: variable too_far: its slot " + std::to_string(slot) +
+                           " is beyond the ids code can carry"),
+                  std::string::npos)
+            << log;
+    }
+    Code_Variable_Free();
+    Header_Reset();
+}
+
 TEST(CodeLoad, OldVariableEntriesTakeUserNameIds) {
     Writer::CGameDataWriter file;
     file.Header().version = 14;
@@ -267,6 +328,7 @@ TEST(CodeLoad, AnOccurrenceOutsideTheFileIsMalformed) {
 void TestBuiltin(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {}
 
 TEST(CodeLoad, FunctionEntriesPatchTheirOccurrencesWithTheId) {
+    Code_Function_Clear();  // the ids below count from an empty table
     Code_Function_Register("first_builtin", TestBuiltin, 0, 0);
     Code_Function_Register("test_fn", TestBuiltin, 1, 0);
     Writer::CGameDataWriter file;

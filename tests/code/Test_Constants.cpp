@@ -1,6 +1,8 @@
 // The constants table: the built-in constants, look-ups, definitions of the game's constants.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Files/Code/Code_Constant.h"
 #include "Files/Code/Code_ConstantTable.h"
 #include "Files/Function/Tazu_Platform.h"
@@ -84,6 +86,25 @@ TEST(Constants, DefineTrimsAndChecksTheName) {
     EXPECT_EQ(Find("MAX_LIVES"), 5);  // the later definition wins
     Code_Constant_Free();
     EXPECT_EQ(MemoryManager_LiveBlocks(), blocks);
+}
+
+TEST(Constants, ResourceNamesComeFromTheInstalledFindersInOrderAndBeforeConstants) {
+    static const ConstantResourceFinder finders[] = {
+        [](const char* name) { return strcmp(name, "spr_first") == 0 ? 3 : -1; },
+        [](const char* name) { return strcmp(name, "spr_first") == 0 || strcmp(name, "obj_second") == 0 ? 7 : -1; },
+    };
+    Constant_AddReal("obj_second", 99);
+    bool found = false;
+    EXPECT_EQ(Find("spr_first", &found), -1);  // no finders: no resource name matches
+    EXPECT_FALSE(found);
+    EXPECT_EQ(Find("obj_second"), 99);
+    Constant_SetResourceFinders(finders, 2);
+    EXPECT_EQ(Find("spr_first", &found), 3);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(Find("obj_second"), 7);
+    Constant_SetResourceFinders(nullptr, 0);
+    EXPECT_EQ(Find("obj_second"), 99);
+    Code_Constant_Free();
 }
 
 TEST(Constants, AStringConstantSharesItsText) {

@@ -16,7 +16,7 @@
 #include "Files/IO/IO_EventNames.h"
 #include "Files/Object/Event_Current.h"
 #include "Files/Object/Object_Name.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 #include "Files/Timeline/Timeline_Name.h"
 #include "tests/code/Code_TestSupport.h"
 
@@ -143,6 +143,7 @@ TEST(ScriptError, SecondFatalErrorIsIgnored) {
 }
 
 TEST(ScriptError, DebugGetCallstackListsFramesAndLines) {
+    Code_Function_Clear();  // the test's one row in an empty table, cleared again at the end
     LeakCheck leaks;
     Code_Function_Register("debug_get_callstack", F_DebugGetCallstack, 0, 0);
     int32_t index = -1;

@@ -1,5 +1,5 @@
 // load_csv: comma-separated files from the save area as grids of strings.
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "tests/ds/Ds_TestSupport.h"
 
 using namespace dstest;

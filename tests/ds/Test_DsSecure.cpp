@@ -1,7 +1,7 @@
 // Maps saved behind this machine's check text, to files and to buffers, and loaded back.
 #include "Files/Buffer/Buffer_Ids.h"
 #include "Files/DS/DS_Json.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Platform/MachineId.h"
 #include "tests/ds/Ds_TestSupport.h"
 

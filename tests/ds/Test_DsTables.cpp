@@ -2,6 +2,7 @@
 // the nested containers that marked values own.
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_GC.h"
+#include "Files/Room/Room_Collector.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Object/Object_Base.h"
 #include "tests/ds/Ds_TestSupport.h"

@@ -18,7 +18,7 @@
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Texture.h"
-#include "Files/Runner/Runner_Graphics.h"
+#include "Files/Run/Run_Graphics.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "tests/sprite/Sprite_TestSupport.h"
 #include "tools/writer/DataWriter.h"

@@ -5,7 +5,7 @@
 
 #include "Files/Code/Code_Array.h"
 #include "Files/Graphics/Graphics_Batch.h"
-#include "Files/Graphics/Graphics_StandIns.h"
+#include "Files/Graphics/Graphics_Shader.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_Transform.h"
 #include "tests/code/Code_TestSupport.h"

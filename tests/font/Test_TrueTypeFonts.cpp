@@ -9,7 +9,7 @@
 #include <random>
 #include <regex>
 
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "tests/code/Code_TestSupport.h"
 #include "tests/font/Font_TestSupport.h"
 #include "tests/function/Function_TestSupport.h"

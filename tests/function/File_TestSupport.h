@@ -14,7 +14,7 @@
 
 #include "Files/Base/Console.h"
 #include "Files/Function/Function_File.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/support/GameFolders.h"
 #include "tests/support/TestProcess.h"

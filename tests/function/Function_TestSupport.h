@@ -14,6 +14,7 @@
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "tests/code/Code_TestSupport.h"
+#include "tests/support/TestIsolation.h"
 
 namespace fntest {
 
@@ -130,10 +131,7 @@ Val Call(const char* name, A&&... a) {
 class LibraryTest : public ::testing::Test {
 protected:
     LibraryTest() {
-        if (Code_Function_Count() == 0) {
-            Math_RegisterFunctions();
-            Misc_RegisterFunctions();
-        }
+        test::UseBuiltinTable();
     }
     test::ScriptErrorCapture errors;
 };

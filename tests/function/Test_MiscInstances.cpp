@@ -13,7 +13,7 @@
 #include "Files/Object/Object_VariableList.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Run/Run_Step.h"
-#include "Files/Variable/Variable_Register.h"
+#include "Files/Function/Variable_Register.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/object/Game_TestSupport.h"
 

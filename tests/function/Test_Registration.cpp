@@ -83,6 +83,11 @@ BuiltinFunctionPtr FunctionOf(const char* name) {
 }  // namespace
 
 TEST_F(Registration, NamesAndArgumentCountsInOrder) {
+    // The two groups alone, in an empty table; the next fixture that needs the whole table
+    // registers it again.
+    Code_Function_Clear();
+    Math_RegisterFunctions();
+    Misc_RegisterFunctions();
     ASSERT_EQ(sizeof kMath / sizeof kMath[0], 116u);
     ASSERT_EQ(sizeof kMisc / sizeof kMisc[0], 96u);
     std::vector<Expected> all(std::begin(kMath), std::end(kMath));

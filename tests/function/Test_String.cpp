@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +9,7 @@
 
 #include "Files/Function/Function_String.h"
 #include "tests/function/Function_TestSupport.h"
+#include "tests/support/TestIsolation.h"
 
 using namespace fntest;
 
@@ -247,25 +250,20 @@ TEST_F(StringBuiltins, Characters) {
 
 TEST_F(StringBuiltins, CaseFollowsTheUserLocaleWithoutTouchingTheProcessLocale) {
     std::string before = setlocale(LC_ALL, nullptr);
-    const char* saved = getenv("LC_ALL");
-    std::string savedText = saved ? saved : "";
-    setenv("LC_ALL", "C.UTF-8", 1);
+    std::optional<test::ScopedEnv> locale(std::in_place, "LC_ALL", "C.UTF-8");
     ExpectTexts({
         {Call("string_lower", "ÀB").text(), "àb"},
         {Call("string_upper", "àb").text(), "ÀB"},
         {Call("string_upper", "x1é").text(), "X1É"},
         {Call("string_lower", "").text(), ""},
     });
-    setenv("LC_ALL", "C", 1);
+    locale.reset();
+    locale.emplace("LC_ALL", "C");
     ExpectTexts({
         {Call("string_lower", "ABC").text(), "abc"},
         {Call("string_upper", "abc").text(), "ABC"},
     });
-    if (saved) {
-        setenv("LC_ALL", savedText.c_str(), 1);
-    } else {
-        unsetenv("LC_ALL");
-    }
+    locale.reset();
     EXPECT_EQ(setlocale(LC_ALL, nullptr), before);
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Graphics_API/Graphics_Device.h"
-#include "Files/Graphics_API/Graphics_Display.h"
 #include "tests/graphics/GraphicsFixture.h"
 
 struct FakeCall {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_StateCache.h"
+#include "Files/Graphics/Graphics_Textures.h"
 #include "Files/Graphics/Graphics_Window.h"
-#include "Files/Graphics_API/Graphics_Display.h"
-#include "Files/Graphics_API/Graphics_Textures.h"
-#include "Win32/Host.h"
+#include "Platform/Host.h"
 
 inline std::vector<std::string>& RecordedBoxes() {
     static std::vector<std::string> boxes;

@@ -175,8 +175,9 @@ TEST_F(BatchBookkeeping, AScriptVertexBufferIsDrawnWhole) {
     batch_alloc(4, nullptr, 16, 3);
     Fake().calls.clear();
     VertexBuffer_Draw(4, 6, nullptr, vb);
-    EXPECT_EQ(Fake().Count("draw"), 2);  // the pending batch first
+    ASSERT_EQ(Fake().Count("draw"), 2);  // the pending batch first
     EXPECT_EQ(Calls("draw")[1].c, 2u);
+    ASSERT_GE(Calls("stream").size(), 2u);
     EXPECT_EQ(Calls("stream")[1].b, 24u);
     VertexBuffer_Draw(4, 0, nullptr, vb);
     VertexBuffer_Draw(4, 6, nullptr, nullptr);

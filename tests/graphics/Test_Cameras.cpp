@@ -11,6 +11,7 @@
 #include "Files/Room/Room_Main.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/object/Game_TestSupport.h"
+#include "tests/support/TestIsolation.h"
 
 using fntest::Call;
 using fntest::Val;
@@ -20,7 +21,7 @@ namespace {
 class Cameras : public ::testing::Test {
 protected:
     Cameras() {
-        if (Code_Function_Count() == 0) Camera_RegisterFunctions();
+        test::UseBuiltinTable();
     }
     ~Cameras() override { CameraManager_Free(); }
     test::ScriptErrorCapture errors;

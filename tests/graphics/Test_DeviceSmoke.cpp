@@ -1,4 +1,4 @@
-#include "Files/Graphics/Graphics_StandIns.h"
+#include "Files/Graphics/Graphics_Transform.h"
 #include "tests/graphics/GraphicsFixture.h"
 
 TEST_F(GraphicsFixture, ClearsAndDrawsAQuad) {

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "Files/Base/Timer.h"
-#include "Files/Graphics/Graphics_StandIns.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "tests/graphics/FakeDevice.h"
 
 namespace {
@@ -339,7 +339,7 @@ TEST_F(ExtendedLifetime, AlternateSyncPacesFramesToTheRoomSpeed) {
     const Frame frames[] = {{0, 60},     {2000, 60},  {0, 60},     {40000, 60}, {40000, 60}, {40000, 60},
                             {40000, 60}, {1000, 60},  {1000, 30},  {1000, 30},  {0, 60},     {100000, 60}};
     for (const Frame& f : frames) {
-        StandIn_SetRoomSpeed(f.speed);
+        Graphics_SetFrameSpeed(f.speed);
         g_now += f.work;
         FramePacing before = Graphics_GetFramePacing();
         int64_t last = before.lastFrameEnd < 0 ? g_now : before.lastFrameEnd;
@@ -359,7 +359,7 @@ TEST_F(ExtendedLifetime, AlternateSyncPacesFramesToTheRoomSpeed) {
     }
     // Fast frames build up a drift that shortens the next wait.
     EXPECT_NE(Graphics_GetFramePacing().drift, 0);
-    StandIn_SetRoomSpeed(60);
+    Graphics_SetFrameSpeed(60);
     RestoreTimer();
     Graphics_SetManualVsync(false);
 }

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "Files/Background/Background_Lookup.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_Transform.h"
-#include "Files/Sprite/Sprite_Lookup.h"
+#include "Files/Object/Object_SpriteLookup.h"
+#include "Files/Room/Room_BackgroundLookup.h"
 #include "tests/object/Game_TestSupport.h"
 
 using test::LoadedGame;

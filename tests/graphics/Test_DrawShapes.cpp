@@ -9,19 +9,20 @@
 #include "Files/Path/Path_Main.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/graphics/GraphicsFixture.h"
+#include "tests/support/TestIsolation.h"
 
 using fntest::Call;
 
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kBlack = 0xFF000000u;
 
 class DrawShapes : public GraphicsFixture {
 protected:
     void SetUp() override {
         GraphicsFixture::SetUp();
         ASSERT_TRUE(m_started);
-        if (Code_Function_Count() == 0) Graphics_RegisterBuiltins();
+        test::UseBuiltinTable();
         ASSERT_TRUE(Graphics_BeginFrame());
         Graphics_Clear(kBlack, 1.0f, 0, 7);
         Draw_SetAlpha(1.0f);

@@ -14,6 +14,7 @@
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Transform.h"
 #include "tests/function/Function_TestSupport.h"
+#include "tests/support/TestIsolation.h"
 
 using fntest::Call;
 
@@ -22,10 +23,7 @@ namespace {
 class DrawState : public ::testing::Test {
 protected:
     DrawState() {
-        if (Code_Function_Count() == 0) {
-            Graphics_RegisterBuiltins();
-            Camera_RegisterFunctions();
-        }
+        test::UseBuiltinTable();
     }
     test::ScriptErrorCapture errors;
 };
@@ -33,6 +31,11 @@ protected:
 }  // namespace
 
 TEST_F(DrawState, TheGroupRegistersThreeHundredNamesInItsOrder) {
+    // The group alone, in an empty table; the next fixture that needs the whole table registers
+    // it again.
+    Code_Function_Clear();
+    Graphics_RegisterBuiltins();
+    Camera_RegisterFunctions();
     EXPECT_EQ(Code_Function_Count(), 300 + 47);
     const char* name = nullptr;
     BuiltinFunctionPtr function = nullptr;

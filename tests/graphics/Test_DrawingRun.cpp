@@ -3,6 +3,8 @@
 // surface_save; the test reads the PNG back.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include "tests/object/Game_TestSupport.h"
 #include "tests/runner/RunnerGameSupport.h"
 #include "tests/runner/RunnerTestSupport.h"
+#include "tests/support/TestIsolation.h"
 
 namespace {
 
@@ -135,9 +138,9 @@ TEST(DrawingRun, AFixtureRoomIsDrawnThroughItsViewsInRealFrames) {
 
     const std::string path = dir.File("draw.win");
     ASSERT_TRUE(file.WriteFile(path));
-    setenv("XDG_DATA_HOME", dir.File("save").c_str(), 1);
+    std::optional<test::ScopedEnv> data(std::in_place, "XDG_DATA_HOME", dir.File("save").c_str());
     auto run = RunRunner(dir, {"-game", path}, std::string(), true, FillModule);
-    unsetenv("XDG_DATA_HOME");
+    data.reset();
     for (auto& h : test::TestHandlers()) h = nullptr;
     ASSERT_TRUE(run.child.Exited()) << "signal " << run.child.Signal();
     EXPECT_EQ(run.child.ExitCode(), 0) << run.output << run.debug;

@@ -12,14 +12,15 @@
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Frame.h"
-#include "Files/Graphics_API/Graphics_Surfaces.h"
+#include "Files/Graphics/Graphics_Surfaces.h"
 #include "Files/Graphics_API/Image_PNG.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Platform/MemoryManager.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/object/Game_TestSupport.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/TestIsolation.h"
 
 using fntest::Call;
 using test::LoadedGame;
@@ -54,19 +55,20 @@ Picture LoadPicture(const char* name) {
 class FrameDrawing : public GraphicsFixture {
 protected:
     void SetUp() override {
-        setenv("XDG_DATA_HOME", m_dir.File("save").c_str(), 1);
+        m_data.emplace("XDG_DATA_HOME", m_dir.File("save").c_str());
         Header_SetProjectName("frames");
         Header_SetWindowSize(kSurfaceWidth, kSurfaceHeight);
         Start(kWindowWidth, kWindowHeight, kGameFlagKeepAspect);
         ASSERT_TRUE(m_started);
-        if (Code_Function_Count() == 0) Graphics_RegisterBuiltins();
+        test::UseBuiltinTable();
         AppSurface_InitSettings();
         Window_SetColour(0x00FFFF);  // yellow bars beside the letterboxed surface
     }
     void TearDown() override {
-        unsetenv("XDG_DATA_HOME");
+        m_data.reset();
         GraphicsFixture::TearDown();
     }
+    std::optional<test::ScopedEnv> m_data;
     // Code index `code` draws a filled rectangle of the colour around the instance.
     static void DrawsBox(int32_t code, int colour, int half) {
         LoadedGame::On(code, [colour, half](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {

@@ -10,7 +10,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Runner/Runner_Globals.h"
-#include "Win32/Host.h"
+#include "Platform/Host.h"
 #include "tests/graphics/XvfbSupport.h"
 #include "tests/object/Game_TestSupport.h"
 #include "tests/runner/RunnerGameSupport.h"

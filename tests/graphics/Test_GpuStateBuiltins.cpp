@@ -8,6 +8,7 @@
 
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_GpuState.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Graphics/Graphics_Draw.h"
@@ -28,12 +29,13 @@ fntest::ScopedBuiltins Builtins() {
 std::vector<double> Numbers(fntest::Val& array) {
     std::vector<double> out;
     if (Value_Kind(&array.v) != VALUE_ARRAY) return out;
-    ScriptValue v;
+    ScriptValue v{};
     for (int32_t k = 0; Array_GetElement(&v, &array.v, k); ++k) out.push_back(v.real);
     return out;
 }
 
 uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+float BitsFloat(uint32_t u) { return std::bit_cast<float>(u); }
 
 // The cache at its defaults before and after each test; no device is needed to read it back.
 class GpuStateBuiltins : public ::testing::Test {
@@ -235,6 +237,43 @@ TEST_F(GpuStateBuiltins, PushAndPopRestoreTheWholeState) {
     EXPECT_EQ(Call("gpu_get_blendmode").real(), 0);
     EXPECT_EQ(Call("gpu_get_cullmode").real(), 0);
     EXPECT_EQ(Call("gpu_get_texfilter_ext", 2).real(), sampler_state_get(0, kSamplerMagFilter) == 1 ? 1 : 0);
+}
+
+TEST_F(GpuStateBuiltins, TheWholeStateGoesThroughAMapAndBack) {
+    fntest::ScopedBuiltins maps{{"ds_map_create", DataStructures_RegisterFunctions}};
+    Call("gpu_set_blendmode", 1);
+    Call("gpu_set_tex_max_mip_ext", 3, 2.5);
+    Call("gpu_set_fog", true, 0x0000FF, 10, 90);
+    const int32_t id = int32_t(Call("gpu_get_state").real());
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(Call("ds_map_size", id).real(), 18 + 10 * 8) << "18 render keys, 10 sampler keys by 8 stages";
+    EXPECT_EQ(Call("ds_map_find_value", id, "destblend").real(), 2);
+    EXPECT_EQ(Call("ds_map_find_value", id, "fogstart").real(), 10);
+    EXPECT_EQ(Call("ds_map_find_value", id, "maxmip3").real(), 2.5);
+    EXPECT_EQ(Call("ds_map_find_value", id, "maxmip2").real(), BitsFloat(sampler_state_get(2, kSamplerMaxMip)));
+
+    // Back to the defaults, then the map restores every state it holds.
+    gpu_state_init_defaults();
+    EXPECT_EQ(Call("gpu_get_blendmode").real(), 0);
+    EXPECT_EQ(Call("gpu_set_state", id).real(), -1);
+    EXPECT_EQ(Call("gpu_get_blendmode").real(), 1);
+    EXPECT_EQ(BitsFloat(sampler_state_get(3, kSamplerMaxMip)), 2.5f);
+    EXPECT_EQ(BitsFloat(render_state_get(kRenderStateFogEnd)), 90.0f);
+
+    // Keys that name a stage outside 0 to 7, or nothing, are ignored; a sampler key sets one stage.
+    const int32_t keys = int32_t(Call("ds_map_create").real());
+    Call("ds_map_add", keys, "magfilter12", 0);
+    Call("ds_map_add", keys, "nothing", 5);
+    Call("ds_map_add", keys, "mipbias1", -1.5);
+    Call("gpu_set_state", keys);
+    EXPECT_EQ(BitsFloat(sampler_state_get(1, kSamplerMipBias)), -1.5f);
+    EXPECT_EQ(errors.Take(), "");
+    Call("gpu_set_state", 12345);
+    EXPECT_EQ(errors.Take(), "gpu_set_state() - ds_map index is invalid");
+    Call("gpu_set_state");
+    EXPECT_EQ(errors.Take(), "gpu_set_state() - wrong number of arguments - should take ds_map");
+    Call("ds_map_destroy", id);
+    Call("ds_map_destroy", keys);
 }
 
 namespace {

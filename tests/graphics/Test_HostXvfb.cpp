@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_Window.h"
-#include "Files/Graphics_API/Graphics_Display.h"
-#include "Win32/Host.h"
+#include "Platform/Host.h"
 #include "tests/graphics/XvfbSupport.h"
 
 using namespace xvfbtest;

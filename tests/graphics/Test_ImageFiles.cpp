@@ -305,7 +305,7 @@ void Write_U16LE(uint8_t* p, uint16_t v) {
 
 // The largest heap block asked for since the test cleared it (seen through the sanitizer's hook).
 std::atomic<size_t> g_largestAllocation{0};
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SKARROW_ASAN)
 // The sanitizer runtime's allocation hooks (its own header is not shipped with every compiler).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
                                                          void (*onFree)(const volatile void*));
@@ -329,7 +329,7 @@ TEST(GifDecode, AnImageLargerThanTheDecoderTakesIsRefusedBeforeItIsRead) {
     int32_t w = 0, h = 0;
     g_largestAllocation = 0;
     EXPECT_EQ(GIF_Decode(gif.data(), uint32_t(gif.size()), &w, &h), nullptr);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SKARROW_ASAN)
     EXPECT_LT(g_largestAllocation, size_t(1) << 20) << "nothing of the image's claimed size was allocated";
 #endif
     // The screen itself too large.

@@ -1,7 +1,7 @@
 // World, view and projection matrices, the half-pixel rule and clearing, read back.
 #include <cstring>
 
-#include "Files/Graphics/Graphics_StandIns.h"
+#include "Files/Graphics/Graphics_Transform.h"
 #include "tests/graphics/GraphicsFixture.h"
 
 namespace {

@@ -3,11 +3,11 @@
 // data and "RAW " blocks.
 #include <cstdio>
 
-#include "Files/Base/IniFile.h"
-#include "Files/Graphics/Graphics_StandIns.h"
 #include "Files/Graphics/Graphics_Texture.h"
-#include "Files/Runner/Runner_Graphics.h"
+#include "Files/Graphics/Graphics_Transform.h"
+#include "Files/Run/Run_Graphics.h"
 #include "Files/Runner/Runner_Options.h"
+#include "Files/Support/IniFile.h"
 #include "tests/code/Code_TestSupport.h"
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/graphics/ImageFixtures.h"

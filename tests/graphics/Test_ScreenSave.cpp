@@ -5,12 +5,13 @@
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics_API/Image_PNG.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Files/Run/Run_Command.h"
 #include "Platform/MemoryManager.h"
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/code/Code_TestSupport.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/TestIsolation.h"
 
 namespace {
 
@@ -19,12 +20,13 @@ protected:
     void SetUp() override {
         GraphicsFixture::SetUp();
         ASSERT_TRUE(m_started);
-        setenv("XDG_DATA_HOME", m_dir.File("save").c_str(), 1);
+        m_data.emplace("XDG_DATA_HOME", m_dir.File("save").c_str());
     }
     void TearDown() override {
-        unsetenv("XDG_DATA_HOME");
+        m_data.reset();
         GraphicsFixture::TearDown();
     }
+    std::optional<test::ScopedEnv> m_data;
     testsupport::TempDir m_dir;
     test::ScriptErrorCapture errors;
 };

@@ -11,15 +11,16 @@
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Frame.h"
+#include "Files/Graphics/Graphics_Surfaces.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_Transform.h"
-#include "Files/Graphics_API/Graphics_Surfaces.h"
 #include "Files/Graphics_API/Image_PNG.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Platform/MemoryManager.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/TestIsolation.h"
 
 using fntest::Call;
 
@@ -34,10 +35,7 @@ protected:
     void SetUp() override {
         GraphicsFixture::SetUp();
         ASSERT_TRUE(m_started);
-        if (Code_Function_Count() == 0) {
-            Graphics_RegisterBuiltins();
-            Buffer_RegisterFunctions();
-        }
+        test::UseBuiltinTable();
         ASSERT_TRUE(Graphics_BeginFrame());
         Graphics_Clear(kBlack, 1.0f, 0, 7);
         Draw_SetAlpha(1.0f);
@@ -179,7 +177,7 @@ TEST_F(Surfaces, TheTargetStackIsBoundedByTheDeviceStackAndByItsOwnSize) {
 
 TEST_F(Surfaces, PixelsGoThroughBuffersPngFilesAndCopiesAndResetsFreeEverySurface) {
     testsupport::TempDir dir;
-    setenv("XDG_DATA_HOME", dir.File("save").c_str(), 1);
+    test::ScopedEnv data("XDG_DATA_HOME", dir.File("save").c_str());
     Header_SetProjectName("surfaces");
     const int s = int(Call("surface_create", 4, 2).real());
     Call("surface_set_target", s);
@@ -277,5 +275,4 @@ TEST_F(Surfaces, PixelsGoThroughBuffersPngFilesAndCopiesAndResetsFreeEverySurfac
     Call("surface_reset_target");
     EXPECT_EQ(GetPixel(again, 1, 1), 0x00FFFF);
     EXPECT_EQ(errors.Take(), "");
-    unsetenv("XDG_DATA_HOME");
 }

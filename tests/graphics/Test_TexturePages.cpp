@@ -4,9 +4,10 @@
 #include <functional>
 
 #include "Files/Base/GameData.h"
-#include "Files/Graphics/Graphics_StandIns.h"
+#include "Files/Graphics/Graphics_Shader.h"
 #include "Files/Graphics/Graphics_Texture.h"
-#include "Files/Runner/Runner_Graphics.h"
+#include "Files/Graphics/Graphics_Transform.h"
+#include "Files/Run/Run_Graphics.h"
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/graphics/ImageFixtures.h"
 #include "tests/support/ChunkFixture.h"

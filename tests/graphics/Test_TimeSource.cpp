@@ -1,8 +1,8 @@
 // Time in frames of a target speed.
 #include <gtest/gtest.h>
 
+#include "Files/Base/TimeSource.h"
 #include "Files/Base/Timer.h"
-#include "Files/Graphics/Graphics_TimeSource.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "Files/Base/Console.h"
 
 #include "tests/graphics/FakeDevice.h"
+#include "tests/support/TestIsolation.h"
 
 namespace {
 
@@ -315,9 +316,7 @@ TEST(HostKeys, PlatformKeysBecomeVirtualKeys) {
 }
 
 TEST(HostStartUp, AHeadlessRunDrawsOffScreen) {
-    const char* before = getenv("SDL_VIDEODRIVER");
-    std::string saved = before ? before : "";
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    test::ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
     Console_SetHeadless(true);
     ASSERT_TRUE(Host_Init());
     EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
@@ -325,8 +324,6 @@ TEST(HostStartUp, AHeadlessRunDrawsOffScreen) {
     Host_Shutdown();
     Console_SetHeadless(false);
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    if (before) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(HostStartUp, MessageBoxesGoToTheScriptedHandler) {

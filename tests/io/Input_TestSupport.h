@@ -12,14 +12,16 @@
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Tazu_Input.h"
 #include "Files/Graphics/Graphics_Window.h"
+#include "Files/IO/IO_InputBlock.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Run/Run_Loop.h"
-#include "Win32/Host.h"
+#include "Platform/Host.h"
 #include "Win32/Win32_Main.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/object/Game_TestSupport.h"
+#include "tests/support/TestIsolation.h"
 
 namespace iotest {
 
@@ -83,11 +85,7 @@ inline void PumpAndFrame() {
     InputFrame();
 }
 
-inline void RegisterInputBuiltins() {
-    if (Code_Function_Count() != 0) return;
-    InteractionFunctions_Register();
-    Tazu_RegisterInputFunctions();
-}
+inline void RegisterInputBuiltins() { test::UseBuiltinTable(); }
 
 inline double CallReal(const char* name, double a) { return fntest::Call(name, a).real(); }
 inline double CallReal(const char* name) { return fntest::Call(name).real(); }

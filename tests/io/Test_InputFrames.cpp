@@ -2,7 +2,7 @@
 // step, and a room switch asked for in one of them ends the frame there.
 #include <gtest/gtest.h>
 
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Run/Run_Step.h"
 #include "tests/io/Input_TestSupport.h"

@@ -2,7 +2,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include "Win32/Host.h"
+#include "Platform/Host.h"
 
 TEST(KeyCodes, PlatformKeysBeyondLettersAndDigits) {
     struct Case {

@@ -1,13 +1,16 @@
 // The save area and the bundle: where names go, whole-file reads and writes, folder helpers.
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <unistd.h>
 
 #include "Files/Code/Code_Header.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Platform/MemoryManager.h"
-#include "Win32/Win32_Paths.h"
+#include "Files/Support/Support_Paths.h"
 #include "tests/support/GameFolders.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/TestIsolation.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "Files/Buffer/Buffer_Main.h"
 #include "Files/IO/IO_VFile.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "tests/support/GameFolders.h"
 #include "tests/support/TestProcess.h"
 

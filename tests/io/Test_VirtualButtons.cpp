@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Files/Base/IniFile.h"
+#include "Files/Support/IniFile.h"
 #include "Files/Buffer/Buffer_Main.h"
 #include "Files/Code/Code_Constant.h"
 #include "Files/Code/Code_Serialise.h"

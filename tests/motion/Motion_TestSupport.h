@@ -11,9 +11,9 @@
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Object/Instance_Class.h"
+#include "Files/Object/Object_SpriteLookup.h"
 #include "Files/Option/Option_Main.h"
-#include "Files/Run/Run_Collision.h"
-#include "Files/Sprite/Sprite_Lookup.h"
+#include "Files/Room/Room_Collision.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/object/Instance_TestSupport.h"
 

@@ -10,6 +10,7 @@
 #include "Files/Run/Run_CommandCollision.h"
 #include "Files/Run/Run_CommandMotion.h"
 #include "tests/motion/Motion_TestSupport.h"
+#include "tests/support/TestIsolation.h"
 
 using mtest::CallAs;
 using mtest::MotionWorld;
@@ -18,11 +19,7 @@ namespace {
 
 constexpr int32_t kNoone = -4;
 
-void RegisterGroups() {
-    int32_t id = -1;
-    if (!Code_Function_Find("place_free", &id)) Game_RegisterFunctions();
-    if (!Code_Function_Find("path_add", &id)) Path_RegisterFunctions();
-}
+void RegisterGroups() { test::UseBuiltinTable(); }
 
 // A room with a solid wall object, a plain block object and a small ball object.
 class Queries : public ::testing::Test {

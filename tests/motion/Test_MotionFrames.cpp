@@ -8,7 +8,7 @@
 #include "Files/Base/GameData.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Path/Path_Main.h"
-#include "Files/Run/Run_Collision.h"
+#include "Files/Room/Room_Collision.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Run/Run_Step.h"
 #include "tests/motion/Motion_TestSupport.h"

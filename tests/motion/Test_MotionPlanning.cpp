@@ -10,6 +10,7 @@
 #include "Files/Path/Path_Class.h"
 #include "Files/Path/Path_Main.h"
 #include "tests/motion/Motion_TestSupport.h"
+#include "tests/support/TestIsolation.h"
 
 using mtest::CallAs;
 using mtest::MotionWorld;
@@ -19,8 +20,7 @@ namespace {
 class Planning : public ::testing::Test {
 protected:
     Planning() {
-        int32_t id = -1;
-        if (!Code_Function_Find("mp_linear_step", &id)) Game_RegisterFunctions();
+        test::UseBuiltinTable();
         world.sprites.Add(0, 16, 16);
         world.sprites.Add(1, 8, 8, 4, 4);
         world.sprites.Add(2, 16, 200, 0, 100);

@@ -25,7 +25,7 @@
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Variable/Variable_Access.h"

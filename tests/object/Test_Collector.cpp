@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Files/Code/Code_GC.h"
+#include "Files/Room/Room_Collector.h"
 #include "tests/object/Instance_TestSupport.h"
 
 using namespace test;

@@ -7,8 +7,8 @@
 #include "Files/Base/Common.h"
 #include "Files/Code/Code_NameMap.h"
 #include "Files/Object/Object_Name.h"
-#include "Files/Run/Run_Pass.h"
-#include "Files/Sprite/Sprite_Lookup.h"
+#include "Files/Object/Object_Pass.h"
+#include "Files/Object/Object_SpriteLookup.h"
 #include "tests/object/Instance_TestSupport.h"
 
 using namespace test;

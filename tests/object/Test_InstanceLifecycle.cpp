@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "Files/Code/Code_Function.h"
-#include "Files/Code/Code_With.h"
+#include "Files/Room/Room_With.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Object/Instance_Iterator.h"
 #include "Files/Run/Run_Command.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/object/Game_TestSupport.h"
+#include "tests/support/TestIsolation.h"
 
 using namespace test;
 using fntest::Val;
@@ -22,11 +23,7 @@ using fntest::CallAs;
 class InstanceLifecycle : public TracedGameTest {
 protected:
     InstanceLifecycle() {
-        if (Code_Function_Count() == 0) {
-            Game_RegisterFunctions();
-            Misc_RegisterFunctions();
-            Script_RegisterFunctions();
-        }
+        test::UseBuiltinTable();
     }
 
     // Object 0 "obj_a", whose destroy and clean-up events trace "destroy" and "cleanup".

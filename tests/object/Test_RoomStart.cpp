@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Files/Background/Background_Lookup.h"
+#include "Files/Room/Room_BackgroundLookup.h"
 #include "Files/Run/Run_Command.h"
 #include "tests/object/Game_TestSupport.h"
 

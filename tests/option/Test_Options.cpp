@@ -119,6 +119,25 @@ TEST(Options, TheCommandLinesSleepMarginIsKept) {
     Timer_UnfixSleepMargin();
 }
 
+TEST(Options, TheColoursGoThroughTheInstalledHooksAsTheyAreRead) {
+    static std::vector<std::pair<char, uint32_t>> seen;
+    seen.clear();
+    Option_SetColourHooks(OptionColourHooks{[](uint32_t c) { seen.push_back({'d', c}); },
+                                            [](uint32_t c) { seen.push_back({'w', c}); }});
+    Writer::CGameDataWriter file;
+    file.Options().oldLayout = true;
+    file.Options().windowColour = 0x123456;
+    file.Options().constants = {{"@@DrawColour", "0xFF"}};
+    LoadOptions(file);
+    Option_SetColourHooks(OptionColourHooks{});
+    EXPECT_EQ(seen, (std::vector<std::pair<char, uint32_t>>{{'w', 0x123456u}, {'d', 0xFFu}}));
+    // Without hooks the colours are only kept.
+    seen.clear();
+    LoadOptions(file);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(Option_DrawColour(), 0xFFu);
+}
+
 TEST(Options, ANullNameOrValueIsKeptAsNull) {
     Writer::CGameDataWriter file;
     file.Options().constants = {{std::nullopt, "1"}, {"B", std::nullopt}};

@@ -13,6 +13,7 @@
 #include "tests/code/Code_TestSupport.h"
 #include "tests/motion/Motion_TestSupport.h"
 #include "tools/writer/DataWriter.h"
+#include "tests/support/TestIsolation.h"
 
 namespace {
 
@@ -307,9 +308,7 @@ TEST_F(PathFollowing, EveryEndAction) {
 }
 
 TEST(PathBuiltins, ResourceRowsAndPathStart) {
-    int32_t id = -1;
-    if (!Code_Function_Find("path_add", &id)) Path_RegisterFunctions();
-    if (!Code_Function_Find("path_start", &id)) Game_RegisterFunctions();
+    test::UseBuiltinTable();
     test::ScriptErrorCapture errors;
     auto call = [](const char* name, auto... a) { return mtest::CallAs(nullptr, nullptr, name, a...); };
     const int32_t p = int32_t(call("path_add").real());

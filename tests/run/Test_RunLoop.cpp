@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Files/Base/Common.h"
+#include "Files/Graphics/Graphics_DisplaySupport.h"
 #include "Files/Run/Run_Loop.h"
-#include "Files/Support/Win32/Support_Display.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(DisplayModes, TheTallEnoughModeWithTheLeastExcessWins) {
 }  // namespace
 
 #include "Files/Base/Timer.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
 #include "Files/Runner/Runner_StartUp.h"
 
 namespace {
@@ -92,7 +92,7 @@ TEST_F(TickTest, FramesAreCountedInWholeSeconds) {
     EXPECT_LE(Run_GetFps(), 61);
 }
 
-// Last: the request stays pending for the rest of the process.
+// The request stays pending until the reset before the next test.
 TEST_F(TickTest, ARelaunchRequestQuits) {
     Run_SetPendingRoom(kPendingRoomNone);
     Runner_RequestRelaunch("/games/next.win", "/saves/next/", "");

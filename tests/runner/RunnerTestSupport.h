@@ -14,10 +14,10 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Main.h"
-#include "Files/Run/Run_Pending.h"
+#include "Files/Code/Code_Pending.h"
+#include "Files/Support/Support_Paths.h"
 #include "Files/Runner/Runner_StartUp.h"
 #include "Win32/Win32_Main.h"
-#include "Win32/Win32_Paths.h"
 #include "tests/support/TestProcess.h"
 
 namespace runnertest {

@@ -9,7 +9,7 @@
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Sound/Sound_Main.h"
-#include "Win32/Win32_Paths.h"
+#include "Files/Support/Support_Paths.h"
 
 namespace {
 

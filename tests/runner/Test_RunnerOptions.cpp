@@ -1,14 +1,14 @@
 // options.ini's runner sections, the debug-symbol file and the run globals' start values.
 #include <gtest/gtest.h>
 
-#include "Files/Base/IniFile.h"
 #include "Files/Base/Timer.h"
 #include "Files/Code/VM_Exec.h"
 #include "Files/Debug/Debug_Mode.h"
-#include "Files/Runner/Runner_Graphics.h"
+#include "Files/Run/Run_Graphics.h"
 #include "Files/Runner/Runner_Globals.h"
 #include "Files/Runner/Runner_Load.h"
 #include "Files/Runner/Runner_Options.h"
+#include "Files/Support/IniFile.h"
 #include "tools/writer/DataWriter.h"
 
 namespace {

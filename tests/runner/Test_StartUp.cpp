@@ -2,8 +2,12 @@
 // chunk walk, the global initialisation code, and the load failures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "tests/runner/RunnerTestSupport.h"
 #include "tools/writer/DataWriter.h"
+#include "tests/support/TestIsolation.h"
 
 namespace {
 
@@ -190,6 +194,37 @@ TEST(StartUp, MalformedFilesFailToLoadWithAClearLine) {
     }
 }
 
+TEST(StartUp, AnOccurrenceThatPatchesAChunkHeaderFailsTheLoad) {
+    // A function occurrence that points at the last chunk's header: its patch writes the
+    // function's id over that chunk's size word, after the container was found sound.
+    TempDir dir;
+    auto build = [](uint32_t occurrence) {
+        Writer::CGameDataWriter file;
+        SmallGame(file);
+        file.AddCustomChunk("FUNC", [occurrence](Writer::CChunkWriter& w) {
+            w.U32(1);
+            w.String("abs");
+            w.U32(1);
+            w.U32(occurrence);
+            w.U32(0);  // no local names
+        });
+        file.AddRawChunk("STAT", {0, 0, 0, 0});
+        std::vector<uint8_t> bytes = file.Build();
+        return std::make_pair(bytes, file.ChunkOffset("STAT"));
+    };
+    const uint32_t stat = build(0).second;
+    const auto [bytes, same] = build(stat);
+    ASSERT_EQ(same, stat);
+    const std::string game = dir.File("patched.win");
+    testsupport::WriteFile(game, std::string(bytes.begin(), bytes.end()));
+    auto run = RunRunner(dir, {"-game", game});
+    EXPECT_EQ(run.child.ExitCode(), 1);
+    EXPECT_NE(run.output.find("Corrupt game data: the chunk STAT at " + std::to_string(stat)), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("runs past the end of the file\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Failed to load the game\n"), std::string::npos) << run.output;
+}
+
 TEST(StartUp, NoDataEndsWithExitCodeOne) {
     TempDir dir;
     const std::string missing = dir.File("missing.win");
@@ -273,12 +308,12 @@ TEST(StartUp, TheSaveFolderIsUnderTheXdgFoldersAndLogged) {
     roaming.GlobalCode() = {1};
     const std::string roamingGame = WriteGame(dir, roaming, "roaming.win");
 
-    setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
+    std::optional<test::ScopedEnv> data(std::in_place, "XDG_DATA_HOME", dir.File("data").c_str());
+    std::optional<test::ScopedEnv> config(std::in_place, "XDG_CONFIG_HOME", dir.File("config").c_str());
     auto a = RunRunner(dir, {"-game", localGame});
     auto b = RunRunner(dir, {"-game", roamingGame});
-    unsetenv("XDG_DATA_HOME");
-    unsetenv("XDG_CONFIG_HOME");
+    data.reset();
+    config.reset();
 
     EXPECT_EQ(a.child.out, "save folder: " + dir.File("data") + "/skarrow_save/\n");
     EXPECT_NE(a.debug.find("SavePrePend = " + dir.File("data") + "/skarrow_save/\n"), std::string::npos) << a.debug;
@@ -365,6 +400,35 @@ TEST(StartUp, ARelaunchRunsTheNextGameAndReturns) {
                               "Entering main loop.", "Reading File " + a + "\n", "Entering main loop."},
                              &missing))
         << missing << "\n" << run.output;
+}
+
+TEST(StartUp, EveryLaunchCycleBindsTheModulesSlotsAfresh) {
+    // The module's slots hold their slot numbers before a cycle and the bound ids after it: a
+    // relaunch must bind from the slot numbers again, not from the last cycle's ids.
+    TempDir dir;
+    Writer::CGameDataWriter first;
+    first.GlobalCode() = {4, 3};
+    const std::string a = WriteGame(dir, first, "a.win");
+    Writer::CGameDataWriter second;
+    second.GlobalCode() = {4};
+    const std::string b = WriteGame(dir, second, "b.win");
+    VariableSlot score{"score_total", 0};
+    VariableSlot x{"x", -1};
+    VariableSlot* variables[] = {&score, &x, nullptr};
+    runnertest::g_variableSlots = variables;
+    runnertest::g_relaunchGame = b;
+    runnertest::g_relaunchExit = a;
+    auto run = RunRunner(dir, {"-game", a});
+    runnertest::g_relaunchGame.clear();
+    runnertest::g_variableSlots = runnertest::g_gameVariableSlots;
+    EXPECT_EQ(run.child.ExitCode(), 0);
+    // The built-in variable's index as the first cycle bound it, then the same in every cycle.
+    const std::string prefix = "variable slots: score_total=100000 x=";
+    ASSERT_EQ(run.child.out.compare(0, prefix.size(), prefix), 0) << run.child.out;
+    const int builtin = atoi(run.child.out.c_str() + prefix.size());
+    EXPECT_GE(builtin, 0);
+    const std::string slots = prefix + std::to_string(builtin) + "\nfunction slots:\n";
+    EXPECT_EQ(run.child.out, slots + "-game \"" + b + "\" -exit \"" + a + "\"\n" + slots + slots) << run.output;
 }
 
 TEST(StartUp, OccurrencesArePatchedInAFreshCopyEveryCycle) {

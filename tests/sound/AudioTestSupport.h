@@ -30,7 +30,7 @@
 #include "Files/Sound/Audio_Group.h"
 #include "Files/Sound/Audio_Internal.h"
 #include "Files/Sound/Audio_Main.h"
-#include "Win32/Win32_Paths.h"
+#include "Files/Support/Support_Paths.h"
 #include "tests/support/ChunkFixture.h"
 #include "tools/writer/DataWriter.h"
 

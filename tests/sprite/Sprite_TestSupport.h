@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "Files/Background/Background_Lookup.h"
 #include "Files/Background/Background_Main.h"
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
 #include "Files/Base/GameData.h"
 #include "Files/Graphics/Graphics_ResourceDraw.h"
-#include "Files/Runner/Runner_Graphics.h"
+#include "Files/Object/Object_SpriteLookup.h"
+#include "Files/Room/Room_BackgroundLookup.h"
+#include "Files/Run/Run_Graphics.h"
 #include "Files/Sprite/Sprite_Class.h"
-#include "Files/Sprite/Sprite_Lookup.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "tools/writer/DataWriter.h"
 

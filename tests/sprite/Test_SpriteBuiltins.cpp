@@ -15,13 +15,14 @@
 #include "tests/function/Function_TestSupport.h"
 #include "tests/object/Instance_TestSupport.h"
 #include "tests/sprite/Sprite_TestSupport.h"
+#include "tests/support/TestIsolation.h"
 
 namespace {
 
 std::vector<double> Numbers(fntest::Val& array) {
     std::vector<double> out;
     if (Value_Kind(&array.v) != VALUE_ARRAY) return out;
-    ScriptValue v;
+    ScriptValue v{};
     for (int32_t k = 0; Array_GetElement(&v, &array.v, k); ++k) out.push_back(v.real);
     return out;
 }
@@ -30,10 +31,7 @@ std::vector<double> Numbers(fntest::Val& array) {
 class SpriteBuiltins : public ::testing::Test {
 protected:
     SpriteBuiltins() {
-        if (Code_Function_Count() == 0) {
-            Graphics_RegisterBuiltins();
-            Sprite_RegisterFunctions();
-        }
+        test::UseBuiltinTable();
         Writer::CGameDataWriter file;
         Writer::Sprite& bitmap = spritetest::AddSprite(file, "spr_bitmap", 8, 8, 2, 3);
         bitmap.frames = {-1, -1};

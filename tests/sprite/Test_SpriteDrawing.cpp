@@ -8,7 +8,6 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Graphics/Graphics_Frame.h"
-#include "Files/Graphics/Graphics_StandIns.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Object/Instance_Class.h"
@@ -16,6 +15,7 @@
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/object/Instance_TestSupport.h"
 #include "tests/sprite/Sprite_TestSupport.h"
+#include "tests/support/TestIsolation.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         GraphicsFixture::SetUp();
         ASSERT_TRUE(m_started);
-        if (Code_Function_Count() == 0) Graphics_RegisterBuiltins();
+        test::UseBuiltinTable();
         Writer::CGameDataWriter file;
         file.AddTexturePng(24, 8, FramePixels());
         for (int16_t f = 0; f < 3; ++f) file.AddEntry(0, int16_t(f * 8), 0, 8, 8);
@@ -188,7 +188,7 @@ TEST_F(SpriteDrawing, ADuplicateOwnsImagesReadBackFromThePageAndDrawsTheSame) {
     EXPECT_EQ(Pixel(16, 15), kBlack);
     // Its texture value is its own page, whose coordinates span the whole texture.
     fntest::Val uvs = fntest::Call("sprite_get_uvs", copy, 1);
-    ScriptValue right;
+    ScriptValue right{};
     ASSERT_TRUE(Array_GetElement(&right, &uvs.v, 2));
     EXPECT_EQ(right.real, 1);
 }

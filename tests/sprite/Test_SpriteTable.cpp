@@ -164,6 +164,24 @@ TEST_F(SpriteTable, RecordsThatDoNotHoldTogetherFailTheLoad) {
     GameData_ClearFailure();
 }
 
+TEST(SpriteBounds, TheBoundingRadiusReachesTheFarthestCorner) {
+    struct Case {
+        int32_t width, height, xorigin, yorigin, radius;
+    };
+    const Case cases[] = {
+        {3, 4, 0, 0, 5},
+        {6, 8, 3, 4, 5},
+        {10, 10, -20, 0, 32},  // the origin outside the image: ceil(sqrt(30^2 + 10^2))
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Sprite_BoundingRadius(c.width, c.height, c.xorigin, c.yorigin), c.radius)
+            << c.width << " x " << c.height << " from " << c.xorigin << ", " << c.yorigin;
+    }
+    // Sizes and origins a data file may hold make squares beyond 64-bit integers: no radius
+    // fits then, but the sum must not overflow (the sanitizer build stops on it).
+    (void)Sprite_BoundingRadius(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
+}
+
 TEST_F(SpriteTable, RunTimeSlotsAppendAndDeletedOnesStayEmpty) {
     Write();
     ASSERT_TRUE(Load());

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "Files/Code/Code_Header.h"
-#include "Files/IO/LoadSave.h"
-#include "Win32/Win32_Paths.h"
+#include "Files/Support/LoadSave.h"
+#include "Files/Support/Support_Paths.h"
 #include "tests/support/TestProcess.h"
 
 namespace testsupport {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -8,6 +10,7 @@
 #include "Files/Support/Support_Base64.h"
 #include "Files/Support/Support_Various.h"
 #include "Platform/MemoryManager.h"
+#include "tests/support/TestIsolation.h"
 
 TEST(TextBuffer, AppendGrowsByHalfAgain) {
     CTextBuffer b;
@@ -134,12 +137,12 @@ TEST(TextHelpers, SplitLinesInPlace) {
 }
 
 TEST(TextHelpers, EnvironmentVariable) {
-    setenv("SKARROW_TEST_VALUE", "caf\xC3\xA9", 1);
-    char* value = Environment_GetVariable("SKARROW_TEST_VALUE");
-    ASSERT_NE(value, nullptr);
-    EXPECT_STREQ(value, "caf\xC3\xA9");
-    MemoryManager_Free(value);
-    unsetenv("SKARROW_TEST_VALUE");
+    std::optional<test::ScopedEnv> value(std::in_place, "SKARROW_TEST_VALUE", "caf\xC3\xA9");
+    char* read = Environment_GetVariable("SKARROW_TEST_VALUE");
+    ASSERT_NE(read, nullptr);
+    EXPECT_STREQ(read, "caf\xC3\xA9");
+    MemoryManager_Free(read);
+    value.reset();
     EXPECT_EQ(Environment_GetVariable("SKARROW_TEST_VALUE"), nullptr);
     EXPECT_FALSE(Stub_ReturnFalse());
 }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Files/Code/Code_Array.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/LoadSave.h"
 #include "Files/Run/Run_Step.h"
-#include "Files/Variable/Variable_Register.h"
+#include "Files/Function/Variable_Register.h"
 #include "tests/object/Game_TestSupport.h"
 #include "tests/object/Instance_TestSupport.h"
 

@@ -7,11 +7,12 @@
 #include <csignal>
 
 #include "Files/Code/Code_Header.h"
-#include "Files/IO/LoadSave.h"
+#include "Files/Support/Support_Paths.h"
+#include "Files/Support/LoadSave.h"
+#include "Files/Runner/Runner_Splash.h"
 #include "Win32/Win32_Main.h"
-#include "Win32/Win32_Paths.h"
-#include "Win32/Win32_Splash.h"
 #include "tests/support/TestProcess.h"
+#include "tests/support/TestIsolation.h"
 
 namespace {
 
@@ -55,15 +56,15 @@ TEST(SaveFolder, EmptyWithoutAProjectName) {
 }
 
 TEST(SaveFolder, DefaultsToTheHomeFolder) {
-    unsetenv("XDG_DATA_HOME");
-    setenv("HOME", "/home/tester", 1);
+    test::ScopedEnv data("XDG_DATA_HOME", nullptr);
+    test::ScopedEnv home("HOME", "/home/tester");
     Header_SetProjectName("my/game");
     EXPECT_EQ(GetSavePrePend(), "/home/tester/.local/share/my_game/");
 }
 
 TEST(SaveFolder, RoamingUsesTheConfigFolder) {
-    setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
-    setenv("HOME", "/home/tester", 1);
+    test::ScopedEnv config("XDG_CONFIG_HOME", "relative/ignored");
+    test::ScopedEnv home("HOME", "/home/tester");
     Header_SetProjectName("..");
     Header_SetInfoFlags(0x2000);
     EXPECT_EQ(GetSavePrePend(), "/home/tester/.config/_/");

@@ -7,7 +7,7 @@
 
 #include "Files/Base/Console.h"
 #include "Files/Math/Math_Matrix.h"
-#include "Win32/Host.h"
+#include "Platform/Host.h"
 
 namespace {
 

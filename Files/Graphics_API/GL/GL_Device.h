@@ -42,7 +42,6 @@ private:
     std::shared_ptr<GLContextLife> m_life;
     GLuint m_name;
     uint32_t m_length;
-    bool m_dynamic;
     bool m_locked = false;
 };
 

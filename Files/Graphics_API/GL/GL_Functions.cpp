@@ -1,7 +1,7 @@
 #include "Files/Graphics_API/GL/GL_Functions.h"
 
 #include "Files/Base/Console.h"
-#include "Win32/Host.h"
+#include "Platform/Host.h"
 
 GLFunctions gl;
 

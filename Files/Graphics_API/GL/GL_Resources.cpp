@@ -12,7 +12,7 @@ constexpr GLenum kUploadUnit = GL_TEXTURE0 + 15;
 // ---- vertex buffers -------------------------------------------------------------------
 
 CGLVertexBuffer::CGLVertexBuffer(std::shared_ptr<GLContextLife> life, GLuint name, uint32_t length, bool dynamic)
-    : m_life(std::move(life)), m_name(name), m_length(length), m_dynamic(dynamic) {}
+    : m_life(std::move(life)), m_name(name), m_length(length) {}
 
 CGLVertexBuffer::~CGLVertexBuffer() {
     if (!m_life->alive) return;

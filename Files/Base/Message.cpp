@@ -1,0 +1,17 @@
+#include "Files/Base/Message.h"
+
+#include "Files/Base/Console.h"
+
+namespace {
+
+MessageBoxHook g_messageBox = nullptr;
+
+}  // namespace
+
+int ShowMessage(const char* text) {
+    if (!text) text = "";
+    // Logged as well, so that a box that cannot be shown (headless runs) loses nothing.
+    Console_Main().Output("%s\n", text);
+    return g_messageBox ? g_messageBox(text) : 0;
+}
+void Room_SetMessageBoxHook(MessageBoxHook hook) { g_messageBox = hook; }

@@ -1,0 +1,18 @@
+#include "Files/Code/Code_Pending.h"
+
+namespace {
+int32_t g_pendingRoom = kPendingRoomNone;
+bool g_quitRequested = false;
+}  // namespace
+
+int32_t Run_GetPendingRoom() { return g_pendingRoom; }
+void Run_SetPendingRoom(int32_t code) { g_pendingRoom = code; }
+
+void Run_RequestQuit() { g_quitRequested = true; }
+bool Run_QuitRequested() { return g_quitRequested; }
+void Run_ClearQuitRequest() { g_quitRequested = false; }
+
+void Run_ResetPending() {
+    g_pendingRoom = kPendingRoomNone;
+    g_quitRequested = false;
+}

@@ -1,3 +1,0 @@
-#include "Files/Physics/Physics_Main.h"
-
-void Physics_SetAssertHook(bool) {}

@@ -1,0 +1,327 @@
+#include "Files/Room/Room_Collision.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "Files/Object/Instance_Class.h"
+#include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_Event.h"
+#include "Files/Object/Object_Lists.h"
+#include "Files/Object/Object_Pass.h"
+#include "Files/Object/Object_SpriteLookup.h"
+#include "Files/Option/Option_Main.h"
+#include "Files/Room/Room_Class.h"
+#include "Files/Room/Room_RTree.h"
+
+namespace {
+
+// An intrusive list of instances threaded through one of their links; the head is a sentinel.
+struct LinkList {
+    InstanceLink head{&head, &head, nullptr};
+    ptrdiff_t offset = 0;  // of the link inside an instance
+
+    bool Holds(const InstanceLink& link) const { return link.owner == &head; }
+    bool Empty() const { return head.next == &head; }
+    CInstance* OwnerOf(InstanceLink* link) const {
+        return reinterpret_cast<CInstance*>(reinterpret_cast<char*>(link) - offset);
+    }
+    void Unlink(InstanceLink& link) {
+        if (!Holds(link)) return;
+        link.previous->next = link.next;
+        link.next->previous = link.previous;
+        link.Reset();
+    }
+    void LinkAtHead(CInstance* instance, InstanceLink& link) {
+        Unlink(link);
+        offset = reinterpret_cast<char*>(&link) - reinterpret_cast<char*>(instance);
+        link.next = head.next;
+        link.previous = &head;
+        head.next->previous = &link;
+        head.next = &link;
+        link.owner = &head;
+    }
+    CInstance* First() const { return Empty() ? nullptr : OwnerOf(head.next); }
+    void UnlinkAll() {
+        while (!Empty()) Unlink(*head.next);
+    }
+};
+
+struct CollisionState {
+    RTree* tree = nullptr;
+    LinkList dirty;
+    LinkList candidates;
+    std::vector<std::pair<CInstance*, CInstance*>> pairs;
+    int32_t pass = 0;
+    int32_t tests = 0;
+    int32_t hits = 0;
+    bool inPhase = false;
+};
+CollisionState g_collision;
+
+RTreeRect RectOf(const InstanceBox& b) {
+    return {std::min(b.left, b.right), std::min(b.top, b.bottom), std::max(b.left, b.right),
+            std::max(b.top, b.bottom)};
+}
+
+InstanceBox BoxOf(const CInstance* i) { return {i->bbox_left, i->bbox_top, i->bbox_right, i->bbox_bottom}; }
+
+bool HasCollisionsEnabled(const CInstance* i) { return i->object && (i->object->flags & kObjectFlagCollisions); }
+
+void Insert(CInstance* instance) {
+    g_collision.tree->InsertRect(RectOf(BoxOf(instance)), instance);
+    instance->collision_entry = 1;
+}
+
+// Takes the instance's entry out: under the box it was filed under, else anywhere.
+void RemoveEntry(CInstance* instance, const InstanceBox& box) {
+    RTree* tree = g_collision.tree;
+    if (!tree || !instance->collision_entry) return;
+    if (tree->RemoveRect(RectOf(box), instance)) tree->RemoveRect(tree->RootCover(), instance);
+    instance->collision_entry = 0;
+}
+
+RTree& Tree() {
+    if (!g_collision.tree) g_collision.tree = new RTree();
+    return *g_collision.tree;
+}
+
+// Either object has a collision event against the other's.
+bool WantsPair(const CInstance* a, const CInstance* b) {
+    return (a->object && a->object->FindEvent(kEventCollision, b->object_index)) ||
+           (b->object && b->object->FindEvent(kEventCollision, a->object_index));
+}
+
+void MoveBack(CInstance* i) {
+    i->SetPosition(i->xprevious, i->yprevious);
+    i->path_position = i->path_positionprevious;
+}
+
+void MoveBySpeed(CInstance* i) { i->SetPosition(i->x + i->hspeed, i->y + i->vspeed); }
+
+// The pair meets: the other becomes a candidate, solid instances go back to where they were,
+// both collision events run, and solid ones move on unless that makes them meet again. The pair
+// index is read again after each event: an event may free either instance.
+void HandlePair(size_t index, bool tree) {
+    auto alive = [index] {
+        const auto& p = g_collision.pairs[index];
+        return p.first && p.second;
+    };
+    CInstance* c = g_collision.pairs[index].first;
+    CInstance* e = g_collision.pairs[index].second;
+    ++g_collision.hits;
+    if (tree) g_collision.candidates.LinkAtHead(e, e->candidate_link);
+    const bool solid = c->solid || e->solid;
+    if (solid) {
+        MoveBack(c);
+        MoveBack(e);
+    }
+    PerformEvent_ForInstance(c, e, kEventCollision, e->object_index);
+    if (!alive()) return;
+    PerformEvent_ForInstance(e, c, kEventCollision, c->object_index);
+    if (!alive() || !solid) return;
+    c->FollowPath();
+    e->FollowPath();
+    MoveBySpeed(c);
+    MoveBySpeed(e);
+    if (c->CollisionInstance(e, true)) {
+        MoveBack(c);
+        MoveBack(e);
+    }
+}
+
+bool MeetsForPhase(CInstance* a, CInstance* b) {
+    return a->CollisionInstance(b, true) && !a->deactivated && !b->deactivated;
+}
+
+struct PhaseSearch {
+    CInstance* candidate;
+};
+
+bool PairCallback(CInstance* e, void* user) {
+    CInstance* c = static_cast<PhaseSearch*>(user)->candidate;
+    ++g_collision.tests;
+    if (e != c && Collision_IsSearchable(e) && e->collision_pass != g_collision.pass && WantsPair(c, e))
+        Collision_AddPair(c, e);
+    return true;
+}
+
+void TreePhase() {
+    std::vector<CInstance*> kept;
+    if (g_collision.tree) {
+        Collision_UpdateDirty();
+        LinkList& list = g_collision.candidates;
+        while (CInstance* c = list.First()) {
+            if (!Collision_IsSearchable(c)) {
+                list.Unlink(c->candidate_link);
+                continue;
+            }
+            PhaseSearch search{c};
+            g_collision.tree->Search(RectOf(BoxOf(c)), PairCallback, &search);
+            list.Unlink(c->candidate_link);
+            // A precise animated mask can change while the instance stands still.
+            SpriteCollisionInfo info;
+            if (c->precise && Sprite_GetCollisionInfo(c->CollisionSpriteIndex(), &info) && info.frameCount > 1)
+                kept.push_back(c);
+            c->collision_pass = g_collision.pass;
+        }
+    }
+    ++g_collision.pass;
+    g_collision.candidates.UnlinkAll();
+    for (CInstance* c : kept) g_collision.candidates.LinkAtHead(c, c->candidate_link);
+
+    for (size_t k = 0; k < g_collision.pairs.size(); ++k) {
+        CInstance* c = g_collision.pairs[k].first;
+        CInstance* e = g_collision.pairs[k].second;
+        if (!c || !e || !MeetsForPhase(c, e)) continue;
+        HandlePair(k, true);
+    }
+}
+
+void ListPhase() {
+    for (int32_t k = 0; k < ObjectLists_PairCount(); ++k) {
+        const CollisionPair* pair = ObjectLists_Pair(k);
+        if (!pair || !pair->inUse || !pair->objectA || !pair->objectB) continue;
+        CObject* a = pair->objectA;
+        CObject* b = pair->objectB;
+        if (a->instances.count == 0) continue;
+        const uint64_t p = Run_NextPass();
+        auto current = [p](const CInstance* i) { return i && i->IsActive() && i->creation_stamp <= p; };
+        for (ObjectInstanceNode* na = a->instances.head; na; na = na->next) {
+            CInstance* ia = na->instance;
+            if (!current(ia)) continue;
+            for (ObjectInstanceNode* nb = b->instances.head; nb; nb = nb->next) {
+                CInstance* ib = nb->instance;
+                if (!current(ib) || !current(ia) || !ia->CollisionInstance(ib, true)) continue;
+                g_collision.pairs.clear();
+                g_collision.pairs.emplace_back(ia, ib);
+                if (MeetsForPhase(ia, ib)) HandlePair(0, false);
+                // An event freed one of them: the lists walked here changed under the walk.
+                if (!g_collision.pairs[0].first || !g_collision.pairs[0].second) {
+                    g_collision.pairs.clear();
+                    return;
+                }
+            }
+        }
+    }
+    g_collision.pairs.clear();
+}
+
+}  // namespace
+
+bool Collision_TreeEnabled() { return Option_Is(kOptionCollisionTree); }
+
+RTree* Collision_GetTree() { return g_collision.tree; }
+
+void Collision_MarkDirty(CInstance* instance) {
+    if (!instance || !Collision_TreeEnabled()) return;
+    g_collision.dirty.LinkAtHead(instance, instance->dirty_link);
+    g_collision.candidates.LinkAtHead(instance, instance->candidate_link);
+}
+
+void Collision_UpdateDirty() {
+    LinkList& list = g_collision.dirty;
+    while (CInstance* i = list.First()) {
+        list.Unlink(i->dirty_link);
+        if (i->IsActive()) i->ComputeBoundingBox(true);
+    }
+}
+
+void Collision_AddInstance(CInstance* instance) {
+    if (!instance || !Collision_TreeEnabled()) return;
+    Tree();
+    instance->ComputeBoundingBox(true);
+    g_collision.candidates.LinkAtHead(instance, instance->candidate_link);
+}
+
+void Collision_UpdateEntry(CInstance* instance, const InstanceBox& oldBox) {
+    if (!Collision_TreeEnabled() || !instance->IsActive() || !HasCollisionsEnabled(instance)) return;
+    // Only instances of the running room are filed.
+    if (Instance_FindById(instance->id) != instance) return;
+    Tree();
+    RemoveEntry(instance, oldBox);
+    Insert(instance);
+}
+
+void Collision_RemoveInstance(CInstance* instance) {
+    RemoveEntry(instance, BoxOf(instance));
+    g_collision.dirty.Unlink(instance->dirty_link);
+    g_collision.candidates.Unlink(instance->candidate_link);
+    if (g_collision.inPhase) {
+        for (auto& pair : g_collision.pairs)
+            if (pair.first == instance || pair.second == instance) pair = {nullptr, nullptr};
+    }
+}
+
+void Collision_DeleteTree() {
+    delete g_collision.tree;
+    g_collision.tree = nullptr;
+}
+
+void Collision_RebuildTree() {
+    Collision_DeleteTree();
+    Tree();
+    CRoom* room = Room_GetCurrent();
+    if (!room) return;
+    for (CInstance* i = room->active.first; i; i = i->next) i->collision_entry = 0;
+    for (CInstance* i = room->active.first; i; i = i->next) {
+        if (!i->IsActive() || !HasCollisionsEnabled(i)) continue;
+        if (!i->bbox_dirty)
+            Insert(i);
+        else
+            i->ComputeBoundingBox(true);
+    }
+}
+
+void Collision_Free() {
+    Collision_DeleteTree();
+    g_collision.dirty.UnlinkAll();
+    g_collision.candidates.UnlinkAll();
+    g_collision.pairs.clear();
+    g_collision.pairs.shrink_to_fit();
+}
+
+bool Collision_IsSearchable(const CInstance* i) {
+    return i && i->IsActive() && i->constructed == 1 && Instance_FindById(i->id) == i;
+}
+
+void Collision_AddPair(CInstance* a, CInstance* b) { g_collision.pairs.emplace_back(a, b); }
+
+void Run_CollisionEvents() {
+    g_collision.pairs.clear();
+    g_collision.tests = 0;
+    g_collision.hits = 0;
+    g_collision.inPhase = true;
+    if (Collision_TreeEnabled())
+        TreePhase();
+    else
+        ListPhase();
+    g_collision.inPhase = false;
+}
+
+CollisionStatistics Collision_GetStatistics() {
+    return {g_collision.pass, g_collision.tests, g_collision.hits};
+}
+
+int32_t Collision_PairCount() { return int32_t(g_collision.pairs.size()); }
+
+void Collision_GetPair(int32_t index, CInstance** a, CInstance** b) {
+    const bool in = index >= 0 && index < Collision_PairCount();
+    *a = in ? g_collision.pairs[size_t(index)].first : nullptr;
+    *b = in ? g_collision.pairs[size_t(index)].second : nullptr;
+}
+
+int32_t Collision_GetCandidates(CInstance** out, int32_t capacity) {
+    int32_t n = 0;
+    const LinkList& list = g_collision.candidates;
+    for (InstanceLink* link = list.head.next; link != &list.head; link = link->next, ++n)
+        if (n < capacity) out[n] = list.OwnerOf(link);
+    return n;
+}
+
+bool Collision_IsCandidate(const CInstance* instance) {
+    return g_collision.candidates.Holds(instance->candidate_link);
+}
+
+bool Collision_IsDirty(const CInstance* instance) { return g_collision.dirty.Holds(instance->dirty_link); }

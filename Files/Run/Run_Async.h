@@ -1,0 +1,17 @@
+// Asynchronous results (purchases, HTTP, dialogs, saves) and the platform layer's per-frame
+// callbacks that produce them, delivered as asynchronous events. No service of this runner
+// produces one yet: the null implementation (Run_AsyncNull.cpp) always has an empty queue.
+#pragma once
+
+#include <cstdint>
+
+// The platform layer's per-frame callbacks.
+void Platform_ProcessCallbacks();
+// Drains the asynchronous results into asynchronous events.
+void ProcessAsyncEvents();
+// The maps of the asynchronous event being delivered, of the current event data and of the
+// current purchase; -1 when there is none.
+struct AsyncMapIds {
+    int32_t load, eventData, purchase;
+};
+AsyncMapIds Async_MapIds();

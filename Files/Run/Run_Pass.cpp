@@ -1,8 +1,0 @@
-#include "Files/Run/Run_Pass.h"
-
-namespace {
-uint64_t g_passCounter = 0;
-}  // namespace
-
-uint64_t Run_GetPassCounter() { return g_passCounter; }
-uint64_t Run_NextPass() { return g_passCounter++; }

@@ -1,0 +1,32 @@
+// libFuzzer target: INI texts (options.ini, ini_open files) through the parser, lookups of the
+// names the text itself holds, an edit and the write-back to text.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "Files/Support/IniFile.h"
+#include "Platform/MemoryManager.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    IniFile ini;
+    ini.SetText(text.c_str());
+    // Every section and key read back by name, as the runner's readers do.
+    for (IniSection* section = ini.Sections(); section; section = section->next) {
+        for (IniKey* key = section->keys; key; key = key->next) {
+            if (!section->name || !key->name) continue;
+            ini.ReadString(section->name, key->name, "");
+            ini.ReadInt(section->name, key->name, 0);
+        }
+    }
+    ini.WriteString("DEFAULT", "Debug", "1");
+    if (ini.Sections() && ini.Sections()->name) ini.DeleteSection(ini.Sections()->name);
+    char* written = ini.ToText();
+    if (written) {
+        // The written text parses again.
+        IniFile again;
+        again.SetText(written);
+        MemoryManager_Free(written);
+    }
+    return 0;
+}

@@ -1,0 +1,225 @@
+// Build-time tool: writes the fuzzers' seed corpora, every file made here by the project's own
+// writer and encoders, so that no outside file ever enters the corpora.
+//
+//     skarrow_fuzz_seeds <folder>    (writes <folder>/gamedata, <folder>/image, <folder>/ini)
+//
+// Game files whose names start with "room_" hold rooms; the others end at their first tick, so
+// a whole runner can run them to the end.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Files/Graphics_API/Image_DDS.h"
+#include "tests/graphics/ImageFixtures.h"
+#include "tools/writer/DataWriter.h"
+
+namespace {
+
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && ok;
+}
+
+std::vector<uint8_t> Pixels(int32_t w, int32_t h) { return test::CoordinatePixels(w, h); }
+
+// Variables with no occurrences and one built-in function, in the layout of the data version
+// (counts and local names from version 15).
+void AddVariablesAndFunctions(Writer::CGameDataWriter& file) {
+    const bool newLayout = file.DataVersion() > 14;
+    file.AddCustomChunk("VARI", [newLayout](Writer::CChunkWriter& w) {
+        if (newLayout) {
+            w.U32(1);
+            w.U32(2);
+            w.U32(1);
+        }
+        const char* names[] = {"score_total", "level", "x"};
+        const int32_t kinds[] = {-5, -1, -1};
+        for (int i = 0; i < 3; ++i) {
+            w.String(names[i]);
+            if (newLayout) {
+                w.I32(kinds[i]);
+                w.I32(i);
+            }
+            w.U32(0);
+            w.U32(0);
+        }
+    });
+    file.AddCustomChunk("FUNC", [newLayout](Writer::CChunkWriter& w) {
+        if (newLayout) w.U32(1);
+        w.String("abs");
+        w.U32(0);
+        w.U32(0);
+        if (!newLayout) return;
+        w.U32(1);  // one script's local names
+        w.U32(1);
+        w.String("scr_move");
+        w.U32(0);
+        w.String("step");
+    });
+}
+
+// Every resource kind the chunk readers know, a few records each.
+void AddResources(Writer::CGameDataWriter& file) {
+    Writer::GameOptions& options = file.Options();
+    options.constants = {{"@@SleepMargin", "15"}, {"@@DrawColour", "4294967295"}, {"MAX_LIVES", "3"}};
+    Writer::LanguageTable& languages = file.Languages();
+    languages.entryNames = {"hello", "bye"};
+    languages.languages.resize(2);
+    languages.languages[0].texts = {"Hello", "Bye"};
+    languages.languages[1].name = "French";
+    languages.languages[1].texts = {"Bonjour", "Salut"};
+    file.Sounds().Add("snd_jump");
+    file.AudioGroups().Add("audiogroup_default");
+    const int32_t page = file.AddTexturePng(8, 8, Pixels(8, 8));
+    const int32_t entry = file.AddEntry(int16_t(page), 0, 0, 4, 4);
+    const int32_t second = file.AddEntry(int16_t(page), 4, 4, 4, 4);
+    Writer::Sprite& sprite = file.Sprites().Add("spr_player");
+    sprite.width = sprite.height = 4;
+    sprite.bboxRight = sprite.bboxBottom = 3;
+    sprite.frames = {entry, second};
+    sprite.masks = {sprite.FullMask(), sprite.FullMask(0)};
+    Writer::Background& background = file.Backgrounds().Add("bg_sky");
+    background.entry = entry;
+    Writer::Path& path = file.Paths().Add("path_loop");
+    path.kind = 1;
+    path.points = {{0, 0, 100}, {32, 0, 50}, {32, 32, 100}};
+    file.Scripts().Add("scr_move");
+    file.Scripts().Add("scr_jump");
+    file.GlobalCode() = {0};
+    Writer::Font& font = file.Fonts().Add("fnt_main");
+    font.entry = entry;
+    font.first = 65;
+    font.last = 66;
+    font.glyphs = {{65, 0, 0, 2, 4, 3, 0, {{66, -1}}}, {66, 2, 0, 2, 4, 3, 0, {}}};
+    Writer::Timeline& timeline = file.Timelines().Add("tl_intro");
+    timeline.moments = {{0, {1}}, {30, {0, 1}}};
+    Writer::Object& parent = file.Objects().Add("obj_parent");
+    parent.AddEvent(0, 0, 0);
+    Writer::Object& player = file.Objects().Add("obj_player");
+    player.sprite = 0;
+    player.parent = 0;
+    player.AddEvent(3, 0, 1);
+    player.AddEvent(8, 0, 0);
+    file.AddChunk("DAFL");
+    file.AddChunk("CODE");
+    AddVariablesAndFunctions(file);
+    file.EmbeddedImages().Add("img_icon").image = Writer::Image_EncodePng(2, 2, Pixels(2, 2));
+}
+
+void AddRooms(Writer::CGameDataWriter& file) {
+    Writer::Room& room = file.Rooms().Add("rm_start");
+    room.AddInstance(1, 16, 16);
+    room.AddInstance(0, 48, 16).creationCode = 1;
+    room.views[0].visible = 1;
+    if (file.NewFormat()) {
+        Writer::RoomLayer& layer = room.layers.emplace_back();
+        layer.name = "Instances";
+        layer.instanceIds = {100000, 100001};
+        Writer::RoomLayer& tiles = room.layers.emplace_back();
+        tiles.name = "Tiles";
+        tiles.type = Writer::RoomLayer::kTilemap;
+        tiles.mapWidth = tiles.mapHeight = 2;
+        tiles.cells = {0, 1, 1, 0};
+    } else {
+        Writer::RoomTile& tile = room.tiles.emplace_back();
+        tile.background = 0;
+    }
+    file.Rooms().Add("rm_next");
+}
+
+struct GameSeed {
+    const char* name;
+    std::function<void(Writer::CGameDataWriter&)> make;
+};
+
+std::vector<GameSeed> GameSeeds() {
+    return {
+        {"default", [](Writer::CGameDataWriter& file) {
+             file.Options();
+             file.Languages();
+             file.AddChunk("DAFL");
+             file.AddChunk("CODE");
+             file.AddChunk("VARI");
+             file.AddChunk("FUNC");
+         }},
+        {"old_format", [](Writer::CGameDataWriter& file) { AddResources(file); }},
+        {"old_layout_options", [](Writer::CGameDataWriter& file) {
+             file.Header().version = 5;
+             AddResources(file);
+             file.Options().oldLayout = true;
+         }},
+        {"new_format", [](Writer::CGameDataWriter& file) {
+             file.Header().major = 2;
+             AddResources(file);
+         }},
+        {"room_old_format", [](Writer::CGameDataWriter& file) {
+             AddResources(file);
+             AddRooms(file);
+         }},
+        {"room_new_format", [](Writer::CGameDataWriter& file) {
+             file.Header().major = 2;
+             AddResources(file);
+             AddRooms(file);
+         }},
+    };
+}
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> ImageSeeds() {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    seeds.emplace_back("rgba.png", Writer::Image_EncodePng(5, 3, Pixels(5, 3)));
+    std::vector<std::vector<uint8_t>> rows(4, std::vector<uint8_t>{0x1B});
+    seeds.emplace_back("palette.png", test::PngCustom(4, 4, PNG_COLOR_TYPE_PALETTE, 2, rows,
+                                                      {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}}, {0, 128}));
+    std::vector<std::vector<uint8_t>> grey(3, std::vector<uint8_t>{0x10, 0x80, 0xF0});
+    seeds.emplace_back("grey.png", test::PngCustom(3, 3, PNG_COLOR_TYPE_GRAY, 8, grey));
+    std::vector<uint8_t> rgb(size_t(9) * 7 * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = uint8_t(i * 7);
+    seeds.emplace_back("rgb.jpg", test::Jpeg(9, 7, 3, rgb));
+    seeds.emplace_back("grey.jpg", test::Jpeg(4, 4, 1, std::vector<uint8_t>(16, 0x55)));
+    std::vector<uint8_t> indices(size_t(6) * 5);
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i % 3);
+    const std::vector<GifColorType> colours = {{0, 0, 0}, {255, 0, 0}, {0, 0, 255}};
+    seeds.emplace_back("plain.gif", test::Gif(6, 5, colours, indices, 0, -1));
+    seeds.emplace_back("transparent.gif", test::Gif(6, 5, colours, indices, 1, 2, true));
+    std::vector<uint8_t> bgra(size_t(8) * 8 * 4, 0x7F);
+    seeds.emplace_back("dxt5.dds", DDS_EncodeDXT5(bgra.data(), 8, 8));
+    return seeds;
+}
+
+std::vector<std::pair<std::string, std::string>> IniSeeds() {
+    return {
+        {"options.ini",
+         "[DEFAULT]\nOrientLandscape=True\nOrientPortrait=0\nDebug=1\nTrace=0\n\n[Windows]\nStartFullscreen=0\n"},
+        {"comments.ini", "\xEF\xBB\xBF; a comment\n# another\n[scores]\n  first = 100 \nsecond=\"quoted ; text\"\n"
+                         "[scores]\nthird=3\r\n[empty]\n"},
+        {"broken.ini", "key_before_section=1\n[unclosed\nname=value\n=no name\n[ok]\nlast"},
+    };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string root = argv[1];
+    for (const char* sub : {"", "/gamedata", "/image", "/ini"}) mkdir((root + sub).c_str(), 0755);
+    bool ok = true;
+    for (const GameSeed& seed : GameSeeds()) {
+        Writer::CGameDataWriter file;
+        file.Header();
+        seed.make(file);
+        ok = WriteBytes(root + "/gamedata/" + seed.name + ".win", file.Build()) && ok;
+    }
+    for (const auto& [name, bytes] : ImageSeeds()) ok = WriteBytes(root + "/image/" + name, bytes) && ok;
+    for (const auto& [name, text] : IniSeeds())
+        ok = WriteBytes(root + "/ini/" + name, std::vector<uint8_t>(text.begin(), text.end())) && ok;
+    if (!ok) fprintf(stderr, "cannot write the seeds under %s\n", root.c_str());
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Tests of scripts/check_layers on small trees of its own."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_layers")
+
+LAYERS = """# lowest first
+1 Platform  the bottom
+2 Base      above it
+3 Code      one level
+3 Object    the same level
+4 Run       the top of the runner
+5 Win32     the host
+"""
+
+
+class CheckLayers(unittest.TestCase):
+    def tree(self, files, layers=LAYERS):
+        holder = tempfile.TemporaryDirectory()
+        self.addCleanup(holder.cleanup)
+        root = holder.name
+        os.makedirs(os.path.join(root, "scripts"))
+        with open(os.path.join(root, "scripts", "layers.txt"), "w") as f:
+            f.write(layers)
+        for name, text in files.items():
+            path = os.path.join(root, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(text)
+        return root
+
+    def run_check(self, root, *extra):
+        return subprocess.run([sys.executable, CHECK, "--root", root, *extra], capture_output=True, text=True)
+
+    def test_downward_and_same_level_includes_pass(self):
+        root = self.tree({
+            "Files/Code/Code_A.cpp": '#include "Files/Object/Object_B.h"\n#include "Files/Base/Base_C.h"\n',
+            "Files/Object/Object_B.h": '#include "Files/Code/Code_A.h"\n#include "Platform/P.h"\n',
+            "Win32/Main.cpp": '#include "Files/Run/Run_D.h"\n#include <SDL2/SDL.h>\n',
+        })
+        result = self.run_check(root)
+        self.assertEqual(result.returncode, 0, result.stdout)
+        self.assertEqual(result.stdout, "")
+
+    def test_an_upward_include_fails_with_its_line_and_areas(self):
+        root = self.tree({
+            "Platform/Memory.cpp": '#include "Platform/Memory.h"\n\n#include "Files/Base/Console.h"\n',
+            "Files/Object/Object_B.cpp": '// a comment\n  #  include "Files/Run/Run_D.h"\n',
+        })
+        result = self.run_check(root)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout.splitlines(), [
+            'Files/Object/Object_B.cpp:2: #  include "Files/Run/Run_D.h": Object (level 3) includes Run (level 4)',
+            'Platform/Memory.cpp:3: #include "Files/Base/Console.h": Platform (level 1) includes Base (level 2)',
+            "2 include(s) from a lower area into a higher one",
+        ])
+
+    def test_report_mode_lists_but_passes(self):
+        root = self.tree({"Files/Base/Base_C.cpp": '#include "Win32/Main.h"\n'})
+        result = self.run_check(root, "--report")
+        self.assertEqual(result.returncode, 0)
+        self.assertIn("Base (level 2) includes Win32 (level 5)", result.stdout)
+
+    def test_an_include_beside_the_source_counts_from_its_folder(self):
+        root = self.tree({
+            "Files/Code/Code_A.cpp": '#include "../Run/Run_D.h"\n#include "Code_A.h"\n',
+            "Files/Run/Run_D.h": "",
+            "Files/Code/Code_A.h": "",
+        })
+        result = self.run_check(root)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn('Files/Code/Code_A.cpp:1: #include "../Run/Run_D.h": Code (level 3) includes Run (level 4)',
+                      result.stdout)
+
+    def test_an_area_missing_from_the_list_fails(self):
+        root = self.tree({"Files/Sound/Sound_A.cpp": "", "Files/Code/Code_A.cpp": '#include "Files/Font/Font_A.h"\n'})
+        result = self.run_check(root)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("Files/Sound/Sound_A.cpp: area Sound is not in scripts/layers.txt", result.stdout)
+        self.assertIn("area Font is not in scripts/layers.txt", result.stdout)
+
+    def test_a_malformed_list_is_refused(self):
+        for layers in ("Platform the bottom\n", "1 Platform a\n2 Platform b\n"):
+            with self.subTest(layers=layers):
+                result = self.run_check(self.tree({}, layers))
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn("layers.txt:", result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()

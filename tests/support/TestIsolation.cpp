@@ -1,0 +1,124 @@
+#include "tests/support/TestIsolation.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "Files/Base/Common.h"
+#include "Files/Base/Console.h"
+#include "Files/Code/Code_Convert.h"
+#include "Files/Base/GameData.h"
+#include "Files/Buffer/Buffer_Ids.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_GC.h"
+#include "Files/Code/Code_Main.h"
+#include "Files/Debug/Debug_Error.h"
+#include "Files/Function/Function_Misc.h"
+#include "Files/Graphics/Graphics_Gui.h"
+#include "Files/Graphics/Graphics_Support.h"
+#include "Files/Graphics/Graphics_Window.h"
+#include "Files/Base/Timer.h"
+#include "Files/Code/Code_Header.h"
+#include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_Frame.h"
+#include "Files/Graphics/Graphics_Surfaces.h"
+#include "Files/IO/IO_Main.h"
+#include "Files/Object/Instance_Class.h"
+#include "Files/Run/Run_Loop.h"
+#include "Files/Object/Object_Pass.h"
+#include "Files/Code/Code_Pending.h"
+#include "Files/Runner/Runner_CommandLine.h"
+#include "Files/Runner/Runner_FunctionGroups.h"
+#include "Files/Runner/Runner_Globals.h"
+#include "Files/Runner/Runner_StartUp.h"
+#include "Platform/Host.h"
+#include "Files/Support/Support_Paths.h"
+
+namespace test {
+
+void UseBuiltinTable() {
+    // The count of the whole table, known once it has been registered in this process.
+    static int32_t wholeTable = -1;
+    if (wholeTable > 0 && Code_Function_Count() == wholeTable) return;
+    Code_Function_Clear();
+    for (int group = 0; group <= int(FunctionGroup::Tazu); ++group) FunctionGroup_Register(FunctionGroup(group));
+    wholeTable = Code_Function_Count();
+}
+
+void ResetGlobalState() {
+    Console_Reset();
+    Game_SetNewFormat(false);
+    Error_Reset();
+    Script_ResetErrorState();
+    Value_SetEpsilon(1e-10);
+    Date_SetUseLocalTime(true);
+    CameraManager_Free();
+    Win32_ResetPaths();
+    Header_Reset();
+    Timer_Reset();
+    IO_Reset();
+    Run_ResetPending();
+    Run_ResetPassCounter();
+    Run_ResetLoop();
+    RunGlobals_Reset();
+    Runner_ResetStartUp();
+    CommandLine_Reset();
+    Instance_ResetDestroyed();
+    Batch_ResetDrawCalls();
+    Batch_SetMethod(kBatchMethodGrowing);
+    Batch_SetIntelMode(false);
+    Batch_SetBaseTextureStage(0);
+    Draw_SetCurrentInstance(nullptr);
+    Surface_Reset();
+    Host_Reset();
+    Window_Reset();
+    WindowCoords_Reset();
+    Frame_Reset();
+    GUI_Reset();
+    GC_ResetPasses();
+    Buffer_DeleteAll();
+    GameData_ClearFailure();
+}
+
+ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
+    if (const char* old = getenv(name)) m_saved = old;
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (m_saved)
+        setenv(m_name.c_str(), m_saved->c_str(), 1);
+    else
+        unsetenv(m_name.c_str());
+}
+
+ScopedWorkingFolder::ScopedWorkingFolder(const std::string& folder) {
+    char* current = getcwd(nullptr, 0);
+    if (current) m_saved = current;
+    free(current);
+    m_changed = !m_saved.empty() && chdir(folder.c_str()) == 0;
+}
+
+ScopedWorkingFolder::~ScopedWorkingFolder() {
+    if (m_changed) (void)!chdir(m_saved.c_str());
+}
+
+namespace {
+
+// Before each test, whatever an earlier test in the process left behind is undone.
+class ResetBeforeEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { ResetGlobalState(); }
+};
+
+const bool g_installed = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBeforeEachTest);
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace test

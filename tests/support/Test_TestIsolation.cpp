@@ -1,0 +1,44 @@
+// The helpers that let tests share one process.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "Files/Code/Code_Function.h"
+#include "tests/support/TestIsolation.h"
+
+namespace {
+
+TEST(ScopedEnvironment, AVariableGetsBackItsValueOrItsAbsence) {
+    setenv("SKARROW_ISOLATION_SET", "before", 1);
+    unsetenv("SKARROW_ISOLATION_UNSET");
+    {
+        test::ScopedEnv set("SKARROW_ISOLATION_SET", "during");
+        test::ScopedEnv unset("SKARROW_ISOLATION_UNSET", "during");
+        test::ScopedEnv removed("SKARROW_ISOLATION_SET", nullptr);
+        EXPECT_EQ(getenv("SKARROW_ISOLATION_SET"), nullptr);
+        EXPECT_STREQ(getenv("SKARROW_ISOLATION_UNSET"), "during");
+    }
+    EXPECT_STREQ(getenv("SKARROW_ISOLATION_SET"), "before");
+    EXPECT_EQ(getenv("SKARROW_ISOLATION_UNSET"), nullptr);
+    unsetenv("SKARROW_ISOLATION_SET");
+}
+
+TEST(WholeBuiltinTable, IsRegisteredOnceAndAgainAfterATestClearedIt) {
+    test::UseBuiltinTable();
+    const int32_t whole = Code_Function_Count();
+    int32_t id = -1;
+    ASSERT_TRUE(Code_Function_Find("surface_create", &id));
+    const int32_t surfaceCreate = id;
+    test::UseBuiltinTable();
+    EXPECT_EQ(Code_Function_Count(), whole) << "asking again registers nothing twice";
+    Code_Function_Clear();
+    Code_Function_Register("own_row", nullptr, 0, 0);
+    test::UseBuiltinTable();
+    EXPECT_EQ(Code_Function_Count(), whole);
+    EXPECT_TRUE(Code_Function_Find("surface_create", &id));
+    EXPECT_EQ(id, surfaceCreate) << "the same indices";
+    EXPECT_FALSE(Code_Function_Find("own_row", &id));
+}
+
+}  // namespace
