@@ -8,7 +8,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Main.h"
-#include "Files/Code/Code_With.h"
+#include "Files/Room/Room_With.h"
 #include "Game/QVL/QVL_Value.h"
 #include "Game/QVL/QVL_Variable.h"
 
