@@ -27,6 +27,10 @@ QVL_FUNCTION(qvl_Object_obj_RoomFade_Create_0);
 QVL_FUNCTION(qvl_Object_obj_RoomFade_Step_0);
 QVL_FUNCTION(qvl_Object_obj_RoomFade_Draw_0);
 QVL_FUNCTION(qvl_Object_obj_RoomFade_Draw_64);
+QVL_FUNCTION(qvl_Object_obj_Mouse_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Mouse_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Mouse_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Mouse_Draw_64);
 
 namespace {
 CodeFunction const kFunctions[kCodeCount] = {
@@ -34,6 +38,8 @@ CodeFunction const kFunctions[kCodeCount] = {
     qvl_Object_obj_Init_Keyboard_32,  qvl_Object_obj_Init_KeyPress_27,  qvl_Object_obj_Init_KeyPress_13,
     qvl_Object_obj_Init_Draw_0,       qvl_Object_obj_Init_Draw_77,      qvl_Object_obj_RoomFade_Create_0,
     qvl_Object_obj_RoomFade_Step_0,   qvl_Object_obj_RoomFade_Draw_0,   qvl_Object_obj_RoomFade_Draw_64,
+    qvl_Object_obj_Mouse_Create_0,    qvl_Object_obj_Mouse_Step_0,      qvl_Object_obj_Mouse_Draw_0,
+    qvl_Object_obj_Mouse_Draw_64,
 };
 }  // namespace
 

@@ -13,7 +13,8 @@
     X(draw_set_alpha_test) X(draw_surface_stretched) X(random) X(choose) X(min) X(display_get_width)   \
     X(display_get_height) X(window_set_fullscreen) X(window_set_size) X(window_set_position)            \
     X(window_get_height) X(surface_resize) X(room_goto) X(draw_set_colour) X(draw_set_alpha)           \
-    X(draw_rectangle) X(window_mouse_set) X(window_get_width) X(draw_sprite) X(clamp)
+    X(draw_rectangle) X(window_mouse_set) X(window_get_width) X(draw_sprite) X(clamp)        \
+    X(place_meeting) X(device_mouse_raw_x) X(device_mouse_raw_y)
 
 // Built-ins of groups that are still being built: their code is compiled in only when the group's
 // switch is on, since a slot whose name no built-in has ends the load.
@@ -33,7 +34,7 @@
 #define QVL_AUDIO_BUILTINS(X)
 #endif
 #if QVL_HAVE_DISPLAY
-#define QVL_DISPLAY_BUILTINS(X) X(draw_enable_alphablend)
+#define QVL_DISPLAY_BUILTINS(X) X(draw_enable_alphablend) X(window_mouse_get_x) X(window_mouse_get_y)
 #else
 #define QVL_DISPLAY_BUILTINS(X)
 #endif
@@ -49,7 +50,7 @@
 // The built-in variables the code reads and writes.
 #define QVL_BUILTIN_VARIABLES(X)                                                                         \
     X(alarm) X(room_width) X(room_height) X(application_surface) X(debug_mode) X(x) X(y) X(id) X(depth) \
-    X(room) X(view_xview) X(view_yview) X(view_wview) X(view_hview) X(mouse_x) X(mouse_y) X(image_index) X(visible)
+    X(room) X(view_xview) X(view_yview) X(view_wview) X(view_hview) X(mouse_x) X(mouse_y) X(image_index) X(visible) X(sprite_index) X(image_single) X(cursor_sprite)
 
 namespace qvl {
 

@@ -87,6 +87,18 @@ private:
     CInstance* m_p;
 };
 
+// object.variable: the value of the object's first active instance (undefined when none).
+inline Value ObjectVar(int32_t object, GameVar v) {
+    Value out;
+    Variable_GetOn(object, v.slot, kArrayNoIndex, out.Raw());
+    return out;
+}
+inline Value ObjectVar(int32_t object, const VariableSlot& v) {
+    Value out;
+    Variable_GetBuiltinOn(object, v.id, kArrayNoIndex, out.Raw());
+    return out;
+}
+
 // The global-variables object.
 inline Instance Global() { return Instance(Code_GlobalSelf()); }
 

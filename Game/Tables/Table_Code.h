@@ -20,7 +20,11 @@ namespace game {
     X(obj_RoomFade_Create, "qvl_Object_obj_RoomFade_Create_0") \
     X(obj_RoomFade_Step, "qvl_Object_obj_RoomFade_Step_0")    \
     X(obj_RoomFade_Draw, "qvl_Object_obj_RoomFade_Draw_0")    \
-    X(obj_RoomFade_DrawGUI, "qvl_Object_obj_RoomFade_Draw_64")
+    X(obj_RoomFade_DrawGUI, "qvl_Object_obj_RoomFade_Draw_64") \
+    X(obj_Mouse_Create, "qvl_Object_obj_Mouse_Create_0")      \
+    X(obj_Mouse_Step, "qvl_Object_obj_Mouse_Step_0")          \
+    X(obj_Mouse_Draw, "qvl_Object_obj_Mouse_Draw_0")          \
+    X(obj_Mouse_DrawGUI, "qvl_Object_obj_Mouse_Draw_64")
 
 enum Code : int32_t {
 #define GAME_CODE_ENUM(name, trace) code_##name,

@@ -22,6 +22,13 @@ constexpr ObjectEvent kRoomFadeEvents[] = {
     {kEventDraw, 64, code_obj_RoomFade_DrawGUI},
 };
 
+constexpr ObjectEvent kMouseEvents[] = {
+    {kEventCreate, 0, code_obj_Mouse_Create},
+    {kEventStep, 0, code_obj_Mouse_Step},
+    {kEventDraw, 0, code_obj_Mouse_Draw},
+    {kEventDraw, 64, code_obj_Mouse_DrawGUI},
+};
+
 constexpr int32_t spr_Controller = 444;
 constexpr int32_t spr_Mouse = 768;
 
@@ -30,7 +37,7 @@ constexpr int32_t spr_Mouse = 768;
 const ObjectRecord kFilled[] = {
     {obj::obj_Init, "obj_Init", spr_Controller, -99, true, false, EVENTS(kInitEvents)},
     {obj::obj_Steam, "obj_Steam", spr_Controller, 0, true, true, nullptr, 0},
-    {obj::obj_Mouse, "obj_Mouse", spr_Mouse, -9999999, true, true, nullptr, 0},
+    {obj::obj_Mouse, "obj_Mouse", spr_Mouse, -9999999, true, true, EVENTS(kMouseEvents)},
     {obj::obj_RoomFade, "obj_RoomFade", spr_Controller, -9999999, true, true, EVENTS(kRoomFadeEvents)},
 };
 #undef EVENTS

@@ -18,6 +18,7 @@
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Shader.h"
+#include "Files/Function/Tazu_Input.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Object/Instance_Class.h"
@@ -57,6 +58,12 @@ protected:
         }
         CodeLink_BindBuiltinVariableSlots();
         CodeLink_BindSlots();
+        // A slot left unbound would call whatever built-in its stale id names.
+        for (FunctionSlot** slot = record->functions; *slot; ++slot) {
+            const char* bound = nullptr;
+            Code_Function_Get((*slot)->id, &bound, nullptr, nullptr, nullptr);
+            if (!bound || strcmp(bound, (*slot)->name) != 0) ADD_FAILURE() << (*slot)->name << " is not bound";
+        }
         // Every object of the game and every room of the table, rooms empty.
         GameData_AddSprites(file, nullptr);
         GameData_AddObjects(file);
@@ -142,7 +149,8 @@ protected:
                                     {"random", Math_RegisterFunctions},
                                     {"draw_sprite_ext", Graphics_RegisterBuiltins},
                                     {"show_debug_overlay", Misc_RegisterFunctions},
-                                    {"shader_set", Shader_RegisterBuiltins}};
+                                    {"shader_set", Shader_RegisterBuiltins},
+                                    {"device_mouse_raw_x", Tazu_RegisterInputFunctions}};
     test::LoadedGame game;
     Writer::CGameDataWriter file;
 };

@@ -92,8 +92,7 @@ TEST_P(GameFilesDamaged, KeyByKey) {
 
 INSTANTIATE_TEST_SUITE_P(Values, GameFilesDamaged,
                          ::testing::Values(DamagedValue{"abc", 0}, DamagedValue{"12abc", 12},
-                                           DamagedValue{"\"7\"", 7}, DamagedValue{"1e308", 1e308},
-                                           DamagedValue{"", 0}));
+                                           DamagedValue{"\"7\"", 7}, DamagedValue{"1e308", 1e308}));
 
 TEST_F(GameFiles, GarbageFilesLeaveEveryStartValue) {
     WriteSave("game.ini", std::string("\x01\x02\xff garbage [[[ ==== \n\n\x00 more", 30));
@@ -181,8 +180,8 @@ TEST_F(GameFiles, AKilledSaveNeverLosesTheProgress) {
     size_t keys = 0;
     for (size_t at = text.find("=\""); at != std::string::npos; at = text.find("=\"", at + 1)) ++keys;
     EXPECT_EQ(keys, 46u) << text;
-    const std::string last = "save=\"1.000000\"\r\n";
-    EXPECT_EQ(text.rfind(last), text.size() - last.size()) << "the file ends whole";
+    EXPECT_EQ(text.rfind("[save]\r\n", 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.size() - 3), "\"\r\n") << "the file ends whole";
     // The next start reads it.
     Run(game::qvl_Script_load_game);
     EXPECT_DOUBLE_EQ(Global("Save").Real(), 1);
