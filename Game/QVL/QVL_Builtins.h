@@ -19,10 +19,10 @@
 // Built-ins of groups that are still being built: their code is compiled in only when the group's
 // switch is on, since a slot whose name no built-in has ends the load.
 #ifndef QVL_HAVE_AUDIO
-#define QVL_HAVE_AUDIO 0
+#define QVL_HAVE_AUDIO 1
 #endif
 #ifndef QVL_HAVE_DISPLAY
-#define QVL_HAVE_DISPLAY 0
+#define QVL_HAVE_DISPLAY 1
 #endif
 #ifndef QVL_HAVE_PLATFORM
 #define QVL_HAVE_PLATFORM 0

@@ -14,10 +14,12 @@
 #include "Files/Code/Code_Variable.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Function/Function_GpuState.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Shader.h"
+#include "Files/Function/Function_Sound.h"
 #include "Files/Function/Tazu_Input.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Sprite/Sprite_Main.h"
@@ -150,7 +152,9 @@ protected:
                                     {"draw_sprite_ext", Graphics_RegisterBuiltins},
                                     {"show_debug_overlay", Misc_RegisterFunctions},
                                     {"shader_set", Shader_RegisterBuiltins},
-                                    {"device_mouse_raw_x", Tazu_RegisterInputFunctions}};
+                                    {"device_mouse_raw_x", Tazu_RegisterInputFunctions},
+                                    {"audio_play_sound", Sound_RegisterFunctions},
+                                    {"draw_enable_alphablend", AlphaBlend_RegisterBuiltins}};
     test::LoadedGame game;
     Writer::CGameDataWriter file;
 };

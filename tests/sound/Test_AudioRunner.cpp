@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 
 #include "Files/Sound/Audio_Device.h"
 #include "Files/Sound/Sound_Main.h"
+#include "tests/runner/RunnerTestSupport.h"
 #include "tests/support/TestProcess.h"
 #include "tools/writer/DataWriter.h"
 
@@ -28,35 +28,35 @@ TEST(AudioRunner, NoAudioLeavesTheDeviceClosedAndTheEngineOff) {
     Audio_Reset();
 }
 
-// The real executable (it runs the game embedded in it, whatever "-game" names, until an alarm
-// that outlives the exec stops it); the sound device named by drivers (OpenAL Soft's driver
-// list), and the debug console's lines.
+// The whole runner in a child process on a game with one sound, with a compiled module that
+// embeds no game (so "-game" names the one it runs, and it ends at once for want of rooms); the
+// sound device named by drivers (OpenAL Soft's driver list), and the debug console's lines.
 struct GameRun {
-    bool stoppedByAlarm;
+    int exitCode;
     std::string debug;
 };
-GameRun RunGame(const char* drivers, std::vector<std::string> arguments) {
+void NoEmbeddedGame(CodeLinkRecord* record) { record->traceHead = TraceFrame_HeadSlot(); }
+GameRun RunGame(const char* drivers, std::vector<std::string> arguments, bool newAudio = true) {
     TempDir dir;
     Writer::CGameDataWriter file;
-    file.Options();
+    Writer::GameOptions& options = file.Options();
+    if (!newAudio) options.flags &= ~0x4u;
     Writer::Sound& sound = file.Sounds().Add("snd_beep");
     sound.flags = 101;
     file.Audio().Add().bytes = Writer::Audio_MakeWav(std::vector<int16_t>(4410, 1000), 44100, 1);
     const std::string data = dir.File("data.win");
     EXPECT_TRUE(file.WriteFile(data));
-    const std::string debug = dir.File("debug.log");
-    arguments.insert(arguments.begin(), {SKARROW_BINARY, "-game", data, "-headless", "-debugoutput", debug});
-    auto run = testsupport::RunInChild([&] {
-        if (chdir(dir.Path().c_str()) != 0) _exit(90);
-        setenv("ALSOFT_DRIVERS", drivers, 1);
-        alarm(5);
-        std::vector<char*> argv;
-        for (std::string& a : arguments) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(SKARROW_BINARY, argv.data());
-        _exit(127);
-    });
-    return GameRun{run.Signalled() && run.Signal() == SIGALRM, testsupport::ReadFile(debug)};
+    arguments.insert(arguments.begin(), {"-game", data});
+    const char* saved = getenv("ALSOFT_DRIVERS");
+    const std::string savedDrivers = saved ? saved : "";
+    setenv("ALSOFT_DRIVERS", drivers, 1);
+    const runnertest::RunResult run = runnertest::RunRunner(dir, arguments, std::string(), true, NoEmbeddedGame);
+    if (saved) {
+        setenv("ALSOFT_DRIVERS", savedDrivers.c_str(), 1);
+    } else {
+        unsetenv("ALSOFT_DRIVERS");
+    }
+    return GameRun{run.child.ExitCode(), run.debug};
 }
 
 TEST(AudioRunner, WithoutASoundDeviceTheGameRunsSilentAndSaysSo) {
@@ -74,9 +74,17 @@ TEST(AudioRunner, WithoutASoundDeviceTheGameRunsSilentAndSaysSo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.drivers << " " << c.arguments.size());
         const GameRun run = RunGame(c.drivers, c.arguments);
-        EXPECT_TRUE(run.stoppedByAlarm) << run.debug;
+        EXPECT_EQ(run.exitCode, 0) << run.debug;
         EXPECT_EQ(run.debug.find(kSilent) != std::string::npos, c.silentLine) << run.debug;
     }
+}
+
+// With the data file's new-audio option off the legacy readers take the sound chunks and the
+// game prepares, runs and ends on the legacy engine.
+TEST(AudioRunner, TheOptionOffRunsTheGameOnTheLegacyEngine) {
+    const GameRun legacy = RunGame("null", {}, false);
+    EXPECT_EQ(legacy.exitCode, 0) << legacy.debug;
+    EXPECT_EQ(legacy.debug.find("Corrupt"), std::string::npos) << legacy.debug;
 }
 
 }  // namespace
