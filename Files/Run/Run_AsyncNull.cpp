@@ -1,5 +1,4 @@
 #include "Files/Run/Run_Async.h"
 
+// The platform layer has no per-frame callbacks yet.
 void Platform_ProcessCallbacks() {}
-void ProcessAsyncEvents() {}
-AsyncMapIds Async_MapIds() { return AsyncMapIds{-1, -1, -1}; }
