@@ -39,9 +39,7 @@ QVL_FUNCTION(qvl_Object_obj_Init_Create_0) {
 
 QVL_FUNCTION(qvl_Object_obj_Init_Alarm_0) {
     Scope s(qvl_self, qvl_other, "qvl_Object_obj_Init_Alarm_0");
-#if QVL_HAVE_DISPLAY
     CallScript(qvl_Script_scr_Resolution, s);
-#endif
     s.self[b::alarm][1] = 20;
     return result;
 }
@@ -136,10 +134,8 @@ QVL_FUNCTION(qvl_Object_obj_Init_Draw_0) {
     // 3. Stage 2: the animated image with the intro sound.
     if (s.self[v::Splash] == 2) {
         FadeIn(s);
-#if QVL_HAVE_AUDIO
         if (s.self[v::fade] == 0 && s.self[v::dr] == 0 && !(audio_is_playing(s, snd_Intro1) > 0.5))
             CallScript(qvl_Script_audio_play_sound2, s, snd_Intro1, 1, 0);
-#endif
         if (s.self[v::fade] <= 0 && s.self[v::dr] == 0) {
             s.self[v::anim] = 0;
             s.self[v::scale] = 1;
@@ -154,9 +150,17 @@ QVL_FUNCTION(qvl_Object_obj_Init_Draw_0) {
     return result;
 }
 
+// The post-draw takes the application surface over from the engine and draws it through the glitch
+// shader. It stays switched off until the game's tests draw on a device with the game's compiled
+// shaders: without them shader_set reports the uncompiled shader and the splash stops; the engine
+// then draws the application surface itself.
+#ifndef QVL_SPLASH_POST_DRAW
+#define QVL_SPLASH_POST_DRAW 0
+#endif
+
 QVL_FUNCTION(qvl_Object_obj_Init_Draw_77) {
     Scope s(qvl_self, qvl_other, "qvl_Object_obj_Init_Draw_77");
-#if QVL_HAVE_PLATFORM
+#if QVL_SPLASH_POST_DRAW
     // 1.
     application_surface_draw_enable(s, false);
     // 2.
@@ -187,7 +191,7 @@ QVL_FUNCTION(qvl_Object_obj_Init_Draw_77) {
             s.self[v::dis2] = 0;
         }
     }
-#if QVL_HAVE_PLATFORM && QVL_HAVE_DISPLAY
+#if QVL_SPLASH_POST_DRAW
     if (s.self[v::Splash] >= 2) {
         // 5.
         shader_set(s, sha_Glitch);

@@ -20,7 +20,6 @@ QVL_FUNCTION(qvl_Object_obj_Mouse_Create_0) {
 QVL_FUNCTION(qvl_Object_obj_Mouse_Step_0) {
     Scope s(qvl_self, qvl_other, "qvl_Object_obj_Mouse_Step_0");
     Instance global = Global();
-#if QVL_HAVE_DISPLAY
     // 1. Inside the window, never on its outer edge.
     if (global[g::LockMouse] == 1)
         window_mouse_set(s, clamp(s, window_mouse_get_x(s), 1, window_get_width(s) - 1),
@@ -29,7 +28,6 @@ QVL_FUNCTION(qvl_Object_obj_Mouse_Step_0) {
     if (global[g::LockMouse] == 2)
         window_mouse_set(s, clamp(s, window_mouse_get_x(s), 1, display_get_width(s) - 1),
                          clamp(s, window_mouse_get_y(s), 1, display_get_height(s) - 1));
-#endif
     // 3. On the camera.
     if (instance_exists(s, obj::obj_Camera)) {
         s.self[b::x] = ObjectVar(obj::obj_Camera, b::x);
@@ -70,18 +68,12 @@ QVL_FUNCTION(qvl_Object_obj_Mouse_Draw_0) { return result; }
 QVL_FUNCTION(qvl_Object_obj_Mouse_Draw_64) {
     Scope s(qvl_self, qvl_other, "qvl_Object_obj_Mouse_Draw_64");
     Instance global = Global();
-#if QVL_HAVE_DISPLAY
     // 1.
     s.self[v::gx] = window_get_width(s);
     s.self[v::gy] = window_get_height(s);
     // 2.
     s.self[v::GUIScale] = clamp(s, s.self[v::gx] / 1920, 0.2, 5);
     s.self[v::GUIScaleY] = clamp(s, s.self[v::gy] / 1080, 0.2, 5);
-#else
-    // Until the window built-ins are in this build the pointer is drawn at its own size.
-    s.self[v::GUIScale] = 1;
-    s.self[v::GUIScaleY] = 1;
-#endif
     // 3.
     s.self[v::raw_x] = device_mouse_raw_x(s, 0);
     s.self[v::raw_y] = device_mouse_raw_y(s, 0);

@@ -20,9 +20,7 @@ QVL_FUNCTION(qvl_Object_obj_RoomFade_Create_0) {
 // Keeps the instance at the top left of view 0, so it stays inside the view.
 QVL_FUNCTION(qvl_Object_obj_RoomFade_Step_0) {
     Scope s(qvl_self, qvl_other, "qvl_Object_obj_RoomFade_Step_0");
-#if QVL_HAVE_DISPLAY
     s.self[v::gx] = window_get_width(s);
-#endif
     s.self[b::x] = s.self[b::view_xview][0] + s.self[v::xx] * s.self[b::view_wview][0] / 1920;
     s.self[b::y] = s.self[b::view_yview][0] + s.self[v::yy] * s.self[b::view_hview][0] / 1080;
     return result;
@@ -34,13 +32,8 @@ QVL_FUNCTION(qvl_Object_obj_RoomFade_Draw_0) { return result; }
 QVL_FUNCTION(qvl_Object_obj_RoomFade_Draw_64) {
     Scope s(qvl_self, qvl_other, "qvl_Object_obj_RoomFade_Draw_64");
     // 1.
-#if QVL_HAVE_DISPLAY
     s.self[v::gx] = window_get_width(s);
     s.self[v::GUIScale] = clamp(s, s.self[v::gx] / 1920, 0.2, 5);
-#else
-    // Until the window built-ins are in this build the overlay is laid out for 1920 x 1080.
-    s.self[v::GUIScale] = 1;
-#endif
     // 2.
     if (s.self[v::aa] < 1.05 && s.self[v::aa_r] == 0) s.self[v::aa] += 0.05;
     // 3.

@@ -27,9 +27,7 @@ QVL_FUNCTION(qvl_Script_game_init) {
         global[g::Debug] = 0;
     }
     // 4.
-#if QVL_HAVE_PLATFORM
     qvl_release_mode(s, true);
-#endif
     // 5.
     global[g::steam_api] = 0;
     global[g::GamepadEnable] = 0;
@@ -107,10 +105,8 @@ QVL_FUNCTION(qvl_Script_game_init) {
     global[g::KeyQ] = 81;
     global[g::KeyShift] = 16;
     // 6. Both groups only start loading.
-#if QVL_HAVE_AUDIO
     audio_group_load(s, ag_sounds);
     audio_group_load(s, ag_music);
-#endif
     // 7.
     global[g::Save] = 0;
     CallScript(qvl_Script_load_game, s);
@@ -156,10 +152,8 @@ QVL_FUNCTION(qvl_Script_game_init) {
     global[g::Gamepad][5] = ini_read_real(s, "settings", "interact", 3);
     ini_close(s);
     // 9. Both groups take their volumes at once.
-#if QVL_HAVE_AUDIO
     audio_group_set_gain(s, ag_music, global[g::Music], 0);
     audio_group_set_gain(s, ag_sounds, global[g::SoundVolume], 0);
-#endif
     return result;
 }
 

@@ -4,7 +4,6 @@
 
 namespace game {
 
-#if QVL_HAVE_DISPLAY
 
 using namespace qvl;
 using namespace qvl::fn;
@@ -64,6 +63,5 @@ QVL_FUNCTION(qvl_Script_scr_Resolution) {
     }
     return result;
 }
-#endif
 
 }  // namespace game

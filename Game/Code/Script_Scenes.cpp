@@ -23,7 +23,6 @@ QVL_FUNCTION(qvl_Script_room_fade) {
     return result;
 }
 
-#if QVL_HAVE_AUDIO
 // audio_play_sound2(sound, priority, loop): the playing instance, at the sound-effect volume.
 QVL_FUNCTION(qvl_Script_audio_play_sound2) {
     Scope s(qvl_self, qvl_other, "qvl_Script_audio_play_sound2");
@@ -40,6 +39,5 @@ QVL_FUNCTION(qvl_Script_audio_play_sound2) {
     Value_CopyAssign(result, s.self[v::play].Get().Raw());
     return result;
 }
-#endif
 
 }  // namespace game

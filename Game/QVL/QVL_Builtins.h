@@ -16,36 +16,12 @@
     X(draw_rectangle) X(window_mouse_set) X(window_get_width) X(draw_sprite) X(clamp)        \
     X(place_meeting) X(device_mouse_raw_x) X(device_mouse_raw_y)
 
-// Built-ins of groups that are still being built: their code is compiled in only when the group's
-// switch is on, since a slot whose name no built-in has ends the load.
-#ifndef QVL_HAVE_AUDIO
-#define QVL_HAVE_AUDIO 1
-#endif
-#ifndef QVL_HAVE_DISPLAY
-#define QVL_HAVE_DISPLAY 1
-#endif
-#ifndef QVL_HAVE_PLATFORM
-#define QVL_HAVE_PLATFORM 0
-#endif
-#if QVL_HAVE_AUDIO
-#define QVL_AUDIO_BUILTINS(X) \
-    X(audio_group_load) X(audio_group_set_gain) X(audio_is_playing) X(audio_play_sound) X(audio_sound_gain)
-#else
-#define QVL_AUDIO_BUILTINS(X)
-#endif
-#if QVL_HAVE_DISPLAY
-#define QVL_DISPLAY_BUILTINS(X) X(draw_enable_alphablend) X(window_mouse_get_x) X(window_mouse_get_y)
-#else
-#define QVL_DISPLAY_BUILTINS(X)
-#endif
-#if QVL_HAVE_PLATFORM
-#define QVL_PLATFORM_BUILTINS(X) \
-    X(qvl_release_mode) X(application_surface_draw_enable) X(application_get_position)
-#else
-#define QVL_PLATFORM_BUILTINS(X)
-#endif
+#define QVL_LATER_BUILTINS(X)                                                                     \
+    X(audio_group_load) X(audio_group_set_gain) X(audio_is_playing) X(audio_play_sound) X(audio_sound_gain) \
+    X(draw_enable_alphablend) X(window_mouse_get_x) X(window_mouse_get_y) X(qvl_release_mode)             \
+    X(application_surface_draw_enable) X(application_get_position)
 
-#define QVL_ALL_BUILTINS(X) QVL_BUILTINS(X) QVL_AUDIO_BUILTINS(X) QVL_DISPLAY_BUILTINS(X) QVL_PLATFORM_BUILTINS(X)
+#define QVL_ALL_BUILTINS(X) QVL_BUILTINS(X) QVL_LATER_BUILTINS(X)
 
 // The built-in variables the code reads and writes.
 #define QVL_BUILTIN_VARIABLES(X)                                                                         \

@@ -28,6 +28,7 @@
 #include "Files/Run/Run_Room.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Code/Code_BuiltinVariable.h"
+#include "Files/Function/Tazu_Functions.h"
 #include "Files/Function/Variable_Register.h"
 #include "Game/Game_Module.h"
 #include "Game/QVL/QVL_Value.h"
@@ -153,6 +154,7 @@ protected:
                                     {"show_debug_overlay", Misc_RegisterFunctions},
                                     {"shader_set", Shader_RegisterBuiltins},
                                     {"device_mouse_raw_x", Tazu_RegisterInputFunctions},
+                                    {"qvl_release_mode", Platform_RegisterBuiltins},
                                     {"audio_play_sound", Sound_RegisterFunctions},
                                     {"draw_enable_alphablend", AlphaBlend_RegisterBuiltins}};
     test::LoadedGame game;
