@@ -1,6 +1,8 @@
 // Binary and text file handles and the legacy file: bytes written reach the save area on close,
 // read back as written, line ends and numbers read as scripts expect, and wrong handles are
 // refused with their messages.
+#include "Files/Buffer/Buffer_Ids.h"
+#include "Files/Buffer/Buffer_Main.h"
 #include "tests/function/File_TestSupport.h"
 
 namespace {
@@ -51,6 +53,30 @@ TEST_F(FileHandles, BinaryBytesReachTheSaveAreaOnCloseAndReadBack) {
     EXPECT_EQ(Call("file_bin_read_byte", r).real(), 0.0);  // past the end
     EXPECT_EQ(errors.Take(), "Error reading byte.");
     EXPECT_EQ(Call("file_bin_size", r).real(), 4.0);
+}
+
+TEST_F(FileHandles, BufferFilesAndBinaryHandlesReadEachOther) {
+    Buffer_RegisterFunctions();
+    const double out = Call("buffer_create", 4, int(eBuffer_Fixed), 1).real();
+    for (int byte : {7, 0, 200, 13}) Call("buffer_write", out, int(eBuffer_U8), byte);
+    Call("buffer_save", out, "round/trip.bin");
+    EXPECT_EQ(Read(save + "/round/trip.bin"), std::string("\x07\x00\xc8\x0d", 4));
+    const double r = Call("file_bin_open", "round/trip.bin", 0).real();
+    ASSERT_GE(r, 1.0);
+    for (int byte : {7, 0, 200, 13}) EXPECT_EQ(Call("file_bin_read_byte", r).real(), byte);
+    Call("file_bin_close", r);
+
+    // And back: a file written through a handle loads as a buffer of its bytes.
+    const double w = Call("file_bin_open", "round/back.bin", 1).real();
+    for (int byte : {1, 2, 3}) Call("file_bin_write_byte", w, byte);
+    Call("file_bin_close", w);
+    const double in = Call("buffer_load", "round/back.bin").real();
+    ASSERT_GE(in, 0.0);
+    EXPECT_EQ(Call("buffer_get_size", in).real(), 3.0);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(Call("buffer_peek", in, k, int(eBuffer_U8)).real(), k + 1);
+    EXPECT_EQ(errors.Take(), "");
+    Call("buffer_delete", out);
+    Call("buffer_delete", in);
 }
 
 TEST_F(FileHandles, BinaryModesReadWriteAndRewrite) {
