@@ -24,7 +24,7 @@
 #include "Files/Run/Run_Room.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Variable/Variable_Access.h"
-#include "Files/Variable/Variable_Builtin.h"
+#include "Files/Code/Code_BuiltinVariable.h"
 #include "Files/Function/Variable_Register.h"
 #include "tools/writer/DataWriter.h"
 

@@ -8,7 +8,6 @@
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Debug/Debug_Error.h"
-#include "Files/Graphics/Graphics_Surfaces.h"
 
 namespace {
 
@@ -232,7 +231,7 @@ void F_BufferGetAddress(ScriptValue* result, CInstance*, CInstance*, int argc, S
 void F_BufferGetSurface(ScriptValue*, CInstance*, CInstance*, int argc, ScriptValue* args) {
     if (!HasArgs(argc, 5)) return;
     const int32_t surface = Arg_Int32(args, 1);
-    if (!Surface_Exists(surface)) {
+    if (!Buffer_SurfaceExists(surface)) {
         Error_ShowAction("Error in buffer_get_surface(): surface does not exist", false);
         return;
     }
@@ -243,7 +242,7 @@ void F_BufferGetSurface(ScriptValue*, CInstance*, CInstance*, int argc, ScriptVa
 void F_BufferSetSurface(ScriptValue*, CInstance*, CInstance*, int argc, ScriptValue* args) {
     if (!HasArgs(argc, 5)) return;
     const int32_t surface = Arg_Int32(args, 1);
-    if (!Surface_Exists(surface)) {
+    if (!Buffer_SurfaceExists(surface)) {
         Error_ShowAction("Error in buffer_set_surface(): surface does not exist", false);
         return;
     }

@@ -150,3 +150,17 @@ int32_t Buffer_CopyFromMemory(IBuffer* destination, const void* source, int32_t 
 int32_t Buffer_CopyMemory(void* destination, int32_t destinationLength, const void* source, int32_t sourceLength,
                           int32_t sourceOffset, int32_t size, int32_t destinationOffset, bool destinationWraps,
                           bool sourceWraps);
+
+// The surfaces belong to the graphics area above the buffers; it installs their access when the
+// process starts. Without it every surface is missing.
+struct BufferSurfaceHooks {
+    bool (*exists)(int32_t surface) = nullptr;
+    // The surface's size in pixels; false when it is missing or has no texture or no pixels.
+    bool (*size)(int32_t surface, int32_t* width, int32_t* height) = nullptr;
+    // Its pixels, 4 bytes each in the device's order, in a memory-manager block the caller frees;
+    // null when they cannot be read.
+    uint8_t* (*readPixels)(int32_t surface, int32_t width, int32_t height) = nullptr;
+    void (*writePixels)(int32_t surface, const uint8_t* pixels, int32_t width, int32_t height) = nullptr;
+};
+void Buffer_SetSurfaceHooks(const BufferSurfaceHooks& hooks);
+bool Buffer_SurfaceExists(int32_t surface);

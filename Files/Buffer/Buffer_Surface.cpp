@@ -1,31 +1,27 @@
-// Surface pixels into and out of buffers.
+// Surface pixels into and out of buffers, through the access the graphics area installs.
 #include <cstring>
 
 #include "Files/Buffer/Buffer_Main.h"
-#include "Files/Graphics/Graphics_Surfaces.h"
-#include "Files/Graphics/Graphics_Texture.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
+BufferSurfaceHooks g_surfaces;
 
-// The surface's texture and size; false when it is missing.
-bool SurfaceSize(int32_t surface, GPUTexture** texture, int32_t* width, int32_t* height) {
-    if (!Surface_Exists(surface)) return false;
-    *texture = texture_get(Surface_GetTexture(surface));
-    *width = Surface_GetWidth(surface);
-    *height = Surface_GetHeight(surface);
-    return *texture && *width > 0 && *height > 0;
+bool SurfaceSize(int32_t surface, int32_t* width, int32_t* height) {
+    return g_surfaces.size && g_surfaces.size(surface, width, height);
 }
-
 }  // namespace
 
+void Buffer_SetSurfaceHooks(const BufferSurfaceHooks& hooks) { g_surfaces = hooks; }
+
+bool Buffer_SurfaceExists(int32_t surface) { return g_surfaces.exists && g_surfaces.exists(surface); }
+
 void IBuffer::GetSurface(int32_t surface, int32_t offset, int32_t rowGap) {
-    GPUTexture* texture;
     int32_t width, height;
-    if (!SurfaceSize(surface, &texture, &width, &height) || offset < 0 || rowGap < 0) return;
+    if (!SurfaceSize(surface, &width, &height) || offset < 0 || rowGap < 0) return;
     const int64_t rowBytes = int64_t(width) * 4;
     if (int64_t(offset) + (rowBytes + rowGap) * height > int64_t(size)) return;
-    uint8_t* block = Texture_ReadPixels(texture, 0, 0, width, height);
+    uint8_t* block = g_surfaces.readPixels ? g_surfaces.readPixels(surface, width, height) : nullptr;
     if (!block) return;
     for (int32_t row = 0; row < height; ++row)
         memcpy(data + offset + (rowBytes + rowGap) * row, block + rowBytes * row, size_t(rowBytes));
@@ -34,9 +30,8 @@ void IBuffer::GetSurface(int32_t surface, int32_t offset, int32_t rowGap) {
 }
 
 void IBuffer::SetSurface(int32_t surface, int32_t offset) {
-    GPUTexture* texture;
     int32_t width, height;
-    if (!SurfaceSize(surface, &texture, &width, &height) || offset < 0) return;
+    if (!SurfaceSize(surface, &width, &height) || offset < 0) return;
     if (int64_t(offset) + int64_t(width) * 4 * height > int64_t(size)) return;
-    Texture_WritePixels(data + offset, texture, 0, 0, width, height);
+    if (g_surfaces.writePixels) g_surfaces.writePixels(surface, data + offset, width, height);
 }

@@ -4,13 +4,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Files/Code/Code_BuiltinVariable.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Main.h"
-#include "Files/Code/Code_Variable.h"
-#include "Files/Variable/Variable_Access.h"
-#include "Files/Variable/Variable_Builtin.h"
-#include "Files/Debug/Debug_Error.h"
 #include "Files/Code/Code_Pending.h"
+#include "Files/Code/Code_Variable.h"
+#include "Files/Debug/Debug_Error.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -126,5 +125,5 @@ void CodeLink_BindSlots() {
 CInstance* Code_GlobalSelf() {
     // Global code runs with the global-variables object as self and other; compiled code only
     // hands it on to the variable routines, which tell it from instances.
-    return reinterpret_cast<CInstance*>(Variable_Globals());
+    return reinterpret_cast<CInstance*>(Code_GlobalObject());
 }

@@ -13,7 +13,6 @@
 #include "Files/Code/Code_Variable.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Code/Code_Pending.h"
-#include "Files/Steam/Steam_Main.h"
 
 namespace {
 
@@ -35,6 +34,7 @@ struct FirstPassState {
     uint32_t word72 = 0;
 };
 FirstPassState g_pass;
+void (*g_storefrontSwitch)(bool enabled) = nullptr;
 
 // A header field that is not in the chunk reads as 0 (absent), like a reference of 0.
 uint32_t Field(const GameChunk& chunk, uint32_t pos) {
@@ -83,7 +83,7 @@ void ReadHeaderFirstPass(const GameChunk& chunk, void (*registerBuiltins)()) {
     if (version > 12) Header_SetStorefrontAppId(int32_t(Field(chunk, 120)));
 
     const uint32_t flags = Header_InfoFlags();
-    if ((flags & kHeaderFlagStorefront) || Script_IsChildGame()) Steam_SetEnabled(true);
+    if (((flags & kHeaderFlagStorefront) || Script_IsChildGame()) && g_storefrontSwitch) g_storefrontSwitch(true);
     Code_Constant_SetLoadFlags(major >= 2, (flags & kHeaderFlagStorefront) != 0);
     Code_SetNewVariableLayout(version > 14);
     Code_Variable_SetNewLayout(version > 14);
@@ -426,5 +426,7 @@ bool Code_StringReference(int32_t index, uint32_t* reference) {
     if (index < 0 || index >= g_pass.stringCount) return false;
     return GameData_U32(g_pass.stringOffsets + uint32_t(index) * 4, reference);
 }
+
+void Code_SetStorefrontSwitch(void (*enable)(bool enabled)) { g_storefrontSwitch = enable; }
 
 void Code_LoadReset() { g_pass = FirstPassState{}; }

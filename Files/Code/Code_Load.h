@@ -21,6 +21,9 @@ void Code_Load(uint8_t* data, uint32_t length, void (*registerBuiltins)());
 
 // The second reading of the header, from the chunk walk (GEN8, or GEN7 and GENL).
 void Code_HeaderLoad(const GameChunk& chunk);
+// A header asking for the storefront (or a child game) turns it on through this switch, which the
+// storefront installs when the process starts.
+void Code_SetStorefrontSwitch(void (*enable)(bool enabled));
 // What the second reading keeps for the room table: the last instance and tile ids, and where
 // the room order stands in the payload (count word, then the indices).
 int32_t Header_LastInstanceId();

@@ -6,9 +6,8 @@
 #include "Files/Code/Code_NameMap.h"
 #include "Files/Code/Code_PtrArray.h"
 #include "Files/Code/Code_Value.h"
-#include "Files/Object/Object_Base.h"
-#include "Files/Variable/Variable_Access.h"
-#include "Files/Variable/Variable_Builtin.h"
+#include "Files/Code/Code_Object.h"
+#include "Files/Code/Code_BuiltinVariable.h"
 
 namespace {
 
@@ -98,6 +97,8 @@ struct NameTables {
     bool newLayout = false;
 };
 NameTables g_names;
+TZObjectBase* g_globalObject = nullptr;
+bool g_instanceNotFound = false;
 
 const char kUnknownVariable[] = "<unknown variable>";
 
@@ -242,19 +243,25 @@ const char* Code_Variable_GetName(const char* scriptName, int32_t kind, int32_t 
     return name ? name : kUnknownVariable;
 }
 
+TZObjectBase* Code_GlobalObject() { return g_globalObject; }
+void Code_SetGlobalObject(TZObjectBase* globals) { g_globalObject = globals; }
+
+bool Variable_InstanceNotFound() { return g_instanceNotFound; }
+void Variable_SetInstanceNotFound(bool notFound) { g_instanceNotFound = notFound; }
+
 int32_t Code_Variable_FindGlobal(const char* name) { return Linear(g_names.globals, name); }
 
 int32_t Code_Variable_FindInstance(const char* name) { return NameMap_Find(&g_names.instanceMap, name); }
 
 int32_t Code_Variable_Find(TZObjectBase* owner, const char* name) {
-    if (owner && owner == Variable_Globals() && owner->slots) return Code_Variable_FindGlobal(name);
+    if (owner && owner == Code_GlobalObject() && owner->slots) return Code_Variable_FindGlobal(name);
     return Code_Variable_FindInstance(name);
 }
 
 int32_t Code_Variable_FindOrAdd(TZObjectBase* owner, const char* name) {
     int32_t slot = Code_Variable_Find(owner, name);
     if (slot >= 0 || !name) return slot;
-    if (owner && owner == Variable_Globals() && owner->slots) {
+    if (owner && owner == Code_GlobalObject() && owner->slots) {
         slot = g_names.globals.used;
         StoreGlobalName(slot, name);
     } else {

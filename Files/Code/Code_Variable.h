@@ -38,6 +38,15 @@ int32_t Code_Variable_Bind(const char* name, int32_t kind, int32_t index);
 bool Code_Variable_LoadLocals(const uint8_t* block, size_t blockSize, const uint8_t* data, size_t dataSize);
 const char* Code_Variable_GetName(const char* scriptName, int32_t kind, int32_t id);
 
+// The global-variables object (global object and self of global code), which the variable area
+// makes and frees; null before it is made.
+TZObjectBase* Code_GlobalObject();
+void Code_SetGlobalObject(TZObjectBase* globals);
+
+// Set when a target denoted no instance; cleared by the reads that test for it.
+bool Variable_InstanceNotFound();
+void Variable_SetInstanceNotFound(bool notFound);
+
 int32_t Code_Variable_Find(TZObjectBase* owner, const char* name);
 int32_t Code_Variable_FindOrAdd(TZObjectBase* owner, const char* name);
 int32_t Code_Variable_FindGlobal(const char* name);

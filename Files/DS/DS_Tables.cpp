@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Files/Code/Code_Object.h"
 #include "Files/DS/DS_Async.h"
 #include "Files/DS/DS_Containers.h"
-#include "Files/Object/Object_Base.h"
 #include "Platform/Thread.h"
 
 namespace {

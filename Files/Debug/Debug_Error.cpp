@@ -5,11 +5,11 @@
 
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Main.h"
-#include "Files/IO/IO_EventNames.h"
-#include "Files/Object/Event_Current.h"
-#include "Files/Object/Object_Name.h"
+#include "Files/Debug/Debug_EventNames.h"
+#include "Files/Code/Code_CurrentEvent.h"
+#include "Files/Debug/Debug_ObjectName.h"
 #include "Files/Code/Code_Pending.h"
-#include "Files/Timeline/Timeline_Name.h"
+#include "Files/Debug/Debug_TimelineName.h"
 
 namespace {
 

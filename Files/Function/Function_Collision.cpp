@@ -9,8 +9,9 @@
 #include "Files/Code/Code_Value.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Game_Builtins.h"
+#include "Files/Motion/Motion_Collision.h"
 #include "Files/Object/Instance_Class.h"
-#include "Files/Run/Run_CommandCollision.h"
+#include "Files/Run/Run_Command.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "Files/Code/Code_Argument.h"
+#include "Files/Code/Code_CurrentEvent.h"
 #include "Files/Function/Function_Misc_Builtins.h"
-#include "Files/Object/Event_Current.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 

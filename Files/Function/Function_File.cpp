@@ -11,9 +11,9 @@
 #include "Files/Code/Code_Argument.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_File_Builtins.h"
-#include "Files/IO/IO_FileSafety.h"
 #include "Files/IO/IO_VFile.h"
 #include "Files/Support/LoadSave.h"
+#include "Files/Support/Support_FileSafety.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

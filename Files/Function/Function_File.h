@@ -1,6 +1,6 @@
 // The file built-ins: binary and text file handles, the legacy text file, INI files, the file
 // system, file names, programs, the command line and the environment. Every name a script gives
-// goes through the file guard (Files/IO/IO_FileSafety.h): reads come from the save area, then
+// goes through the file guard (Files/Support/Support_FileSafety.h): reads come from the save area, then
 // the bundle; anything that creates, changes or deletes stays in the save area.
 #pragma once
 

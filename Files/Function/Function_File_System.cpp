@@ -15,7 +15,7 @@
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_File_Builtins.h"
-#include "Files/IO/IO_FileSafety.h"
+#include "Files/Support/Support_FileSafety.h"
 #include "Files/IO/IO_Shell.h"
 #include "Files/Support/LoadSave.h"
 #include "Files/Run/Run_Command.h"

@@ -17,7 +17,7 @@
 #include "Files/Object/Object_SpriteLookup.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Class.h"
-#include "Files/Run/Run_CommandCollision.h"
+#include "Files/Motion/Motion_Collision.h"
 #include "Files/Run/Run_CommandMotion.h"
 #include "Platform/Double.h"
 

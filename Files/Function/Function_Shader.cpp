@@ -14,7 +14,7 @@
 #include "Files/Graphics/Graphics_Shader.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_Display.h"
-#include "Files/Graphics_API/Graphics_ShaderTable.h"
+#include "Files/Graphics/Graphics_ShaderTable.h"
 #include "Files/Graphics/Graphics_Textures.h"
 
 namespace {

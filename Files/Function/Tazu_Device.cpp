@@ -13,6 +13,7 @@
 
 #include "Files/Base/Timer.h"
 #include "Files/Code/Code_Argument.h"
+#include "Files/Code/Code_BuiltinVariable.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/DS/DS_Containers.h"
 #include "Files/Function/Function_Data_Structures.h"
@@ -22,7 +23,6 @@
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Graphics/Graphics_Display.h"
 #include "Files/IO/IO_PauseEvent.h"
-#include "Files/Variable/Variable_Builtin.h"
 
 namespace {
 

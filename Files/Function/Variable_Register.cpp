@@ -1,6 +1,6 @@
 #include "Files/Function/Variable_Register.h"
 
-#include "Files/Variable/Variable_Builtin.h"
+#include "Files/Code/Code_BuiltinVariable.h"
 #include "Files/Variable/Variable_Convert.h"
 
 namespace {

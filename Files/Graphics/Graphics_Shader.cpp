@@ -8,7 +8,7 @@
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_StateCache.h"
 #include "Files/Graphics/Graphics_Display.h"
-#include "Files/Graphics_API/Graphics_ShaderTable.h"
+#include "Files/Graphics/Graphics_ShaderTable.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "Files/Buffer/Buffer_Main.h"
+#include "Files/Code/Code_CurrentEvent.h"
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Math/Math_Matrix.h"
-#include "Files/Object/Event_Current.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Room/Room_Class.h"
@@ -377,6 +377,11 @@ bool CameraManager_ReadFromBuffer(IBuffer* buffer) {
 // ---- the default camera ------------------------------------------------------------------
 
 void Camera_CreateDefault() { g_cameras.defaultId = CameraManager_CreateCamera()->id; }
+
+void Room_InitCameras() {
+    CameraManager_Reset();
+    Camera_CreateDefault();
+}
 int32_t Camera_GetDefaultId() { return g_cameras.defaultId; }
 void Camera_SetDefaultId(int32_t id) { g_cameras.defaultId = id; }
 

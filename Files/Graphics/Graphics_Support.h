@@ -88,6 +88,9 @@ CInstance* Camera_FindTarget(int32_t target);
 
 // The default camera of classic views: made while the game data is loaded.
 void Camera_CreateDefault();
+// The camera registry of new-format games emptied, and their default camera made, as the rooms are
+// loaded.
+void Room_InitCameras();
 int32_t Camera_GetDefaultId();
 void Camera_SetDefaultId(int32_t id);
 bool Camera_ActiveIsPerspective();

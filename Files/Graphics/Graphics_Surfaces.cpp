@@ -315,3 +315,10 @@ void Surface_DrawTiled(int32_t id, float x, float y, float xscale, float yscale,
         Texture_DrawTiled(r->page, 0, 0, x, y, xscale, yscale, hTiled, vTiled, left, top, width, height, colour,
                           alpha);
 }
+
+namespace {
+const bool g_bufferAccessInstalled = [] {
+    Surface_InstallBufferAccess();
+    return true;
+}();
+}  // namespace

@@ -84,3 +84,7 @@ void Texture_CopyRect(GPUTexture* destination, int32_t dx, int32_t dy, GPUTextur
                       int32_t width, int32_t height);
 // The pixel at (x, y) of the screen with red in the low byte and alpha on top; 0 on failure.
 uint32_t Screen_GetPixel(int32_t x, int32_t y);
+
+// Hands the buffers their access to the surfaces (buffer_get_surface, buffer_set_surface); done
+// once when the process starts.
+void Surface_InstallBufferAccess();

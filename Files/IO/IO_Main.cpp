@@ -12,8 +12,6 @@
 #include "Files/IO/IO_PauseEvent.h"
 #include "Files/IO/IO_State.h"
 #include "Files/Object/Instance_Class.h"
-#include "Files/Run/Run_Loop.h"
-#include "Files/Run/Run_MessagePump.h"
 #include "Platform/Host.h"
 
 namespace {
@@ -463,15 +461,26 @@ int32_t IO_GetDeviceMouseY(int32_t d) { return ValidDevice(d) ? Window_GetDevice
 int32_t IO_GetRawMouseX() { return S().live.rawMouseX; }
 int32_t IO_GetRawMouseY() { return S().live.rawMouseY; }
 
+namespace {
+IOWaitHooks g_waitHooks{};
+
+bool GameRunning() { return g_waitHooks.isRunning && g_waitHooks.isRunning(); }
+void PumpMessages() {
+    if (g_waitHooks.pumpMessages) g_waitHooks.pumpMessages();
+}
+}  // namespace
+
+void IO_SetWaitHooks(const IOWaitHooks& hooks) { g_waitHooks = hooks; }
+
 // Both waits also end when the game is asked to stop meanwhile, so the window can still close.
 void IO_WaitForKey() {
     InputState& s = S();
     s.live.lastKey = 0;
     s.pending.lastKey = 0;
     s.pending.currentKey = 0;
-    while (s.pending.lastKey == 0 && Run_IsRunning()) {
-        Message_Pump();
-        if (s.pending.lastKey != 0 || !Run_IsRunning()) break;
+    while (s.pending.lastKey == 0 && GameRunning()) {
+        PumpMessages();
+        if (s.pending.lastKey != 0 || !GameRunning()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
@@ -480,9 +489,9 @@ void IO_WaitForMouseButton() {
     InputState& s = S();
     s.live.lastMouseButton[0] = 0;
     s.pending.lastMouseButton = 0;
-    while (s.pending.lastMouseButton == 0 && Run_IsRunning()) {
-        Message_Pump();
-        if (s.pending.lastMouseButton != 0 || !Run_IsRunning()) break;
+    while (s.pending.lastMouseButton == 0 && GameRunning()) {
+        PumpMessages();
+        if (s.pending.lastMouseButton != 0 || !GameRunning()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }

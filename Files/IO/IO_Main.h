@@ -106,3 +106,10 @@ int32_t IO_GetRawMouseY();
 // arrives.
 void IO_WaitForKey();
 void IO_WaitForMouseButton();
+// What the waits need of the frame loop above: whether the game still runs, and the pump of the
+// window's messages. The loop installs them when the process starts; without them a wait ends at once.
+struct IOWaitHooks {
+    bool (*isRunning)();
+    void (*pumpMessages)();
+};
+void IO_SetWaitHooks(const IOWaitHooks& hooks);

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "Files/Motion/Motion_Collision.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Path/Path_Class.h"
-#include "Files/Run/Run_CommandCollision.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Files/Object/Object_Base.h"
+#include "Files/Code/Code_Object.h"
 
 class CObject;
 class CCode;

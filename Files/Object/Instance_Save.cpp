@@ -5,9 +5,9 @@
 #include "Files/Buffer/Buffer_Main.h"
 #include "Files/Code/Code_Serialise.h"
 #include "Files/Code/Code_Variable.h"
+#include "Files/Code/Code_VariableList.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
-#include "Files/Object/Object_VariableList.h"
 #include "Platform/Double.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Files/Object/Object_Name.h"
+#include "Files/Debug/Debug_ObjectName.h"
 
 class CInstance;
 class CEvent;

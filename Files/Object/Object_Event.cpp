@@ -5,7 +5,7 @@
 #include "Files/Code/Code_Main.h"
 #include "Files/Code/Code_Record.h"
 #include "Files/Debug/Debug_Error.h"
-#include "Files/Object/Event_Current.h"
+#include "Files/Code/Code_CurrentEvent.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Room/Room_Class.h"

@@ -5,8 +5,8 @@
 
 #include "Files/Code/Code_Main.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/Debug/Debug_ObjectName.h"
 #include "Files/Object/Instance_Class.h"
-#include "Files/Object/Object_Name.h"
 #include "Files/Physics/PhysicsWorld_Class.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include "Files/Base/Common.h"
 #include "Files/Base/TimeSource.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/Debug/Debug_ObjectName.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Lists.h"
-#include "Files/Object/Object_Name.h"
 #include "Files/Object/Object_SpriteLookup.h"
 #include "Files/Room/Room_Class.h"
 

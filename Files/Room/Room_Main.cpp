@@ -7,7 +7,6 @@
 #include "Files/Code/Code_Load.h"
 #include "Files/Code/Code_RunState.h"
 #include "Files/Code/Code_Value.h"
-#include "Files/Graphics/Graphics_Support.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Room/Room_Class.h"
 #include "Platform/MemoryManager.h"
@@ -36,11 +35,6 @@ int32_t AppendSlot(CRoom* room, const char* name) {
 void NewRoomName(char* text, size_t size, int32_t number) { snprintf(text, size, "__newroom%d", number); }
 
 }  // namespace
-
-void Room_InitCameras() {
-    CameraManager_Reset();
-    Camera_CreateDefault();
-}
 
 void Room_Init() {
     g_rooms.rooms.SetLength(0);

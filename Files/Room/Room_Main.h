@@ -9,8 +9,6 @@ struct GameChunk;
 
 // Empties the table, the names and the room order.
 void Room_Init();
-// The camera registry of new-format games emptied, and their default camera made.
-void Room_InitCameras();
 // The ROOM reader: a template room per record. False (the data reported) when the chunk or a
 // record does not hold together.
 bool Room_Load(const GameChunk& chunk);

@@ -20,6 +20,9 @@ void Command_SetInstanceSprite(CInstance* instance, int32_t spriteIndex);
 // Live instances of a target: -3 all, an instance id, or an object with its descendants (and the
 // instances waiting to become the object).
 int32_t Command_InstanceNumber(int32_t target);
+// The live instances of the current room at the point destroyed, or changed into the object.
+void Command_PositionDestroy(float x, float y);
+void Command_PositionChange(float x, float y, int32_t objectIndex, bool perform);
 
 // The flush of the pending object changes: each listed instance moves to its new object's lists
 // and its place by depth; the list is emptied.

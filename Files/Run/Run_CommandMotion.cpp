@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "Files/Motion/Motion_Collision.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_SpriteLookup.h"
 #include "Files/Room/Room_Class.h"
-#include "Files/Run/Run_CommandCollision.h"
 #include "Platform/Double.h"
 
 namespace {

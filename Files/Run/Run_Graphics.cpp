@@ -24,7 +24,7 @@
 #include "Files/Graphics/Graphics_Textures.h"
 #include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Graphics/Graphics_Window.h"
-#include "Files/Graphics_API/Graphics_ShaderTable.h"
+#include "Files/Graphics/Graphics_ShaderTable.h"
 #include "Files/Graphics_API/Image_Builtin.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/IO_VirtualButtons.h"

@@ -17,7 +17,6 @@
 #include "Files/Run/Run_MessagePump.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Run/Run_Step.h"
-#include "Files/Runner/Runner_StartUp.h"
 #include "Files/Support/Support_Various.h"
 #include "Platform/MemoryManager.h"
 
@@ -135,7 +134,7 @@ int64_t Run_Tick() {
         // The rate the frame's own work would allow (fps_real).
         const int64_t busy = Timer_GetMicroseconds() - g_loop.frameStart;
         g_loop.fpsReal = busy > 0 ? float(1000000.0 / double(busy)) : 1000000.0f;
-        if (Runner_RelaunchPending()) Run_SetPendingRoom(kPendingRoomQuit);
+        if (Run_RelaunchPending()) Run_SetPendingRoom(kPendingRoomQuit);
 
         const int32_t code = Run_GetPendingRoom();
         if (code == kPendingRoomQuit || code == kPendingRoomEnd) {

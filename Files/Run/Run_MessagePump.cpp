@@ -1,6 +1,7 @@
 #include "Files/Run/Run_MessagePump.h"
 
 #include "Files/Code/Code_Pending.h"
+#include "Files/IO/IO_Main.h"
 #include "Files/Run/Run_Loop.h"
 #include "Platform/Host.h"
 
@@ -13,3 +14,11 @@ void Message_Pump() {
         Run_SetRunning(false);
     }
 }
+
+namespace {
+// The input waits (keyboard_wait, mouse_wait) pump the messages and end with the game.
+const bool g_waitHooksInstalled = [] {
+    IO_SetWaitHooks(IOWaitHooks{Run_IsRunning, Message_Pump});
+    return true;
+}();
+}  // namespace

@@ -27,7 +27,6 @@
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_Graphics.h"
 #include "Files/Run/Run_Step.h"
-#include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/StartValues.h"
@@ -35,9 +34,12 @@
 
 namespace {
 RunSoundHooks g_soundHooks;
+RunRunnerHooks g_runnerHooks;
 }  // namespace
 
 void Run_SetSoundHooks(const RunSoundHooks& hooks) { g_soundHooks = hooks; }
+void Run_SetRunnerHooks(const RunRunnerHooks& hooks) { g_runnerHooks = hooks; }
+bool Run_RelaunchPending() { return g_runnerHooks.relaunchPending && g_runnerHooks.relaunchPending(); }
 
 void Run_SoundTick() {
     if (g_soundHooks.tick) g_soundHooks.tick();
@@ -147,7 +149,7 @@ void RunRoomCreationCode(CRoom* room) {
         RunCode(scratch, room->creationCode);
         delete scratch;
     }
-    if (Runner_IsUnitTestMode()) {
+    if (g_runnerHooks.unitTestMode && g_runnerHooks.unitTestMode()) {
         fflush(stdout);
         exit(0);
     }

@@ -16,6 +16,16 @@ struct RunSoundHooks {
 void Run_SetSoundHooks(const RunSoundHooks& hooks);
 void Run_SoundTick();
 
+// What the loop asks of the start-up above it: whether a relaunch waits (the loop then quits), and
+// whether the runner runs headless for a unit test (the room's creation code then ends the
+// process). The start-up installs them when the process starts; without them both are false.
+struct RunRunnerHooks {
+    bool (*relaunchPending)() = nullptr;
+    bool (*unitTestMode)() = nullptr;
+};
+void Run_SetRunnerHooks(const RunRunnerHooks& hooks);
+bool Run_RelaunchPending();
+
 void Run_GameStart();
 void Run_GameEnd();
 // Makes room n current (building its running copy unless it was kept) and runs its start.

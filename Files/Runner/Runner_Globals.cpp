@@ -1,7 +1,7 @@
 #include "Files/Runner/Runner_Globals.h"
 
 #include "Files/Code/Code_Header.h"
-#include "Files/Object/Object_Base.h"
+#include "Files/Code/Code_Object.h"
 #include "Files/Variable/Variable_Access.h"
 #include "Files/Run/Run_Loop.h"
 #include "Files/Support/Support_Paths.h"

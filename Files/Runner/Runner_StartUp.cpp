@@ -57,8 +57,16 @@
 #include "Files/Support/Support_Paths.h"
 #include "Files/Timeline/Timeline_Main.h"
 #include "Files/Variable/Variable_Access.h"
-#include "Files/Variable/Variable_Builtin.h"
+#include "Files/Code/Code_BuiltinVariable.h"
 #include "Platform/Thread.h"
+
+namespace {
+// The frame loop asks for a waiting relaunch and for the headless unit-test mode through these.
+const bool g_runHooksInstalled = [] {
+    Run_SetRunnerHooks(RunRunnerHooks{Runner_RelaunchPending, Runner_IsUnitTestMode});
+    return true;
+}();
+}  // namespace
 
 namespace {
 

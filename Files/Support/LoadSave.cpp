@@ -13,7 +13,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Base/Utf8.h"
 #include "Files/Code/Code_Value.h"
-#include "Files/IO/IO_FileSafety.h"
+#include "Files/Support/Support_FileSafety.h"
 #include "Platform/MemoryManager.h"
 #include "Files/Support/Support_Paths.h"
 

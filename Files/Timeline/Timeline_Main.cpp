@@ -5,9 +5,9 @@
 
 #include "Files/Base/GameData.h"
 #include "Files/Code/Code_Value.h"
-#include "Files/Object/Event_Current.h"
+#include "Files/Code/Code_CurrentEvent.h"
 #include "Files/Object/Object_Event.h"
-#include "Files/Timeline/Timeline_Name.h"
+#include "Files/Debug/Debug_TimelineName.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

@@ -9,22 +9,13 @@
 #include "Files/Code/Code_Variable.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
-#include "Files/Object/Object_Name.h"
-#include "Files/Object/Object_VariableList.h"
+#include "Files/Debug/Debug_ObjectName.h"
+#include "Files/Code/Code_VariableList.h"
 #include "Files/Room/Room_Class.h"
-#include "Files/Variable/Variable_Builtin.h"
+#include "Files/Code/Code_BuiltinVariable.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
-
-bool g_instanceNotFound = false;
-TZObjectBase* g_globals = nullptr;
-
-struct FlagTable {
-    uint8_t* bytes = nullptr;
-    int32_t length = 0;
-};
-FlagTable g_flags;
 
 constexpr int32_t kObjectTargetLimit = 100000;
 
@@ -100,14 +91,6 @@ void ForEachOn(int32_t target, bool bothPendingLists, bool withDescendants, F vi
     if (bothPendingLists) walk(Instance_PendingActivations());
 }
 
-void ResizeFlags(int32_t length) {
-    MemoryManager_Free(g_flags.bytes);
-    g_flags = FlagTable{};
-    if (length <= 0) return;
-    g_flags.bytes = static_cast<uint8_t*>(MemoryManager_Alloc(uint32_t(length), __FILE__, __LINE__, true));
-    g_flags.length = length;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -141,17 +124,17 @@ bool Variable_SetByIndex(CInstance* instance, int32_t id, int32_t arrayIndex, Sc
 }
 
 bool Variable_GetBuiltinOn(int32_t target, int32_t builtinIndex, int32_t arrayIndex, ScriptValue* out) {
-    g_instanceNotFound = false;
+    Variable_SetInstanceNotFound(false);
     CInstance* instance = FirstOn(target, true);
     if (!instance) {
-        g_instanceNotFound = true;
+        Variable_SetInstanceNotFound(true);
         return false;
     }
     return Variable_GetByIndex(instance, builtinIndex, arrayIndex, out);
 }
 
 bool Variable_GetOn(int32_t target, int32_t slot, int32_t arrayIndex, ScriptValue* out) {
-    g_instanceNotFound = false;
+    Variable_SetInstanceNotFound(false);
     CInstance* instance = FirstOn(target, false);
     if (!instance) return false;
     return Array_GetElement(out, instance->GetSlot(slot), arrayIndex);
@@ -189,7 +172,7 @@ const char* Instance_ObjectName(int32_t target) {
     if (target == kTargetAll) {
         CInstance* instance = FirstOn(kTargetAll, false);
         if (!instance) {
-            g_instanceNotFound = true;
+            Variable_SetInstanceNotFound(true);
             return kUnknown;
         }
         return Object_GetName(instance->object_index);
@@ -202,27 +185,26 @@ const char* Instance_ObjectName(int32_t target) {
     return kUnknown;
 }
 
-bool Variable_InstanceNotFound() { return g_instanceNotFound; }
-void Variable_SetInstanceNotFound(bool notFound) { g_instanceNotFound = notFound; }
 
 // ---------------------------------------------------------------------------------------------
 
-TZObjectBase* Variable_Globals() { return g_globals; }
+TZObjectBase* Variable_Globals() { return Code_GlobalObject(); }
 
 TZObjectBase* Variable_CreateGlobals(int32_t slotCount) {
     Variable_FreeGlobals();
-    g_globals = TZObjectBase_New(slotCount, VALUE_UNSET, true);
-    return g_globals;
+    Code_SetGlobalObject(TZObjectBase_New(slotCount, VALUE_UNSET, true));
+    return Code_GlobalObject();
 }
 
 void Variable_FreeGlobals() {
-    if (!g_globals) return;
-    TZObjectBase_Free(g_globals);
-    g_globals = nullptr;
+    TZObjectBase* globals = Code_GlobalObject();
+    if (!globals) return;
+    TZObjectBase_Free(globals);
+    Code_SetGlobalObject(nullptr);
 }
 
 bool Variable_GlobalGet(int32_t id, int32_t arrayIndex, ScriptValue* out) {
-    TZObjectBase* globals = g_globals;
+    TZObjectBase* globals = Code_GlobalObject();
     if (!globals) return false;
     const int32_t slot = id - kVariableIdGameBase;
     bool ok = InVariableList(globals, slot) ? globals->variables->GetValue(id, arrayIndex, out)
@@ -239,7 +221,7 @@ bool Variable_GlobalGet(int32_t id, int32_t arrayIndex, ScriptValue* out) {
 }
 
 void Variable_GlobalSet(int32_t id, int32_t arrayIndex, const ScriptValue* value) {
-    TZObjectBase* globals = g_globals;
+    TZObjectBase* globals = Code_GlobalObject();
     if (!globals) return;
     const int32_t slot = id - kVariableIdGameBase;
     if (InVariableList(globals, slot)) {
@@ -255,36 +237,22 @@ void Variable_GlobalSet(int32_t id, int32_t arrayIndex, const ScriptValue* value
 
 // ---------------------------------------------------------------------------------------------
 
-bool Variable_GlobalFlag(int32_t id) {
-    const int32_t i = id - kVariableIdGameBase;
-    if (i < 0 || i >= kGlobalFlagCount || i >= g_flags.length) return false;
-    return g_flags.bytes[i] != 0;
-}
-
-void Variable_SetGlobalFlag(int32_t id, bool global) {
-    const int32_t i = id - kVariableIdGameBase;
-    if (i < 0 || i >= g_flags.length) return;
-    g_flags.bytes[i] = global ? 1 : 0;
-}
-
-void Variable_ResetGlobalFlags() { ResizeFlags(kGlobalFlagCount); }
-void Variable_FreeGlobalFlags() { ResizeFlags(0); }
-int32_t Variable_GlobalFlagCount() { return g_flags.length; }
-
 void Variable_SaveGlobals(IBuffer* buffer) {
     const int32_t count = Code_Variable_GlobalCount();
     IBuffer_WriteInt32(buffer, count);
     for (int32_t i = 0; i < count; ++i) {
-        if (g_globals) {
-            Value_Serialise(g_globals->GetSlot(i), buffer);
+        if (Code_GlobalObject()) {
+            Value_Serialise(Code_GlobalObject()->GetSlot(i), buffer);
         } else {
             ScriptValue none{};
             none.kind = VALUE_UNDEFINED;
             Value_Serialise(&none, buffer);
         }
     }
-    IBuffer_WriteInt32(buffer, g_flags.length);
-    for (int32_t i = 0; i < g_flags.length; ++i) IBuffer_WriteInt32(buffer, g_flags.bytes[i]);
+    const int32_t flagCount = Variable_GlobalFlagCount();
+    IBuffer_WriteInt32(buffer, flagCount);
+    for (int32_t i = 0; i < flagCount; ++i)
+        IBuffer_WriteInt32(buffer, Variable_GlobalFlag(kVariableIdGameBase + i) ? 1 : 0);
 }
 
 void Variable_LoadGlobals(IBuffer* buffer) {
@@ -293,7 +261,7 @@ void Variable_LoadGlobals(IBuffer* buffer) {
     for (int32_t i = 0; i < count; ++i) {
         ScriptValue* cell;
         ScriptValue scratch{};
-        cell = g_globals ? g_globals->GetSlot(i) : &scratch;
+        cell = Code_GlobalObject() ? Code_GlobalObject()->GetSlot(i) : &scratch;
         const uint32_t flags = cell->flags;
         Value_Free(cell);
         cell->flags = flags;
@@ -304,9 +272,9 @@ void Variable_LoadGlobals(IBuffer* buffer) {
     bool ok = true;
     const int32_t length = IBuffer_ReadInt32(buffer, &ok);
     // Only the first 10,000 flags can be asked for; a longer table in the buffer is read through.
-    ResizeFlags(ok ? (length < kGlobalFlagCount ? length : kGlobalFlagCount) : 0);
+    Variable_ResizeGlobalFlags(ok ? (length < kGlobalFlagCount ? length : kGlobalFlagCount) : 0);
     for (int32_t i = 0; ok && i < length; ++i) {
         const int32_t flag = IBuffer_ReadInt32(buffer, &ok);
-        if (ok && i < g_flags.length) g_flags.bytes[i] = flag != 0;
+        if (ok && i < Variable_GlobalFlagCount()) Variable_SetGlobalFlag(kVariableIdGameBase + i, flag != 0);
     }
 }

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+#include "Files/Code/Code_GlobalFlags.h"
 #include "Files/Code/Code_Value.h"
+#include "Files/Code/Code_Variable.h"
 
 class IBuffer;
 
@@ -23,9 +25,6 @@ bool Variable_SetBuiltinOn(int32_t target, int32_t builtinIndex, int32_t arrayIn
 bool Variable_SetOn(int32_t target, int32_t slot, int32_t arrayIndex, ScriptValue* value);
 const char* Instance_ObjectName(int32_t target);
 
-// Set when a target denoted no instance; cleared by the reads that test for it.
-bool Variable_InstanceNotFound();
-void Variable_SetInstanceNotFound(bool notFound);
 
 // The global-variables object: global object and self of global code.
 TZObjectBase* Variable_Globals();
@@ -35,13 +34,6 @@ void Variable_FreeGlobals();
 bool Variable_GlobalGet(int32_t id, int32_t arrayIndex, ScriptValue* out);
 void Variable_GlobalSet(int32_t id, int32_t arrayIndex, const ScriptValue* value);
 
-// One flag byte per game variable id 100000 to 109999.
-constexpr int32_t kGlobalFlagCount = 10000;
-bool Variable_GlobalFlag(int32_t id);
-void Variable_SetGlobalFlag(int32_t id, bool global);
-void Variable_ResetGlobalFlags();
-void Variable_FreeGlobalFlags();
-int32_t Variable_GlobalFlagCount();
 
 void Variable_SaveGlobals(IBuffer* buffer);
 void Variable_LoadGlobals(IBuffer* buffer);

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Files/Code/Code_BuiltinVariable.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Value.h"
-#include "Files/Variable/Variable_Builtin.h"
 #include "Platform/Double.h"
 
 namespace builtin {

@@ -13,7 +13,7 @@
 #include "Files/Code/Code_Text.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Debug/Debug_Error.h"
-#include "Files/Object/Event_Current.h"
+#include "Files/Code/Code_CurrentEvent.h"
 #include "Files/Code/Code_Pending.h"
 #include "Platform/MemoryManager.h"
 

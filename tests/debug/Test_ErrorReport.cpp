@@ -13,11 +13,11 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Debug/Debug_Error.h"
-#include "Files/IO/IO_EventNames.h"
-#include "Files/Object/Event_Current.h"
-#include "Files/Object/Object_Name.h"
+#include "Files/Debug/Debug_EventNames.h"
+#include "Files/Code/Code_CurrentEvent.h"
+#include "Files/Debug/Debug_ObjectName.h"
 #include "Files/Code/Code_Pending.h"
-#include "Files/Timeline/Timeline_Name.h"
+#include "Files/Debug/Debug_TimelineName.h"
 #include "tests/code/Code_TestSupport.h"
 
 using namespace test;

@@ -4,7 +4,7 @@
 #include "Files/Code/Code_GC.h"
 #include "Files/Room/Room_Collector.h"
 #include "Files/Code/Code_Header.h"
-#include "Files/Object/Object_Base.h"
+#include "Files/Code/Code_Object.h"
 #include "tests/ds/Ds_TestSupport.h"
 
 using namespace dstest;

@@ -3,7 +3,7 @@
 // beside them is exactly the same afterwards.
 #include <unistd.h>
 
-#include "Files/IO/IO_FileSafety.h"
+#include "Files/Support/Support_FileSafety.h"
 #include "tests/function/File_TestSupport.h"
 
 namespace {

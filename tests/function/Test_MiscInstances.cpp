@@ -10,7 +10,7 @@
 #include "Files/Code/Code_Variable.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Misc.h"
-#include "Files/Object/Object_VariableList.h"
+#include "Files/Code/Code_VariableList.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Function/Variable_Register.h"

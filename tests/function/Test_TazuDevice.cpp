@@ -5,6 +5,7 @@
 
 #include <sys/utsname.h>
 
+#include "Files/Code/Code_BuiltinVariable.h"
 #include "Files/DS/DS_Containers.h"
 #include "Files/DS/DS_Main.h"
 #include "Files/Function/Tazu_Device.h"
@@ -12,7 +13,6 @@
 #include "Files/Function/Tazu_Platform.h"
 #include "Files/IO/IO_PauseEvent.h"
 #include "Files/Support/LoadSave.h"
-#include "Files/Variable/Variable_Builtin.h"
 #include "Files/Function/Variable_Register.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/support/TestIsolation.h"

@@ -10,7 +10,7 @@
 
 #include "Files/Base/GameData.h"
 #include "Files/Code/Code_Function.h"
-#include "Files/Graphics_API/Graphics_ShaderTable.h"
+#include "Files/Graphics/Graphics_ShaderTable.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
@@ -27,7 +27,7 @@
 #include "Files/Code/Code_Pending.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Run/Run_Step.h"
-#include "Files/Variable/Variable_Builtin.h"
+#include "Files/Code/Code_BuiltinVariable.h"
 #include "Files/Function/Tazu_Functions.h"
 #include "Files/Function/Variable_Register.h"
 #include "Game/Game_Module.h"

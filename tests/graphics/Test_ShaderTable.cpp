@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Files/Base/GameData.h"
-#include "Files/Graphics_API/Graphics_ShaderTable.h"
+#include "Files/Graphics/Graphics_ShaderTable.h"
 #include "tests/object/Instance_TestSupport.h"
 #include "tests/sprite/Sprite_TestSupport.h"
 #include "tools/writer/DataWriter.h"

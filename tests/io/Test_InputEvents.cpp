@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Files/Base/Common.h"
-#include "Files/IO/IO_Events.h"
+#include "Files/Run/Run_InputEvents.h"
 #include "tests/io/Input_TestSupport.h"
 #include "tests/motion/Motion_TestSupport.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Files/Graphics/Graphics_Gui.h"
-#include "Files/IO/IO_Events.h"
+#include "Files/Run/Run_InputEvents.h"
 #include "tests/graphics/FakeDevice.h"
 #include "tests/io/Input_TestSupport.h"
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Files/Motion/Motion_Collision.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Option/Option_Main.h"
@@ -21,7 +22,6 @@
 #include "Files/Room/Room_Collision.h"
 #include "Files/Room/Room_RTree.h"
 #include "Files/Run/Run_Command.h"
-#include "Files/Run/Run_CommandCollision.h"
 #include "tests/motion/Motion_TestSupport.h"
 #include "tests/object/Game_TestSupport.h"
 #include "tests/sprite/Sprite_TestSupport.h"

@@ -4,10 +4,10 @@
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Motion/Motion_Collision.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Run/Run_Command.h"
-#include "Files/Run/Run_CommandCollision.h"
 #include "Files/Run/Run_CommandMotion.h"
 #include "tests/motion/Motion_TestSupport.h"
 #include "tests/support/TestIsolation.h"

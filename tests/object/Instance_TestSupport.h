@@ -17,11 +17,11 @@
 #include "Files/Code/Code_Variable.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
-#include "Files/Object/Object_VariableList.h"
+#include "Files/Code/Code_VariableList.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Variable/Variable_Access.h"
-#include "Files/Variable/Variable_Builtin.h"
+#include "Files/Code/Code_BuiltinVariable.h"
 #include "tests/code/Code_TestSupport.h"
 
 namespace test {

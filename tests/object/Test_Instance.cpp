@@ -6,7 +6,7 @@
 
 #include "Files/Base/Common.h"
 #include "Files/Code/Code_NameMap.h"
-#include "Files/Object/Object_Name.h"
+#include "Files/Debug/Debug_ObjectName.h"
 #include "Files/Object/Object_Pass.h"
 #include "Files/Object/Object_SpriteLookup.h"
 #include "tests/object/Instance_TestSupport.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Files/Debug/Debug_TimelineName.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Timeline/Timeline_Main.h"
-#include "Files/Timeline/Timeline_Name.h"
 #include "tests/object/Game_TestSupport.h"
 
 using namespace test;

@@ -1,4 +1,4 @@
-#include "Files/Timeline/Timeline_Name.h"
+#include "Files/Debug/Debug_TimelineName.h"
 
 namespace {
 TimelineNameLookup g_lookup = nullptr;

@@ -1,4 +1,4 @@
-#include "Files/Object/Object_Name.h"
+#include "Files/Debug/Debug_ObjectName.h"
 
 namespace {
 ObjectNameLookup g_lookup = nullptr;

@@ -1,4 +1,4 @@
-#include "Files/Object/Object_Base.h"
+#include "Files/Code/Code_Object.h"
 
 #include <cstring>
 #include <new>
@@ -9,8 +9,7 @@
 #include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Variable.h"
-#include "Files/Object/Object_VariableList.h"
-#include "Files/Variable/Variable_Access.h"
+#include "Files/Code/Code_VariableList.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -301,7 +300,7 @@ ScriptValue* TZObjectBase::MemberCell(int32_t key) {
 
 ScriptValue* TZObjectBase::FindMember(const char* name) {
     if (!name) return nullptr;
-    int32_t id = (this == Variable_Globals()) ? Code_Variable_FindGlobal(name) : Code_Variable_FindInstance(name);
+    int32_t id = (this == Code_GlobalObject()) ? Code_Variable_FindGlobal(name) : Code_Variable_FindInstance(name);
     if (id == -1 || id >= slot_count) {
         if (!variables) return nullptr;
         VariableNode* node = variables->FindByName(name);

@@ -4,7 +4,6 @@
 // is not visited by it.
 #include "Files/Base/Common.h"
 #include "Files/Graphics/Graphics_Window.h"
-#include "Files/IO/IO_Events.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/IO_State.h"
 #include "Files/Object/Instance_Class.h"
@@ -12,6 +11,7 @@
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Object/Object_Pass.h"
+#include "Files/Run/Run_InputEvents.h"
 #include "Files/Run/Run_Listed.h"
 
 namespace {

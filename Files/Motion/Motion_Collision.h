@@ -1,9 +1,10 @@
-// Collision queries: which instance of a target lies at a point, meets a shape or would be met
-// at another position, which is nearest or furthest, and the commands that destroy or change the
-// instances at a point. Targets: -3 all instances of the room, an object index (the object and
-// its descendants) or an instance id; self and other are resolved by the built-ins. Rectangle,
-// line and placement queries go through the collision tree when the game keeps one; the others
-// walk the lists. Marked and deactivated instances are never found.
+// Collision queries: which instance of a target lies at a point, meets a shape or would be met at
+// another position, which is nearest or furthest (the commands that destroy or change the instances
+// at a point stand with the other instance commands in Files/Run/Run_Command.h). Targets: -3 all
+// instances of the room, an object index (the object and its descendants) or an instance id; self
+// and other are resolved by the built-ins. Rectangle, line and placement queries go through the
+// collision tree when the game keeps one; the others walk the lists. Marked and deactivated
+// instances are never found.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +36,5 @@ bool Command_PlaceMeeting(CInstance* self, int32_t target, float x, float y);
 bool Command_PlaceEmpty(CInstance* self, float x, float y);
 bool Command_PlaceFree(CInstance* self, float x, float y);
 bool Instance_PlaceFree(CInstance* self, float x, float y);
-void Command_PositionDestroy(float x, float y);
-void Command_PositionChange(float x, float y, int32_t objectIndex, bool perform);
 CInstance* Command_InstanceNearest(float x, float y, int32_t target);
 CInstance* Command_InstanceFurthest(float x, float y, int32_t target);

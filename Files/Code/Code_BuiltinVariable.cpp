@@ -1,10 +1,10 @@
-#include "Files/Variable/Variable_Builtin.h"
+#include "Files/Code/Code_BuiltinVariable.h"
 
 #include <cstring>
 
 #include "Files/Base/Message.h"
+#include "Files/Code/Code_GlobalFlags.h"
 #include "Files/Code/Code_NameMap.h"
-#include "Files/Variable/Variable_Access.h"
 
 namespace {
 

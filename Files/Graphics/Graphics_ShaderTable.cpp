@@ -1,4 +1,4 @@
-#include "Files/Graphics_API/Graphics_ShaderTable.h"
+#include "Files/Graphics/Graphics_ShaderTable.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "Files/Object/Object_VariableList.h"
+#include "Files/Code/Code_VariableList.h"
 
 #include <cstring>
 
@@ -10,7 +10,6 @@
 #include "Files/Code/Code_Serialise.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/Option/Option_Main.h"
-#include "Files/Variable/Variable_Access.h"
 #include "Platform/MemoryManager.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Files/Object/Event_Current.h"
+#include "Files/Code/Code_CurrentEvent.h"
 
 namespace {
 EventContext g_current{-1, 0, 0};

@@ -1,8 +1,8 @@
-#include "Files/IO/IO_EventNames.h"
+#include "Files/Debug/Debug_EventNames.h"
 
 #include <cstdio>
 
-#include "Files/Object/Object_Name.h"
+#include "Files/Debug/Debug_ObjectName.h"
 
 namespace {
 

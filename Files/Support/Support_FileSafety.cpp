@@ -1,4 +1,4 @@
-#include "Files/IO/IO_FileSafety.h"
+#include "Files/Support/Support_FileSafety.h"
 
 #include <climits>
 #include <cstdlib>

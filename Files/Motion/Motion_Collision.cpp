@@ -1,4 +1,4 @@
-#include "Files/Run/Run_CommandCollision.h"
+#include "Files/Motion/Motion_Collision.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,6 @@
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Collision.h"
 #include "Files/Room/Room_RTree.h"
-#include "Files/Run/Run_Command.h"
 #include "Files/Support/Support_Various.h"
 #include "Platform/Double.h"
 
@@ -259,28 +258,6 @@ bool Command_PlaceEmpty(CInstance* self, float x, float y) { return PlaceMeetsNo
 bool Command_PlaceFree(CInstance* self, float x, float y) { return PlaceMeetsNothing(self, x, y, true); }
 
 bool Instance_PlaceFree(CInstance* self, float x, float y) { return Command_PlaceFree(self, x, y); }
-
-void Command_PositionDestroy(float x, float y) {
-    CRoom* room = Room_GetCurrent();
-    for (CInstance* i = room ? room->active.first : nullptr; i;) {
-        CInstance* next = i->next;
-        if (IsLive(i) && !i->destroy_started && i->CollisionPoint(x, y, true)) Command_DestroyInstance(i);
-        i = next;
-    }
-}
-
-void Command_PositionChange(float x, float y, int32_t objectIndex, bool perform) {
-    if (!Object_Exists(objectIndex)) {
-        Error_ShowAction(String_MessageWithNumber("Asking to change into non-existing object: ", objectIndex), false);
-        return;
-    }
-    CRoom* room = Room_GetCurrent();
-    for (CInstance* i = room ? room->active.first : nullptr; i;) {
-        CInstance* next = i->next;
-        if (IsLive(i) && i->CollisionPoint(x, y, true)) Command_ChangeInstance(i, objectIndex, perform);
-        i = next;
-    }
-}
 
 CInstance* Command_InstanceNearest(float x, float y, int32_t target) {
     return Extreme(x, y, target, 3.4028234663852886e38, [](double d, double best) { return d < best; });
