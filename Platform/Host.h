@@ -51,6 +51,10 @@ int32_t Host_GetDisplayCount();
 bool Host_GetDisplayInfo(int32_t display, HostDisplayInfo* out);
 int32_t Host_GetDisplayModeCount(int32_t display);
 bool Host_GetDisplayMode(int32_t display, int32_t mode, HostDisplayMode* out);
+// Asks for a mode of the first display: each field above 0 must match, the others keep the
+// desktop's. With testOnly nothing changes and the answer says whether such a mode exists;
+// otherwise the mode becomes the one the window takes in full screen. False when refused.
+bool Host_SetDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel, int32_t refreshRate, bool testOnly);
 
 // ---- the window -----------------------------------------------------------------------
 // Created hidden, with an OpenGL-capable surface; x and y place the outer rectangle.

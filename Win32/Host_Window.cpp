@@ -13,6 +13,7 @@ struct HostWindow {
     uint32_t id = 0;
     HostWindowStyle style = HostWindowStyle::Fixed;
     bool fullscreen = false;
+    int windowedX = 0, windowedY = 0, windowedWidth = 1, windowedHeight = 1;  // before full screen
 };
 
 namespace {
@@ -352,6 +353,28 @@ bool Host_GetDisplayMode(int32_t display, int32_t mode, HostDisplayMode* out) {
     return true;
 }
 
+bool Host_SetDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel, int32_t refreshRate, bool testOnly) {
+    if (!State().initialised) return false;
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
+    const int32_t wantW = width > 0 ? width : desktop.w, wantH = height > 0 ? height : desktop.h;
+    const int32_t wantBits = bitsPerPixel > 0 ? bitsPerPixel : BitsOf(desktop.format);
+    const int32_t wantRate = refreshRate > 0 ? refreshRate : desktop.refresh_rate;
+    // The desktop's own mode first: some drivers list no modes at all.
+    const int n = SDL_GetNumDisplayModes(0);
+    for (int i = -1; i < n; ++i) {
+        SDL_DisplayMode m = desktop;
+        if (i >= 0 && SDL_GetDisplayMode(0, i, &m) != 0) continue;
+        if (m.w != wantW || m.h != wantH || BitsOf(m.format) != wantBits) continue;
+        // A driver that reports no rate matches any asked for.
+        if (m.refresh_rate != 0 && m.refresh_rate != wantRate) continue;
+        if (testOnly) return true;
+        HostWindow* window = State().window;
+        return !window || SDL_SetWindowDisplayMode(window->window, &m) == 0;
+    }
+    return false;
+}
+
 // ---- the window -----------------------------------------------------------------------
 
 HostWindow* Host_CreateWindow(const char* title, int32_t x, int32_t y, int32_t clientWidth,
@@ -403,7 +426,26 @@ void Host_SetWindowStyle(HostWindow* window, HostWindowStyle style) {
 
 void Host_SetFullscreen(HostWindow* window, bool on) {
     if (!window || window->fullscreen == on) return;
-    SDL_SetWindowFullscreen(window->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* w = window->window;
+    if (on) {
+        // The window is first made to cover its display by hand, then marked full screen: a
+        // desktop without a window manager (a bare X server) ignores the mark.
+        SDL_GetWindowPosition(w, &window->windowedX, &window->windowedY);
+        SDL_GetWindowSize(w, &window->windowedWidth, &window->windowedHeight);
+        SDL_Rect bounds;
+        const int display = SDL_GetWindowDisplayIndex(w);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
+            SDL_SetWindowBordered(w, SDL_FALSE);
+            SDL_SetWindowPosition(w, bounds.x, bounds.y);
+            SDL_SetWindowSize(w, bounds.w, bounds.h);
+        }
+        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(w, 0);
+        SDL_SetWindowBordered(w, window->style == HostWindowStyle::Popup ? SDL_FALSE : SDL_TRUE);
+        SDL_SetWindowSize(w, window->windowedWidth, window->windowedHeight);
+        SDL_SetWindowPosition(w, window->windowedX, window->windowedY);
+    }
     window->fullscreen = on;
 }
 

@@ -30,16 +30,6 @@ LoadFlags g_loadFlags;
 const ConstantResourceFinder* g_finders = nullptr;
 int32_t g_finderCount = 0;
 
-bool IsIdentifier(const std::string& name) {
-    if (name.empty()) return false;
-    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
-    if (!letter(name[0])) return false;
-    for (char c : name) {
-        if (!letter(c) && !(c >= '0' && c <= '9')) return false;
-    }
-    return true;
-}
-
 // Every byte of value 32 or below, or 128 or above, leaves both ends.
 std::string Trim(const char* text) {
     std::string s = text ? text : "";
@@ -103,22 +93,37 @@ bool Constant_Find(const char* name, ScriptValue* out) {
     return false;
 }
 
+bool Constant_IsValidName(const char* name) {
+    if (!name || !*name) return false;
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (!letter(name[0])) return false;
+    for (const char* p = name + 1; *p; ++p) {
+        if (!letter(*p) && !(*p >= '0' && *p <= '9')) return false;
+    }
+    return true;
+}
+
+const ScriptValue* Constant_Lookup(const char* name) {
+    if (!name) return nullptr;
+    // From the newest back, so a name defined twice finds its later definition.
+    for (int32_t i = g_constants.count - 1; i >= 0; --i) {
+        if (strcasecmp(g_constants.names[i], name) == 0) return &g_constants.values[i];
+    }
+    return nullptr;
+}
+
 bool Constant_FindNoCase(const char* name, ScriptValue* out) {
     Value_Free(out);
     Value_MakeReal(out, -1.0);
-    if (!name) return false;
-    for (int32_t i = g_constants.count - 1; i >= 0; --i) {
-        if (strcasecmp(g_constants.names[i], name) == 0) {
-            Value_CopyAssign(out, &g_constants.values[i]);
-            return true;
-        }
-    }
-    return false;
+    const ScriptValue* found = Constant_Lookup(name);
+    if (!found) return false;
+    Value_CopyAssign(out, found);
+    return true;
 }
 
 bool Constant_Define(const char* name, const char* /*valueText*/) {
     const std::string trimmed = Trim(name);
-    if (!IsIdentifier(trimmed)) {
+    if (!Constant_IsValidName(trimmed.c_str())) {
         char text[1024];
         snprintf(text, sizeof text, "Constant name %s  is not valid.", trimmed.c_str());
         ShowMessage(text);
@@ -157,12 +162,13 @@ bool Code_Constant_Prepare() {
     return true;
 }
 
-void Code_Constant_Free() {
+void Constant_FreeAll() {
+    if (!g_constants.names) return;
     for (int32_t i = 0; i < g_constants.count; ++i) {
         Mem_Free(g_constants.names[i]);
         Value_Free(&g_constants.values[i]);
     }
-    if (g_constants.names) MemoryManager_Free(g_constants.names);
-    if (g_constants.values) MemoryManager_Free(g_constants.values);
+    MemoryManager_Free(g_constants.names);
+    MemoryManager_Free(g_constants.values);
     g_constants = ConstantTable{};
 }

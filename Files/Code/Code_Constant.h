@@ -17,8 +17,13 @@ bool Constant_Find(const char* name, ScriptValue* out);
 // must outlive the table. Start-up installs them; without them no resource name matches.
 using ConstantResourceFinder = int32_t (*)(const char* name);
 void Constant_SetResourceFinders(const ConstantResourceFinder* finders, int32_t count);
-// The constants alone, names compared without regard to ASCII case.
+// The constants alone, names compared without regard to ASCII case, from the newest back: the
+// value in place in the table (valid until the table next changes), or null.
+const ScriptValue* Constant_Lookup(const char* name);
+// The same copied out; false and the number -1 when nothing matches.
 bool Constant_FindNoCase(const char* name, ScriptValue* out);
+// An identifier: an ASCII letter or "_", then letters, digits or "_"; never empty.
+bool Constant_IsValidName(const char* name);
 // Trims the name and adds it with the number 0 when it is an identifier; otherwise shows
 // "Constant name %s  is not valid." and gives false.
 bool Constant_Define(const char* name, const char* valueText);
@@ -35,4 +40,5 @@ void Code_Constant_Init();
 void Platform_RegisterConstants();
 // The game's constants of the options chunk, in file order; false at the first invalid name.
 bool Code_Constant_Prepare();
-void Code_Constant_Free();
+// Releases every name and value; the table is empty afterwards (harmless twice).
+void Constant_FreeAll();

@@ -427,6 +427,16 @@ void F_GetColourWriteEnable(ScriptValue* result, CInstance*, CInstance*, int arg
 void F_PushState(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) { gpu_state_push(); }
 void F_PopState(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) { gpu_state_pop(); }
 
+// The integer goes to the device as given: any value but 0 blends.
+void F_DrawEnableAlphaBlend(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
+    render_state_set(kRenderStateBlendEnable, uint32_t(Arg_Int32(args, 0)));
+}
+
+constexpr BuiltinRow kAlphaBlendRows[] = {
+    {"Tazu_EnableAlphaBlend", F_DrawEnableAlphaBlend, 1},
+    {"draw_enable_alphablend", F_DrawEnableAlphaBlend, 1},
+};
+
 // ---- the whole state as a map ---------------------------------------------------------
 
 struct StateKey {
@@ -607,5 +617,7 @@ constexpr BuiltinRow kGpuRows[] = {
 };
 
 }  // namespace
+
+void AlphaBlend_RegisterBuiltins() { Code_Function_RegisterRows(kAlphaBlendRows, 1); }
 
 void GpuState_RegisterBuiltins() { Code_Function_RegisterRows(kGpuRows, 1); }

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "Files/Graphics/Graphics_Surfaces.h"
+#include "Files/Graphics/Graphics_TBitmap.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/Graphics_Transform.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics/Graphics_Textures.h"
 #include "Files/Graphics_API/Graphics_Device.h"
 #include "Files/Graphics_API/Image_PNG.h"
@@ -158,6 +161,97 @@ CBitmap32* CBitmap32::CreateGradient(int32_t w, int32_t h, uint32_t colour1, uin
     return b;
 }
 
+bool CBitmap32::ReadBitmap(IBitmap* source, bool opaque, bool removeBackground, bool smooth) {
+    if (!source) return false;
+    const uint32_t format = source->GetFormat();
+    if (format != kBitmapFormat24 && format != kBitmapFormat32) return false;
+    if (!Allocate(source->GetWidth(), source->GetHeight())) return false;
+    uint8_t* row = nullptr;
+    int32_t pitch = 0;
+    source->Lock(0, &row, &pitch);
+    const int32_t bytesPerPixel = format == kBitmapFormat24 ? 3 : 4;
+    // Rows that the source's block does not hold (a size changed after its pixels were made)
+    // are not read: such a bitmap is refused rather than read past its end.
+    if (!row || pitch < m_width * bytesPerPixel || int64_t(pitch) * m_height > source->GetPixelBytes()) {
+        source->Unlock(row);
+        FreePixels();
+        return false;
+    }
+    for (int32_t r = 0; r < m_height; ++r) {
+        const uint8_t* in = row + int64_t(r) * pitch;
+        uint32_t* out = m_pixels + size_t(r) * size_t(m_width);
+        for (int32_t c = 0; c < m_width; ++c, in += bytesPerPixel) {
+            const uint32_t alpha = (opaque || bytesPerPixel == 3) ? 0xFFu : in[3];
+            out[c] = alpha << 24 | uint32_t(in[2]) << 16 | uint32_t(in[1]) << 8 | in[0];
+        }
+    }
+    source->Unlock(row);
+    if (removeBackground) {
+        RemoveBackground();
+        if (smooth) SmoothEdges();
+    }
+    return true;
+}
+
+CBitmap32* CBitmap32::CreateOpaque(IBitmap* source, bool removeBackground, bool smooth) {
+    auto* b = new CBitmap32();
+    b->ReadBitmap(source, true, removeBackground, smooth);
+    return b;
+}
+
+CBitmap32* CBitmap32::CreateFromIBitmap(IBitmap* source, bool removeBackground, bool smooth) {
+    auto* b = new CBitmap32();
+    if (source && source->GetFormat() == kBitmapFormat32) b->ReadBitmap(source, false, removeBackground, smooth);
+    return b;
+}
+
+CBitmap32* CBitmap32::CreateFromTBitmap(TBitmap* source, bool removeBackground, bool smooth) {
+    if (!source) return new CBitmap32();
+    const uint32_t format = source->GetFormat();
+    if (format == kBitmapFormat24 || format == kBitmapFormat32) return CreateOpaque(source, removeBackground, smooth);
+    // Another format is read through a copy, which keeps the format of its block's bit count.
+    TBitmap* copy = TBitmap_Create();
+    copy->CopyFrom(source);
+    CBitmap32* b = CreateOpaque(copy, removeBackground, smooth);
+    delete copy;
+    return b;
+}
+
+CBitmap32* CBitmap32::CreateFromTBitmapExt(TBitmap* source, bool removeBackground, bool smooth, int32_t keepAlpha) {
+    CBitmap32* made = keepAlpha == 1 ? CreateFromIBitmap(source, removeBackground, smooth)
+                                     : CreateFromTBitmap(source, removeBackground, smooth);
+    auto* b = new CBitmap32();
+    b->Assign(*made);
+    delete made;
+    return b;
+}
+
+TBitmap* CBitmap32::ToTBitmap() const {
+    if (!m_valid || !m_pixels) return nullptr;
+    TBitmap* out = TBitmap_Create();
+    out->SetFormat(kBitmapFormat32);
+    out->SetWidth(m_width);
+    out->SetHeight(m_height);
+    uint8_t* row = nullptr;
+    int32_t pitch = 0;
+    if (!out->Lock(0, &row, &pitch)) {
+        delete out;
+        return nullptr;
+    }
+    for (int32_t r = 0; r < m_height; ++r) {
+        uint8_t* p = row + int64_t(r) * pitch;
+        for (int32_t c = 0; c < m_width; ++c, p += 4) {
+            const uint32_t v = m_pixels[size_t(r) * size_t(m_width) + size_t(c)];
+            p[0] = uint8_t(v >> 16);
+            p[1] = uint8_t(v >> 8);
+            p[2] = uint8_t(v);
+            p[3] = uint8_t(v >> 24);
+        }
+    }
+    out->Unlock(row);
+    return out;
+}
+
 void CBitmap32::Assign(const CBitmap32& other) {
     if (&other == this) return;
     FreePixels();
@@ -307,4 +401,57 @@ CBitmap32* Bitmap32_FromPageEntry(const TPageEntry* entry) {
         }
     MemoryManager_Free(block);
     return CBitmap32::CreateFromPixels(pixels.data(), w, h, true, false, false);
+}
+
+namespace {
+
+// A new 32-bit bitmap of the size whose first rows take those of a block of blockWidth x 4 bytes
+// a row and blockRows rows.
+IBitmap* BitmapFromBlock(const uint8_t* block, int32_t blockWidth, int32_t blockRows, int32_t width, int32_t height) {
+    TBitmap* bitmap = TBitmap_Create();
+    bitmap->SetFormat(kBitmapFormat32);
+    bitmap->SetWidth(width);
+    bitmap->SetHeight(height);
+    uint8_t* row = nullptr;
+    int32_t pitch = 0;
+    if (!bitmap->Lock(0, &row, &pitch)) {
+        delete bitmap;
+        return nullptr;
+    }
+    if (block) {
+        const int32_t copied = std::min(blockWidth, width);
+        for (int32_t r = 0; r < std::min(height, blockRows); ++r)
+            memcpy(row + int64_t(r) * pitch, block + int64_t(r) * blockWidth * 4, size_t(copied) * 4);
+    }
+    bitmap->Unlock(row);
+    return bitmap;
+}
+
+}  // namespace
+
+IBitmap* Surface_CopyToBitmap(int32_t surface, int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (!Graphics_GetDevice() || !Surface_Exists(surface)) return nullptr;
+    if (width < 1 || height < 1 || !Image_SizeAcceptable(width, height)) return nullptr;
+    uint8_t* block = Texture_ReadPixels(texture_get(Surface_GetTexture(surface)), x, y, width, height);
+    if (!block) return nullptr;
+    IBitmap* bitmap = BitmapFromBlock(block, width, height, width, height);
+    MemoryManager_Free(block);
+    return bitmap;
+}
+
+IBitmap* Screen_CopyToBitmap(int32_t x, int32_t y, int32_t width, int32_t height) {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    View_GetVisibleRect(&left, &top, &right, &bottom);
+    const int32_t screenWidth = right - left, screenHeight = bottom - top;
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    width = std::min(width, screenWidth);
+    height = std::min(height, screenHeight);
+    if (width < 1 || height < 1 || !Image_SizeAcceptable(width, height)) return nullptr;
+    int32_t readWidth = width, readHeight = height;
+    uint8_t* block = Screen_ReadPixels(screenWidth, screenHeight, x, y, &readWidth, &readHeight);
+    // The bitmap is made even when the read failed; it then stays clear.
+    IBitmap* bitmap = BitmapFromBlock(block, readWidth, readHeight, width, height);
+    MemoryManager_Free(block);
+    return bitmap;
 }

@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+class IBitmap;
+class TBitmap;
+
 class CBitmap32 {
 public:
     CBitmap32() = default;
@@ -25,6 +28,18 @@ public:
     // then the background colour removed on request, and the edges smoothed when both are asked.
     static CBitmap32* CreateFromPixels(const uint32_t* pixels, int32_t width, int32_t height, bool keepAlpha,
                                        bool removeBackground, bool smooth);
+    // From a plain bitmap: CreateOpaque reads 24- and 32-bit sources and makes every pixel opaque;
+    // CreateFromIBitmap reads only 32-bit sources, alpha kept; CreateFromTBitmap reads other
+    // formats through a copy; CreateFromTBitmapExt keeps alpha when keepAlpha is 1. Each is invalid
+    // for a source it cannot read.
+    static CBitmap32* CreateOpaque(IBitmap* source, bool removeBackground, bool smooth);
+    static CBitmap32* CreateFromIBitmap(IBitmap* source, bool removeBackground, bool smooth);
+    static CBitmap32* CreateFromTBitmap(TBitmap* source, bool removeBackground, bool smooth);
+    static CBitmap32* CreateFromTBitmapExt(TBitmap* source, bool removeBackground, bool smooth, int32_t keepAlpha);
+    // A new 32-bit bitmap whose bytes are red, green, blue, alpha (the order PNG files are written
+    // in); null when invalid.
+    TBitmap* ToTBitmap() const;
+
     // Kinds 0 columns, 1 rows, 2 rectangle, 3 ellipse, 4 double columns, 5 double rows; opaque.
     static CBitmap32* CreateGradient(int32_t width, int32_t height, uint32_t colour1, uint32_t colour2, int32_t kind);
 
@@ -51,6 +66,8 @@ public:
     void SmoothEdges();
 
 private:
+    // Reads the rows of a 24- or 32-bit source; opaque makes every pixel's alpha 255.
+    bool ReadBitmap(IBitmap* source, bool opaque, bool removeBackground, bool smooth);
     bool Allocate(int32_t width, int32_t height);
     void FreePixels();
 
@@ -69,3 +86,8 @@ struct TPageEntry;
 // entry's bounding size (divided by the page's reduction, target width / width on the page),
 // transparent but for the stored part, placed at its offset. Null when the page cannot be read.
 CBitmap32* Bitmap32_FromPageEntry(const TPageEntry* entry);
+
+// A rectangle of a surface, or of the screen (cut to the visible rectangle), as a new 32-bit
+// bitmap the caller owns; null without a device, for a missing surface or an empty rectangle.
+IBitmap* Surface_CopyToBitmap(int32_t surface, int32_t x, int32_t y, int32_t width, int32_t height);
+IBitmap* Screen_CopyToBitmap(int32_t x, int32_t y, int32_t width, int32_t height);

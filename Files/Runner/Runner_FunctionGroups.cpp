@@ -11,6 +11,7 @@
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Shader.h"
+#include "Files/Function/Function_Sound.h"
 #include "Files/Function/Tazu_Input.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Graphics/Graphics_Support.h"
@@ -52,7 +53,8 @@ void FunctionGroup_Register(FunctionGroup group) {
             Camera_RegisterFunctions();
             break;
         case FunctionGroup::ThreeD:
-            // Of the 3-D rows, the GPU state built-ins exist so far.
+            // Of the 3-D rows, alpha blending and the GPU state built-ins exist so far.
+            AlphaBlend_RegisterBuiltins();
             GpuState_RegisterBuiltins();
             break;
         case FunctionGroup::Misc:
@@ -60,6 +62,9 @@ void FunctionGroup_Register(FunctionGroup group) {
             break;
         case FunctionGroup::DataStructures:
             DataStructures_RegisterFunctions();
+            break;
+        case FunctionGroup::Sound:
+            Sound_RegisterFunctions();
             break;
         case FunctionGroup::Buffers:
             Buffer_RegisterFunctions();

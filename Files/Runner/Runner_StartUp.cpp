@@ -247,7 +247,7 @@ void Runner_FreeAll() {
     Steam_Shutdown();
     HighScore_Save();
 
-    Code_Constant_Free();
+    Constant_FreeAll();
     Code_Function_Clear();
     Room_Free();
     Instance_DeleteAll();

@@ -30,6 +30,11 @@ struct CAudioSound {
     int64_t totalSamples = 0;
     float startOffset = 0.0f;
     int32_t group = 0;
+    int32_t bufferId = -1;       // buffer sounds: the byte buffer the data came from
+    bool destroyed = false;      // streams: freed once no voice plays them
+    int32_t queueFormat = 0;     // play queues: 1 unsigned 8-bit, 4 signed 16-bit
+    int32_t queueChannels = 0;   // play queues: 0 mono, 1 stereo, 2 3D
+    bool isQueue = false;
 
     bool Decoded() const { return streamed || compressed; }
     bool HasBuffer() const { return alBuffer != 0xFFFFFFFFu && alBuffer > 0; }
@@ -86,6 +91,18 @@ bool Audio_VoiceIsPlaying(const CAudioVoice* voice);
 int32_t Audio_TakeInstanceId();
 uint32_t Audio_DefaultListenerMask();
 void Audio_SetDefaultListenerMask(uint32_t mask);
+
+// Buffer sounds, play queues, streams and recorders (Audio_Buffer): records by id, the
+// per-frame steps, and freeing everything at shutdown.
+CAudioSound* AudioRuntime_GetSound(int32_t id);
+bool Audio_IsQueueId(int32_t id);
+// The voice that plays a queue: the first voice of that sound that is not stopping, or none.
+CAudioVoice* Audio_FindQueueVoice(int32_t queueId);
+void Audio_UnqueueProcessed(CAudioVoice* voice, int32_t soundId, bool shutdown);
+void AudioRuntime_FadeSounds(void (*fade)(CAudioSound* sound));  // buffer sounds and queues
+void AudioRuntime_Tick();  // recorders, then the queues' finished buffers
+void AudioRuntime_FreeDestroyedStreams();
+void AudioRuntime_FreeAll();
 
 // Asset table filled by the chunk readers (Audio_Group).
 void Audio_SetAssetCount(int32_t count);

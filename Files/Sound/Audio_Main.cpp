@@ -202,6 +202,7 @@ void Audio_Shutdown() {
     g_audio.assets.clear();
     g_audio.voices.clear();
     g_audio.names.clear();
+    AudioRuntime_FreeAll();
 }
 
 void Audio_Reset() {
@@ -213,6 +214,7 @@ void Audio_Reset() {
     g_audio.assets.clear();
     g_audio.voices.clear();
     g_audio.names.clear();
+    AudioRuntime_FreeAll();
     g_audio = AudioEngine{};
 }
 
@@ -220,7 +222,7 @@ void Audio_Reset() {
 
 CAudioSound* Audio_GetSound(int32_t id) {
     if (id >= 0 && id < int32_t(g_audio.assets.size())) return g_audio.assets[size_t(id)].get();
-    return nullptr;
+    return AudioRuntime_GetSound(id);
 }
 
 int32_t Audio_AssetCount() { return int32_t(g_audio.assets.size()); }
@@ -286,8 +288,17 @@ bool Audio_VoiceIsPlaying(const CAudioVoice* voice) {
 CAudioVoice* Audio_AllocVoice(int32_t soundId, float priority) {
     const CAudioSound* sound = Audio_GetSound(soundId);
     const bool decodedRequest = sound && sound->Decoded();
+    if (sound && sound->isQueue) {
+        if (CAudioVoice* voice = Audio_FindQueueVoice(soundId)) return voice;
+    }
     for (auto& entry : g_audio.voices) {
         CAudioVoice* voice = entry.get();
+        // A queue's voice keeps its buffers until they have played.
+        if (Audio_IsQueueId(voice->soundId) && voice->sourceIndex >= 0) {
+            ALint queued = 0;
+            alGetSourcei(Audio_Source(voice->sourceIndex), AL_BUFFERS_QUEUED, &queued);
+            if (queued > 0) continue;
+        }
         if (!voice->active) return voice;
         if (!voice->decoded) {
             const ALint state = SourceState(voice);
@@ -320,7 +331,10 @@ CAudioVoice* Audio_AllocVoice(int32_t soundId, float priority) {
 
 bool Audio_StartVoice(CAudioSound* sound, CAudioVoice* voice) {
     bool started = false;
-    if (sound->Decoded()) {
+    if (sound->isQueue) {
+        alSourcePlay(Audio_Source(voice->sourceIndex));
+        started = true;
+    } else if (sound->Decoded()) {
         if (sound->streamed && sound->filePath.empty()) {
             const std::string path = bundle_path_resolve(sound->name.c_str());
             if (!path.empty() && path.size() < 1024 && LoadSave_BundleFileExists(sound->name.c_str())) {
@@ -355,11 +369,12 @@ void Audio_ReleaseVoice(CAudioVoice* voice) {
     voice->stopCountdown = 0;
     voice->stopped = false;
     if (voice->emitter) voice->emitter->RemoveVoice(voice);
+    Audio_UnqueueProcessed(voice, voice->soundId, true);
     if (voice->sourceIndex >= 0) alSourcei(Audio_Source(voice->sourceIndex), AL_BUFFER, 0);
 }
 
 void Audio_StopVoice(CAudioVoice* voice, bool immediate) {
-    if (!voice->active) return;
+    if (!voice->active && !Audio_IsQueueId(voice->soundId)) return;
     if (!immediate) {
         if (voice->stopCountdown != 0) return;
         voice->stopCountdown = 1;
@@ -420,6 +435,11 @@ int32_t Audio_PlaySimpleSound(int32_t soundId, double priority, int32_t loop) {
     if (!sound) return failure;
     CAudioVoice* voice = Audio_AllocVoice(soundId, float(priority));
     if (!voice) return -1;
+    if (sound->isQueue) {
+        ALint state = 0;
+        alGetSourcei(Audio_Source(voice->sourceIndex), AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) return -1;
+    }
     ALenum error = alGetError();
     if (error != AL_NO_ERROR) Out().Output("Error before playing sample %d\n", error);
     SetUpVoice(voice, soundId, loop, float(priority));
@@ -533,7 +553,8 @@ bool Audio_SoundExists(int32_t id) {
         const CAudioVoice* voice = Audio_FindVoice(id);
         return voice && Audio_VoiceIsPlaying(voice);
     }
-    return Audio_GetSound(id) != nullptr;
+    // Only assets count: buffer sounds, queues and streams are not asked about here.
+    return id >= 0 && id < int32_t(g_audio.assets.size()) && g_audio.assets[size_t(id)];
 }
 
 int32_t Audio_GetType(int32_t id) {
@@ -643,6 +664,10 @@ void Audio_SetTrackPosition(int32_t id, float seconds) {
     if (seconds < 0.0f) seconds = 0.0f;
     if (!IsInstance(id)) {
         CAudioSound* sound = Audio_GetSound(id);
+        if (sound && sound->isQueue) {
+            Out().Output("Error: audio_sound_set_track_position not supported on sound queues.\n");
+            return;
+        }
         if (sound && seconds < Audio_SoundLength(id)) sound->startOffset = seconds;
         return;
     }
@@ -658,11 +683,14 @@ void Audio_SetTrackPosition(int32_t id, float seconds) {
 
 float Audio_GetTrackPos(int32_t id) {
     if (!Audio_Enabled()) return 0.0f;
+    const CAudioVoice* voice = nullptr;
     if (!IsInstance(id)) {
         const CAudioSound* sound = Audio_GetSound(id);
-        return sound ? sound->startOffset : 0.0f;
+        if (!sound || !sound->isQueue) return sound ? sound->startOffset : 0.0f;
+        voice = Audio_FindQueueVoice(id);
+    } else {
+        voice = Audio_FindVoice(id);
     }
-    const CAudioVoice* voice = Audio_FindVoice(id);
     if (!voice) return 0.0f;
     const ALuint source = Audio_Source(voice->sourceIndex);
     if (!voice->decoded) {
@@ -714,7 +742,9 @@ void Audio_Tick() {
     AudioListener_Apply();
     Audio_CheckError("Audio_Tick Start");
     COggAudio_Tick(g_audio.voices);
+    AudioRuntime_FreeDestroyedStreams();
     for (auto& sound : g_audio.assets) FadeSound(sound.get());
+    AudioRuntime_FadeSounds(FadeSound);
     for (auto& entry : g_audio.voices) {
         CAudioVoice* voice = entry.get();
         if (!voice->active) continue;
@@ -735,5 +765,6 @@ void Audio_Tick() {
         ApplyVoiceGain(voice);
     }
     AudioEmitter_Tick();
+    AudioRuntime_Tick();
     Audio_CheckError("Audio_Tick End");
 }

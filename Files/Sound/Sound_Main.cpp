@@ -5,6 +5,8 @@
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Sound/Audio_Device.h"
+#include "Files/Sound/Sound_CdAudio.h"
+#include "Files/Sound/Sound_Legacy.h"
 
 namespace {
 bool g_hardwareStarted = false;
@@ -17,12 +19,13 @@ int32_t FadeRate() {
 }
 }  // namespace
 
-void Sound_ResetTable() {}
-bool Sound_Init(const GameChunk&) { return true; }
-bool Wave_Init(const GameChunk&) { return true; }
+void Sound_ResetTable() { Sound_Clear(); }
+bool Sound_Init(const GameChunk& chunk) { return Sound_LegacyInit(chunk); }
+bool Wave_Init(const GameChunk& chunk) { return Sound_LegacyWaves(chunk); }
 
 bool Sound_Prepare() {
     SoundHW_Init();
+    if (!Audio_NoAudio()) Sound_PrepareAll();
     Audio_PrepareSounds();
     return true;
 }
@@ -38,20 +41,24 @@ void SoundHW_Init() {
         Audio_SetNoAudio(true);
     }
     Audio_SetFadeRateLookup(FadeRate);
+    SoundHardware_SetFrameRateLookup(FadeRate);
     Audio_Init(Option_Is(kOptionNewAudio));
 }
 
 void SoundHW_Tick() {
-    if (!Audio_NoAudio()) Audio_Tick();
+    if (Audio_NoAudio()) return;
+    if (g_hardwareStarted) SoundHardware_Tick();
+    Audio_Tick();
 }
 
 void SoundHW_Shutdown() {
     if (!g_hardwareStarted) return;
     Audio_Shutdown();
+    MP3_Shutdown();
+    Sound_LegacyReset();
     AudioDevice_Close();
     g_hardwareStarted = false;
 }
 
 void Sound_StopAllAtGameEnd() { Audio_StopAll(true); }
-void Sound_FreeAll() {}
-int32_t Sound_FindByName(const char*) { return -1; }
+void Sound_FreeAll() { Sound_Clear(); }

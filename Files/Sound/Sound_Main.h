@@ -1,6 +1,5 @@
 // The sound side of start-up, the frame and shutdown: the sound hardware (the OpenAL device the
 // audio engine plays through), the chunk readers the data-file walker calls, and "-noaudio".
-// The legacy engine's readers stay stand-ins that read nothing.
 #pragma once
 
 #include <cstdint>

@@ -51,7 +51,7 @@ TEST(Constants, TellingValues) {
     Value_MakeUndefined(&v);
     EXPECT_TRUE(Constant_FindNoCase("VK_LEFT", &v));
     EXPECT_EQ(v.real, 37);
-    Code_Constant_Free();
+    Constant_FreeAll();
 }
 
 TEST(Constants, GatedConstantsFollowTheLoadFlags) {
@@ -63,11 +63,11 @@ TEST(Constants, GatedConstantsFollowTheLoadFlags) {
         EXPECT_FALSE(found) << name;
     }
     const int32_t count = Constant_Count();
-    Code_Constant_Free();
+    Constant_FreeAll();
     Code_Constant_SetLoadFlags(true, false);
     Code_Constant_Init();
     EXPECT_EQ(Constant_Count(), count + 3 + 3 + 2 + 13 + 13 + 2);
-    Code_Constant_Free();
+    Constant_FreeAll();
     EXPECT_EQ(Constant_Count(), 0);
 }
 
@@ -84,7 +84,7 @@ TEST(Constants, DefineTrimsAndChecksTheName) {
     EXPECT_STREQ(Constant_Name(1), "speed");
     Constant_AddReal("MAX_LIVES", 5);
     EXPECT_EQ(Find("MAX_LIVES"), 5);  // the later definition wins
-    Code_Constant_Free();
+    Constant_FreeAll();
     EXPECT_EQ(MemoryManager_LiveBlocks(), blocks);
 }
 
@@ -104,7 +104,7 @@ TEST(Constants, ResourceNamesComeFromTheInstalledFindersInOrderAndBeforeConstant
     EXPECT_EQ(Find("obj_second"), 7);
     Constant_SetResourceFinders(nullptr, 0);
     EXPECT_EQ(Find("obj_second"), 99);
-    Code_Constant_Free();
+    Constant_FreeAll();
 }
 
 TEST(Constants, AStringConstantSharesItsText) {
@@ -118,9 +118,41 @@ TEST(Constants, AStringConstantSharesItsText) {
     EXPECT_STREQ(Value_StringText(&out), "hello");
     EXPECT_EQ(s.str->refCount, 3);
     Value_Free(&out);
-    Code_Constant_Free();
+    Constant_FreeAll();
     EXPECT_EQ(s.str->refCount, 1);
     Value_Free(&s);
 }
 
 }  // namespace
+
+TEST(Constants, NamesAreIdentifiersOfAsciiLettersDigitsAndUnderscores) {
+    struct Case {
+        const char* name;
+        bool valid;
+    };
+    const Case cases[] = {{"c_white", true}, {"_", true}, {"A", true},      {"vk_f12", true},
+                          {"", false},       {"1a", false}, {"a-b", false}, {"caf\xE9", false},
+                          {"\xE9t\xE9", false}, {nullptr, false}};
+    for (const Case& c : cases) EXPECT_EQ(Constant_IsValidName(c.name), c.valid) << (c.name ? c.name : "(null)");
+}
+
+TEST(Constants, LookupIgnoresCaseAndFindsTheLaterOfTwoDefinitions) {
+    Constant_FreeAll();
+    EXPECT_EQ(Constant_Lookup("pi"), nullptr) << "an empty table";
+    Constant_AddReal("vk_space", 32);
+    Constant_AddReal("pi", 1);
+    Constant_AddReal("PI", 2);
+    const ScriptValue* space = Constant_Lookup("VK_SPACE");
+    ASSERT_NE(space, nullptr);
+    EXPECT_EQ(space->real, 32);
+    const ScriptValue* pi = Constant_Lookup("Pi");
+    ASSERT_NE(pi, nullptr);
+    EXPECT_EQ(pi->real, 2);
+    EXPECT_EQ(Constant_Lookup("nothing"), nullptr);
+
+    Constant_FreeAll();
+    EXPECT_EQ(Constant_Count(), 0);
+    EXPECT_EQ(Constant_Lookup("vk_space"), nullptr);
+    Constant_FreeAll();  // twice is harmless
+    EXPECT_EQ(Constant_Count(), 0);
+}

@@ -75,6 +75,15 @@ struct Row {
     ScriptValue v;
 };
 
+// The numbers of a one-row array result; empty for anything that is not an array.
+inline std::vector<double> Numbers(const Val& array) {
+    std::vector<double> out;
+    if (Value_Kind(&array.v) != VALUE_ARRAY) return out;
+    ScriptValue v;
+    for (int32_t k = 0; Array_GetElement(&v, const_cast<ScriptValue*>(&array.v), k); ++k) out.push_back(v.real);
+    return out;
+}
+
 // Registers each group whose probe name is missing. A table this object found empty is emptied
 // again when it goes, so that suites which fill an empty table with their own groups still can.
 class ScopedBuiltins {

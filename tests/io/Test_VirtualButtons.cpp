@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override {
         IO_Shutdown();
-        Code_Constant_Free();
+        Constant_FreeAll();
     }
 
     // A frame as the main loop runs it: the pointer records are copied, then the input phase.

@@ -33,10 +33,11 @@ struct GameRun {
     int exitCode;
     std::string debug;
 };
-GameRun RunGame(const char* drivers, std::vector<std::string> arguments) {
+GameRun RunGame(const char* drivers, std::vector<std::string> arguments, bool newAudio = true) {
     TempDir dir;
     Writer::CGameDataWriter file;
-    file.Options();
+    Writer::GameOptions& options = file.Options();
+    if (!newAudio) options.flags &= ~0x4u;
     Writer::Sound& sound = file.Sounds().Add("snd_beep");
     sound.flags = 101;
     file.Audio().Add().bytes = Writer::Audio_MakeWav(std::vector<int16_t>(4410, 1000), 44100, 1);
@@ -75,6 +76,14 @@ TEST(AudioRunner, WithoutASoundDeviceTheGameRunsSilentAndSaysSo) {
         EXPECT_EQ(run.exitCode, 0) << run.debug;
         EXPECT_EQ(run.debug.find(kSilent) != std::string::npos, c.silentLine) << run.debug;
     }
+}
+
+// With the data file's new-audio option off the legacy readers take the sound chunks and the
+// game prepares, runs and ends on the legacy engine.
+TEST(AudioRunner, TheOptionOffRunsTheGameOnTheLegacyEngine) {
+    const GameRun legacy = RunGame("null", {}, false);
+    EXPECT_EQ(legacy.exitCode, 0) << legacy.debug;
+    EXPECT_EQ(legacy.debug.find("Corrupt"), std::string::npos) << legacy.debug;
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "Files/Code/Code_Main.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Sound.h"
+#include "Files/Sound/Sound_Legacy.h"
 #include "Files/Graphics/Graphics_Gui.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Window.h"
@@ -23,6 +25,7 @@
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_Surfaces.h"
+#include "Files/Graphics/Graphics_VectorQuality.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Run/Run_Loop.h"
@@ -76,7 +79,10 @@ void ResetGlobalState() {
     WindowCoords_Reset();
     Frame_Reset();
     GUI_Reset();
+    VectorQuality_Reset();
     GC_ResetPasses();
+    Sound_LegacyReset();
+    Sound_ResetDebugOverlay();
     Buffer_DeleteAll();
     GameData_ClearFailure();
 }

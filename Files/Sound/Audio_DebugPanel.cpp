@@ -1,0 +1,72 @@
+#include "Files/Sound/Audio_DebugPanel.h"
+
+#include <AL/al.h>
+
+#include <cstdio>
+
+#include "Files/Sound/Audio_Internal.h"
+#include "Files/Sound/Audio_Main.h"
+
+namespace {
+
+constexpr uint32_t kOutline = 0x0FF00000u;
+constexpr uint32_t kWhiteText = 0xFFFFFFFFu;
+constexpr uint32_t kRedText = 0xFF0000FFu;
+constexpr uint32_t kBar = 0xFFFFFFFFu;
+constexpr uint32_t kMarker = 0xFF0000FFu;
+
+void PrintNumber(const AudioPanelDrawer& d, float x, float y, int32_t value, uint32_t colour) {
+    char text[16];
+    snprintf(text, sizeof text, "%d", value);
+    d.printOutlined(x, y, text, kOutline, colour);
+}
+
+void PrintHex(const AudioPanelDrawer& d, float x, float y, uint32_t value) {
+    char text[16];
+    snprintf(text, sizeof text, "%08x", value);
+    d.printOutlined(x, y, text, kOutline, kWhiteText);
+}
+
+}  // namespace
+
+void DebugOverlay_DrawAudio(const AudioPanelDrawer& d) {
+    if (!d.printOutlined || !d.fillRect || !d.textWidth) return;
+    const float w3 = d.textWidth("MMM", 0x7FFFFFFF), w5 = d.textWidth("MMMMM", 0x7FFFFFFF);
+    const float w8 = d.textWidth("MMMMMMMM", 0x7FFFFFFF);
+    float y = 100.0f;
+    for (int32_t i = 0; i < Audio_SourceCount(); ++i) {
+        const ALuint source = Audio_Source(i);
+        ALint state = -1;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING) continue;
+        ALint queued = 0, processed = 0, buffer = -1, size = 0;
+        alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+        alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+        alGetSourcei(source, AL_BUFFER, &buffer);
+        alGetBufferi(ALuint(buffer), AL_SIZE, &size);
+        PrintNumber(d, 10.0f, y, int32_t(source), kWhiteText);
+        PrintNumber(d, 10.0f + w8, y, buffer, kWhiteText);
+        PrintNumber(d, 10.0f + 2 * w8, y, processed, kWhiteText);
+        PrintNumber(d, 10.0f + 2 * w8 + w3, y, queued, kWhiteText);
+        ALfloat gain = 0.0f;
+        alGetSourcef(source, AL_GAIN, &gain);
+        PrintNumber(d, 10.0f + 2 * w8 + 2 * w3, y, int32_t(gain * 65536.0f), kWhiteText);
+        ALint offset = 0, bits = 0, channels = 0;
+        alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
+        alGetBufferi(ALuint(buffer), AL_BITS, &bits);
+        alGetBufferi(ALuint(buffer), AL_CHANNELS, &channels);
+        PrintHex(d, 10.0f + 2 * w8 + 2 * w3 + w5, y, uint32_t(offset));
+        float x = 10.0f + 3 * w8 + 2 * w3 + w5;
+        for (ALint j = 0; j < queued; ++j) {
+            d.fillRect(x, y, 100.0f, d.lineHeight, kBar);
+            PrintNumber(d, x + 40.0f, y, j, kRedText);
+            // A buffer reporting no size has no position to mark.
+            if (j == 0 && size > 0) {
+                const double at = 100.0 * double(offset) * double(bits / 8) * double(channels) / double(size);
+                d.fillRect(x + float(at), y, 1.0f, d.lineHeight, kMarker);
+            }
+            x += 105.0f;
+        }
+        y += d.lineHeight;
+    }
+}

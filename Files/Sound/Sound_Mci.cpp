@@ -1,0 +1,288 @@
+#include "Files/Sound/Sound_Mci.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <mpg123.h>
+#include <strings.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+
+namespace {
+
+// Decoded music goes to the source in blocks of this many bytes, a few blocks ahead.
+constexpr size_t kBlockBytes = 16384;
+constexpr int kBlocks = 4;
+
+struct MediaFile {
+    mpg123_handle* decoder = nullptr;
+    ALuint source = 0;
+    ALuint buffers[kBlocks] = {};
+    long rate = 0;
+    int channels = 0;
+    bool playing = false;
+    bool paused = false;
+    bool loop = false;
+    bool ended = false;  // the decoder has given everything
+
+    ~MediaFile() {
+        if (source) {
+            alSourceStop(source);
+            alSourcei(source, AL_BUFFER, 0);
+            alDeleteSources(1, &source);
+            alDeleteBuffers(kBlocks, buffers);
+        }
+        if (decoder) {
+            mpg123_close(decoder);
+            mpg123_delete(decoder);
+        }
+    }
+
+    // Decodes the next block into the buffer; false when nothing is left.
+    bool Fill(ALuint buffer) {
+        unsigned char block[kBlockBytes];
+        size_t got = 0;
+        while (got == 0) {
+            size_t done = 0;
+            const int status = mpg123_read(decoder, block, sizeof block, &done);
+            got = done;
+            if (got > 0) break;
+            if (status == MPG123_NEW_FORMAT) continue;
+            if (status != MPG123_DONE && status != MPG123_OK) return false;
+            if (status == MPG123_DONE) {
+                if (!loop) return false;
+                if (mpg123_seek(decoder, 0, SEEK_SET) < 0) return false;
+            }
+        }
+        alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, block, ALsizei(got),
+                     ALsizei(rate));
+        return alGetError() == AL_NO_ERROR;
+    }
+
+    // Puts every block the source has played through back in the queue with new music.
+    void Refill() {
+        if (!playing || ended) return;
+        ALint processed = 0;
+        alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+        while (processed-- > 0) {
+            ALuint buffer = 0;
+            alSourceUnqueueBuffers(source, 1, &buffer);
+            if (!Fill(buffer)) {
+                ended = true;
+                break;
+            }
+            alSourceQueueBuffers(source, 1, &buffer);
+        }
+        ALint state = 0;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING && !paused && !ended) alSourcePlay(source);
+    }
+
+    // Fills the queue from where the decoder stands and starts the source.
+    void Start() {
+        alSourceStop(source);
+        alSourcei(source, AL_BUFFER, 0);
+        ended = false;
+        int queued = 0;
+        for (ALuint buffer : buffers) {
+            if (!Fill(buffer)) {
+                ended = true;
+                break;
+            }
+            alSourceQueueBuffers(source, 1, &buffer);
+            ++queued;
+        }
+        alSourcei(source, AL_LOOPING, AL_FALSE);
+        if (queued > 0) alSourcePlay(source);
+        playing = true;
+        paused = false;
+    }
+
+    const char* Mode() {
+        if (!playing) return "stopped";
+        if (paused) return "paused";
+        ALint state = 0;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        // The music has run out once the decoder is done and the source has played every block.
+        if (ended && state != AL_PLAYING) {
+            playing = false;
+            return "stopped";
+        }
+        return "playing";
+    }
+};
+
+std::map<std::string, std::unique_ptr<MediaFile>, bool (*)(const std::string&, const std::string&)> g_files(
+    [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+std::vector<std::string>* g_log = nullptr;
+MciCdResponder g_cdResponder = nullptr;
+
+// Splits a command into words; a word in double quotes keeps its spaces.
+std::vector<std::string> Words(const char* command) {
+    std::vector<std::string> words;
+    const char* p = command;
+    while (*p) {
+        while (*p && isspace(static_cast<unsigned char>(*p))) ++p;
+        if (!*p) break;
+        std::string word;
+        if (*p == '"') {
+            ++p;
+            while (*p && *p != '"') word += *p++;
+            if (*p == '"') ++p;
+        } else {
+            while (*p && !isspace(static_cast<unsigned char>(*p))) word += *p++;
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+bool Is(const std::string& word, const char* text) { return strcasecmp(word.c_str(), text) == 0; }
+
+void Reply(char* reply, int32_t length, const char* text) {
+    if (reply && length > 0) snprintf(reply, size_t(length), "%s", text);
+}
+
+int32_t Open(const std::vector<std::string>& w) {
+    // open "path" type mpegvideo alias NAME
+    if (w.size() < 6 || !Is(w[2], "type") || !Is(w[4], "alias")) return kMciErrorBadParameter;
+    if (!Is(w[3], "mpegvideo")) return kMciErrorNoDevice;
+    if (!alcGetCurrentContext()) return kMciErrorNoDevice;
+    auto file = std::make_unique<MediaFile>();
+    file->decoder = mpg123_new(nullptr, nullptr);
+    if (!file->decoder) return kMciErrorOpenFailed;
+    mpg123_param(file->decoder, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    mpg123_format_none(file->decoder);
+    const long* rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i)
+        mpg123_format(file->decoder, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    int encoding = 0;
+    if (mpg123_open(file->decoder, w[1].c_str()) != MPG123_OK ||
+        mpg123_getformat(file->decoder, &file->rate, &file->channels, &encoding) != MPG123_OK ||
+        file->rate <= 0 || (file->channels != 1 && file->channels != 2)) {
+        return kMciErrorOpenFailed;
+    }
+    mpg123_format_none(file->decoder);
+    mpg123_format(file->decoder, file->rate, file->channels, MPG123_ENC_SIGNED_16);
+    alGetError();
+    alGenSources(1, &file->source);
+    alGenBuffers(kBlocks, file->buffers);
+    if (alGetError() != AL_NO_ERROR) return kMciErrorNoDevice;
+    alSourcei(file->source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(file->source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    g_files[w[5]] = std::move(file);
+    return kMciOk;
+}
+
+int32_t OnFile(const std::vector<std::string>& w, char* reply, int32_t replyLength) {
+    const auto found = g_files.find(w[1]);
+    if (found == g_files.end()) return kMciErrorNoDevice;
+    MediaFile& file = *found->second;
+    const std::string& verb = w[0];
+    if (Is(verb, "play")) {
+        file.loop = w.size() > 2 && Is(w[2], "repeat");
+        if (file.paused) {
+            file.paused = false;
+            alSourcePlay(file.source);
+        } else {
+            file.Start();
+        }
+        return kMciOk;
+    }
+    if (Is(verb, "stop")) {
+        alSourceStop(file.source);
+        file.playing = false;
+        file.paused = false;
+        return kMciOk;
+    }
+    if (Is(verb, "pause")) {
+        if (file.playing) {
+            alSourcePause(file.source);
+            file.paused = true;
+        }
+        return kMciOk;
+    }
+    if (Is(verb, "resume")) {
+        if (file.paused) {
+            file.paused = false;
+            alSourcePlay(file.source);
+        }
+        return kMciOk;
+    }
+    if (Is(verb, "close")) {
+        g_files.erase(found);
+        return kMciOk;
+    }
+    if (Is(verb, "seek")) {
+        // seek NAME to start
+        if (w.size() < 4 || !Is(w[3], "start")) return kMciErrorBadParameter;
+        mpg123_seek(file.decoder, 0, SEEK_SET);
+        if (file.playing && !file.paused) file.Start();
+        return kMciOk;
+    }
+    if (Is(verb, "status")) {
+        if (w.size() < 3 || !Is(w[2], "mode")) return kMciErrorBadParameter;
+        Reply(reply, replyLength, file.Mode());
+        return kMciOk;
+    }
+    if (Is(verb, "set")) return kMciOk;  // time format and exact seeking: both are how this player works
+    if (Is(verb, "setaudio")) {
+        // setaudio NAME volume to N
+        if (w.size() < 5 || !Is(w[2], "volume") || !Is(w[3], "to")) return kMciErrorBadParameter;
+        const int level = atoi(w[4].c_str());
+        alSourcef(file.source, AL_GAIN, float(level < 0 ? 0 : (level > 1000 ? 1000 : level)) / 1000.0f);
+        return kMciOk;
+    }
+    return kMciErrorUnknownCommand;
+}
+
+}  // namespace
+
+int32_t Mci_SendString(const char* command, char* reply, int32_t replyLength) {
+    Reply(reply, replyLength, "");
+    if (!command) return kMciErrorUnknownCommand;
+    if (g_log) g_log->push_back(command);
+    const std::vector<std::string> w = Words(command);
+    if (w.size() < 2) return kMciErrorUnknownCommand;
+    // No audio CD drive here: the device cannot be opened, so nothing about it can be asked.
+    if (Is(w[1], "cdaudio")) return g_cdResponder ? g_cdResponder(command, reply, replyLength) : kMciErrorNoDevice;
+    if (Is(w[0], "open")) return Open(w);
+    return OnFile(w, reply, replyLength);
+}
+
+void Mci_GetErrorString(int32_t error, char* text, int32_t length) {
+    const char* message = "The specified command was carried out.";
+    switch (error) {
+        case kMciOk:
+            break;
+        case kMciErrorUnknownCommand:
+            message = "Unknown command.";
+            break;
+        case kMciErrorNoDevice:
+            message = "The device is not open or is not present.";
+            break;
+        case kMciErrorOpenFailed:
+            message = "The file cannot be played: it is missing or is not MPEG audio.";
+            break;
+        default:
+            message = "A parameter of the command is missing or wrong.";
+            break;
+    }
+    Reply(text, length, message);
+}
+
+void Mci_Tick() {
+    for (auto& [name, file] : g_files) file->Refill();
+}
+
+void Mci_CloseAll() { g_files.clear(); }
+
+void Mci_SetCdResponder(MciCdResponder responder) { g_cdResponder = responder; }
+
+void Mci_SetCommandLog(std::vector<std::string>* log) { g_log = log; }
