@@ -1,31 +1,93 @@
-// The compiled game module: its code table, variable and function slots and descriptor.
+// The compiled game module: its code table, variable and function slots and descriptor, all made
+// from the game's tables.
 #include "Game/Game_Module.h"
 
-#include "Files/Code/Code_Main.h"
+#include <vector>
 
-// The game data file, made by tools/default_game at build time.
-extern const uint8_t kGameData[];
-extern const uint32_t kGameDataSize;
+#include "Files/Code/Code_Main.h"
+#include "Game/Code/Game_Scripts.h"
+#include "Game/Tables/Table_Code.h"
+#include "Game/Tables/Table_Variables.h"
+
+// The game data file, written by tools/game_data at build time and embedded by the assembler.
+extern "C" const uint8_t kGameData[];
+extern "C" const uint8_t kGameDataEnd[];
+
+namespace game {
+
+QVL_FUNCTION(qvl_Object_obj_Init_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Init_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_Init_Alarm_1);
+QVL_FUNCTION(qvl_Object_obj_Init_Keyboard_32);
+QVL_FUNCTION(qvl_Object_obj_Init_KeyPress_27);
+QVL_FUNCTION(qvl_Object_obj_Init_KeyPress_13);
+QVL_FUNCTION(qvl_Object_obj_Init_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Init_Draw_77);
+QVL_FUNCTION(qvl_Object_obj_RoomFade_Create_0);
+QVL_FUNCTION(qvl_Object_obj_RoomFade_Step_0);
+QVL_FUNCTION(qvl_Object_obj_RoomFade_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_RoomFade_Draw_64);
+QVL_FUNCTION(qvl_Object_obj_Mouse_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Mouse_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Mouse_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Mouse_Draw_64);
+
+namespace {
+CodeFunction const kFunctions[kCodeCount] = {
+    qvl_Object_obj_Init_Create_0,     qvl_Object_obj_Init_Alarm_0,      qvl_Object_obj_Init_Alarm_1,
+    qvl_Object_obj_Init_Keyboard_32,  qvl_Object_obj_Init_KeyPress_27,  qvl_Object_obj_Init_KeyPress_13,
+    qvl_Object_obj_Init_Draw_0,       qvl_Object_obj_Init_Draw_77,      qvl_Object_obj_RoomFade_Create_0,
+    qvl_Object_obj_RoomFade_Step_0,   qvl_Object_obj_RoomFade_Draw_0,   qvl_Object_obj_RoomFade_Draw_64,
+    qvl_Object_obj_Mouse_Create_0,    qvl_Object_obj_Mouse_Step_0,      qvl_Object_obj_Mouse_Draw_0,
+    qvl_Object_obj_Mouse_Draw_64,
+};
+}  // namespace
+
+#define GAME_CODE_ENTRY(name, trace) CodeEntry{trace, kFunctions[code_##name]},
+const CodeEntry kCodeTable[kCodeCount] = {GAME_CODE_TABLE(GAME_CODE_ENTRY)};
+#undef GAME_CODE_ENTRY
+
+}  // namespace game
 
 namespace {
 
-// Game variables first (globals, then instance variables), then the built-in variables the code
-// uses; the game's compiled code does not use any yet.
-constexpr int32_t kGlobalVariables = 0;
-constexpr int32_t kInstanceVariables = 0;
-VariableSlot* g_variableSlots[] = {nullptr};
-FunctionSlot* g_functionSlots[] = {nullptr};
+// Game variables first (globals, then instance variables, each with its slot as id), then the
+// built-in variables the code uses (id -1 until bound).
+VariableSlot** VariableSlots() {
+    static std::vector<VariableSlot> slots = [] {
+        std::vector<VariableSlot> list;
+        for (const game::VariableRecord& r : game::kGlobals) list.push_back({r.name, r.slot});
+        for (int32_t i = 0; i < game::kInstanceVariableCount; ++i)
+            list.push_back({game::kInstanceVariables[i].name, game::kInstanceVariables[i].slot});
+        return list;
+    }();
+    static std::vector<VariableSlot*> pointers = [] {
+        std::vector<VariableSlot*> list;
+        for (VariableSlot& slot : slots) list.push_back(&slot);
+        for (VariableSlot** b = qvl::BuiltinVariableSlots(); *b; ++b) list.push_back(*b);
+        list.push_back(nullptr);
+        return list;
+    }();
+    // Rebinding starts from the module's own ids each launch.
+    for (VariableSlot& slot : slots) slot.id = slot.id >= kVariableIdGameBase ? slot.id - kVariableIdGameBase : slot.id;
+    for (VariableSlot** b = qvl::BuiltinVariableSlots(); *b; ++b) (*b)->id = -1;
+    return pointers.data();
+}
 
 }  // namespace
 
-void Game_FillCodeLinkRecord(CodeLinkRecord* record) {
-    record->data = kGameData;
-    record->dataSize = kGameDataSize;
-    record->globalSlots = kGlobalVariables + kInstanceVariables;
-    record->instanceSlots = kGlobalVariables + kInstanceVariables;
-    record->codeCount = 0;
-    record->variables = g_variableSlots;
-    record->functions = g_functionSlots;
-    record->codeTable = nullptr;
+void Game_FillCodeLinkRecordWithData(CodeLinkRecord* record, const uint8_t* data, uint32_t size) {
+    record->data = data;
+    record->dataSize = size;
+    record->globalSlots = game::kVariableSlots;
+    record->instanceSlots = game::kVariableSlots;
+    record->codeCount = game::kCodeCount;
+    record->variables = VariableSlots();
+    record->functions = qvl::BuiltinFunctionSlots();
+    record->codeTable = game::kCodeTable;
     record->traceHead = TraceFrame_HeadSlot();
+}
+
+void Game_FillCodeLinkRecord(CodeLinkRecord* record) {
+    Game_FillCodeLinkRecordWithData(record, kGameData, uint32_t(kGameDataEnd - kGameData));
 }

@@ -9,6 +9,7 @@
 
 #include "Files/Base/Timer.h"
 #include "Files/Code/Code_Pending.h"
+#include "Files/Function/Tazu_Functions.h"
 #include "Files/IO/IO_InputBlock.h"
 #include "Files/Run/Run_Graphics.h"
 #include "Files/Run/Run_Loop.h"
@@ -69,6 +70,7 @@ int Runner_Main(int argc, char** argv, FillCodeLinkRecordFunction module) {
             Runner_SetDataFilePath(Path_MakeFull(Runner_GetDataFilePath().c_str()));
         }
 
+        Platform_SetRestartedSource(Win32_FirstCycleDone);
         if (!Runner_InitSubsystems()) break;
         Runner_StartUp();
         exitCode = Runner_StartUpFailed() ? 1 : 0;

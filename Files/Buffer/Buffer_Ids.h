@@ -22,5 +22,17 @@ int32_t Buffer_TableCapacity();
 // A typed write by id for other subsystems; an invalid id is reported and gives -1.
 int Buffer_WriteById(int32_t id, int dataType, ScriptValue* value);
 
+// The vertex buffers of scripts, as the vertex-buffer built-ins read them: installed by the
+// graphics side; without it no vertex buffer exists.
+struct BufferVertexSource {
+    const uint8_t* data = nullptr;
+    int32_t vertexCount = 0;
+    bool frozen = false;
+    int32_t formatId = -1;   // -1: the buffer has no format
+    int32_t vertexSize = 0;  // bytes per vertex; 0 when the format id names no format
+};
+using BufferVertexLookup = bool (*)(int32_t vertexBuffer, BufferVertexSource* out);
+void Buffer_SetVertexBufferLookup(BufferVertexLookup lookup);
+
 // Registers the buffer built-ins.
 void Buffer_RegisterFunctions();

@@ -58,6 +58,13 @@ public:
     // Decodes the text and copies the decoded bytes (size < 0: the whole decoded block, with its
     // trailing zero bytes) in at the offset; false for a missing text.
     virtual bool Base64Decode(const char* text, int32_t destinationOffset, int32_t size);
+    // Writes a byte range (size < 0: to the end) as a whole file of the save area; false when it
+    // was not written.
+    virtual bool Save(const char* name, int32_t offset, int32_t size);
+    // Reads a file from the save area, else from the bundle, and copies size bytes of it from the
+    // source offset (size < 0: the rest) to the destination offset. False when no file was read
+    // (web addresses are never files).
+    virtual bool Load(const char* name, int32_t sourceOffset, int32_t size, int32_t destinationOffset);
     // Lower-case hexadecimal digests of a range (size < 0: the whole buffer) into result.
     virtual void MD5(ScriptValue* result, int32_t offset, int32_t size);
     virtual void SHA1(ScriptValue* result, int32_t offset, int32_t size);

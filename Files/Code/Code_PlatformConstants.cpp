@@ -51,5 +51,9 @@ void Platform_RegisterConstants() {
     static const char* const kDs[] = {"ds_type_map",   "ds_type_list", "ds_type_stack",
                                       "ds_type_queue", "ds_type_grid", "ds_type_priority"};
     Sequence(kDs, 1);
-    // The login family of the platform stubs comes last, with that module.
+    // The login family of the social-network stubs comes last.
+    static const char* const kLogin[] = {"fb_login_default",           "fb_login_fallback_to_webview",
+                                         "fb_login_no_fallback_to_webview", "fb_login_forcing_webview",
+                                         "fb_login_use_system_account", "fb_login_forcing_safari"};
+    Sequence(kLogin, 0);
 }

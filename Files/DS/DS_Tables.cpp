@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Files/DS/DS_Async.h"
 #include "Files/DS/DS_Containers.h"
 #include "Files/Object/Object_Base.h"
 #include "Platform/Thread.h"
@@ -94,6 +95,7 @@ bool Ds_Exists(int32_t id, int32_t type) {
 
 void DsMap_Destroy(int32_t id) {
     DsLock lock;
+    if (DsMap_Table().Get(id)) Async_NoteMapDestroyed(id);
     DestroyOrDefer(DsMap_Table().Take(id));
 }
 
@@ -145,6 +147,8 @@ void DeleteAll(DsTable<T>& table) {
 
 void Ds_ResetAll() {
     DsLock lock;
+    // Queued requests hold maps of their own.
+    Async_ResetAll();
     DeleteAll(DsMap_Table());
     DeleteAll(DsList_Table());
     DeleteAll(DsStack_Table());

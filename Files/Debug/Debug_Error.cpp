@@ -76,6 +76,7 @@ std::string DialogText(const char* message) {
 
 void Error_SetUnitTestMode(bool unitTest) { g_settings.unitTest = unitTest; }
 void Error_SetShowErrors(bool show) { g_settings.showErrors = show; }
+bool Error_GetShowErrors() { return g_settings.showErrors; }
 void Error_SetAllErrorsFatal(bool allFatal) { g_settings.allFatal = allFatal; }
 void Error_SetShaderFailure(const char* name, bool fragment) {
     g_settings.shaderName = name ? name : "";

@@ -14,6 +14,7 @@ bool Error_Dialog(const char* message, bool allowIgnore);
 // Switches read by the reports.
 void Error_SetUnitTestMode(bool unitTest);     // "-headless": no dialog
 void Error_SetShowErrors(bool show);           // off with "-noerrors"
+bool Error_GetShowErrors();
 void Error_SetAllErrorsFatal(bool allFatal);   // the game's options
 // The shader whose compilation failed last; reports made outside any event name it.
 void Error_SetShaderFailure(const char* name, bool fragment);

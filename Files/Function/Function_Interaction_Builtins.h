@@ -30,6 +30,10 @@ INTERACTION_BUILTIN(F_KeyboardWait);
 INTERACTION_BUILTIN(F_MouseWait);
 INTERACTION_BUILTIN(F_GetOpenFilename);
 INTERACTION_BUILTIN(F_GetSaveFilename);
+INTERACTION_BUILTIN(F_ShowMessage);
+INTERACTION_BUILTIN(F_ShowQuestion);
+INTERACTION_BUILTIN(F_GetString);
+INTERACTION_BUILTIN(F_GetInteger);
 
 // The body of the group's rows that the dialog, highscore, splash, joystick and GPIO services
 // provide: their rows name it until those services are built, and the result stays undefined.

@@ -1,10 +1,10 @@
-// The miscellaneous built-ins implemented here: debug output, external calls, the date helpers
-// of this group and the time-zone switch, and the built-ins that answer for instances, events
-// and the game speed.
+// The miscellaneous built-ins implemented here: debug output, external calls, and the built-ins
+// that answer for instances, variables by name and the game speed. Dates are in Function_Date.
 #include "Files/Function/Function_Misc.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -16,86 +16,17 @@
 #include "Files/Code/Code_Value.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/Debug/Debug_Mode.h"
 #include "Files/Function/Function_Misc_Builtins.h"
 #include "Files/Function/Function_String.h"
 #include "Files/Function/Variable_Register.h"
 #include "Files/Object/Instance_Class.h"
+#include "Files/Object/Instance_Iterator.h"
 #include "Files/Object/Object_VariableList.h"
 #include "Files/Variable/Variable_Access.h"
 #include "Files/Variable/Variable_Builtin.h"
 #include "Platform/Double.h"
-
-namespace {
-
-bool g_dateLocal = true;
-
-// Day 25569 is 1 January 1970.
-constexpr double kUnixEpochDay = 25569.0;
-// The calendar covers 1 January 1970 00:00:00 to 31 December 3000 23:59:59 UTC.
-constexpr int64_t kLastSecond = 32535244799;
-
-const int kDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-bool BreakDownSeconds(int64_t seconds, tm* fields) {
-    if (seconds < 0 || seconds > kLastSecond) return false;
-    time_t t = time_t(seconds);
-    return (g_dateLocal ? localtime_r(&t, fields) : gmtime_r(&t, fields)) != nullptr;
-}
-
-}  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Dates
-
-bool Date_UseLocalTime() { return g_dateLocal; }
-void Date_SetUseLocalTime(bool local) { g_dateLocal = local; }
-
-bool Date_BreakDown(double date, tm* fields) {
-    return BreakDownSeconds(Double_ToInt64((date - kUnixEpochDay) * 86400.0), fields);
-}
-
-bool Date_IsLeapYear(int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int64_t Date_SecondsOfYear(int64_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second) {
-    if (year < 0) return 0;
-    int64_t days = 0;
-    for (int32_t m = 1; m < month && m <= 12; ++m) days += kDaysInMonth[m - 1] + (m == 2 && Date_IsLeapYear(year));
-    return ((days + day - 1) * 24 + hour) * 3600 + int64_t(minute) * 60 + second;
-}
-
-void F_DateLeapYear(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    tm fields{};
-    bool leap = Date_BreakDown(Arg_Real(args, 0), &fields) && Date_IsLeapYear(int64_t(fields.tm_year) + 1900);
-    Value_MakeReal(result, leap ? 1.0 : 0.0);
-}
-
-void F_DateIsToday(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    tm date{};
-    tm today{};
-    bool same = Date_BreakDown(Arg_Real(args, 0), &date) && BreakDownSeconds(int64_t(time(nullptr)), &today) &&
-                date.tm_year == today.tm_year && date.tm_mon == today.tm_mon && date.tm_yday == today.tm_yday;
-    Value_MakeReal(result, same ? 1.0 : 0.0);
-}
-
-void F_DateGetWeek(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    tm f{};
-    if (!Date_BreakDown(Arg_Real(args, 0), &f)) {
-        Value_MakeReal(result, -1.0);
-        return;
-    }
-    int64_t s = Date_SecondsOfYear(int64_t(f.tm_year) + 1900, f.tm_mon + 1, f.tm_mday + 1, f.tm_hour, f.tm_min,
-                                   f.tm_sec);
-    Value_MakeReal(result, double(s / 86400 / 7));
-}
-
-void F_DateSetTimezone(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Date_SetUseLocalTime(Arg_Int32(args, 0) == 0);
-    Value_MakeReal(result, 0.0);
-}
-
-void F_DateGetTimezone(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Value_MakeReal(result, g_dateLocal ? 0.0 : 1.0);
-}
+#include "Platform/MemoryManager.h"
 
 // ---------------------------------------------------------------------------------------------
 // Debug output and external calls
@@ -109,6 +40,18 @@ void F_ShowDebugMessage(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* 
     char* text = Value_ToTextBlock(&args[0]);
     Console_Main().Output("%s\n", text);
     Mem_Free(text);
+}
+
+void F_ShowDebugOverlay(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
+    const uint32_t flags = Debug_GetOutputFlags();
+    Debug_SetOutputFlags(Arg_Bool(args, 0) ? flags | kDebugOutputDebug : flags & ~kDebugOutputDebug);
+}
+
+void F_DebugEvent(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
+    const char* text = Arg_String(args, 0);
+    if (!text) return;
+    MemoryManager_LogEvent("%s", text);
+    if (strncmp(text, "DumpMemory", 6) == 0) MemoryManager_PrintTotal();
 }
 
 void F_ExternalCall(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -148,28 +91,80 @@ void MakeUnset(ScriptValue* value) {
     value->kind = VALUE_UNSET;
 }
 
+// A global variable by name, into out (left unset when there is none): a game-level built-in
+// through its getter, a named slot of the global object, else the global object's own variable
+// list. An instance-level built-in has no global value.
+void ReadGlobalByName(const char* name, ScriptValue* out) {
+    MakeUnset(out);
+    TZObjectBase* globals = Variable_Globals();
+    const int32_t builtin = Variable_FindBuiltin(name);
+    if (builtin >= 0) {
+        if (IsGlobalBuiltin(builtin)) Variable_GetByIndex(nullptr, builtin, kArrayNoIndex, out);
+        return;
+    }
+    const int32_t slot = Code_Variable_Find(globals, name);
+    if (slot >= 0) {
+        Variable_GlobalGet(slot + kVariableIdGameBase, kArrayNoIndex, out);
+    } else if (globals && globals->variables) {
+        if (VariableNode* node = globals->variables->FindByName(name)) Value_CopyAssign(out, &node->value);
+    }
+}
+
+// The same for a variable of an instance: built-ins, then its slot, then its variable list.
+void ReadInstanceByName(CInstance* instance, const char* name, ScriptValue* out) {
+    MakeUnset(out);
+    const int32_t builtin = Variable_FindBuiltin(name);
+    const int32_t slot = builtin >= 0 ? -1 : Code_Variable_Find(instance, name);
+    if (builtin >= 0) {
+        Variable_GetByIndex(instance, builtin, kArrayNoIndex, out);
+    } else if (slot >= 0) {
+        Variable_GetByIndex(instance, slot + kVariableIdGameBase, kArrayNoIndex, out);
+    } else if (instance->variables) {
+        if (VariableNode* node = instance->variables->FindByName(name)) Value_CopyAssign(out, &node->value);
+    }
+}
+
 }  // namespace
 
 void F_VariableGlobalExists(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    ScriptValue value;
+    ReadGlobalByName(Arg_String(args, 0), &value);
+    const bool exists = HoldsValue(&value);
+    Value_Free(&value);
+    Value_Free(result);
+    Value_MakeBool(result, exists);
+}
+
+void F_VariableGlobalGet(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const char* name = Arg_String(args, 0);
-    bool exists = false;
-    TZObjectBase* globals = Variable_Globals();
+    Value_Free(result);
+    ReadGlobalByName(name, result);
+    if (!HoldsValue(result)) Value_MakeUndefined(result);
+}
+
+void F_VariableGlobalSet(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
+    const char* name = Arg_String(args, 0);
     const int32_t builtin = Variable_FindBuiltin(name);
-    const int32_t slot = builtin >= 0 ? -1 : Code_Variable_Find(globals, name);
-    if (builtin >= 0 && IsGlobalBuiltin(builtin)) {
+    if (builtin >= 0) {
+        if (IsGlobalBuiltin(builtin)) Variable_SetByIndex(nullptr, builtin, kArrayNoIndex, &args[1]);
+        return;
+    }
+    const int32_t slot = Code_Variable_FindOrAdd(Variable_Globals(), name);
+    if (slot >= 0) Variable_GlobalSet(slot + kVariableIdGameBase, kArrayNoIndex, &args[1]);
+}
+
+void F_VariableInstanceExists(ScriptValue* result, CInstance* self, CInstance* other, int, ScriptValue* args) {
+    const int32_t target = Arg_Int32(args, 0);
+    const char* name = Arg_String(args, 1);
+    bool exists = false;
+    CInstanceIterator it;
+    it.Init(target, self, other, false);
+    for (CInstance* i = it.Current(); i && !exists; it.Next(), i = it.Current()) {
+        if (i->marked) continue;
         ScriptValue value;
-        MakeUnset(&value);
-        Variable_GetByIndex(nullptr, builtin, kArrayNoIndex, &value);
+        ReadInstanceByName(i, name, &value);
         exists = HoldsValue(&value);
         Value_Free(&value);
-    } else if (slot >= 0) {
-        ScriptValue value;
-        MakeUnset(&value);
-        Variable_GlobalGet(slot + kVariableIdGameBase, kArrayNoIndex, &value);
-        exists = HoldsValue(&value);
-        Value_Free(&value);
-    } else if (globals && globals->variables) {
-        exists = globals->variables->FindByName(name) != nullptr;
     }
     Value_Free(result);
     Value_MakeBool(result, exists);
@@ -180,17 +175,7 @@ void F_VariableInstanceGet(ScriptValue* result, CInstance*, CInstance*, int, Scr
     const char* name = Arg_String(args, 1);
     Value_Free(result);
     MakeUnset(result);
-    if (instance) {
-        const int32_t builtin = Variable_FindBuiltin(name);
-        const int32_t slot = builtin >= 0 ? -1 : Code_Variable_Find(instance, name);
-        if (builtin >= 0) {
-            Variable_GetByIndex(instance, builtin, kArrayNoIndex, result);
-        } else if (slot >= 0) {
-            Variable_GetByIndex(instance, slot + kVariableIdGameBase, kArrayNoIndex, result);
-        } else if (instance->variables) {
-            if (VariableNode* node = instance->variables->FindByName(name)) Value_CopyAssign(result, &node->value);
-        }
-    }
+    if (instance) ReadInstanceByName(instance, name, result);
     if (!HoldsValue(result)) Value_MakeUndefined(result);
 }
 

@@ -15,6 +15,8 @@ void Date_SetUseLocalTime(bool local);
 // Splits a date value (days since 30 December 1899) into calendar fields in the chosen time
 // zone; false when the moment lies outside 1970 to 3000, the range the calendar covers.
 bool Date_BreakDown(double date, tm* fields);
+// The current moment's fields in the chosen time zone (the current_* built-in variables).
+tm Date_CurrentTm();
 bool Date_IsLeapYear(int64_t year);
 // Seconds from 1 January 00:00 of the year to the given moment (day d counts from 1); 0 for a
 // negative year.

@@ -334,15 +334,7 @@ GET(fps_real, Run_GetFpsReal())
 GET(current_time, Timer_GetMicroseconds() / 1000)
 
 // The date built-ins choose local time or UTC.
-tm CurrentTm() {
-    const time_t now = time(nullptr);
-    tm fields{};
-    if (Date_UseLocalTime())
-        localtime_r(&now, &fields);
-    else
-        gmtime_r(&now, &fields);
-    return fields;
-}
+tm CurrentTm() { return Date_CurrentTm(); }
 GET(current_year, CurrentTm().tm_year + 1900)
 GET(current_month, CurrentTm().tm_mon + 1)
 GET(current_day, CurrentTm().tm_mday)

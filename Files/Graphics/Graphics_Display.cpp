@@ -430,6 +430,18 @@ void Graphics_SetResetCountdown(int32_t value) { g_display.resetCountdown = valu
 
 // ---- frames ---------------------------------------------------------------------------
 
+namespace {
+struct SceneHooks {
+    void (*begin)() = nullptr;
+    void (*end)() = nullptr;
+} g_sceneHooks;
+}  // namespace
+
+void Graphics_SetSceneHooks(void (*begin)(), void (*end)()) {
+    g_sceneHooks.begin = begin;
+    g_sceneHooks.end = end;
+}
+
 bool Graphics_BeginFrame() {
     if (!g_display.device) return false;
     D3D_BeginScene();
@@ -457,12 +469,14 @@ bool D3D_BeginScene() {
     Batch_ResetDrawCalls();
     Texture_ResetSwapCount();
     d.sceneNesting = 1;
+    if (g_sceneHooks.begin) g_sceneHooks.begin();
     return true;
 }
 
 bool D3D_EndScene() {
     DisplayState& d = g_display;
     if (!d.device || d.sceneNesting != 1) return false;
+    if (g_sceneHooks.end) g_sceneHooks.end();
     batch_flush();
     d.sceneNesting = 0;
     batch_flush();

@@ -63,6 +63,9 @@ bool D3D_Reset();
 bool Graphics_ResetDevice();
 bool Graphics_BeginFrame();
 bool Graphics_EndFrame(bool present);
+// Run just after a scene begins and just before it ends (the debug overlay lies above the
+// device layer); none by default.
+void Graphics_SetSceneHooks(void (*begin)(), void (*end)());
 bool D3D_BeginScene();
 bool D3D_EndScene();
 bool D3D_Present();

@@ -9,6 +9,7 @@
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/IO/IO_InputBlock.h"
+#include "Files/IO/IO_PauseEvent.h"
 #include "Files/IO/IO_State.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Run/Run_Loop.h"
@@ -101,6 +102,7 @@ void IO_Init() {
     handlers.wheelUp = OnWheelUpMessage;
     handlers.wheelDown = OnWheelDownMessage;
     handlers.clear = IO_Clear;
+    handlers.pause = OS_RequestPauseEvent;
     Window_SetInputHandlers(handlers);
 }
 

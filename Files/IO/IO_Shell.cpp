@@ -77,26 +77,8 @@ bool DeleteEntries(int folder) {
 }
 
 std::string RunDialog(std::vector<std::string> argv) {
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) return std::string();
-    const pid_t pid = Spawn(argv, nullptr, pipeFds[1]);
-    close(pipeFds[1]);
     std::string out;
-    if (pid) {
-        char chunk[1024];
-        ssize_t n;
-        while ((n = read(pipeFds[0], chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)) {
-            if (n > 0) out.append(chunk, size_t(n));
-        }
-    }
-    close(pipeFds[0]);
-    if (!pid) return std::string();
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::string();
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
+    return Process_RunCaptured(argv, &out) ? out : std::string();
 }
 
 bool OnPath(const char* program) {
@@ -186,6 +168,34 @@ std::string RunFileDialog(bool save, const char* filter, const char* fileName, c
 }
 
 }  // namespace
+
+bool Process_OnPath(const char* program) { return OnPath(program); }
+
+bool Process_RunCaptured(const std::vector<std::string>& argv, std::string* out) {
+    out->clear();
+    int pipeFds[2];
+    if (argv.empty() || pipe2(pipeFds, O_CLOEXEC) != 0) return false;
+    const pid_t pid = Spawn(argv, nullptr, pipeFds[1]);
+    close(pipeFds[1]);
+    if (pid) {
+        char chunk[1024];
+        ssize_t n;
+        while ((n = read(pipeFds[0], chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)) {
+            if (n > 0) out->append(chunk, size_t(n));
+        }
+    }
+    close(pipeFds[0]);
+    if (!pid) return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    while (!out->empty() && (out->back() == '\n' || out->back() == '\r')) out->pop_back();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        out->clear();
+        return false;
+    }
+    return true;
+}
 
 bool Shell_Execute(const char* target, const char* /*parameters*/, const char* directory) {
     if (!target || !target[0] || target[0] == '-') return false;

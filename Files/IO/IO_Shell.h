@@ -15,6 +15,13 @@ bool Shell_Execute(const char* target, const char* parameters, const char* direc
 // until it ends. False when it cannot be started.
 bool Process_Run(const char* program, const std::vector<std::string>& arguments, const char* directory, bool wait);
 
+// Runs the program (argv[0], looked up on PATH) to its end and collects its standard output
+// without the final line ends; false (and no output) when it cannot start or does not exit with
+// status 0, which is how the desktop's dialog programs say "cancelled".
+bool Process_RunCaptured(const std::vector<std::string>& argv, std::string* out);
+// True when the program can be found on PATH.
+bool Process_OnPath(const char* program);
+
 // Deletes the folder and everything in it. Links inside are removed, never followed; a path
 // that is itself a link is refused. False when something could not be deleted.
 bool File_DeleteTree(const char* path);

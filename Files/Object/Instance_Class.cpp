@@ -65,7 +65,14 @@ CInstance::CInstance(float px, float py, int32_t instanceId, int32_t objectIndex
     constructed = 1;
 }
 
+namespace {
+void (*g_physicsRelease)(CInstance*) = nullptr;
+}  // namespace
+
+void Instance_SetPhysicsRelease(void (*release)(CInstance* instance)) { g_physicsRelease = release; }
+
 CInstance::~CInstance() {
+    if (physics_body && g_physicsRelease) g_physicsRelease(this);
     CObject* lists = pending_old_object ? pending_old_object : object;
     if (lists) lists->RemoveInstance(this);
     // A deleted instance must not wait in a deferred list.

@@ -15,6 +15,9 @@ class CInstance;
 // The collision tree's mark: the instance's entry must be refreshed (Files/Run/Run_Collision).
 void Collision_MarkDirty(CInstance* instance);
 
+// Frees an instance's physics body when the instance goes (installed by the physics subsystem).
+void Instance_SetPhysicsRelease(void (*release)(CInstance* instance));
+
 // An intrusive list node: self-linked with a null owner while on no list; owner is the head of
 // the list it is on.
 struct InstanceLink {

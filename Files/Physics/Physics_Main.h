@@ -1,9 +1,16 @@
-// Physics worlds: the engine's assertion hook ("-debug") and one frame of a room's world. Rooms
-// make no physics world yet: the null implementation (Physics_Null.cpp) is never given one.
+// Physics worlds: the engine's check reports ("-debug"), the rooms' worlds and one frame of a
+// room's world.
 #pragma once
 
 #include <cstdint>
 
 void Physics_SetAssertHook(bool on);
+// Gives rooms their worlds and instances their bodies (start-up).
+void Physics_Install();
+// Frees every fixture template (shut-down and tests).
+void Physics_Reset();
 // One frame of a room's physics world, at the room speed.
 void PhysicsWorld_Step(void* world, int32_t speed, bool anyInstanceOnPath);
+// After a change of object: the old body goes, the new object's body (if it has one) is made.
+class CInstance;
+void Physics_RenewInstanceBody(CInstance* instance);

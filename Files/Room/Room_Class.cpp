@@ -23,6 +23,7 @@ namespace {
 constexpr int32_t kCollisionRebuildThreshold = 250;
 
 CRoom* g_currentRoom = nullptr;
+RoomPhysicsHooks g_physicsHooks;
 
 bool Holds(const CInstanceList& list, const CInstance* instance) {
     for (CInstance* i = list.first; i; i = i->next)
@@ -208,6 +209,8 @@ void CRoom::FreeStoredLists() {
 }
 
 void CRoom::Clear() {
+    // The bodies go before their instances, the world before the room forgets it.
+    if (physicsWorld && g_physicsHooks.destroyWorld) g_physicsHooks.destroyWorld(this);
     speed = 30;
     width = 640;
     height = 480;
@@ -427,6 +430,7 @@ void CRoom::CopyFrom(CRoom* source, bool createInstances) {
     CopyRecordList(storedInstances, source->storedInstances, kRoomInstanceRecordSize, ownsRecord != 0);
     CopyRecordList(storedTiles, source->storedTiles, kRoomTileRecordSize, ownsRecord != 0);
 
+    if (createInstances && g_physicsHooks.createWorld) g_physicsHooks.createWorld(this, source);
     if (createInstances && source->record) {
         const int32_t n = source->storedInstances.count;
         if (n > 0)
@@ -445,6 +449,7 @@ void CRoom::CopyFrom(CRoom* source, bool createInstances) {
             instance->image_alpha = float(f.colour >> 24) / 255.0f;
             instance->image_angle = f.rotation;
             instance->MarkBoxDirty();
+            if (g_physicsHooks.createBody) g_physicsHooks.createBody(this, instance);
             EventContext context = Event_GetCurrent();
             context.object = f.object;
             Event_SetCurrent(context);
@@ -505,6 +510,7 @@ CInstance* CRoom::CreateInstance(float x, float y, int32_t objectIndex) {
     active.InsertByDepth(instance);
     Instance_AddToIdMap(instance);
     Collision_AddInstance(instance);
+    if (g_physicsHooks.createBody) g_physicsHooks.createBody(this, instance);
     return instance;
 }
 
@@ -514,6 +520,7 @@ CInstance* CRoom::CreateInstanceAtDepth(float x, float y, int32_t depth, int32_t
     active.InsertByDepth(instance);
     Instance_AddToIdMap(instance);
     Collision_AddInstance(instance);
+    if (g_physicsHooks.createBody) g_physicsHooks.createBody(this, instance);
     return instance;
 }
 
@@ -607,5 +614,6 @@ void CRoom::Scroll() {
 // ---------------------------------------------------------------------------------------------
 
 CRoom* Room_GetCurrent() { return g_currentRoom; }
+void Room_SetPhysicsHooks(const RoomPhysicsHooks& hooks) { g_physicsHooks = hooks; }
 void Room_SetCurrent(CRoom* room) { g_currentRoom = room; }
 

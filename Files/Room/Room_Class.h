@@ -182,5 +182,14 @@ private:
 
 // The current room (null when none) and its index.
 CRoom* Room_GetCurrent();
+// The physics subsystem's part in a room's life: a built room gets its world (from its record's
+// settings or as a copy of the source room's world), an instance made in a room gets its object's
+// body, and a cleared room frees the bodies of its instances and then its world.
+struct RoomPhysicsHooks {
+    void (*createWorld)(CRoom* room, const CRoom* source) = nullptr;
+    void (*createBody)(CRoom* room, CInstance* instance) = nullptr;
+    void (*destroyWorld)(CRoom* room) = nullptr;
+};
+void Room_SetPhysicsHooks(const RoomPhysicsHooks& hooks);
 void Room_SetCurrent(CRoom* room);
 

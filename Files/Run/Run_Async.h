@@ -1,6 +1,6 @@
-// Asynchronous results (purchases, HTTP, dialogs, saves) and the platform layer's per-frame
-// callbacks that produce them, delivered as asynchronous events. No service of this runner
-// produces one yet: the null implementation (Run_AsyncNull.cpp) always has an empty queue.
+// Asynchronous results (purchases, HTTP, dialogs, saves, audio groups) and the platform layer's
+// per-frame callbacks that produce them, delivered as asynchronous events. The queue itself and
+// its posting operations are in Files/DS/DS_Async.h; this is the frame step's side.
 #pragma once
 
 #include <cstdint>

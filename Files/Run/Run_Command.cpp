@@ -15,6 +15,7 @@
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_SpriteLookup.h"
+#include "Files/Physics/Physics_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Collision.h"
 #include "Files/Room/Room_Main.h"
@@ -101,6 +102,7 @@ void Command_ChangeInstance(CInstance* instance, int32_t objectIndex, bool perfo
         PerformEvent_ForInstance(instance, instance, kEventCleanUp, 0);
     }
     instance->QueueObjectChange(objectIndex);
+    Physics_RenewInstanceBody(instance);
     if (perform) {
         PerformEvent_ForInstance(instance, instance, kEventPreCreate, 0);
         PerformEvent_ForInstance(instance, instance, kEventCreate, 0);

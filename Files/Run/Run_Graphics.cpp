@@ -17,6 +17,7 @@
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_Shader.h"
+#include "Files/Graphics/Graphics_DebugOverlay.h"
 #include "Files/Graphics/Graphics_StateCache.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Texture.h"
@@ -26,6 +27,7 @@
 #include "Files/Graphics_API/Graphics_ShaderTable.h"
 #include "Files/Graphics_API/Image_Builtin.h"
 #include "Files/IO/IO_Main.h"
+#include "Files/IO/IO_VirtualButtons.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Platform/Host.h"
@@ -126,9 +128,32 @@ void RunnerGraphics_CreateWindow(int32_t width, int32_t height) {
 
 void RunnerGraphics_SwitchDisplayMode(int32_t, int32_t, int32_t, int32_t) {}
 
+namespace {
+bool OverlayClick() { return IO_MouseButtonReleased(1, 0); }
+void OverlayMouse(int32_t* x, int32_t* y) {
+    *x = IO_GetDeviceMouseX(0);
+    *y = IO_GetDeviceMouseY(0);
+}
+bool OverlayGameInfo(const char** name, int32_t* major, int32_t* minor, bool* flagged) {
+    *name = Header_ProjectName();
+    *major = Option_GameVersionMajor();
+    *minor = Option_GameVersionMinor();
+    *flagged = false;
+    return true;
+}
+}  // namespace
+
 bool RunnerGraphics_InitGraphics(int32_t width, int32_t height, uint32_t headerFlags) {
     if (!Window_GetHandle()) return false;
-    return GR_D3D_Init(Window_GetHandle(), width, height, headerFlags);
+    if (!GR_D3D_Init(Window_GetHandle(), width, height, headerFlags)) return false;
+    DebugOverlay_Init();
+    OverlayInputSource input;
+    input.mouseReleased = OverlayClick;
+    input.mousePosition = OverlayMouse;
+    input.gameInfo = OverlayGameInfo;
+    DebugOverlay_SetInputSource(input);
+    IO_SetOverlayDrawFrame(DebugOverlay_BeginDraw, DebugOverlay_EndDraw);
+    return true;
 }
 
 void RunnerGraphics_FocusWindow() { Window_BringToFront(); }

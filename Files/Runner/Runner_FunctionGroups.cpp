@@ -10,9 +10,13 @@
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Platform.h"
 #include "Files/Function/Function_Shader.h"
 #include "Files/Function/Function_Sound.h"
 #include "Files/Function/Tazu_Input.h"
+#include "Files/Function/Tazu_Device.h"
+#include "Files/Function/Tazu_Functions.h"
+#include "Files/Run/Run_PlatformHook.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Path/Path_Main.h"
@@ -21,6 +25,16 @@
 #include "Files/Script/Script_Main.h"
 #include "Files/Sprite/Sprite_Functions.h"
 #include "Files/Function/Variable_Register.h"
+#include "Files/Support/Support_Paths.h"
+#include "Files/Runner/Runner_StartUp.h"
+
+namespace {
+// tzg_player_run comes back to the game running now.
+void RequestRelaunch(const std::string& game, const std::string& saveFolder) {
+    Runner_RequestRelaunch(game, saveFolder, Runner_GetDataFilePath());
+}
+const char* LaunchArgs() { return Runner_GetLaunchArgs().c_str(); }
+}  // namespace
 
 void FunctionGroup_Register(FunctionGroup group) {
     switch (group) {
@@ -71,15 +85,21 @@ void FunctionGroup_Register(FunctionGroup group) {
             break;
         case FunctionGroup::Shaders:
             Shader_RegisterBuiltins();
+            Push_RegisterFunctions();
             break;
         case FunctionGroup::Tazu:
-            Tazu_RegisterInputFunctions();
+            Platform_SetRunnerHooks({RequestRelaunch, LaunchArgs});
+            Run_SetPlatformFrameHook(Platform_FrameHook);
+            Platform_RegisterBuiltins();
+            Win8_RegisterFunctions();
             break;
         default:
             break;
     }
 }
 
-// The platform's six read-only variables (os_type ...) follow the game-level ones once the
-// platform module registers them.
-void BuiltinVariables_Register() { Variable_BuiltIn_Init(); }
+// The platform's six read-only variables (os_type ...) follow the game-level ones.
+void BuiltinVariables_Register() {
+    Variable_BuiltIn_Init();
+    Platform_RegisterVariables();
+}

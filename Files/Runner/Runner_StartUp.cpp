@@ -32,6 +32,7 @@
 #include "Files/Option/Option_Main.h"
 #include "Files/Particle/Particle_Main.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Physics/Physics_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Collision.h"
 #include "Files/Room/Room_Main.h"
@@ -119,6 +120,7 @@ bool Runner_InitSubsystems() {
     Code_Constant_Init();
     RunnerGraphics_InitApplicationSurface();
     Particle_Init();
+    Physics_Install();
     Graphics_InstallResourceDrawHooks();
     RunnerGraphics_InstallFontHooks();
     Runner_InitRunGlobals();

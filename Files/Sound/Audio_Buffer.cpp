@@ -11,6 +11,7 @@
 
 #include "Files/Base/Console.h"
 #include "Files/Buffer/Buffer_Ids.h"
+#include "Files/DS/DS_Async.h"
 #include "Files/DS/DS_Containers.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Support/LoadSave.h"
@@ -71,7 +72,7 @@ void PostMap(int32_t subtype, int32_t map) {
     if (g_rt.hooks.postMap) {
         g_rt.hooks.postMap(subtype, map);
     } else {
-        DsMap_Destroy(map);
+        Async_PostMapEvent(map, subtype);
     }
 }
 
@@ -454,8 +455,7 @@ void AudioRuntime_Tick() {
         if (g_rt.hooks.postMapBuffer) {
             g_rt.hooks.postMapBuffer(kAsyncRecording, map, bufferId);
         } else {
-            DsMap_Destroy(map);
-            Buffer_Delete(bufferId);
+            Async_PostMapBufferEvent(map, bufferId, kAsyncRecording);
         }
     }
     for (size_t i = 0; i < g_rt.queues.size(); ++i) {

@@ -23,9 +23,9 @@ int32_t Audio_GetRecorderInfo(int32_t device);  // a ds_map id, or -1
 int32_t Audio_StartRecording(int32_t device);
 int32_t Audio_StopRecording(int32_t recorder);
 
-// Where a finished queued buffer and a captured block are reported (the asynchronous events:
-// subtype 74 with a map, subtype 73 with a map and a buffer that goes with the event). Without
-// a hook installed the map and the buffer are destroyed at once.
+// A finished queued buffer and a captured block are reported as asynchronous events (subtype
+// 74 with a map, subtype 73 with a map and a buffer that goes with the event); hooks installed
+// here take them instead (tests).
 struct AudioEventHooks {
     void (*postMap)(int32_t subtype, int32_t mapId);
     void (*postMapBuffer)(int32_t subtype, int32_t mapId, int32_t bufferId);

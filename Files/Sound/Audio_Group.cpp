@@ -7,6 +7,8 @@
 
 #include "Files/Base/Console.h"
 #include "Files/Base/GameData.h"
+#include "Files/DS/DS_Async.h"
+#include "Files/DS/DS_Containers.h"
 #include "Files/Support/LoadSave.h"
 #include "Files/Sound/Audio_Internal.h"
 #include "Files/Sound/Audio_Main.h"
@@ -35,7 +37,6 @@ struct CAudioGroup {
 };
 
 std::vector<std::unique_ptr<CAudioGroup>> g_groups;
-void (*g_loadedHook)(int32_t group) = nullptr;
 
 tagIConsole& Out() { return Console_Main(); }
 
@@ -325,8 +326,6 @@ const char* AudioGroupName(int32_t index) {
 
 int32_t AudioGroup_Count() { return int32_t(g_groups.size()); }
 
-void AudioGroup_SetLoadedHook(void (*hook)(int32_t group)) { g_loadedHook = hook; }
-
 void AudioGroup_Tick() {
     for (size_t i = 1; i < g_groups.size(); ++i) {
         CAudioGroup* group = g_groups[i].get();
@@ -339,7 +338,9 @@ void AudioGroup_Tick() {
         } else if (group->state == 1 && group->loader && !group->loader->running) {
             thread_wait(group->loader.get());
             SetState(group, 2);
-            if (g_loadedHook) g_loadedHook(group->index);
+            // Scripts learn of it through the asynchronous event; the state change makes it once per load.
+            const DsMapPair pairs[] = {{"type", 0.0, "audiogroup_load"}, {"group_id", double(group->index), nullptr}};
+            Async_PostMapEvent(DsMap_CreateFromPairs(2, pairs), kAsyncSaveLoad);
         }
     }
 }

@@ -19,9 +19,6 @@ bool AudioGroupIsLoaded(int32_t index);
 int32_t AudioGroupLoadProgress(int32_t index);
 const char* AudioGroupName(int32_t index);
 int32_t AudioGroup_Count();
-// Called on the main thread once a group has finished loading (the asynchronous "audiogroup_load"
-// event is raised through it).
-void AudioGroup_SetLoadedHook(void (*hook)(int32_t group));
 
 void Audio_SetGroupGain(int32_t group, float gain, int32_t milliseconds);
 void Audio_StopGroup(int32_t group);

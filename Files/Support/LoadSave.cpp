@@ -1,6 +1,7 @@
 #include "Files/Support/LoadSave.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -282,11 +283,26 @@ bool LoadSave_WriteFile(const char* name, const void* data, uint32_t size) {
     const std::string path = save_path_resolve(name);
     if (path.empty() || !StaysInSaveArea(path)) return false;
     Directory_CreateForFile(path.c_str());
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    if (size) fwrite(data, 1, size, f);
-    fclose(f);
-    return true;
+    // The file is replaced whole: written beside it, flushed to disk, then renamed over it, so a
+    // process that ends mid-write leaves the old file (a player's saved progress) intact.
+    const std::string temporary = path + ".tmp";
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = true;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (uint32_t done = 0; ok && done < size;) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n > 0) {
+            done += uint32_t(n);
+        } else if (n < 0 && errno != EINTR) {
+            ok = false;
+        }
+    }
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok && rename(temporary.c_str(), path.c_str()) == 0) return true;
+    unlink(temporary.c_str());
+    return false;
 }
 
 bool LoadSave_DeleteSaveFile(const char* name) {

@@ -6,10 +6,13 @@
 
 #include "Files/Buffer/Buffer_Ids.h"
 #include "Files/Code/Code_Function.h"
+#include "tests/buffer/Buffer_TestSupport.h"
 #include "tests/code/Code_TestSupport.h"
 #include "tests/support/TestIsolation.h"
 
 using namespace test;
+using buffertest::Call;
+using buffertest::CallReal;
 
 namespace {
 
@@ -19,22 +22,6 @@ protected:
         Buffer_DeleteAll();
     }
 
-    // Calls a built-in by name with the arguments; the result is owned by the caller.
-    ScriptValue Call(const char* name, std::vector<ScriptValue> args) {
-        int32_t index = -1;
-        EXPECT_TRUE(Code_Function_Find(name, &index)) << name;
-        std::vector<ScriptValue*> argv;
-        for (ScriptValue& a : args) argv.push_back(&a);
-        ScriptValue result = Undefined();
-        Builtin_CallByIndex(nullptr, nullptr, &result, int(argv.size()), index, argv.data());
-        return result;
-    }
-    double CallReal(const char* name, std::vector<ScriptValue> args) {
-        ScriptValue r = Call(name, std::move(args));
-        double d = Value_Kind(&r) == VALUE_REAL || Value_Kind(&r) == VALUE_BOOL ? r.real : -999;
-        Value_Free(&r);
-        return d;
-    }
 
     BuiltinTableInUse table;
     ScriptErrorCapture errors;

@@ -10,6 +10,7 @@
 
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Main.h"
+#include "Files/Debug/Debug_Mode.h"
 #include "tests/function/Function_TestSupport.h"
 
 using namespace fntest;
@@ -18,6 +19,8 @@ namespace {
 
 class MiscBuiltins : public LibraryTest {
 protected:
+    MiscBuiltins() { Date_SetUseLocalTime(true); }
+    ~MiscBuiltins() override { Date_SetUseLocalTime(true); }
     test::LeakCheck leaks;
 };
 
@@ -175,8 +178,37 @@ TEST_F(MiscBuiltins, CallStackBuiltinIsTheExecutionCoresOwn) {
     EXPECT_EQ(Call("array_get", Val::Ref(stack.v), 1).real(), 0);
 }
 
-TEST_F(MiscBuiltins, BuiltinsOfLaterServicesLeaveTheResultUndefined) {
-    const char* pending[] = {"event_perform", "external_define", "window_handle", "clipboard_get_text",
-                             "date_current_datetime", "date_get_year", "variable_global_get"};
-    for (const char* name : pending) EXPECT_EQ(Call(name, 1, 2).kind(), uint32_t(VALUE_UNDEFINED)) << name;
+TEST_F(MiscBuiltins, DebugEventLogsItsTextAndDumpsTheMemoryTotal) {
+    std::string path = testing::TempDir() + "debug_event_" + std::to_string(getpid()) + ".txt";
+    std::remove(path.c_str());
+    Console_SetDebugOutputFile(path.c_str());
+    for (const char* text : {"DumpMemory", "DumpMe now", "Dump", "level start", "dumpmemory"})
+        EXPECT_EQ(Call("debug_event", text).kind(), uint32_t(VALUE_UNDEFINED)) << text;
+    Console_SetDebugOutputFile(nullptr);
+    const std::string out = ReadFile(path);
+    // Only the two texts that begin with "DumpMe" print the total.
+    size_t lines = 0;
+    for (size_t at = out.find("Total memory used = "); at != std::string::npos;
+         at = out.find("Total memory used = ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u) << out;
+    EXPECT_NE(out.find(" bytes\n"), std::string::npos) << out;
+    std::remove(path.c_str());
+}
+
+TEST_F(MiscBuiltins, DebugOverlaySetsAndClearsItsBitAlone) {
+    const uint32_t saved = Debug_GetOutputFlags();
+    Debug_SetOutputFlags(kDebugOutputAudio);
+    struct Case {
+        double flag;
+        uint32_t flags;
+    } const cases[] = {
+        {1, kDebugOutputAudio | kDebugOutputDebug},   {0.4, kDebugOutputAudio}, {0.6, kDebugOutputAudio | kDebugOutputDebug},
+        {-3, kDebugOutputAudio},                      {2, kDebugOutputAudio | kDebugOutputDebug}, {0, kDebugOutputAudio},
+    };
+    for (const Case& c : cases) {
+        Call("show_debug_overlay", c.flag);
+        EXPECT_EQ(Debug_GetOutputFlags(), c.flags) << c.flag;
+    }
+    Debug_SetOutputFlags(saved);
 }

@@ -168,4 +168,78 @@ TEST_F(MiscInstances, AGlobalExistsOnceItHoldsAValue) {
     }
 }
 
+TEST_F(MiscInstances, GlobalsByNameAgreeWithSlotsAndTheVariableList) {
+    Start();
+    TZObjectBase* globals = Variable_Globals();
+    // A new name becomes a global with a slot.
+    EXPECT_EQ(Call("variable_global_set", "g_new", 12).kind(), uint32_t(VALUE_UNDEFINED));
+    const int32_t slot = Code_Variable_Find(globals, "g_new");
+    ASSERT_GE(slot, 0);
+    ScriptValue bySlot;
+    Value_MakeUndefined(&bySlot);
+    Variable_GlobalGet(slot + kVariableIdGameBase, kArrayNoIndex, &bySlot);
+    EXPECT_EQ(bySlot.real, 12);
+    Value_Free(&bySlot);
+    // A global kept in the global object's own variable list, by name only.
+    globals->variables = globals->variables ? globals->variables : new CVariableList();
+    Value_MakeReal(&globals->variables->Link(CVariableList::NewNamedNode("g_listed"))->value, 8);
+    Call("variable_global_set", "score", 250);  // a game-level built-in, through its setter
+    Call("variable_global_set", "x", 99);       // an instance's built-in: no global to write
+    EXPECT_EQ(errors.Take(), "");
+
+    struct Case {
+        const char* name;
+        uint32_t kind;
+        double value;
+    } const cases[] = {
+        {"g_new", VALUE_REAL, 12}, {"g_listed", VALUE_REAL, 8}, {"score", VALUE_REAL, 250},
+        {"x", VALUE_UNDEFINED, 0}, {"g_never", VALUE_UNDEFINED, 0},
+    };
+    for (const Case& c : cases) {
+        Val v = Call("variable_global_get", c.name);
+        EXPECT_EQ(v.kind(), c.kind) << c.name;
+        if (c.kind == VALUE_REAL) EXPECT_EQ(v.real(), c.value) << c.name;
+        EXPECT_EQ(Call("variable_global_exists", c.name).real(), c.kind == VALUE_REAL ? 1 : 0) << c.name;
+    }
+    EXPECT_EQ(Code_Variable_Find(globals, "x"), -1) << "no global slot was made for x";
+    EXPECT_EQ(Instance_FindById(kId)->x, 10.0f);
+}
+
+TEST_F(MiscInstances, AnInstanceVariableExistsWhereItCanBeRead) {
+    CInstance* self = Start();
+    ASSERT_NE(self, nullptr);
+    CallAs(self, self, "variable_instance_set", kId, "hp", 0);
+    self->MemberCell(Code_Variable_FindOrAdd(self, "declared"));  // a slot that holds nothing
+    self->variables = new CVariableList();
+    Value_MakeReal(&self->variables->Link(CVariableList::NewNamedNode("listed"))->value, 1);
+
+    struct Case {
+        int32_t target;
+        const char* name;
+        bool exists;
+    } const cases[] = {
+        {kId, "hp", true},       {kId, "x", true},         {kId, "listed", true},
+        {kId, "declared", false}, {kId, "nothing", false}, {100999, "x", false},
+        {0, "hp", true},          // by object
+        {-3, "hp", true},         // all
+        {-1, "hp", true},         // self
+        {-2, "hp", false},        // other: there is none
+    };
+    for (const Case& c : cases) {
+        Val exists = CallAs(self, nullptr, "variable_instance_exists", c.target, c.name);
+        EXPECT_EQ(exists.kind(), uint32_t(VALUE_BOOL)) << c.target << " " << c.name;
+        EXPECT_EQ(exists.real(), c.exists ? 1 : 0) << c.target << " " << c.name;
+        if (c.target == kId)
+            EXPECT_EQ(CallAs(self, self, "variable_instance_get", kId, c.name).kind() != uint32_t(VALUE_UNDEFINED),
+                      c.exists)
+                << "get and exists agree on " << c.name;
+    }
+    for (const std::string& name : Strings(CallAs(self, self, "variable_instance_get_names", kId)))
+        EXPECT_EQ(CallAs(self, self, "variable_instance_exists", kId, name).real(), 1) << name;
+
+    self->marked = true;  // being destroyed: no longer asked
+    EXPECT_EQ(CallAs(self, self, "variable_instance_exists", kId, "hp").real(), 0);
+    self->marked = false;
+}
+
 }  // namespace

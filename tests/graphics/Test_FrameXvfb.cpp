@@ -93,10 +93,11 @@ void RunInsideX() {
     ASSERT_TRUE(run.child.Exited()) << "signal " << run.child.Signal();
     EXPECT_EQ(run.child.ExitCode(), 0) << run.output << run.debug;
     // The box at the view's centre, the room's colour around it, the ring through the view.
-    // Without "-headless" the console shares standard output: the photograph's line ends it.
+    // Without "-headless" the console shares standard output: the photograph's line stands on a
+    // line of its own (the frame-rate summary of the shut-down follows it).
     const std::string seen = "\ncentre ffd000 box ffd000 corner 206040 206040 beside 206040 ring yes\n";
     const std::string& out = run.child.out;
-    EXPECT_TRUE(out.size() >= seen.size() && out.compare(out.size() - seen.size(), seen.size(), seen) == 0) << out;
+    EXPECT_NE(out.find(seen), std::string::npos) << out;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// The real skarrow executable: it runs the game embedded in it, finds data.win beside itself,
-// moves the at-sign files of its working folder, and ends with exit code 0.
+// The real skarrow executable: it runs the game embedded in it, finds data.win beside itself and
+// moves the at-sign files of its working folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "tests/support/TestProcess.h"
 #include "tools/writer/DataWriter.h"
@@ -11,10 +13,14 @@ namespace {
 
 using testsupport::TempDir;
 
+// The game runs until it is stopped: an alarm that outlives the exec ends it after some seconds.
+constexpr unsigned kRunSeconds = 5;
+
 testsupport::ChildResult RunSkarrow(const std::string& binary, const std::string& folder,
                                     std::vector<std::string> arguments) {
     return testsupport::RunInChild([&] {
         if (chdir(folder.c_str()) != 0) _exit(90);
+        alarm(kRunSeconds);
         arguments.insert(arguments.begin(), binary);
         std::vector<char*> argv;
         for (std::string& a : arguments) argv.push_back(a.data());
@@ -40,8 +46,8 @@ TEST(Executable, RunsItsEmbeddedGameBesideDataWin) {
 
     auto run = RunSkarrow(binary, work, {"-headless", "-debugoutput", dir.File("debug.log"), "-output",
                                          dir.File("output.log")});
-    ASSERT_TRUE(run.Exited());
-    EXPECT_EQ(run.ExitCode(), 0);
+    ASSERT_TRUE(run.Signalled()) << "exit code " << run.ExitCode();
+    EXPECT_EQ(run.Signal(), SIGALRM);
     EXPECT_EQ(run.out, "");
     const std::string output = testsupport::ReadFile(dir.File("output.log"));
     EXPECT_NE(output.find("RunnerLoadGame: " + app + "/data.win\n"), std::string::npos) << output;
@@ -51,16 +57,22 @@ TEST(Executable, RunsItsEmbeddedGameBesideDataWin) {
     EXPECT_EQ(testsupport::ReadFile(work + "/saves/slot1.dat"), "progress");
 }
 
-TEST(Executable, TheDefaultGameStartsAndEnds) {
+// The default game is the game: it loads whole, binds every slot of its compiled code and runs
+// until it is stopped (here after a few seconds, by an alarm that outlives the exec).
+TEST(Executable, TheDefaultGameLoadsAndRuns) {
     TempDir dir;
-    auto run = RunSkarrow(SKARROW_BINARY, dir.Path(), {});
-    ASSERT_TRUE(run.Exited());
-    EXPECT_EQ(run.ExitCode(), 0);
-    // Without "-debugoutput" the start-up steps are silent; the second console still speaks.
-    EXPECT_NE(run.out.find("RunnerLoadGame: "), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("Get Resolution"), std::string::npos);
+    auto run = RunSkarrow(SKARROW_BINARY, dir.Path(),
+                          {"-headless", "-output", dir.File("output.log"), "-debugoutput", dir.File("debug.log")});
+    ASSERT_TRUE(run.Signalled()) << "exit code " << run.ExitCode();
+    EXPECT_EQ(run.Signal(), SIGALRM);
+    const std::string output = testsupport::ReadFile(dir.File("output.log"));
+    const std::string debug = testsupport::ReadFile(dir.File("debug.log"));
+    EXPECT_NE(output.find("Entering main loop.\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Corrupt game data"), std::string::npos) << output;
+    EXPECT_EQ((output + debug).find("Unable to find"), std::string::npos) << output << debug;
+    EXPECT_EQ(debug.find("ERROR"), std::string::npos) << debug;
 
-    // The build also writes the default game as a plain file; it starts the same way.
+    // The build also writes the game as a plain file.
     const std::string fixture = SKARROW_DEFAULT_GAME;
     EXPECT_FALSE(testsupport::ReadFile(fixture).empty());
 }

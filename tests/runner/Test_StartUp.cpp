@@ -56,7 +56,7 @@ TEST(StartUp, LogsEveryStepAndRunsTheGlobalCodeOnce) {
         "Get Header Information\n",
         "InitQVLFunctions\n",
         "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle..Misc..DS..Sound.."
-        "Physics..Gamepad..Buffers..Networking..Shaders..Tazu..Fini\n",
+        "Physics..Gamepad..Buffers..Networking..Shaders..InitPushFunctions...Tazu..Fini\n",
         "Create Window\n",
         "Init Graphics\n",
         "GR_D3D_Init()\n",

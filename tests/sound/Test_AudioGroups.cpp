@@ -1,23 +1,40 @@
 // Audio groups: sounds whose data lives in "audiogroup%d.dat" beside the data file, loaded on a
 // loader thread, raised as loaded once by the frame's audio step, stopped and faded by group.
+#include "Files/DS/DS_Async.h"
+#include "Files/DS/DS_Containers.h"
 #include "tests/sound/AudioTestSupport.h"
 
 using namespace audiotest;
 
 namespace {
 
-std::vector<int32_t> g_loaded;
-void RecordLoaded(int32_t group) { g_loaded.push_back(group); }
+// The asynchronous events the queue delivers: "<subtype> <type> <group_id>" each.
+std::vector<std::string> g_loaded;
+void RecordLoaded(int32_t subtype) {
+    std::string type = "?", group = "?";
+    if (const CDS_Map* map = DsMap_Get(Async_LoadMap())) {
+        map->ForEach([&](const CDS_Map::Element& e) {
+            const std::string key = Value_StringText(&e.key);
+            if (key == "type") type = Value_StringText(&e.value);
+            if (key == "group_id") group = std::to_string(int(e.value.real));
+        });
+    }
+    g_loaded.push_back(std::to_string(subtype) + " " + type + " " + group);
+}
+std::vector<std::string> DrainEvents() {
+    g_loaded.clear();
+    Async_Drain(RecordLoaded);
+    return g_loaded;
+}
 
 class AudioGroups : public AudioFixture {
 protected:
     void SetUp() override {
         AudioFixture::SetUp();
-        g_loaded.clear();
-        AudioGroup_SetLoadedHook(RecordLoaded);
+        Async_ResetAll();
     }
     void TearDown() override {
-        AudioGroup_SetLoadedHook(nullptr);
+        Async_ResetAll();
         AudioFixture::TearDown();
     }
 
@@ -89,9 +106,9 @@ TEST_F(AudioGroups, LoadingRunsOnTheLoaderThreadAndIsRaisedOnce) {
     ASSERT_TRUE(AudioGroupIsLoaded(1));
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(AudioGroupLoadProgress(1), 100);
-    EXPECT_EQ(g_loaded, std::vector<int32_t>{1});
+    EXPECT_EQ(DrainEvents(), std::vector<std::string>{"72 audiogroup_load 1"});
     for (int i = 0; i < 3; ++i) Audio_Tick();
-    EXPECT_EQ(g_loaded, std::vector<int32_t>{1});  // once per load
+    EXPECT_EQ(DrainEvents(), std::vector<std::string>{});  // once per load
     EXPECT_FALSE(AudioGroupLoad(1));
 
     // Both kinds of entry were prepared on the loader thread.

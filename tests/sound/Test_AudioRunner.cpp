@@ -7,6 +7,7 @@
 
 #include "Files/Sound/Audio_Device.h"
 #include "Files/Sound/Sound_Main.h"
+#include "tests/runner/RunnerTestSupport.h"
 #include "tests/support/TestProcess.h"
 #include "tools/writer/DataWriter.h"
 
@@ -27,12 +28,14 @@ TEST(AudioRunner, NoAudioLeavesTheDeviceClosedAndTheEngineOff) {
     Audio_Reset();
 }
 
-// The real executable on a game with one sound; the sound device named by drivers (OpenAL Soft's
-// driver list), and the debug console's lines.
+// The whole runner in a child process on a game with one sound, with a compiled module that
+// embeds no game (so "-game" names the one it runs, and it ends at once for want of rooms); the
+// sound device named by drivers (OpenAL Soft's driver list), and the debug console's lines.
 struct GameRun {
     int exitCode;
     std::string debug;
 };
+void NoEmbeddedGame(CodeLinkRecord* record) { record->traceHead = TraceFrame_HeadSlot(); }
 GameRun RunGame(const char* drivers, std::vector<std::string> arguments, bool newAudio = true) {
     TempDir dir;
     Writer::CGameDataWriter file;
@@ -43,19 +46,17 @@ GameRun RunGame(const char* drivers, std::vector<std::string> arguments, bool ne
     file.Audio().Add().bytes = Writer::Audio_MakeWav(std::vector<int16_t>(4410, 1000), 44100, 1);
     const std::string data = dir.File("data.win");
     EXPECT_TRUE(file.WriteFile(data));
-    const std::string debug = dir.File("debug.log");
-    arguments.insert(arguments.begin(), {SKARROW_BINARY, "-game", data, "-headless", "-debugoutput", debug});
-    auto run = testsupport::RunInChild([&] {
-        if (chdir(dir.Path().c_str()) != 0) _exit(90);
-        setenv("ALSOFT_DRIVERS", drivers, 1);
-        std::vector<char*> argv;
-        for (std::string& a : arguments) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(SKARROW_BINARY, argv.data());
-        _exit(127);
-    });
-    EXPECT_TRUE(run.Exited());
-    return GameRun{run.ExitCode(), testsupport::ReadFile(debug)};
+    arguments.insert(arguments.begin(), {"-game", data});
+    const char* saved = getenv("ALSOFT_DRIVERS");
+    const std::string savedDrivers = saved ? saved : "";
+    setenv("ALSOFT_DRIVERS", drivers, 1);
+    const runnertest::RunResult run = runnertest::RunRunner(dir, arguments, std::string(), true, NoEmbeddedGame);
+    if (saved) {
+        setenv("ALSOFT_DRIVERS", savedDrivers.c_str(), 1);
+    } else {
+        unsetenv("ALSOFT_DRIVERS");
+    }
+    return GameRun{run.child.ExitCode(), run.debug};
 }
 
 TEST(AudioRunner, WithoutASoundDeviceTheGameRunsSilentAndSaysSo) {

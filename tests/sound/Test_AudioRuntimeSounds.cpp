@@ -2,6 +2,7 @@
 // finished-buffer reports, streams named at run time, and recording without a capture device.
 #include "tests/sound/AudioBuiltinSupport.h"
 
+#include "Files/DS/DS_Async.h"
 #include "Files/DS/DS_Main.h"
 #include "tests/support/GameFolders.h"
 
@@ -212,6 +213,20 @@ TEST_F(AudioRuntimeSounds, PlayQueueReportsEachFinishedBufferOnce) {
         Call("buffer_delete", b);
         EXPECT_EQ(Buffer_Get(b), nullptr);
     }
+}
+
+TEST_F(AudioRuntimeSounds, WithoutHooksTheReportsBecomeAsynchronousEvents) {
+    Audio_SetEventHooks({});
+    const int32_t buffer = SineBuffer(500.0, 16000, 0.5);
+    testing::internal::CaptureStdout();
+    const double queue = Call("audio_create_play_queue", 4, 16000, 0).real();
+    testing::internal::GetCapturedStdout();
+    Call("audio_queue_sound", queue, buffer, 0, 0);
+    const int32_t first = Async_PeekNextId();
+    EXPECT_EQ(Call("audio_free_play_queue", queue).real(), 1);
+    EXPECT_EQ(Async_PeekNextId(), first + 1) << "the flushed buffer's report waits in the queue";
+    DsLock lock;
+    EXPECT_NE(Async_FindRequest(first), nullptr);
 }
 
 TEST_F(AudioRuntimeSounds, PlayQueueChecksItsArguments) {

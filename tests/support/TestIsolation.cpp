@@ -9,12 +9,18 @@
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Base/GameData.h"
+#include "Files/Buffer/Buffer_Files.h"
 #include "Files/Buffer/Buffer_Ids.h"
+#include "Files/DS/DS_Async.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/Function/Function_Dialogs.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Platform.h"
+#include "Files/Function/Tazu_Functions.h"
+#include "Files/Graphics/Graphics_DebugOverlay.h"
 #include "Files/Function/Function_Sound.h"
 #include "Files/Sound/Sound_Legacy.h"
 #include "Files/Graphics/Graphics_Gui.h"
@@ -30,6 +36,7 @@
 #include "Files/Object/Instance_Class.h"
 #include "Files/Run/Run_Loop.h"
 #include "Files/Object/Object_Pass.h"
+#include "Files/Physics/Physics_Main.h"
 #include "Files/Code/Code_Pending.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_FunctionGroups.h"
@@ -68,6 +75,8 @@ void ResetGlobalState() {
     Runner_ResetStartUp();
     CommandLine_Reset();
     Instance_ResetDestroyed();
+    Physics_Install();
+    Physics_Reset();
     Batch_ResetDrawCalls();
     Batch_SetMethod(kBatchMethodGrowing);
     Batch_SetIntelMode(false);
@@ -83,8 +92,15 @@ void ResetGlobalState() {
     GC_ResetPasses();
     Sound_LegacyReset();
     Sound_ResetDebugOverlay();
+    // Queued requests hold maps and may own buffers: they go first.
+    Async_ResetAll();
+    Buffer_ResetAsync();
     Buffer_DeleteAll();
     GameData_ClearFailure();
+    DebugOverlay_Reset();
+    Platform_ResetModule();
+    Clipboard_Reset();
+    Dialog_SetBoxes({});
 }
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {

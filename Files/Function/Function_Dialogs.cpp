@@ -1,0 +1,135 @@
+#include "Files/Function/Function_Dialogs.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Files/Base/Console.h"
+#include "Files/Code/Code_Argument.h"
+#include "Files/Debug/Debug_Error.h"
+#include "Files/Function/Function_Interaction_Builtins.h"
+#include "Files/Function/Function_String.h"
+#include "Files/Graphics/Graphics_Display.h"
+#include "Files/Graphics/Graphics_Window.h"
+#include "Files/IO/IO_Main.h"
+#include "Files/IO/IO_Shell.h"
+#include "Files/Support/Support_Various.h"
+#include "Platform/Host.h"
+
+namespace {
+
+constexpr size_t kAnswerBytes = 8194;  // the answer buffer, its terminating zero included
+
+DialogBoxes g_boxes;
+
+bool MayShow() { return !Console_IsHeadless() && Error_GetShowErrors(); }
+
+int ShowBox(const char* caption, const char* text, bool question) {
+    if (!Host_HasVisibleDisplay()) return 0;
+    const SDL_MessageBoxButtonData ok[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"}};
+    const SDL_MessageBoxButtonData yesNo[] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+                                              {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"}};
+    SDL_MessageBoxData data{};
+    data.flags = SDL_MESSAGEBOX_INFORMATION;
+    data.title = caption;
+    data.message = text;
+    data.numbuttons = question ? 2 : 1;
+    data.buttons = question ? yesNo : ok;
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) return 0;
+    return pressed == 1 ? 1 : 0;
+}
+
+// The game's value as message text: any kind, "#" a line break ("\#" keeps a "#").
+std::string MessageText(ScriptValue* value) {
+    char* block = Value_ToTextBlock(value);
+    std::string text = block ? block : "";
+    Mem_Free(block);
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back(0);
+    String_HashToNewline(buffer.data());
+    std::string out(buffer.data());
+    // Our boxes break lines at "\n"; the rewriting leaves carriage returns.
+    for (char& c : out) {
+        if (c == '\r') c = '\n';
+    }
+    return out;
+}
+
+}  // namespace
+
+const char* Dialog_Caption() {
+    const char* caption = Window_GetCaption();
+    return caption && caption[0] ? caption : "Made with Qorvane: Tomsel";
+}
+
+void Dialog_SetBoxes(const DialogBoxes& boxes) { g_boxes = boxes; }
+
+void Dialog_Message(const char* caption, const char* text) {
+    if (!MayShow()) return;
+    Graphics_ExitFullscreen();
+    if (g_boxes.message)
+        g_boxes.message(caption, text);
+    else
+        ShowBox(caption, text, false);
+}
+
+bool Dialog_Question(const char* caption, const char* prompt) {
+    if (!MayShow()) return false;
+    Graphics_ExitFullscreen();
+    const int answer = g_boxes.question ? g_boxes.question(caption, prompt) : ShowBox(caption, prompt, true);
+    Console_Main().Output(answer == 1 ? "Finished dialog - IDOK\n" : "Finished dialog - IDCANCEL\n");
+    return answer == 1;
+}
+
+bool Dialog_InputQuery(const char* caption, const char* prompt, const char* defaultText, std::string* text) {
+    std::string answer = defaultText ? defaultText : "";
+    if (answer.size() > kAnswerBytes - 1) answer.resize(kAnswerBytes - 1);
+    if (!MayShow()) return false;
+    Graphics_ExitFullscreen();
+    // Every text is one argument of the program's vector: nothing a script gives reaches a shell.
+    std::vector<std::string> argv;
+    if (Process_OnPath("zenity")) {
+        argv = {"zenity", "--entry", std::string("--title=") + (caption ? caption : ""),
+                std::string("--text=") + (prompt ? prompt : ""), "--entry-text=" + answer};
+    } else if (Process_OnPath("kdialog")) {
+        argv = {"kdialog", "--title", caption ? caption : "", "--inputbox", prompt ? prompt : "", answer};
+    } else {
+        return false;
+    }
+    std::string entered;
+    if (!Process_RunCaptured(argv, &entered)) return false;
+    if (entered.size() > kAnswerBytes - 1) entered.resize(kAnswerBytes - 1);
+    *text = entered;
+    return true;
+}
+
+void F_ShowMessage(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    Dialog_Message(Dialog_Caption(), MessageText(&args[0]).c_str());
+    IO_Clear();
+}
+
+void F_ShowQuestion(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    Value_MakeReal(result, Dialog_Question(Dialog_Caption(), MessageText(&args[0]).c_str()) ? 1.0 : 0.0);
+    IO_Clear();
+}
+
+void F_GetString(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    const char* prompt = Arg_String(args, 0);
+    std::string text;
+    if (!Dialog_InputQuery(Dialog_Caption(), prompt, MessageText(&args[1]).c_str(), &text)) text.clear();
+    Value_MakeString(result, text.c_str());
+    IO_Clear();
+}
+
+void F_GetInteger(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    const char* prompt = Arg_String(args, 0);
+    std::string text;
+    // A cancelled dialog leaves the result undefined.
+    if (Dialog_InputQuery(Dialog_Caption(), prompt, MessageText(&args[1]).c_str(), &text))
+        Value_MakeReal(result, atof(text.c_str()));
+    IO_Clear();
+}

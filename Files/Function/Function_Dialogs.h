@@ -1,0 +1,25 @@
+// The modal message, question and input dialogs: SDL message boxes for the message and the
+// question, the desktop's dialog program (zenity, else kdialog) for text input. None is shown
+// with "-headless" or "-noerrors": the question then answers no and the input is cancelled.
+#pragma once
+
+#include <string>
+
+// Shows the text until it is closed.
+void Dialog_Message(const char* caption, const char* text);
+// True when "Yes" closed the question.
+bool Dialog_Question(const char* caption, const char* prompt);
+// True on OK, with the text entered in *text; false when cancelled or when no dialog can be
+// shown, leaving *text as it was. The default text is cut to the dialog's 8,193 bytes.
+bool Dialog_InputQuery(const char* caption, const char* prompt, const char* defaultText, std::string* text);
+
+// The boxes' own implementation; tests script their answers. Null members keep the real one.
+struct DialogBoxes {
+    void (*message)(const char* caption, const char* text) = nullptr;
+    // 1 for Yes, 0 for No.
+    int (*question)(const char* caption, const char* prompt) = nullptr;
+};
+void Dialog_SetBoxes(const DialogBoxes& boxes);
+
+// The caption every dialog carries: the window caption once the game set one, else the credit.
+const char* Dialog_Caption();

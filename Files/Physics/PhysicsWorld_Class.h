@@ -1,0 +1,194 @@
+// A room's physics world over Box2D, the bodies of instances and the fixture templates they are
+// made from. Scripts measure in room pixels and degrees; the engine in metres and radians (y down
+// on both sides): the world's scale is metres per pixel.
+//
+// Box2D stops the process on a failed internal check, so every value that reaches it from game
+// data or scripts is checked here first and refused.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <vector>
+
+class CInstance;
+class CRoom;
+class CPhysicsWorld;
+
+// Our own collision filter of a fixture: 32 category bits, 32 mask bits and a 16-bit group. The
+// engine's 16-bit filter is not used; the world's contact filter decides every pair from this.
+struct PhysicsFilter {
+    uint32_t category = 1;
+    uint32_t mask = 0xFFFF;
+    int16_t group = 0;
+};
+
+// Fixtures of one non-zero group always collide when it is positive and never when negative;
+// otherwise each one's mask must hold a bit of the other's category.
+bool PhysicsFilter_ShouldCollide(const PhysicsFilter& a, const PhysicsFilter& b);
+
+enum class FixtureShape { None, Circle, Box, Edge, Polygon, Chain };
+
+constexpr int32_t kPolygonPointLimit = 8;
+
+// A fixture template: a shape in metres with the material, filter and body settings that a bind
+// turns into a fixture on an instance's body.
+class CPhysicsFixture {
+public:
+    explicit CPhysicsFixture(int32_t templateId) : id(templateId) {}
+
+    // False (and nothing changed) for a size the engine cannot take.
+    bool SetCircleShape(float radius);
+    bool SetBoxShape(float halfWidth, float halfHeight);
+    bool SetEdgeShape(float x1, float y1, float x2, float y2);
+    void SetPolygonShape();
+    void SetChainShape(bool closedLoop);
+    // Polygon: appended below 8 points, then the outline must still turn clockwise on screen.
+    // Chain: always appended. Other shapes refuse.
+    bool AddPoint(float x, float y);
+    // False when a point lies on the wrong side of an edge (concave or anti-clockwise).
+    bool CheckConvex() const;
+    // Builds the engine shape from the collected points; false (with the report made) when the
+    // outline cannot make one.
+    bool FinaliseShape(const CInstance* instance);
+    // The engine shape the next bind uses, or null.
+    const b2Shape* Shape() const;
+
+    int32_t id;
+    float linearDamping = 0.0f;
+    float angularDamping = 0.0f;
+    bool awake = true;
+    bool kinematic = false;
+    bool closed = false;
+    bool sensor = false;
+    float density = 0.0f;
+    float friction = 0.2f;
+    float restitution = 0.0f;
+    PhysicsFilter filter;
+    FixtureShape shape = FixtureShape::None;
+    std::vector<b2Vec2> points;
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    b2EdgeShape edge;
+    b2ChainShape chain;
+    bool built = false;  // circle, box and edge at once; polygon and chain when finalised
+};
+
+// The global template table: ids from 1, never reused.
+CPhysicsFixture* PhysicsFixture_Create();
+CPhysicsFixture* PhysicsFixture_Find(int32_t id);
+bool PhysicsFixture_Delete(int32_t id);
+void PhysicsFixture_DeleteAll();
+
+// The link between an instance and its body.
+class CPhysicsObject {
+public:
+    CPhysicsObject(CPhysicsWorld* owner, b2Body* engineBody, int32_t categorySlot, float ox, float oy);
+
+    bool SetPosition(float x, float y);
+    bool SetRotation(float degrees);
+    bool SetLinearVelocity(float vx, float vy);
+    bool SetAngularVelocity(float degrees);
+    bool ApplyForce(float px, float py, float fx, float fy);
+    bool ApplyImpulse(float px, float py, float ix, float iy);
+    bool ApplyTorque(float torque);
+    int32_t AddFixtureRecord(b2Fixture* fixture);
+    b2Fixture* FindFixture(int32_t fixtureId) const;
+    bool RemoveFixture(int32_t fixtureId);
+
+    CPhysicsWorld* world;
+    b2Body* body;
+    float offsetX, offsetY;    // pixels, in the body's frame
+    float previousX, previousY;  // metres
+    int32_t slot;
+    int32_t fixtureCounter = 0;
+    std::vector<std::pair<int32_t, b2Fixture*>> fixtures;  // in order of creation
+};
+
+// One fixture pair's contacts of the current frame.
+constexpr int32_t kContactManifoldLimit = 8;
+struct PhysicsContactRecord {
+    int32_t count = 0;
+    b2Fixture* fixtureA = nullptr;
+    b2Fixture* fixtureB = nullptr;
+    b2Manifold manifolds[kContactManifoldLimit];
+    struct {
+        float normalX, normalY, x0, y0, x1, y1;
+    } world[kContactManifoldLimit];
+};
+
+class CPhysicsWorld {
+public:
+    CPhysicsWorld(float metresPerPixel, int32_t stepsPerSecond);
+    // Settings and gravity of another world; no bodies.
+    explicit CPhysicsWorld(const CPhysicsWorld& other);
+    ~CPhysicsWorld();
+    CPhysicsWorld& operator=(const CPhysicsWorld&) = delete;
+
+    // One frame at the game speed (frames per second).
+    void Update(int32_t speed, bool anyInstanceOnPath);
+    void SetGravity(float x, float y);
+    int32_t AssignCollisionCategory(int32_t objectIndex);
+    void RefreshFilters();
+    // The template's fixture on the instance's body (made on the first bind); the body fixture id,
+    // or -1 when nothing was made.
+    int32_t BindFixture(CPhysicsFixture* fixture, CInstance* instance, float offsetX, float offsetY);
+    // Frees the instance's body and physics object.
+    void DestroyInstanceBody(CInstance* instance);
+
+    void AddContact(b2Contact* contact);
+    void ForgetFixture(b2Fixture* fixture);
+    void DispatchCollisionEvents();
+    int32_t GetCollisionPointCount(const CInstance* instance) const;
+    bool GetCollisionPoint(const CInstance* instance, int32_t index, float* x, float* y) const;
+    bool GetCollisionNormal(const CInstance* instance, int32_t index, float* x, float* y) const;
+
+    int32_t BodyCount() const { return world.GetBodyCount(); }
+
+    struct Category {
+        int32_t object = -1;
+        uint32_t bits = 0;
+        uint32_t mask = 0;
+    };
+
+    b2World world;
+    int32_t updateSpeed;
+    int32_t iterations = 10;
+    float scale;
+    bool paused = false;
+    Category categories[32];
+    std::vector<PhysicsContactRecord> contacts;
+    const PhysicsContactRecord* current = nullptr;
+
+private:
+    void FollowPaths();
+    void StorePreviousPositions();
+    void UpdateInstances();
+    const PhysicsContactRecord* CurrentFor(const CInstance* instance) const;
+
+    class Listener : public b2ContactListener {
+    public:
+        explicit Listener(CPhysicsWorld* w) : owner(w) {}
+        void BeginContact(b2Contact* contact) override;
+        void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
+        CPhysicsWorld* owner;
+    };
+    class Filter : public b2ContactFilter {
+    public:
+        bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    };
+    Listener listener{this};
+    Filter filter;
+};
+
+// Engine values a script may hand us: finite and within the range the engine works in.
+bool Physics_ValidLength(float metres);
+// The instance's physics object, or null.
+CPhysicsObject* Physics_ObjectOf(const CInstance* instance);
+// The world of the current room, or null.
+CPhysicsWorld* Physics_CurrentWorld();
+// Frames per second that the motion phase steps the world at.
+int32_t Physics_GameSpeed();
+
+// Makes the instance's body from its object's physics block when the room has a world.
+void Physics_CreateInstanceBody(CRoom* room, CInstance* instance);

@@ -1,0 +1,62 @@
+// The built-in functions and variables that the game's code uses, under their script names. Each
+// built-in function is one FunctionSlot bound by name when the game loads; a call costs the
+// argument copies and Builtin_CallByIndex. The lists are the one place a new built-in is added.
+#pragma once
+
+#include "Game/QVL/QVL_Scope.h"
+
+// Built-ins of the groups in this build.
+#define QVL_BUILTINS(X)                                                                                  \
+    X(window_set_cursor) X(show_debug_overlay) X(ini_open) X(ini_close) X(ini_read_real)               \
+    X(ini_read_string) X(ini_write_real) X(instance_create) X(instance_exists) X(instance_destroy)      \
+    X(shader_get_uniform) X(shader_set) X(shader_set_uniform_f) X(shader_reset) X(draw_sprite_ext)     \
+    X(draw_set_alpha_test) X(draw_surface_stretched) X(random) X(choose) X(min) X(display_get_width)   \
+    X(display_get_height) X(window_set_fullscreen) X(window_set_size) X(window_set_position)            \
+    X(window_get_height) X(surface_resize) X(room_goto) X(draw_set_colour) X(draw_set_alpha)           \
+    X(draw_rectangle) X(window_mouse_set) X(window_get_width) X(draw_sprite) X(clamp)        \
+    X(place_meeting) X(device_mouse_raw_x) X(device_mouse_raw_y)
+
+#define QVL_LATER_BUILTINS(X)                                                                     \
+    X(audio_group_load) X(audio_group_set_gain) X(audio_is_playing) X(audio_play_sound) X(audio_sound_gain) \
+    X(draw_enable_alphablend) X(window_mouse_get_x) X(window_mouse_get_y) X(qvl_release_mode)             \
+    X(application_surface_draw_enable) X(application_get_position)
+
+#define QVL_ALL_BUILTINS(X) QVL_BUILTINS(X) QVL_LATER_BUILTINS(X)
+
+// The built-in variables the code reads and writes.
+#define QVL_BUILTIN_VARIABLES(X)                                                                         \
+    X(alarm) X(room_width) X(room_height) X(application_surface) X(debug_mode) X(x) X(y) X(id) X(depth) \
+    X(room) X(view_xview) X(view_yview) X(view_wview) X(view_hview) X(mouse_x) X(mouse_y) X(image_index) X(visible) X(sprite_index) X(image_single) X(cursor_sprite)
+
+namespace qvl {
+
+namespace slot {
+#define QVL_DECLARE_SLOT(name) extern FunctionSlot name;
+QVL_ALL_BUILTINS(QVL_DECLARE_SLOT)
+#undef QVL_DECLARE_SLOT
+}  // namespace slot
+
+// Built-in variables: self[b::alarm][0].
+namespace b {
+#define QVL_DECLARE_VARIABLE(name) extern VariableSlot name;
+QVL_BUILTIN_VARIABLES(QVL_DECLARE_VARIABLE)
+#undef QVL_DECLARE_VARIABLE
+}  // namespace b
+
+// Built-in functions: instance_create(s, x, y, obj_Steam).
+namespace fn {
+#define QVL_DECLARE_CALL(name)                                 \
+    template <class... A>                                      \
+    inline Value name(const Scope& s, const A&... a) {         \
+        return Call(slot::name, s, a...);                      \
+    }
+QVL_ALL_BUILTINS(QVL_DECLARE_CALL)
+#undef QVL_DECLARE_CALL
+}  // namespace fn
+
+// The slot lists of the compiled module (null-terminated).
+FunctionSlot** BuiltinFunctionSlots();
+VariableSlot** BuiltinVariableSlots();
+int32_t BuiltinVariableCount();
+
+}  // namespace qvl

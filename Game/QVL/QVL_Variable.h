@@ -1,0 +1,105 @@
+// Variables of compiled game code by id: game variables by their slot (the ids of the game's
+// tables), built-in variables through the slot bound at load. A reference costs one call of the
+// engine's own accessor per read or write: no name lookup and no allocation.
+#pragma once
+
+#include <cstdint>
+
+#include "Files/Code/Code_Array.h"
+#include "Files/Code/Code_Link.h"
+#include "Files/Code/Code_Variable.h"
+#include "Files/Variable/Variable_Access.h"
+#include "Game/QVL/QVL_Value.h"
+
+namespace qvl {
+
+// A game variable: its slot number (globals 0 to 90, instance variables from 91).
+struct GameVar {
+    int32_t slot;
+    constexpr int32_t Id() const { return kVariableIdGameBase + slot; }
+};
+
+// A variable of one owner (an instance, or the global-variables object), optionally one element.
+class VarRef {
+public:
+    VarRef(CInstance* owner, int32_t id, int32_t index = kArrayNoIndex) : m_owner(owner), m_id(id), m_index(index) {}
+
+    Value Get() const {
+        Value v;
+        Variable_GetByIndex(m_owner, m_id, m_index, v.Raw());
+        return v;
+    }
+    operator Value() const { return Get(); }
+    void Set(const Value& v) const { Variable_SetByIndex(m_owner, m_id, m_index, const_cast<ScriptValue*>(v.Raw())); }
+    const VarRef& operator=(const Value& v) const {
+        Set(v);
+        return *this;
+    }
+    const VarRef& operator=(const VarRef& other) const {
+        Set(other.Get());
+        return *this;
+    }
+    const VarRef& operator+=(const Value& v) const {
+        Value t = Get();
+        t += v;
+        Set(t);
+        return *this;
+    }
+    const VarRef& operator-=(const Value& v) const {
+        Value t = Get();
+        t -= v;
+        Set(t);
+        return *this;
+    }
+    // Element n of a one-dimensional array.
+    VarRef operator[](int32_t n) const { return VarRef(m_owner, m_id, n); }
+    explicit operator bool() const { return bool(Get()); }
+    double Real() const { return Get().Real(); }
+
+private:
+    CInstance* m_owner;
+    int32_t m_id;
+    int32_t m_index;
+};
+
+// Comparisons and arithmetic on references read the value first.
+inline bool operator==(const VarRef& a, const Value& b) { return a.Get() == b; }
+inline bool operator!=(const VarRef& a, const Value& b) { return a.Get() != b; }
+inline bool operator<(const VarRef& a, const Value& b) { return a.Get() < b; }
+inline bool operator>(const VarRef& a, const Value& b) { return a.Get() > b; }
+inline bool operator<=(const VarRef& a, const Value& b) { return a.Get() <= b; }
+inline bool operator>=(const VarRef& a, const Value& b) { return a.Get() >= b; }
+inline Value operator+(const VarRef& a, const Value& b) { return a.Get() + b; }
+inline Value operator-(const VarRef& a, const Value& b) { return a.Get() - b; }
+inline Value operator*(const VarRef& a, const Value& b) { return a.Get() * b; }
+inline Value operator/(const VarRef& a, const Value& b) { return a.Get() / b; }
+
+// An instance (or the global-variables object) as game code names it.
+class Instance {
+public:
+    explicit Instance(CInstance* p) : m_p(p) {}
+    VarRef operator[](GameVar v) const { return VarRef(m_p, v.Id()); }
+    // A built-in variable, through the slot the loader bound.
+    VarRef operator[](const VariableSlot& v) const { return VarRef(m_p, v.id); }
+    CInstance* Get() const { return m_p; }
+
+private:
+    CInstance* m_p;
+};
+
+// object.variable: the value of the object's first active instance (undefined when none).
+inline Value ObjectVar(int32_t object, GameVar v) {
+    Value out;
+    Variable_GetOn(object, v.slot, kArrayNoIndex, out.Raw());
+    return out;
+}
+inline Value ObjectVar(int32_t object, const VariableSlot& v) {
+    Value out;
+    Variable_GetBuiltinOn(object, v.id, kArrayNoIndex, out.Raw());
+    return out;
+}
+
+// The global-variables object.
+inline Instance Global() { return Instance(Code_GlobalSelf()); }
+
+}  // namespace qvl

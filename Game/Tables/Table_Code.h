@@ -1,0 +1,39 @@
+// The code table: every compiled function's index and trace name. Objects' events in the data
+// file point at these indices; the module's table holds the functions in the same order.
+#pragma once
+
+#include <cstdint>
+
+#include "Files/Code/Code_Link.h"
+
+namespace game {
+
+#define GAME_CODE_TABLE(X)                                   \
+    X(obj_Init_Create, "qvl_Object_obj_Init_Create_0")        \
+    X(obj_Init_Alarm0, "qvl_Object_obj_Init_Alarm_0")         \
+    X(obj_Init_Alarm1, "qvl_Object_obj_Init_Alarm_1")         \
+    X(obj_Init_KeySpace, "qvl_Object_obj_Init_Keyboard_32")   \
+    X(obj_Init_KeyEscape, "qvl_Object_obj_Init_KeyPress_27")  \
+    X(obj_Init_KeyEnter, "qvl_Object_obj_Init_KeyPress_13")   \
+    X(obj_Init_Draw, "qvl_Object_obj_Init_Draw_0")            \
+    X(obj_Init_PostDraw, "qvl_Object_obj_Init_Draw_77")       \
+    X(obj_RoomFade_Create, "qvl_Object_obj_RoomFade_Create_0") \
+    X(obj_RoomFade_Step, "qvl_Object_obj_RoomFade_Step_0")    \
+    X(obj_RoomFade_Draw, "qvl_Object_obj_RoomFade_Draw_0")    \
+    X(obj_RoomFade_DrawGUI, "qvl_Object_obj_RoomFade_Draw_64") \
+    X(obj_Mouse_Create, "qvl_Object_obj_Mouse_Create_0")      \
+    X(obj_Mouse_Step, "qvl_Object_obj_Mouse_Step_0")          \
+    X(obj_Mouse_Draw, "qvl_Object_obj_Mouse_Draw_0")          \
+    X(obj_Mouse_DrawGUI, "qvl_Object_obj_Mouse_Draw_64")
+
+enum Code : int32_t {
+#define GAME_CODE_ENUM(name, trace) code_##name,
+    GAME_CODE_TABLE(GAME_CODE_ENUM)
+#undef GAME_CODE_ENUM
+    kCodeCount
+};
+
+// The module's table, in code-index order.
+extern const CodeEntry kCodeTable[kCodeCount];
+
+}  // namespace game

@@ -1,0 +1,123 @@
+#include "Game/Tables/Table_Resources.h"
+
+#include "Files/Object/Object_Class.h"
+#include "Game/Tables/Table_Code.h"
+#include "Game/Tables/Table_ObjectIds.h"
+
+namespace game {
+
+namespace {
+
+// Key events take the key code as their subtype; Draw 64 is Draw GUI, Draw 77 the post-draw.
+constexpr ObjectEvent kInitEvents[] = {
+    {kEventCreate, 0, code_obj_Init_Create},     {kEventAlarm, 0, code_obj_Init_Alarm0},
+    {kEventAlarm, 1, code_obj_Init_Alarm1},      {kEventKeyboard, 32, code_obj_Init_KeySpace},
+    {kEventKeyPress, 27, code_obj_Init_KeyEscape}, {kEventKeyPress, 13, code_obj_Init_KeyEnter},
+    {kEventDraw, 0, code_obj_Init_Draw},         {kEventDraw, 77, code_obj_Init_PostDraw},
+};
+constexpr ObjectEvent kRoomFadeEvents[] = {
+    {kEventCreate, 0, code_obj_RoomFade_Create},
+    {kEventStep, 0, code_obj_RoomFade_Step},
+    {kEventDraw, 0, code_obj_RoomFade_Draw},
+    {kEventDraw, 64, code_obj_RoomFade_DrawGUI},
+};
+
+constexpr ObjectEvent kMouseEvents[] = {
+    {kEventCreate, 0, code_obj_Mouse_Create},
+    {kEventStep, 0, code_obj_Mouse_Step},
+    {kEventDraw, 0, code_obj_Mouse_Draw},
+    {kEventDraw, 64, code_obj_Mouse_DrawGUI},
+};
+
+constexpr int32_t spr_Controller = 444;
+constexpr int32_t spr_Mouse = 768;
+
+#define EVENTS(list) list, int32_t(sizeof list / sizeof list[0])
+// Objects whose records are filled in: index, name, sprite, depth, visible, persistent, events.
+const ObjectRecord kFilled[] = {
+    {obj::obj_Init, "obj_Init", spr_Controller, -99, true, false, EVENTS(kInitEvents)},
+    {obj::obj_Steam, "obj_Steam", spr_Controller, 0, true, true, nullptr, 0},
+    {obj::obj_Mouse, "obj_Mouse", spr_Mouse, -9999999, true, true, EVENTS(kMouseEvents)},
+    {obj::obj_RoomFade, "obj_RoomFade", spr_Controller, -9999999, true, true, EVENTS(kRoomFadeEvents)},
+};
+#undef EVENTS
+
+}  // namespace
+
+const ObjectRecord& Object(int32_t index) {
+    for (const ObjectRecord& r : kFilled)
+        if (r.index == index) return r;
+    return kObjects[index];
+}
+
+// Sprites the game code names by index, and those these objects draw.
+const SpriteRecord kSprites[] = {
+    {0, "spr_Car1_1", 250, 250, 0, 0, 1, ArtKind::Vehicle},
+    {1, "spr_Car1_2", 250, 250, 250, 0, 1, ArtKind::Vehicle},
+    {2, "spr_Car1_3", 250, 250, 0, 250, 1, ArtKind::Vehicle},
+    {3, "spr_Car1_4", 250, 250, 250, 250, 1, ArtKind::Vehicle},
+    {4, "spr_Car1Door", 250, 250, 0, 0, 1, ArtKind::Vehicle},
+    {5, "spr_Car1Mask", 500, 500, 250, 250, 1, ArtKind::Vehicle},
+    {444, "spr_Controller", 64, 64, 0, 0, 1, ArtKind::Controller},
+    {611, "spr_WantedLeft", 64, 64, 0, 0, 1, ArtKind::Interface},
+    {612, "spr_WantedRight", 64, 64, 0, 0, 1, ArtKind::Interface},
+    {764, "spr_AmbulanceLight", 64, 64, 32, 32, 1, ArtKind::Placeholder},
+    {765, "spr_TalkBox", 64, 64, 0, 0, 1, ArtKind::Interface},
+    {766, "spr_TalkBox2", 64, 64, 0, 0, 1, ArtKind::Interface},
+    {767, "spr_Mouse2", 59, 68, 9, 11, 1, ArtKind::Interface},
+    {768, "spr_Mouse", 62, 62, 30, 30, 1, ArtKind::Interface},
+    {769, "spr_Splash1", 640, 360, 320, 180, 1, ArtKind::Splash},
+    {770, "spr_Splash2", 640, 360, 320, 180, 6, ArtKind::Splash},
+    {771, "spr_Splash3", 640, 360, 320, 180, 1, ArtKind::Splash},
+};
+const int32_t kSpriteCount = int32_t(sizeof kSprites / sizeof kSprites[0]);
+
+const char* const kAudioGroups[] = {"audiogroup_default", "ag_sounds", "ag_music"};
+const int32_t kAudioGroupCount = 3;
+
+// Sounds at the indices the game code names; snd_Intro1 after them.
+const SoundRecord kSounds[] = {
+    {0, "snd_Horn1", 1, false},        {1, "snd_Horn2", 1, false},         {2, "snd_Horn3", 1, false},
+    {5, "snd_Track3", 2, true},        {7, "snd_Track5", 2, true},         {9, "snd_Track7", 2, true},
+    {11, "snd_Track9", 2, true},       {13, "snd_Track11", 2, true},       {47, "snd_Ambience", 1, false},
+    {48, "snd_Hint", 1, false},        {50, "snd_MissionComplete", 1, false}, {51, "snd_Bottle1", 1, false},
+    {52, "snd_Bottle2", 1, false},     {54, "snd_Engine", 1, false},       {55, "snd_Drive1", 1, false},
+    {56, "snd_Drive2", 1, false},      {57, "snd_Drive3", 1, false},       {58, "snd_EngineStart", 1, false},
+    {59, "snd_EngineStop", 1, false},  {60, "snd_CarDoor", 1, false},      {61, "snd_CarSkid", 1, false},
+    {62, "snd_CarSkid2", 1, false},    {69, "snd_Explosion1", 1, false},   {70, "snd_Explosion2", 1, false},
+    {71, "snd_Explosion3", 1, false},  {73, "snd_Tick", 1, false},         {74, "snd_Intro1", 1, false},
+};
+const int32_t kSoundCount = int32_t(sizeof kSounds / sizeof kSounds[0]);
+
+const ShaderRecord kShaders[] = {{0, "sha_BW"}, {1, "sha_Glitch"}, {2, "sha_Shizo"}};
+const int32_t kShaderCount = 3;
+
+// Every room runs at 60 steps a second; the play rooms are physics worlds whose view 0 follows
+// the camera object. Sizes the game does not give are a window's 1920 x 1080.
+const RoomRecord kRooms[] = {
+    {0, "rm_Init", 1920, 1080, 60, false, false},
+    {1, "rm_Menu", 1920, 1080, 60, false, false},
+    {2, "rm_Options", 1920, 1080, 60, false, false},
+    {3, "rm_Stats", 1920, 1080, 60, false, false},
+    {4, "rm_OptionsGame", 1920, 1080, 60, false, false},
+    {5, "rm_OptionsVideo", 1920, 1080, 60, false, false},
+    {6, "rm_OptionsAudio", 1920, 1080, 60, false, false},
+    {7, "rm_OptionsControls", 1920, 1080, 60, false, false},
+    {8, "rm_Loading", 1920, 1080, 60, false, false},
+    {9, "rm_Game", 51200, 51200, 60, true, true},
+    {10, "rm_Mission3", 1920, 1080, 60, true, true},
+    {11, "rm_Mission7", 1920, 1080, 60, true, true},
+    {12, "rm_Mission11", 1920, 1080, 60, true, true},
+    {13, "rm_Mission15", 1920, 1080, 60, true, true},
+    {14, "rm_Mission19", 1920, 1080, 60, true, true},
+    {15, "rm_Mission23", 1920, 1080, 60, true, true},
+    {16, "rm_Mission27", 1920, 1080, 60, true, true},
+    {17, "rm_Mission31", 1920, 1080, 60, true, true},
+    {18, "rm_Mission35", 1920, 1080, 60, true, true},
+    {19, "rm_Mission39", 1920, 1080, 60, true, true},
+    {20, "rm_FightClub", 10000, 10000, 60, true, true},
+    {21, "rm_Credits", 1920, 1080, 60, false, false},
+};
+const int32_t kRoomCount = int32_t(sizeof kRooms / sizeof kRooms[0]);
+
+}  // namespace game

@@ -1,0 +1,67 @@
+// The game's resources at their indices: the one source from which the compiled module and the
+// game data file are both made, so that the ids in code and the records in the file agree.
+#pragma once
+
+#include <cstdint>
+
+namespace game {
+
+// An object: its events point at entries of the code table (-1: none).
+struct ObjectEvent {
+    int32_t type, subtype, code;
+};
+struct ObjectRecord {
+    int32_t index;
+    const char* name;
+    int32_t sprite = -1;
+    int32_t depth = 0;
+    bool visible = true;
+    bool persistent = false;
+    const ObjectEvent* events = nullptr;
+    int32_t eventCount = 0;
+};
+constexpr int32_t kObjectCount = 484;
+extern const ObjectRecord kObjects[kObjectCount];
+// Objects with their records filled in (the rest hold their names only).
+const ObjectRecord& Object(int32_t index);
+
+// Sprite kinds pick the procedural art's shape and colour family.
+enum class ArtKind { Controller, Interface, Splash, Vehicle, Placeholder };
+struct SpriteRecord {
+    int32_t index;
+    const char* name;
+    int32_t width, height, xOrigin, yOrigin, frames;
+    ArtKind kind;
+};
+extern const SpriteRecord kSprites[];
+extern const int32_t kSpriteCount;
+
+struct SoundRecord {
+    int32_t index;
+    const char* name;
+    int32_t group;  // audio group
+    bool music;
+};
+extern const SoundRecord kSounds[];
+extern const int32_t kSoundCount;
+extern const char* const kAudioGroups[];
+extern const int32_t kAudioGroupCount;
+
+struct ShaderRecord {
+    int32_t index;
+    const char* name;
+};
+extern const ShaderRecord kShaders[];
+extern const int32_t kShaderCount;
+
+struct RoomRecord {
+    int32_t index;
+    const char* name;
+    int32_t width, height, speed;
+    bool physics;
+    bool followCamera;  // view 0 follows obj_Camera (play rooms)
+};
+extern const RoomRecord kRooms[];
+extern const int32_t kRoomCount;
+
+}  // namespace game

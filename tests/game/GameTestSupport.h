@@ -1,0 +1,164 @@
+// The game's tests: objects of the game placed in a small room built from the game's tables,
+// the compiled game module bound as at load, the random generator seeded, input scripted key by
+// key, N frames run in this process, and variables read by the game's names.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "Files/Base/GameData.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Graphics_API/Graphics_ShaderTable.h"
+#include "Files/Code/Code_Variable.h"
+#include "Files/Function/Function_File.h"
+#include "Files/Function/Function_Game.h"
+#include "Files/Function/Function_GpuState.h"
+#include "Files/Function/Function_Graphics.h"
+#include "Files/Function/Function_Math.h"
+#include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Shader.h"
+#include "Files/Function/Function_Sound.h"
+#include "Files/Function/Tazu_Input.h"
+#include "Files/IO/IO_Main.h"
+#include "Files/Sprite/Sprite_Main.h"
+#include "Files/Object/Instance_Class.h"
+#include "Files/Code/Code_Pending.h"
+#include "Files/Run/Run_Room.h"
+#include "Files/Run/Run_Step.h"
+#include "Files/Variable/Variable_Builtin.h"
+#include "Files/Function/Tazu_Functions.h"
+#include "Files/Function/Variable_Register.h"
+#include "Game/Game_Module.h"
+#include "Game/QVL/QVL_Value.h"
+#include "Game/Tables/Table_ObjectIds.h"
+#include "Game/Tables/Table_RoomIds.h"
+#include "Game/Tables/Table_Variables.h"
+#include "tests/function/Function_TestSupport.h"
+#include "tests/object/Game_TestSupport.h"
+#include "tests/support/GameFolders.h"
+#include "tools/game_data/GameDataBuild.h"
+
+namespace gametest {
+
+// The game module without a data file: the test's own file is loaded instead.
+inline void FillGameModule(CodeLinkRecord* record) { Game_FillCodeLinkRecordWithData(record, nullptr, 0); }
+
+class GameTest : public ::testing::Test {
+protected:
+    GameTest() {
+        if (Variable_FindBuiltin("alarm") < 0) Variable_BuiltIn_Init();
+        Code_Variable_Init(game::kVariableSlots, game::kVariableSlots, 0);
+        Code_Variable_SetInstanceSlotCount(game::kVariableSlots);
+        // The module's variable names and slots, bound as the loader binds them.
+        CodeLink_SetModule(FillGameModule);
+        const CodeLinkRecord* record = CodeLink_Fill();
+        for (VariableSlot** slot = record->variables; *slot; ++slot) {
+            if ((*slot)->id < 0) continue;
+            Code_Variable_Bind((*slot)->name, kVariableKindInstance, (*slot)->id);
+            Code_Variable_Bind((*slot)->name, kVariableKindGlobal, (*slot)->id);
+        }
+        CodeLink_BindBuiltinVariableSlots();
+        CodeLink_BindSlots();
+        // A slot left unbound would call whatever built-in its stale id names.
+        for (FunctionSlot** slot = record->functions; *slot; ++slot) {
+            const char* bound = nullptr;
+            Code_Function_Get((*slot)->id, &bound, nullptr, nullptr, nullptr);
+            if (!bound || strcmp(bound, (*slot)->name) != 0) ADD_FAILURE() << (*slot)->name << " is not bound";
+        }
+        // Every object of the game and every room of the table, rooms empty.
+        GameData_AddSprites(file, nullptr);
+        GameData_AddObjects(file);
+        for (int32_t i = 0; i < game::kRoomCount; ++i) GameData_AddRoom(file, game::kRooms[i]);
+        // The shaders by name (without a device they stay uncompiled).
+        for (int32_t i = 0; i < game::kShaderCount; ++i) file.Shaders().Add(game::kShaders[i].name);
+    }
+    ~GameTest() override {
+        Shader_FreeAll();
+        Sprite_FreeAll();
+        FileFunctions_Reset();
+        IO_ResetKeys();
+    }
+
+    // Places an instance of the object in the room (the first room by default).
+    void Place(int32_t object, int32_t x = 0, int32_t y = 0, int32_t room = game::rm::rm_Init) {
+        file.Rooms()[room].AddInstance(object, x, y);
+    }
+
+    // Loads the file, seeds the generator and starts the game in its first room.
+    void Start(double seed = 1) {
+        ASSERT_TRUE(game.Load(file));
+        // Sprites and shaders besides the chunks the object tests read.
+        for (uint32_t at = 8; at + 8 <= game.bytes.size();) {
+            const uint32_t size = Read_U32LE(&game.bytes[at + 4]);
+            const GameChunk chunk{Read_U32LE(&game.bytes[at]), &game.bytes[at + 8], size, at + 8};
+            if (memcmp(&game.bytes[at], "SHDR", 4) == 0) ASSERT_TRUE(Shader_Load(chunk));
+            if (memcmp(&game.bytes[at], "SPRT", 4) == 0) ASSERT_TRUE(Sprite_Load(chunk));
+            at += 8 + size;
+        }
+        ASSERT_TRUE(Script_Prepare());
+        ASSERT_TRUE(Object_Prepare());
+        ASSERT_TRUE(Room_Prepare());
+        fntest::Call("random_set_seed", seed);
+        Run_GameStart();
+    }
+
+    // Runs n frames as the main loop does, room changes included.
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            Run_Step();
+            const int32_t pending = Run_GetPendingRoom();
+            if (pending >= 0) SwitchRoom(pending);
+        }
+    }
+
+    // Scripted input: the key goes down (or up) before the next frame.
+    static void KeyDown(int32_t vk) { IO_OnKeyDown(vk, false); }
+    static void KeyUp(int32_t vk) { IO_OnKeyUp(vk); }
+
+    // A global, or an instance's variable, by the game's name.
+    static qvl::Value Global(const char* name, int32_t element = kArrayNoIndex) {
+        qvl::Value v;
+        Variable_GetByIndex(Code_GlobalSelf(), GlobalId(name), element, v.Raw());
+        return v;
+    }
+    static qvl::Value Var(CInstance* instance, const char* name, int32_t element = kArrayNoIndex) {
+        qvl::Value v;
+        const int32_t builtin = Variable_FindBuiltin(name);
+        const int32_t id = builtin >= 0 ? builtin : kVariableIdGameBase + Code_Variable_FindInstance(name);
+        Variable_GetByIndex(instance, id, element, v.Raw());
+        return v;
+    }
+    static int32_t GlobalId(const char* name) {
+        for (const game::VariableRecord& r : game::kGlobals)
+            if (strcmp(r.name, name) == 0) return kVariableIdGameBase + r.slot;
+        ADD_FAILURE() << "no global " << name;
+        return kVariableIdGameBase;
+    }
+
+    // The first instance of the object in the current room.
+    static CInstance* First(int32_t object) {
+        CRoom* room = Room_GetCurrent();
+        for (CInstance* i = room ? room->active.first : nullptr; i; i = i->next)
+            if (i->object_index == object && !i->marked) return i;
+        return nullptr;
+    }
+
+    testsupport::GameFolders folders;
+    test::ScriptErrorCapture errors;
+    fntest::ScopedBuiltins builtins{{"instance_create", Game_RegisterFunctions},
+                                    {"ini_open", FileFunctions_Register},
+                                    {"random", Math_RegisterFunctions},
+                                    {"draw_sprite_ext", Graphics_RegisterBuiltins},
+                                    {"show_debug_overlay", Misc_RegisterFunctions},
+                                    {"shader_set", Shader_RegisterBuiltins},
+                                    {"device_mouse_raw_x", Tazu_RegisterInputFunctions},
+                                    {"qvl_release_mode", Platform_RegisterBuiltins},
+                                    {"audio_play_sound", Sound_RegisterFunctions},
+                                    {"draw_enable_alphablend", AlphaBlend_RegisterBuiltins}};
+    test::LoadedGame game;
+    Writer::CGameDataWriter file;
+};
+
+}  // namespace gametest

@@ -1,0 +1,178 @@
+// Build-time tool: writes the game's data file from the game's tables, with procedural art,
+// synthesised sounds and the game's shader programs.
+//
+//     skarrow_game_data <out.win>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Game/Tables/Table_Resources.h"
+#include "Game/Tables/Table_ObjectIds.h"
+#include "tools/game_data/GameDataBuild.h"
+#include "tools/game_data/GameShaders.h"
+#include "tools/writer/DataWriter.h"
+
+namespace {
+
+using game::ArtKind;
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+// One frame of a sprite: a shape and colour family by kind, moving with the frame number so that
+// animations show.
+std::vector<uint8_t> DrawFrame(const game::SpriteRecord& s, int frame) {
+    std::vector<uint8_t> px(size_t(s.width) * size_t(s.height) * 4, 0);
+    auto put = [&](int x, int y, Rgba c) {
+        uint8_t* p = &px[(size_t(y) * size_t(s.width) + size_t(x)) * 4];
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+        p[3] = c.a;
+    };
+    for (int y = 0; y < s.height; ++y) {
+        for (int x = 0; x < s.width; ++x) {
+            const bool edge = x == 0 || y == 0 || x == s.width - 1 || y == s.height - 1;
+            switch (s.kind) {
+                case ArtKind::Splash: {
+                    // A dark field with a lit disc that travels across it frame by frame, and a
+                    // band whose colour tells the three images apart.
+                    const double cx = s.width * (0.3 + 0.08 * frame), cy = s.height * 0.5;
+                    const double d = std::hypot(x - cx, y - cy) / (s.height * 0.3);
+                    const int shade = d < 1 ? int(255 * (1 - d * d)) : 0;
+                    const uint8_t tint = uint8_t(s.index * 53 % 256);
+                    const bool band = y > s.height * 3 / 4 && y < s.height * 4 / 5;
+                    put(x, y, band ? Rgba{tint, uint8_t(255 - tint), 160, 255}
+                                   : Rgba{uint8_t(20 + shade * 3 / 4), uint8_t(20 + shade / 2), uint8_t(30 + shade / 4), 255});
+                    break;
+                }
+                case ArtKind::Interface:
+                    // A light outline with a cross through the origin.
+                    if (edge || x == s.xOrigin || y == s.yOrigin) put(x, y, {240, 240, 240, 255});
+                    break;
+                case ArtKind::Vehicle: {
+                    const bool body = x > s.width / 8 && x < s.width * 7 / 8 && y > s.height / 4 && y < s.height * 3 / 4;
+                    if (body) put(x, y, {uint8_t(120 + frame * 20), 30, 40, 255});
+                    break;
+                }
+                case ArtKind::Controller:
+                    if (edge) put(x, y, {255, 0, 255, 255});
+                    break;
+                case ArtKind::Placeholder:
+                    put(x, y, {128, 128, 128, 255});
+                    break;
+            }
+        }
+    }
+    return px;
+}
+
+// A short sound: a falling tone for effects, a soft chord for music.
+std::vector<uint8_t> Synthesise(const game::SoundRecord& s) {
+    constexpr int kRate = 22050;
+    const int count = s.music ? kRate / 2 : kRate / 10;
+    std::vector<int16_t> samples(static_cast<size_t>(count));
+    uint32_t noise = 0x1234567u + uint32_t(s.index);
+    for (int i = 0; i < count; ++i) {
+        const double t = double(i) / kRate;
+        const double envelope = 1.0 - double(i) / count;
+        double v;
+        if (s.music) {
+            v = 0.2 * (std::sin(2 * M_PI * 220 * t) + std::sin(2 * M_PI * 277 * t) + std::sin(2 * M_PI * 330 * t));
+        } else if (s.index % 3 == 0) {
+            noise = noise * 1664525u + 1013904223u;
+            v = (double(noise >> 16) / 32768.0 - 1.0) * 0.5;  // a noise burst
+        } else {
+            v = 0.5 * std::sin(2 * M_PI * (300 + 40 * (s.index % 10)) * t * (1.5 - t));
+        }
+        samples[size_t(i)] = int16_t(v * envelope * 30000);
+    }
+    return Writer::Audio_MakeWav(samples, kRate, 1);
+}
+
+// The game's data file; the files of audio groups 1 and up go into groups.
+std::vector<uint8_t> BuildGame(std::vector<std::unique_ptr<Writer::CGameDataWriter>>& groups) {
+    for (int32_t i = 0; i < game::kAudioGroupCount; ++i) groups.push_back(std::make_unique<Writer::CGameDataWriter>());
+    Writer::CGameDataWriter file;
+    Writer::GameHeader& header = file.Header();
+    header.fileName = "skarrow";
+    header.projectName = "skarrow";
+    header.displayName = "Skarrow";
+    header.windowWidth = 1920;
+    header.windowHeight = 1080;
+    Writer::GameOptions& options = file.Options();
+    options.constants = {{"@@SleepMargin", "15"}, {"@@DrawColour", "4294967295"}};
+    file.Languages();
+    file.AddChunk("DAFL");
+    file.AddChunk("CODE");
+    file.AddChunk("VARI");
+    file.AddChunk("FUNC");
+
+    GameData_AddSprites(file, DrawFrame);
+
+    // Audio groups and sounds: the data of the default group's sounds in the file's AUDO chunk,
+    // that of the other groups in the group files beside the program.
+    for (int32_t i = 0; i < game::kAudioGroupCount; ++i) file.AudioGroups().Add(game::kAudioGroups[i]);
+    auto addSound = [&](const std::string& name, const game::SoundRecord& s) {
+        Writer::Sound& sound = file.Sounds().Add(name);
+        sound.group = s.group;
+        Writer::CRecordList<Writer::AudioData>& audio = s.group == 0 ? file.Audio() : groups[size_t(s.group)]->Audio();
+        sound.audioIndex = audio.Count();
+        audio.Add().bytes = Synthesise(s);
+    };
+    int32_t next = 0;
+    for (int32_t i = 0; i < game::kSoundCount; ++i) {
+        const game::SoundRecord& s = game::kSounds[i];
+        for (; next < s.index; ++next) addSound("snd_Unnamed" + std::to_string(next), {next, "", 1, false});
+        addSound(s.name, s);
+        ++next;
+    }
+
+    // Shaders, in index order.
+    const char* vertex[] = {gamedata::kVertex, gamedata::kGlitchVertex, gamedata::kVertex};
+    const char* fragment[] = {gamedata::kBWFragment, gamedata::kGlitchFragment, gamedata::kShizoFragment};
+    for (int32_t i = 0; i < game::kShaderCount; ++i) {
+        Writer::Shader& shader = file.Shaders().Add(game::kShaders[i].name);
+        shader.glslesVertex = vertex[i];
+        shader.glslesFragment = fragment[i];
+    }
+
+    GameData_AddObjects(file);
+    for (int32_t i = 0; i < game::kRoomCount; ++i) GameData_AddRoom(file, game::kRooms[i]);
+    file.Rooms()[0].AddInstance(game::obj::obj_Init, 0, 0);
+    file.Rooms()[0].AddInstance(game::obj::obj_Mouse, 0, 0);
+    return file.Build();
+}
+
+bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        fprintf(stderr, "usage: %s <out.win> <folder for audiogroupN.dat>\n", argv[0]);
+        return 2;
+    }
+    std::vector<std::unique_ptr<Writer::CGameDataWriter>> groups;
+    if (!Write(argv[1], BuildGame(groups))) {
+        fprintf(stderr, "cannot write %s\n", argv[1]);
+        return 1;
+    }
+    for (size_t i = 1; i < groups.size(); ++i) {
+        const std::string path = std::string(argv[2]) + "/audiogroup" + std::to_string(i) + ".dat";
+        if (!Write(path, groups[i]->Build())) {
+            fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
