@@ -23,6 +23,7 @@
 #include "Files/Math/Math_Matrix.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_EventCensus.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_SpriteLookup.h"
 #include "Files/Room/Room_BackgroundLookup.h"
@@ -179,6 +180,17 @@ void PassTilesParticlesInstances(CRoom* room, const DrawRect& rect, bool withTil
 }
 
 void PassInstances(CRoom* room) {
+    // Without a draw event nothing can change the room during the pass: walk it in place.
+    if (!Object_AnyOwnsEvent(kEventDraw, kDrawNormal)) {
+        const bool depths = Graphics_Get3DMode();
+        for (CInstance* i = room->active.last; i; i = i->previous) {
+            if (depths) Graphics_SetDepth(CapDepth(i->depth));
+            if (!Drawable(i)) continue;
+            g_frame.current = i;
+            if (Sprite_Exists(i->sprite_index)) DrawInstance(i, false);
+        }
+        return;
+    }
     for (CInstance* i : DrawList(room)) {
         if (Graphics_Get3DMode()) Graphics_SetDepth(CapDepth(i->depth));
         DrawInstance(i, false);
@@ -422,7 +434,7 @@ bool Draw_PreDrawPass(const DrawRect& rect, int32_t type, int32_t subtype, bool 
     View_SetVisibleBounds(rect.left, rect.top, rect.right, rect.bottom);
     View_MarkCullDirty();
     CRoom* room = Room_GetCurrent();
-    if (!room) return false;
+    if (!room || !Object_AnyOwnsEvent(type, subtype)) return false;
     bool cleared = false;
     for (CInstance* i : DrawList(room)) {
         if (!Drawable(i) || !i->object || !i->object->HasEvent(type, subtype)) continue;

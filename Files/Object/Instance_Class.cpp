@@ -3,19 +3,19 @@
 #include <cstddef>
 
 #include "Files/Code/Code_Variable.h"
+#include "Files/Object/Instance_IdMap.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Pass.h"
 #include "Files/Object/Object_SpriteLookup.h"
 #include "Files/Room/Room_Collision.h"
 #include "Platform/Double.h"
-#include "Platform/Hash.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/StartValues.h"
 
 namespace {
 
 struct InstanceState {
-    Hash<CInstance>* idMap = nullptr;
+    InstanceIdMap* idMap = nullptr;
     int32_t lastId = 0;
     InstanceArray pendingObjectChanges;
     InstanceArray pendingActivations;
@@ -28,8 +28,8 @@ struct InstanceState {
 InstanceState g_instances;
 
 // Made on first use and kept for the whole process.
-Hash<CInstance>& IdMap() {
-    if (!g_instances.idMap) g_instances.idMap = new Hash<CInstance>(StartValues::kInstanceIdBuckets);
+InstanceIdMap& IdMap() {
+    if (!g_instances.idMap) g_instances.idMap = new InstanceIdMap(StartValues::kInstanceIdBuckets);
     return *g_instances.idMap;
 }
 
@@ -187,7 +187,7 @@ bool Instance_RemoveFromIdMap(int32_t id) { return IdMap().Delete(id); }
 
 int32_t Instance_IdMapCount() { return g_instances.idMap ? g_instances.idMap->Count() : 0; }
 
-void Instance_DeleteAll() { IdMap().Clear(kHashDelete); }
+void Instance_DeleteAll() { IdMap().DeleteAll(); }
 
 void Instance_SetLastId(int32_t id) { g_instances.lastId = id; }
 int32_t Instance_GetLastId() { return g_instances.lastId; }

@@ -7,6 +7,7 @@
 
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_EventCensus.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Object/Object_Pass.h"
@@ -151,14 +152,16 @@ void TreePhase() {
     std::vector<CInstance*> kept;
     if (g_collision.tree) {
         Collision_UpdateDirty();
+        const bool wanted = Object_AnyOwnsEventType(kEventCollision);
         LinkList& list = g_collision.candidates;
         while (CInstance* c = list.First()) {
             if (!Collision_IsSearchable(c)) {
                 list.Unlink(c->candidate_link);
                 continue;
             }
+            // Without a collision event in the game no pair is wanted: nothing to search for.
             PhaseSearch search{c};
-            g_collision.tree->Search(RectOf(BoxOf(c)), PairCallback, &search);
+            if (wanted) g_collision.tree->Search(RectOf(BoxOf(c)), PairCallback, &search);
             list.Unlink(c->candidate_link);
             // A precise animated mask can change while the instance stands still.
             SpriteCollisionInfo info;

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Files/Object/Instance_IdMap.h"
+
+namespace {
+
+// Stand-ins for instances: the map files and returns pointers, it never reaches through them.
+CInstance* Fake(uintptr_t n) { return reinterpret_cast<CInstance*>(n * 16); }
+
+struct IdMapCase {
+    const char* what;
+    std::vector<std::pair<int32_t, uintptr_t>> inserts;
+    std::vector<int32_t> deletes;
+    std::vector<std::pair<int32_t, uintptr_t>> expected;  // key -> instance found (0: none)
+    int32_t count;
+};
+
+class InstanceIdMapCases : public ::testing::TestWithParam<IdMapCase> {};
+
+TEST_P(InstanceIdMapCases, FindsWhatTheChainedTableFound) {
+    const IdMapCase& c = GetParam();
+    InstanceIdMap map(512);
+    for (auto [key, value] : c.inserts) map.Insert(key, Fake(value));
+    for (int32_t key : c.deletes) map.Delete(key);
+    for (auto [key, value] : c.expected) EXPECT_EQ(map.Find(key), value ? Fake(value) : nullptr) << "id " << key;
+    EXPECT_EQ(map.Count(), c.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstanceIdMapCases,
+    ::testing::Values(
+        IdMapCase{"empty", {}, {}, {{100001, 0}}, 0},
+        // Ids 512 apart shared a bucket in the chained table: each is still found by its own id.
+        IdMapCase{"same bucket", {{100001, 1}, {100513, 2}, {101025, 3}}, {100513}, {{100001, 1}, {100513, 0}, {101025, 3}}, 2},
+        // An id filed twice: lookups see the earliest filing, a removal takes it out first.
+        IdMapCase{"filed twice", {{7, 1}, {7, 2}}, {}, {{7, 1}}, 2},
+        IdMapCase{"filed twice, one removed", {{7, 1}, {7, 2}}, {7}, {{7, 2}}, 1},
+        IdMapCase{"filed twice, both removed", {{7, 1}, {7, 2}}, {7, 7}, {{7, 0}}, 0},
+        IdMapCase{"removing an absent id", {{7, 1}}, {8}, {{7, 1}, {8, 0}}, 1}),
+    [](const ::testing::TestParamInfo<IdMapCase>& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+TEST(InstanceIdMap, RemovalReportsWhetherTheIdWasFiled) {
+    InstanceIdMap map(512);
+    map.Insert(100001, Fake(1));
+    EXPECT_TRUE(map.Delete(100001));
+    EXPECT_FALSE(map.Delete(100001));
+}
+
+// A room of 100,000 instances (about 200 ids to each bucket of the chained table): every id is
+// found, and removing every other one leaves the rest in place.
+TEST(InstanceIdMap, HundredThousandIdsAreAllFound) {
+    InstanceIdMap map(512);
+    constexpr int32_t kCount = 100000;
+    for (int32_t k = 0; k < kCount; ++k) map.Insert(100001 + k, Fake(uintptr_t(k) + 1));
+    int32_t found = 0;
+    for (int32_t k = 0; k < kCount; ++k) found += map.Find(100001 + k) == Fake(uintptr_t(k) + 1) ? 1 : 0;
+    EXPECT_EQ(found, kCount);
+    for (int32_t k = 0; k < kCount; k += 2) map.Delete(100001 + k);
+    EXPECT_EQ(map.Count(), kCount / 2);
+    EXPECT_EQ(map.Find(100001), nullptr);
+    EXPECT_EQ(map.Find(100002), Fake(2));
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "Files/Object/Object_EventCensus.h"
+#include "tests/object/Game_TestSupport.h"
+
+using namespace test;
+
+namespace {
+
+class ObjectEventCensus : public ::testing::Test {
+protected:
+    ScriptErrorCapture errors;
+    LoadedGame game;
+    Writer::CGameDataWriter file;
+};
+
+TEST_F(ObjectEventCensus, NoObjectsOwnNothing) {
+    game.LoadAndPrepare(file);
+    EXPECT_FALSE(Object_AnyOwnsEvent(kEventDraw, 0));
+    EXPECT_FALSE(Object_AnyOwnsEventType(kEventCollision));
+}
+
+// An event inherited from a parent is owned by the parent: asking the owners is enough.
+TEST_F(ObjectEventCensus, FindsTheOwnerOfAnEventAmongTheObjects) {
+    file.Objects().Add("obj_plain");
+    Writer::Object& parent = file.Objects().Add("obj_parent");
+    parent.AddEvent(kEventDraw, 64, 1);
+    parent.AddEvent(kEventCollision, 0, 2);
+    file.Objects().Add("obj_child").parent = 1;
+    game.LoadAndPrepare(file);
+
+    EXPECT_TRUE(Object_AnyOwnsEvent(kEventDraw, 64));
+    EXPECT_FALSE(Object_AnyOwnsEvent(kEventDraw, 0));
+    EXPECT_FALSE(Object_AnyOwnsEvent(kEventDraw, 65));
+    EXPECT_FALSE(Object_AnyOwnsEvent(kEventStep, 0));
+    EXPECT_TRUE(Object_AnyOwnsEventType(kEventCollision));
+    EXPECT_FALSE(Object_AnyOwnsEventType(kEventAlarm));
+    EXPECT_TRUE(Object_Find(2)->HasEvent(kEventDraw, 64)) << "the child finds its parent's event";
+}
+
+TEST_F(ObjectEventCensus, OutOfRangeQuestionsFindNothing) {
+    file.Objects().Add("obj").AddEvent(kEventDraw, 0, 1);
+    game.LoadAndPrepare(file);
+    EXPECT_FALSE(Object_AnyOwnsEvent(kEventDraw, -1));
+    EXPECT_FALSE(Object_AnyOwnsEvent(-1, 0));
+    EXPECT_FALSE(Object_AnyOwnsEvent(kEventTypeCount, 0));
+    EXPECT_FALSE(Object_AnyOwnsEventType(kEventTypeCount));
+}
+
+}  // namespace
