@@ -31,7 +31,7 @@
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_Loop.h"
 #include "Files/Variable/Variable_Access.h"
-#include "Files/Variable/Variable_Builtin.h"
+#include "Files/Code/Code_BuiltinVariable.h"
 #include "Win32/Win32_Main.h"
 #include "tools/writer/DataWriter.h"
 
