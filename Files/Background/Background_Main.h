@@ -13,7 +13,7 @@ void Background_Init();  // empties the table before loading
 bool Background_Load(const GameChunk& chunk);
 void Background_InitTextures();
 void Background_Free();
-// Installs the size lookup that rooms use (Files/Background/Background_Lookup.h).
+// Installs the size lookup that rooms use (Files/Room/Room_BackgroundLookup.h).
 void Background_InstallLookup();
 
 int32_t Background_Count();

@@ -1,7 +1,7 @@
 // The sprite table: every sprite by index, read from the SPRT chunk or added while the game
 // runs, with a name per slot and a name map. Slots never move: a deleted sprite leaves an empty
 // slot and later additions append. Loading the table installs the lookups that instances,
-// bounding boxes and collision tests use (Files/Sprite/Sprite_Lookup.h).
+// bounding boxes and collision tests use (Files/Object/Object_SpriteLookup.h).
 #pragma once
 
 #include <cstdint>
