@@ -27,7 +27,10 @@ struct PageTable {
 
 struct ChunkData {
     // Entry records by file offset, and the TPAG chunk's list in order.
+    // The records of one file, by offset; a record of another file at the same offset is another record.
     std::unordered_map<uint32_t, std::unique_ptr<TPageEntry>> entries;
+    const uint8_t* entriesFile = nullptr;
+    uint32_t entriesLength = 0;
     std::vector<TPageEntry*> tpag;
     std::vector<int32_t> txtrPages;  // page index of each TXTR record
     std::vector<EmbeddedImagePair> embedded;
@@ -221,6 +224,12 @@ void Texture_ClearTable() { FreeTable(); }
 
 TPageEntry* TPageEntry_AtOffset(uint8_t* file, uint32_t fileLength, uint32_t offset) {
     if (!file || offset == 0 || offset > fileLength || fileLength - offset < kEntryBytes) return nullptr;
+    if (file != g_chunks.entriesFile || fileLength != g_chunks.entriesLength) {
+        // Records of an earlier file name places that this one may not have.
+        g_chunks.entries.clear();
+        g_chunks.entriesFile = file;
+        g_chunks.entriesLength = fileLength;
+    }
     auto found = g_chunks.entries.find(offset);
     if (found != g_chunks.entries.end()) return found->second.get();
     const uint8_t* p = file + offset;
@@ -307,6 +316,8 @@ bool Textures_LoadChunk(uint8_t* file, uint32_t fileLength, uint32_t payloadOffs
             texture->levels = int32_t(levels);
         }
     }
+    // Only this file's records are re-pointed: its copy of each is patched in place.
+    if (file != g_chunks.entriesFile || fileLength != g_chunks.entriesLength) return true;
     for (auto& [offset, entry] : g_chunks.entries) {
         if (entry->page < 0 || uint32_t(entry->page) >= count) {
             // The file keeps its number; the record names no page, so that it draws nothing
@@ -362,6 +373,8 @@ const EmbeddedImagePair* EmbeddedImage_Find(const char* name, bool partial) {
 
 void TexturePages_ForgetData() {
     g_chunks.entries.clear();
+    g_chunks.entriesFile = nullptr;
+    g_chunks.entriesLength = 0;
     g_chunks.tpag.clear();
     g_chunks.txtrPages.clear();
     g_chunks.embedded.clear();

@@ -342,3 +342,19 @@ TEST_F(TexturePages, EmbeddedImagesAreFoundByExactOrPartialName) {
     EXPECT_FALSE(GameData_HasFailed());  // another version is ignored
     EXPECT_EQ(EmbeddedImage_Find("pt_shape_disk", false), nullptr);
 }
+
+// A file read after another (a relaunch, a second game in one process) re-points only its own
+// page records: records of the earlier file name places the new one may not have.
+TEST(TexturePageRecords, AFileReadAfterAnotherPatchesOnlyItsOwnRecords) {
+    std::vector<uint8_t> first(2048, 0);
+    ASSERT_NE(TPageEntry_AtOffset(first.data(), uint32_t(first.size()), 1024), nullptr);  // names page 0
+
+    // The next file: a TXTR payload at 8 with one page record at 16 (flags 0, no image).
+    std::vector<uint8_t> second(64, 0);
+    Write_U32LE(&second[8], 1);
+    Write_U32LE(&second[12], 16);
+    EXPECT_TRUE(Textures_LoadChunk(second.data(), uint32_t(second.size()), 8, 56, false));
+    EXPECT_EQ(TPageEntry_AtOffset(second.data(), uint32_t(second.size()), 1024), nullptr);
+    TexturePages_ForgetData();
+    Texture_FreeAll();
+}
