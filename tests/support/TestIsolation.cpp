@@ -23,6 +23,8 @@
 #include "Files/Graphics/Graphics_DebugOverlay.h"
 #include "Files/Function/Function_Sound.h"
 #include "Files/Sound/Sound_Legacy.h"
+#include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Sound_Main.h"
 #include "Files/Graphics/Graphics_Gui.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Window.h"
@@ -90,6 +92,9 @@ void ResetGlobalState() {
     GUI_Reset();
     VectorQuality_Reset();
     GC_ResetPasses();
+    // A start-up run in this process leaves the sound hardware open and "-noaudio" set.
+    SoundHW_Shutdown();
+    Audio_SetNoAudio(false);
     Sound_LegacyReset();
     Sound_ResetDebugOverlay();
     // Queued requests hold maps and may own buffers: they go first.
