@@ -8,7 +8,10 @@
 #include "Files/Base/Utf8.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Graphics/Graphics_Window.h"
+#include "Files/IO/IO_Gamepad.h"
 #include "Files/IO/IO_InputBlock.h"
+#include "Files/IO/IO_Joystick.h"
+#include "Files/IO/IO_PadSystem.h"
 #include "Files/IO/IO_PauseEvent.h"
 #include "Files/IO/IO_State.h"
 #include "Files/Object/Instance_Class.h"
@@ -73,6 +76,11 @@ bool OnWheelDownMessage(int32_t, int32_t, int32_t) {
     IO_OnWheelDown();
     return true;
 }
+// A joystick or controller came or went.
+void OnDeviceChange() {
+    Joystick_CheckPresent();
+    Gamepad_DeviceChange();
+}
 
 }  // namespace
 
@@ -101,16 +109,22 @@ void IO_Init() {
     handlers.wheelDown = OnWheelDownMessage;
     handlers.clear = IO_Clear;
     handlers.pause = OS_RequestPauseEvent;
+    handlers.deviceChange = OnDeviceChange;
     Window_SetInputHandlers(handlers);
 }
 
 void IO_Shutdown() {
     IO_CloseRecordFile();
     IO_FreeVirtualButtonTable();
+    Gamepad_FreeAll();
+    Joystick_Close();
+    PadSystem_Stop();
 }
 
 void IO_Reset() {
     IO_Shutdown();
+    Gamepad_Reset();
+    Joystick_Reset();
     delete StatePointer();
     StatePointer() = NewState();
     memset(Win32_InputBlock(), 0, size_t(kInputBlockSize));
@@ -135,7 +149,7 @@ void IO_Clear() {
     }
 }
 
-void IO_AnnounceGamepads() {}
+void IO_AnnounceGamepads() { Gamepad_ReportConnected(); }
 
 void IO_SetRecordFile(const char* path) {
     InputState& s = S();
@@ -162,6 +176,7 @@ bool IO_IsRecording() { return S().record; }
 bool IO_IsPlayingBack() { return S().playback; }
 const std::string& IO_RecordFileName() { return S().recordFile; }
 void IO_SetDirectInput(bool on) { S().directInput = on; }
+bool IO_DirectInputEnabled() { return S().directInput; }
 
 void IO_SnapshotKeyboardMouse() {
     InputState& s = S();
@@ -243,6 +258,7 @@ void IO_Start() {
         IO_ReadRecordedFrame();
     } else {
         IO_SnapshotKeyboardMouse();
+        Gamepad_Update();
         IO_UpdateVirtualButtons();
     }
     if (s.record) IO_WriteRecordedFrame();

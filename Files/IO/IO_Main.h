@@ -37,6 +37,7 @@ void IO_SetPlaybackFile(const char* path);  // null turns playback off
 bool IO_IsRecording();
 bool IO_IsPlayingBack();
 void IO_SetDirectInput(bool on);            // off with "-nodirectinput"
+bool IO_DirectInputEnabled();
 
 // The frame step's input phases: IO_Start first, the event phases later in the same step.
 void IO_Start();
