@@ -135,5 +135,5 @@ void InteractionFunctions_Register() {
     Code_Function_RegisterRows(kRowsBeforeJoysticks, 0);
     if (!Game_IsNewFormat()) Code_Function_RegisterRows(kJoystickRows, 0);
     Code_Function_RegisterRows(kRowsAfterJoysticks, 0);
-    // A data file of the new format has the gesture built-ins here in place of the joysticks'.
+    if (Game_IsNewFormat()) Gesture_Register();
 }

@@ -9,6 +9,7 @@
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/IO/IO_Gamepad.h"
+#include "Files/IO/IO_Gesture.h"
 #include "Files/IO/IO_InputBlock.h"
 #include "Files/IO/IO_Joystick.h"
 #include "Files/IO/IO_PadSystem.h"
@@ -110,6 +111,7 @@ void IO_Init() {
     handlers.clear = IO_Clear;
     handlers.pause = OS_RequestPauseEvent;
     handlers.deviceChange = OnDeviceChange;
+    handlers.touch = IO_OnTouch;
     Window_SetInputHandlers(handlers);
 }
 
@@ -125,6 +127,7 @@ void IO_Reset() {
     IO_Shutdown();
     Gamepad_Reset();
     Joystick_Reset();
+    Gesture_Reset();
     delete StatePointer();
     StatePointer() = NewState();
     memset(Win32_InputBlock(), 0, size_t(kInputBlockSize));
@@ -237,6 +240,15 @@ void IO_SnapshotKeyboardMouse() {
     }
     live.wheelUp[0] = pending.wheelUp;
     live.wheelDown[0] = pending.wheelDown;
+    for (int32_t d = 1; d < kMouseDevices; ++d) {
+        PendingInputSet::Touch& t = pending.touch[d];
+        const int32_t i = MouseIndex(1, d);
+        live.mouseHeld[i] = t.held;
+        if (t.pressed) live.mousePressed[i] = 1;
+        if (t.released) live.mouseReleased[i] = 1;
+        t.pressed = t.released = 0;
+        Window_SetDevicePosition(d, t.x, t.y);
+    }
 
     memset(pending.keyPressed, 0, kKeyCount);
     memset(pending.keyReleased, 0, kKeyCount);
@@ -344,6 +356,20 @@ void IO_OnMouseUp(int32_t button, int32_t x, int32_t y) {
     p.mousePressed[button - 1] = 0;
     p.mouseReleased[button - 1] = 1;
     if (button == 1) IO_SetPointer(true, 0, PointerRecord{0, x, y, 0});
+}
+
+void IO_OnTouch(int32_t device, int32_t action, int32_t x, int32_t y) {
+    if (device < 1 || !ValidDevice(device)) return;
+    PendingInputSet::Touch& t = S().pending.touch[device];
+    t.x = x;
+    t.y = y;
+    if (action == 1) {
+        if (!t.held) t.pressed = 1;
+        t.held = 1;
+    } else if (action == 0) {
+        t.held = 0;
+        t.released = 1;
+    }
 }
 
 void IO_OnWheelUp() { S().pending.wheelUp = 1; }

@@ -4,6 +4,8 @@
 // is not visited by it.
 #include "Files/Base/Common.h"
 #include "Files/Graphics/Graphics_Window.h"
+#include "Files/Base/Timer.h"
+#include "Files/IO/IO_Gesture.h"
 #include "Files/IO/IO_Joystick.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/IO_State.h"
@@ -155,9 +157,10 @@ void Run_JoystickEvents() {
 }
 
 void Run_MouseEvents() {
+    const bool newFormat = Game_IsNewFormat();
+    if (newFormat) Gesture_Update(Timer_GetMicroseconds());
     g_mouseRoomX = float(Input_GetDeviceMouseX(0));
     g_mouseRoomY = float(Input_GetDeviceMouseY(0));
-    const bool newFormat = Game_IsNewFormat();
     if (!newFormat) HeldPass();
     for (int32_t b = 1; b <= 3; ++b) {
         if (!IO_MouseButtonPressed(b, 0)) continue;
