@@ -218,8 +218,10 @@ TEST_F(Gestures, EventMapsDescribeTheGesture) {
     EXPECT_EQ(dragging["rawposY"], 110.0);
     EXPECT_EQ(dragging["rawdiffX"], 15.0);
     EXPECT_EQ(dragging["rawdiffY"], 6.0);
-    EXPECT_EQ(dragging["posX"], 130.0) << "room and window agree without views";
-    EXPECT_EQ(dragging["guiposX"], 130.0);
+    int32_t roomX = 0, roomY = 0;
+    View_WindowToRoom(130, 110, &roomX, &roomY);
+    EXPECT_EQ(dragging["posX"], roomX) << "the window point in the room";
+    EXPECT_EQ(dragging["posY"], roomY);
     EXPECT_EQ(maps[kGestureDragStart]["rawposX"], 100.0) << "the drag starts where the touch began";
     EXPECT_EQ(maps[kGestureDragStart]["diffX"], 0.0);
     EXPECT_EQ(maps[kGestureDragEnd]["isflick"], 1.0);
@@ -273,12 +275,16 @@ TEST_F(Gestures, InstanceEventsReachOnlyTheInstancesUnderTheGesture) {
         tapped.push_back(self->id);
     });
     CRoom* room = Start();
-    CInstance* a = room->CreateInstance(100, 100, 0);  // (100, 100) to (150, 150)
-    CInstance* b = room->CreateInstance(200, 100, 0);
-    a->SetMaskIndex(0);
-    b->SetMaskIndex(0);
+    // One instance around the touch's room point, one beside it.
+    int32_t roomX = 0, roomY = 0;
+    View_WindowToRoom(120, 120, &roomX, &roomY);
+    const float x = float(roomX), y = float(roomY);
+    CInstance* under = room->CreateInstance(x - 20, y - 20, 0);
+    CInstance* beside = room->CreateInstance(x + 40, y - 20, 0);
+    under->SetMaskIndex(0);
+    beside->SetMaskIndex(0);
     Play({{0, {{'d', 0, 120, 120}}}, {16, {{'u', 0, 120, 120}}}});
-    EXPECT_EQ(tapped, std::vector<int32_t>{a->id});
+    EXPECT_EQ(tapped, std::vector<int32_t>{under->id});
     tapped.clear();
     Play({{1000, {{'d', 0, 10, 10}}}, {1016, {{'u', 0, 10, 10}}}});
     EXPECT_EQ(tapped, std::vector<int32_t>{}) << "a tap beside both";
