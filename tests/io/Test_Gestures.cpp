@@ -290,6 +290,32 @@ TEST_F(Gestures, InstanceEventsReachOnlyTheInstancesUnderTheGesture) {
     EXPECT_EQ(tapped, std::vector<int32_t>{}) << "a tap beside both";
 }
 
+TEST_F(Gestures, FingersAfterTheFirstAreTouchDevicesOneToNine) {
+    Start();
+    // Held, pressed, released and the window position of a device after a frame.
+    auto device = [](int32_t d) {
+        return std::to_string(IO_MouseButtonDown(1, d)) + std::to_string(IO_MouseButtonPressed(1, d)) +
+               std::to_string(IO_MouseButtonReleased(1, d)) + " " + std::to_string(IO_GetDeviceMouseX(d)) + "," +
+               std::to_string(IO_GetDeviceMouseY(d));
+    };
+    Play({{0, {{'d', 0, 10, 20}, {'d', 1, 30, 40}, {'d', 2, 50, 60}}}});
+    EXPECT_EQ(device(0), "110 10,20") << "the first finger is the mouse";
+    EXPECT_EQ(device(1), "110 30,40");
+    EXPECT_EQ(device(2), "110 50,60");
+    Play({{16, {{'m', 2, 55, 66}, {'u', 1, 31, 41}}}});
+    EXPECT_EQ(device(1), "001 31,41");
+    EXPECT_EQ(device(2), "100 55,66");
+    Play({{32, {{'d', 3, 70, 80}}}});
+    EXPECT_EQ(device(1), "110 70,80") << "a new finger takes the lowest free device";
+    Play({{48, {{'u', 2, 55, 66}, {'u', 3, 70, 80}, {'u', 0, 10, 20}}}});
+    for (int32_t d = 0; d < 3; ++d) EXPECT_FALSE(IO_MouseButtonDown(1, d)) << d;
+    // Ten fingers at once: the eleventh has no device and changes nothing.
+    std::vector<Act> ten;
+    for (int32_t f = 0; f < 11; ++f) ten.push_back(Act{'d', 10 + f, 10 * f, 5});
+    Play({{64, ten}});
+    EXPECT_EQ(device(9), "110 90,5");
+}
+
 TEST_F(Gestures, EventDataHoldsTheMapOnlyDuringTheEvent) {
     ListenGlobally();
     Start()->CreateInstance(0, 0, 0);
