@@ -72,9 +72,13 @@ void ParticleSystem_Update(int32_t index) {
 void ParticleSystem_AgeParticles(int32_t index) {
     ParticleSystem* s = ParticleSystem_Get(index);
     if (!s) return;
-    // The count is read again each time: particles spawned here age in this same walk. Spawning
-    // may move the array, so the particle is found again by index after each spawn.
-    for (int32_t i = 0; i < s->count; ++i) {
+    // Particles spawned here age in this same walk, but only those spawned by the particles the
+    // update began with: types whose short-lived particles spawn each other (or themselves) at
+    // death would otherwise keep the walk going for ever. Spawning may move the array, so the
+    // particle is found again by index after each spawn.
+    const int32_t firstGeneration = s->count;
+    int32_t end = firstGeneration;
+    for (int32_t i = 0; i < end; ++i) {
         Particle* p = &s->particles[size_t(i)];
         p->age += 1;
         const int32_t typeIndex = p->type;
@@ -92,6 +96,7 @@ void ParticleSystem_AgeParticles(int32_t index) {
             else
                 SpawnSome(index, x, y, type->stepType, type->stepNumber);
         }
+        if (i + 1 == firstGeneration) end = s->count;
     }
     int32_t live = 0;
     for (int32_t i = 0; i < s->count; ++i) {

@@ -287,3 +287,28 @@ TEST_F(ParticleUpdate, DirectionAndSpeedOfAVelocity) {
     EXPECT_EQ(d, 123) << "no velocity keeps the heading";
     EXPECT_EQ(s, 0);
 }
+
+TEST_F(ParticleUpdate, ShortLivedTypesThatSpawnEachOtherAtDeathEndTheUpdate) {
+    // Each particle dies in its first update; its spawn ages in the same update and dies too.
+    // Their own spawns wait for the next update, so the update ends.
+    const int32_t self = ParticleType_Create();
+    ParticleType_SetLife(self, 1, 1);
+    ParticleType_SetDeath(self, 1, self);
+    ParticleSystem_CreateParticles(system, 0, 0, self, 1);
+    for (int step = 0; step < 3; ++step) {
+        ParticleSystem_Update(system);
+        ASSERT_EQ(ParticleSystem_CountParticles(system), 1);
+        EXPECT_EQ(At(system, 0).age, 0);
+    }
+
+    ParticleSystem_ClearParticles(system);
+    const int32_t a = ParticleType_Create(), b = ParticleType_Create();
+    ParticleType_SetLife(a, 1, 1);
+    ParticleType_SetLife(b, 1, 1);
+    ParticleType_SetDeath(a, 2, b);
+    ParticleType_SetDeath(b, 2, a);
+    ParticleSystem_CreateParticles(system, 0, 0, a, 1);
+    ParticleSystem_Update(system);
+    ASSERT_EQ(ParticleSystem_CountParticles(system), 4) << "two b died at once, leaving two a each";
+    for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(At(system, k).type, a);
+}
