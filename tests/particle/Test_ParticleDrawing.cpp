@@ -6,10 +6,13 @@
 
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_ResourceDraw.h"
+#include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/Image_Builtin.h"
 #include "Files/Object/Instance_Class.h"
+#include "Files/Run/Run_Graphics.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/graphics/GraphicsFixture.h"
+#include "tests/graphics/ImageFixtures.h"
 #include "tests/object/Instance_TestSupport.h"
 #include "tests/particle/Particle_TestSupport.h"
 #include "tests/sprite/Sprite_TestSupport.h"
@@ -178,6 +181,37 @@ TEST_F(ParticleDrawing, SpriteParticlesAndShapesOutsideTheTable) {
     EXPECT_EQ(Pixel(52, 12), kBlack);
     EXPECT_EQ(ParticleSystem_CountParticles(system), 3) << "the particles stay";
     EXPECT_EQ(errors.Take(), "");
+}
+
+TEST_F(ParticleDrawing, TheDataFilesOwnShapeImageReplacesTheRunners) {
+    // A 64 x 64 image named after the square shape: its left half green, its right half clear.
+    std::vector<uint8_t> rgba(64 * 64 * 4, 0);
+    for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 32; ++x) {
+            rgba[size_t(y * 64 + x) * 4 + 1] = 255;
+            rgba[size_t(y * 64 + x) * 4 + 3] = 255;
+        }
+    Writer::CGameDataWriter file;
+    file.EmbeddedImages().Add() = Writer::EmbeddedImage{"pt_shape_square", test::PngRgba(64, 64, rgba)};
+    std::vector<uint8_t> data = file.Build();
+    GameData_Set(data.data(), uint32_t(data.size()));  // the names are strings of the file
+    for (uint32_t at = 8; at + 8 <= data.size();) {
+        const uint32_t size = Read_U32LE(&data[at + 4]);
+        if (std::string(reinterpret_cast<const char*>(&data[at]), 4) == "EMBI")
+            ASSERT_TRUE(RunnerGraphics_LoadEmbeddedImages(GameChunk{Read_U32LE(&data[at]), &data[at + 8], size, at + 8}));
+        at += 8 + size;
+    }
+    Particle_CreateShapes();
+    const int32_t square = Shape(kShapeSquare, 0.25f), disk = Shape(kShapeDisk, 0.25f);
+    ParticleSystem_CreateParticles(system, 20, 20, square, 1);
+    ParticleSystem_CreateParticles(system, 44, 20, disk, 1);
+    ParticleSystem_Draw(system);
+    EXPECT_EQ(Pixel(14, 20), kGreen) << "the file's square, left half";
+    EXPECT_EQ(Pixel(25, 20), kBlack) << "the file's square, right half";
+    EXPECT_EQ(Pixel(44, 20), kWhite) << "shapes the file does not name keep the runner's image";
+    Particle_Free();
+    TexturePages_ForgetData();
+    GameData_Set(nullptr, 0);
 }
 
 // A room with one instance drawn by its white sprite at depth 5, covering (12, 12) to (20, 20).
