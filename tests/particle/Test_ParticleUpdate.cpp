@@ -312,3 +312,23 @@ TEST_F(ParticleUpdate, ShortLivedTypesThatSpawnEachOtherAtDeathEndTheUpdate) {
     ASSERT_EQ(ParticleSystem_CountParticles(system), 4) << "two b died at once, leaving two a each";
     for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(At(system, k).type, a);
 }
+
+TEST_F(ParticleUpdate, ParticlesOfADestroyedTypeAgeAndDieButNeitherMoveNorChange) {
+    const int32_t t = ParticleType_Create();
+    ParticleType_SetLife(t, 3, 3);
+    ParticleType_SetSpeed(t, 2, 2, 0, 0);
+    ParticleType_SetSize(t, 1, 1, 0.5f, 0);
+    ParticleType_SetDeath(t, 5, t);
+    ParticleSystem_CreateParticles(system, 10, 10, t, 2);
+    ParticleType_Destroy(t);
+    for (int step = 1; step <= 2; ++step) {
+        ParticleSystem_Update(system);
+        ASSERT_EQ(ParticleSystem_CountParticles(system), 2);
+        EXPECT_EQ(At(system, 0).age, step);
+        EXPECT_EQ(At(system, 0).x, 10);
+        EXPECT_EQ(At(system, 0).size, 1);
+    }
+    ParticleSystem_Draw(system);  // a missing type is skipped
+    ParticleSystem_Update(system);
+    EXPECT_EQ(ParticleSystem_CountParticles(system), 0) << "dead at the end of their life, spawning nothing";
+}
