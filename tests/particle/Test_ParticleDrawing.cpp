@@ -34,6 +34,18 @@ constexpr int32_t kShapeDisk = 1, kShapeSquare = 2;
 // An 8 x 8 white sprite with its origin at the top left.
 std::vector<uint8_t> WhitePixels() { return std::vector<uint8_t>(8 * 8 * 4, 255); }
 
+// Three 8 x 8 frames side by side: red, green, blue.
+std::vector<uint8_t> RgbPixels() {
+    std::vector<uint8_t> rgba(24 * 8 * 4, 0);
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 24; ++x) {
+            uint8_t* p = &rgba[size_t(y * 24 + x) * 4];
+            p[x / 8] = 255;
+            p[3] = 255;
+        }
+    return rgba;
+}
+
 class ParticleDrawing : public GraphicsFixture {
 protected:
     void SetUp() override {
@@ -46,6 +58,9 @@ protected:
         file.AddTexturePng(8, 8, WhitePixels());
         file.AddEntry(0, 0, 0, 8, 8);
         spritetest::AddSprite(file, "spr_white", 8, 8, 0, 0).frames = {0};
+        file.AddTexturePng(24, 8, RgbPixels());
+        for (int16_t k = 0; k < 3; ++k) file.AddEntry(1, int16_t(k * 8), 0, 8, 8);
+        spritetest::AddSprite(file, "spr_rgb", 8, 8, 4, 4).frames = {1, 2, 3};
         bytes = file.Build();
         resources = std::make_unique<spritetest::Resources>(true);
         testing::internal::CaptureStdout();
@@ -181,6 +196,36 @@ TEST_F(ParticleDrawing, SpriteParticlesAndShapesOutsideTheTable) {
     EXPECT_EQ(Pixel(52, 12), kBlack);
     EXPECT_EQ(ParticleSystem_CountParticles(system), 3) << "the particles stay";
     EXPECT_EQ(errors.Take(), "");
+}
+
+TEST_F(ParticleDrawing, AnimatedSpriteParticlesStepOrStretchTheirFramesOverTheLife) {
+    struct Case {
+        bool animate, stretch;
+        int32_t updates;
+        uint32_t colour;
+        const char* what;
+    };
+    const Case cases[] = {
+        {false, false, 4, kRed, "not animated: always the first frame"},
+        {true, false, 1, kGreen, "one frame a step"},
+        {true, false, 4, kGreen, "frame 4 wraps to 1"},
+        {true, true, 1, kRed, "stretched over six steps: 3 x 1 / 6 = 0"},
+        {true, true, 2, kGreen, "3 x 2 / 6 = 1"},
+        {true, true, 5, kBlue, "3 x 5 / 6 = 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t t = ParticleType_Create();
+        ParticleType_SetSprite(t, 1, c.animate, c.stretch, false);
+        ParticleType_SetLife(t, 6, 6);
+        ParticleSystem_ClearParticles(system);
+        ParticleSystem_CreateParticles(system, 32, 24, t, 1);
+        for (int32_t k = 0; k < c.updates; ++k) ParticleSystem_Update(system);
+        Clear();
+        ParticleSystem_Draw(system);
+        EXPECT_EQ(Pixel(31, 23), c.colour);
+        EXPECT_EQ(Pixel(36, 23), kBlack) << "the sprite's origin is its centre";
+    }
 }
 
 TEST_F(ParticleDrawing, TheDataFilesOwnShapeImageReplacesTheRunners) {
