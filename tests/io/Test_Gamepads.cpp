@@ -176,8 +176,8 @@ TEST(GamepadMapping, ConstantsBecomeTheIndicesOfEachSlotKind) {
 
 class Gamepads : public LibraryTest {
 protected:
-    // One frame's update of the pads, as IO_Start makes it.
-    void Frame() { Gamepad_Update(); }
+    // The input start of one frame, which updates the pads.
+    void Frame() { IO_Start(); }
     double Real(const char* name, double slot, double a) { return Call(name, slot, a).real(); }
     std::string Buttons(int32_t slot, int32_t b) {
         return std::to_string(int(Real("gamepad_button_check", slot, b))) +
@@ -262,6 +262,19 @@ TEST_F(Gamepads, AControllerFillsTheFirstOtherSlotAndIsReadFrameByFrame) {
     Call("gamepad_set_axis_deadzone", 4, 0.2);
     EXPECT_NEAR(Real("gamepad_axis_value", 4, gp_axislh), (0.5 - 0.2) / 0.8, 1e-3);
     EXPECT_EQ(DrainSystemEvents(), Strings{});
+}
+
+TEST_F(Gamepads, PlayedBackInputLeavesThePadsAlone) {
+    VirtualPad device(padtest::Controller());
+    Gamepad_Init();
+    Frame();
+    IO_SetPlaybackFile("/nonexistent/skarrow-playback");
+    device.Button(SDL_CONTROLLER_BUTTON_A, true);
+    Frame();
+    EXPECT_EQ(Buttons(4, gp_face1), "000") << "recorded input has no pads";
+    IO_SetPlaybackFile(nullptr);
+    Frame();
+    EXPECT_EQ(Buttons(4, gp_face1), "110");
 }
 
 TEST_F(Gamepads, XboxClassControllersUseTheNumberedSlotsOnlyWhenTheGameAllowsThem) {
