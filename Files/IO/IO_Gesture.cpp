@@ -592,7 +592,7 @@ void UpdateTouches(int64_t now) {
     for (int32_t d = 0; d < kMouseDevices; ++d) {
         if (!Held(d)) continue;
         bool tracked = false;
-        for (const auto& track : s.tracks) tracked = tracked || (track->device == d && !track->released);
+        for (const auto& track : s.tracks) tracked = tracked || track->device == d;
         if (tracked) continue;
         auto track = std::make_unique<TouchTrack>();
         track->device = d;
