@@ -5,12 +5,12 @@
 #include "Files/Base/Console.h"
 
 namespace {
-// 0 not tried, 1 running, -1 failed (tried again at the next start).
+// 0 not tried, 1 running, -1 failed (not tried again until the interface is stopped).
 int g_state = 0;
 }  // namespace
 
 bool PadSystem_Start() {
-    if (g_state == 1) return true;
+    if (g_state != 0) return g_state == 1;
     // Pads are read whether or not the window has the focus, as the system's own gamepad
     // interface reads them; a user may still say otherwise through the environment.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
