@@ -311,6 +311,16 @@ TEST_F(Gamepads, XboxClassControllersUseTheNumberedSlotsOnlyWhenTheGameAllowsThe
     EXPECT_GT(device.rumble.calls, 0);
     EXPECT_EQ(device.rumble.low, 32767);
     EXPECT_EQ(device.rumble.high, 65535);
+
+    // Gone between two frames: the next update finds it unreadable.
+    EXPECT_EQ(DrainSystemEvents(), Strings{});
+    device.Unplug();
+    Frame();
+    EXPECT_EQ(DrainSystemEvents(), (Strings{"gamepad lost 0"}));
+    EXPECT_EQ(Call("gamepad_get_description", 0).text(), "");
+    EXPECT_EQ(Buttons(0, gp_face1), "000");
+    Gamepad_DeviceChange();
+    EXPECT_EQ(DrainSystemEvents(), Strings{});
 }
 
 TEST_F(Gamepads, PluggingAndUnpluggingPostTheSystemEventsAndReuseThePad) {
