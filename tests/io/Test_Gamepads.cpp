@@ -264,6 +264,31 @@ TEST_F(Gamepads, AControllerFillsTheFirstOtherSlotAndIsReadFrameByFrame) {
     EXPECT_EQ(DrainSystemEvents(), Strings{});
 }
 
+TEST_F(Gamepads, MappingsFromTheEnvironmentMakeAJoystickAController) {
+    VirtualPad::Shape shape;
+    shape.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+    shape.axes = 2;
+    shape.buttons = 4;
+    shape.name = "Mapped stick";
+    char guid[64] = {};
+    {
+        VirtualPad probe(shape);
+        SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(0), guid, sizeof guid);
+    }
+    PadSystem_Stop();
+    const std::string mapping = std::string(guid) + ",Mapped stick,a:b3,b:b2,leftx:a1,lefty:a0,";
+    test::ScopedEnv env("SDL_GAMECONTROLLERCONFIG", mapping.c_str());
+    VirtualPad device(shape);
+    Gamepad_Init();
+    device.Button(3, true);
+    device.Axis(1, 32767);
+    Frame();
+    EXPECT_EQ(Buttons(4, gp_face1), "110") << "its button 4 is the controller's A";
+    EXPECT_EQ(Buttons(4, 3), "000") << "the slot holds the controller's layout, not the raw buttons";
+    EXPECT_NEAR(Real("gamepad_axis_value", 4, gp_axislh), 1.0, 1e-3);
+    EXPECT_NEAR(Real("gamepad_axis_value", 4, gp_axislv), 0.0, 1e-3);
+}
+
 TEST_F(Gamepads, PlayedBackInputLeavesThePadsAlone) {
     VirtualPad device(padtest::Controller());
     Gamepad_Init();
