@@ -84,6 +84,9 @@ int32_t Async_PostMapBufferEvent(int32_t map, int32_t buffer, int32_t subtype);
 
 // The record with that id, or null. Call under DsMutex and use the record only while it is held.
 HTTP_REQ_CONTEXT* Async_FindRequest(int32_t id);
+// Unlinks a record that will never finish and deletes it (after its on_release) without an
+// event: a request whose worker could not start, or one cancelled at game end.
+void Async_DeleteRequest(HTTP_REQ_CONTEXT* request);
 // The id the next record will take.
 int32_t Async_PeekNextId();
 

@@ -16,6 +16,7 @@
 #include "Files/Function/Tazu_Input.h"
 #include "Files/Function/Tazu_Device.h"
 #include "Files/Function/Tazu_Functions.h"
+#include "Files/IO/Http_Images.h"
 #include "Files/Run/Run_PlatformHook.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Graphics/Graphics_Support.h"
@@ -44,6 +45,7 @@ void FunctionGroup_Register(FunctionGroup group) {
         case FunctionGroup::File:
             FileFunctions_SetCommandLine({Runner_ParameterCount, Runner_Parameter, CommandLine_Tokenize});
             FileFunctions_Register();
+            Http_InstallImageDownloads();
             break;
         case FunctionGroup::Resource:
             // Of the resource rows, those of sprites, backgrounds, fonts, scripts, objects, rooms
