@@ -189,6 +189,8 @@ void Async_Drain(AsyncRaiseFn raise) {
 
 int32_t Async_LoadMap() { return g_asyncLoad; }
 
+void Async_SetLoadMap(int32_t map) { g_asyncLoad = map; }
+
 void Async_NoteMapDestroyed(int32_t map) {
     if (map >= 0 && map == g_asyncLoad) g_loadDestroyed = true;
 }

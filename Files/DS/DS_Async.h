@@ -100,6 +100,9 @@ void Async_Drain(AsyncRaiseFn raise);
 
 // The value of the built-in variable async_load: the event's map id, -1 outside the event.
 int32_t Async_LoadMap();
+// Networking runs its events itself, outside the queue, with async_load set to its own map for
+// the event (-1 after it).
+void Async_SetLoadMap(int32_t map);
 // Called by the map table under DsMutex when a map is destroyed: a script that destroys the
 // event's map and makes another, which takes the same id, keeps the new one.
 void Async_NoteMapDestroyed(int32_t map);

@@ -20,6 +20,7 @@
 #include "Files/DS/DS_Containers.h"
 #include "Files/DS/DS_Main.h"
 #include "Files/IO/Http_Request.h"
+#include "tests/object/Instance_TestSupport.h"
 #include "tests/support/TestProcess.h"
 
 namespace httptest {
@@ -86,18 +87,6 @@ inline bool AllFinal(const std::vector<int32_t>& ids) {
         if (!FinalFor(id)) return false;
     return true;
 }
-
-// The main console's lines while it lives.
-class Console {
-public:
-    Console() : m_path(m_dir.File("console.txt")) { Console_SetDebugOutputFile(m_path.c_str()); }
-    ~Console() { Console_SetDebugOutputFile(nullptr); }
-    std::string Text() const { return testsupport::ReadFile(m_path); }
-
-private:
-    testsupport::TempDir m_dir;
-    std::string m_path;
-};
 
 // A port on 127.0.0.1 that nothing listens on.
 inline uint16_t ClosedPort() {

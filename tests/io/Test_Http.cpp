@@ -38,24 +38,9 @@ protected:
 // Compiled code binds built-ins by index: the six rows follow the INI rows in this order, each
 // with its own routine.
 TEST_F(HttpRequests, TheHttpAndJsonRowsAreRegisteredInOrder) {
-    struct Row {
-        const char* name;
-        int32_t argc;
-    };
-    const Row rows[] = {{"http_post_string", 2}, {"http_get", 1},    {"http_get_file", 2},
-                        {"http_request", 4},     {"json_encode", 1}, {"json_decode", 1}};
     const int32_t first = fntest::IndexOf("ini_section_delete") + 1;
-    std::set<BuiltinFunctionPtr> routines;
-    for (int32_t k = 0; k < 6; ++k) {
-        const char* name = nullptr;
-        int32_t argc = -99;
-        BuiltinFunctionPtr routine = nullptr;
-        Code_Function_Get(first + k, &name, &routine, &argc, nullptr);
-        EXPECT_STREQ(name, rows[k].name);
-        EXPECT_EQ(argc, rows[k].argc) << rows[k].name;
-        routines.insert(routine);
-    }
-    EXPECT_EQ(routines.size(), 6u);
+    fntest::ExpectRowsFrom(first, {{"http_post_string", 2}, {"http_get", 1}, {"http_get_file", 2},
+                                   {"http_request", 4}, {"json_encode", 1}, {"json_decode", 1}});
     const char* after = nullptr;
     Code_Function_Get(first + 6, &after, nullptr, nullptr, nullptr);
     EXPECT_STREQ(after, "zip_unzip");
@@ -160,7 +145,7 @@ TEST_F(HttpRequests, ALargeBodyRaisesProgressEventsUntilItEnds) {
 TEST_F(HttpRequests, AClosedPortAndASilentServerFailWithStatusMinusOne) {
     server.On("/silent", [](const Request&, const Connection& c) { c.server->Hold(); });
     Http_SetTimeouts(0, 300);
-    Console console;
+    test::ConsoleCapture console;
     const int32_t refused = int32_t(Call("http_get", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x").real());
     const int32_t silent = Get("/silent");
     ASSERT_TRUE(Pump([&] { return AllFinal({refused, silent}); }));

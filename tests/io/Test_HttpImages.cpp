@@ -54,7 +54,7 @@ TEST_F(HttpImages, ASpriteFromAWebAddressAppearsAfterItsEvent) {
 }
 
 TEST_F(HttpImages, AMissingOrUndecodableImageLeavesTheSlotEmpty) {
-    Console console;
+    test::ConsoleCapture console;
     const int32_t missing = int32_t(Call("sprite_add", server.Url("/none.png"), 1, 0, 0, 0, 0).real());
     const int32_t page = int32_t(Call("sprite_add", server.Url("/page.png"), 1, 0, 0, 0, 0).real());
     ASSERT_TRUE(Pump([&] { return Loaded(missing) && Loaded(page); }));

@@ -36,6 +36,7 @@
 #include "Files/Graphics/Graphics_VectorQuality.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/Http_Request.h"
+#include "Files/Networking/Network_Main.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Run/Run_Loop.h"
 #include "Files/Object/Object_Pass.h"
@@ -100,6 +101,7 @@ void ResetGlobalState() {
     Sound_ResetDebugOverlay();
     // Queued requests hold maps and may own buffers: they go first, transfers in flight before them.
     Http_Shutdown();
+    Network_Reset();
     Async_ResetAll();
     Buffer_ResetAsync();
     Buffer_DeleteAll();
