@@ -10,6 +10,7 @@
 #include "Files/Buffer/Buffer_Ids.h"
 #include "Files/DS/DS_Async.h"
 #include "Files/IO/Http_Request.h"
+#include "Platform/MemoryManager.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/io/HttpTestServer.h"
 #include "tests/io/Http_TestSupport.h"
@@ -189,6 +190,7 @@ TEST_F(HttpRequests, RequestsOutstandingAtGameEndAreCancelledWithoutAnEvent) {
         c.server->Hold();
         c.Answer(200, "late");
     });
+    const int64_t blocks = MemoryManager_LiveBlocks();
     std::vector<int32_t> ids;
     for (int i = 0; i < 10; ++i) ids.push_back(Get("/hold"));
     ASSERT_TRUE(Pump([&] { return server.Holding() == 8; }));
@@ -197,6 +199,7 @@ TEST_F(HttpRequests, RequestsOutstandingAtGameEndAreCancelledWithoutAnEvent) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_EQ(Http_RunningCount(), 0);
     EXPECT_EQ(Http_WaitingCount(), 0);
+    EXPECT_EQ(MemoryManager_LiveBlocks(), blocks) << "every record's blocks are freed";
     {
         DsLock lock;
         for (int32_t id : ids) EXPECT_EQ(Async_FindRequest(id), nullptr) << id;

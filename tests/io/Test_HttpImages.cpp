@@ -53,6 +53,15 @@ TEST_F(HttpImages, ASpriteFromAWebAddressAppearsAfterItsEvent) {
     EXPECT_EQ(Call("sprite_get_height", slot).real(), 2);
 }
 
+TEST_F(HttpImages, ABackgroundFromAWebAddressAppearsAfterItsEvent) {
+    const int32_t slot = int32_t(Call("background_add", server.Url("/x.png"), 0, 0, 0).real());
+    ASSERT_GE(slot, 0);
+    ASSERT_TRUE(Pump([&] { return Loaded(slot) != nullptr; }));
+    EXPECT_EQ(Loaded(slot)->keys.at("http_status"), "200");
+    EXPECT_EQ(Call("background_get_width", slot).real(), 6);
+    EXPECT_EQ(Call("background_get_height", slot).real(), 2);
+}
+
 TEST_F(HttpImages, AMissingOrUndecodableImageLeavesTheSlotEmpty) {
     test::ConsoleCapture console;
     const int32_t missing = int32_t(Call("sprite_add", server.Url("/none.png"), 1, 0, 0, 0, 0).real());

@@ -106,6 +106,21 @@ TEST_F(NetworkSockets, FramesSplitOrJoinedInTheStreamArriveWholeAndInOrder) {
     EXPECT_EQ(server, 0);
 }
 
+TEST_F(NetworkSockets, PacketLoggingDumpsWhatIsWrittenAndReceived) {
+    const uint16_t port = FreePort();
+    Call("network_create_server_raw", 0, port, 4);
+    Peer peer(port);
+    ASSERT_TRUE(Frames([] { return OfType(1).size() == 1; }));
+    test::ConsoleCapture console;
+    Network_SetPacketLogging(true);
+    Call("network_send_packet", OfType(1)[0].Num("socket"), BufferOf("Hi!"), 3);
+    ASSERT_TRUE(peer.Send(Frame(std::string("ok\x01", 3))));
+    ASSERT_TRUE(Frames([] { return OfType(3).size() == 1; }));
+    EXPECT_EQ(console.Text(),
+              "WRI : 00000000 ::  48 69 21\t H i .\n"
+              "RCV : 00000000 ::  de c0 ad de 0c 00 00 00 03 00 00 00 6f 6b 01\t . . . . . . . . . . . . o k .\n");
+}
+
 TEST_F(NetworkSockets, DatagramsTravelFramedOrRawAndBroadcastNeedsItsOwnCall) {
     const uint16_t port = FreePort(SOCK_DGRAM);
     const int32_t receiver = Id(Call("network_create_socket_ext", 1, port));
