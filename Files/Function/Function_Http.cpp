@@ -155,10 +155,12 @@ void F_HttpRequest(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue
     int32_t contentLength = -1;
     const std::string headers = Http_HeaderTextFromMap(Arg_Int32(args, 2), &contentLength);
     ScriptValue* bodyArg = &args[3];
-    const char* bodyText = Value_Kind(bodyArg) == VALUE_STRING ? Value_StringText(bodyArg) : nullptr;
     int32_t id;
-    if (bodyText && bodyText[0]) {
-        id = Http_Request(url, method, headers.c_str(), bodyText, -1, HttpResult_Text, nullptr, nullptr);
+    if (Value_Kind(bodyArg) == VALUE_STRING) {
+        // A text body; an empty text sends none.
+        const char* bodyText = Value_StringText(bodyArg);
+        id = Http_Request(url, method, headers.c_str(), bodyText && bodyText[0] ? bodyText : nullptr, -1,
+                          HttpResult_Text, nullptr, nullptr);
     } else {
         const int32_t bufferId = Arg_Int32(args, 3);
         IBuffer* buffer = Buffer_Get(bufferId);

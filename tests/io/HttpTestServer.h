@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/TestIsolation.h"
+
 namespace httptest {
 
 struct Request {
@@ -110,6 +112,10 @@ public:
     uint16_t port = 0;
 
 private:
+    // Requests to this server never go through a proxy the environment may name.
+    test::ScopedEnv m_noProxy{"no_proxy", "127.0.0.1,localhost"};
+    test::ScopedEnv m_noProxyUpper{"NO_PROXY", "127.0.0.1,localhost"};
+
     void AcceptLoop() {
         while (!m_stop) {
             pollfd p{m_listen, POLLIN, 0};

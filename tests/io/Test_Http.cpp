@@ -55,9 +55,10 @@ TEST_F(HttpRequests, GetPostAndRequestReachTheServerAndAnswerWithTheirEvents) {
     const int32_t post = int32_t(Call("http_post_string", server.Url("/echo"), "a=1&b=2").real());
     const int32_t put = int32_t(Call("http_request", server.Url("/echo"), "PUT", headers, "payload").real());
     const int32_t redirected = Get("/redirect");
+    const int32_t removed = int32_t(Call("http_request", server.Url("/echo"), "DELETE", -1, "").real());
     EXPECT_EQ(post, get + 1);
     EXPECT_EQ(put, get + 2);
-    ASSERT_TRUE(Pump([&] { return AllFinal({get, post, put, redirected}); }));
+    ASSERT_TRUE(Pump([&] { return AllFinal({get, post, put, redirected, removed}); }));
 
     const Event& g = *FinalFor(get);
     EXPECT_EQ(g.subtype, 62);
@@ -73,6 +74,7 @@ TEST_F(HttpRequests, GetPostAndRequestReachTheServerAndAnswerWithTheirEvents) {
     EXPECT_EQ(FinalFor(post)->keys.at("result"), "POST:a=1&b=2");
     EXPECT_EQ(FinalFor(put)->keys.at("result"), "PUT:payload");
     EXPECT_EQ(FinalFor(redirected)->keys.at("result"), "hello");
+    EXPECT_EQ(FinalFor(removed)->keys.at("result"), "DELETE:") << "an empty text sends no body";
     EXPECT_EQ(FinalFor(redirected)->keys.at("url"), server.Url("/redirect"));
 
     std::map<std::string, Request> seen;
