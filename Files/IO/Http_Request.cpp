@@ -27,6 +27,9 @@ constexpr int32_t kInitialCapacity = 0x20000;
 // A body larger than this is not received: the block is an i32-sized memory-manager block, and
 // a server's length must not make us ask for more than we could hold.
 constexpr int64_t kMaxBody = 0x40000000;
+// An announced length reserves the block ahead only up to this; beyond it the block grows with
+// the bytes that really come, so that a length header alone cannot claim the memory.
+constexpr int64_t kMaxPresize = 64 << 20;
 constexpr const char* kUserAgent = "Qorvane HTTP";
 
 struct HttpRecord final : HTTP_REQ_CONTEXT {
@@ -45,7 +48,8 @@ struct HttpRecord final : HTTP_REQ_CONTEXT {
     // Worker-side progress.
     bool headersDone = false;
     std::vector<std::string> headerLines;
-    std::chrono::steady_clock::time_point lastByte;
+    std::chrono::steady_clock::time_point lastByte;  // or the last progress of an upload
+    curl_off_t uploaded = 0;
     int32_t stallMs = 0;
     bool stalled = false;
 };
@@ -115,7 +119,7 @@ void HeadersDone(HttpRecord* r, CURL* curl) {
     if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced >= 0) {
         Store(r->content_length, int32_t(std::min<curl_off_t>(announced, INT32_MAX)));
         // A download of known size is received without reallocation.
-        if (announced < kMaxBody && r->capacity < announced + 1) Reserve(r, announced + 1);
+        if (announced < kMaxPresize && r->capacity < announced + 1) Reserve(r, announced + 1);
     }
 }
 
@@ -156,9 +160,13 @@ size_t OnBody(char* bytes, size_t size, size_t count, void* user) {
     return n;
 }
 
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
     auto* r = static_cast<HttpRecord*>(user);
     if (r->cancel.load()) return 1;
+    if (uploaded != r->uploaded) {
+        r->uploaded = uploaded;
+        r->lastByte = std::chrono::steady_clock::now();
+    }
     if (r->stallMs > 0 && std::chrono::steady_clock::now() - r->lastByte > std::chrono::milliseconds(r->stallMs)) {
         r->stalled = true;
         return 1;

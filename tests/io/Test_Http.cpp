@@ -163,6 +163,20 @@ TEST_F(HttpRequests, AClosedPortAndASilentServerFailWithStatusMinusOne) {
     EXPECT_NE(lines.find("timed out"), std::string::npos) << lines;
 }
 
+TEST_F(HttpRequests, ALengthHeaderBeyondWhatComesEndsWithTheBytesReceived) {
+    server.On("/liar", [](const Request&, const Connection& c) {
+        c.Send("HTTP/1.1 200 OK\r\nContent-Length: 4294967296\r\n\r\nabc");
+    });
+    test::ConsoleCapture console;
+    const int32_t id = Get("/liar");
+    ASSERT_TRUE(Pump([&] { return FinalFor(id) != nullptr; }));
+    EXPECT_EQ(FinalFor(id)->keys.at("result"), "abc");
+    EXPECT_EQ(FinalFor(id)->keys.at("status"), "0") << "bytes arrived";
+    EXPECT_NE(console.Text().find("HttpError:InternetReadFile: "), std::string::npos) << console.Text();
+    for (const Event& e : Events())
+        if (!e.Final()) EXPECT_EQ(e.keys.at("contentLength"), "2147483647") << "held in 32 bits";
+}
+
 TEST_F(HttpRequests, EightRunAtOnceAndTheNinthWaitsForOneToEnd) {
     server.On("/hold", [](const Request& r, const Connection& c) {
         c.server->Hold();
