@@ -163,6 +163,73 @@ TEST_F(NetworkReliable, AVanishedPeerIsResentEveryThreeSecondsOnePerFrame) {
     ::close(silent);
 }
 
+TEST_F(NetworkReliable, AcknowledgementsGoOutEachSecondOrAtOnceWhenTheRingFills) {
+    uint16_t port = 0;
+    ReliableSocket(&port);
+    const int peer = UdpSocket();
+    const sockaddr_in to = Loopback(port);
+    auto send = [&](const std::string& d) {
+        ::sendto(peer, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    };
+    auto acked = [](const std::string& d) {
+        std::vector<uint32_t> numbers;
+        for (size_t at = 12; at + 4 <= d.size(); at += 4)
+            numbers.push_back(uint32_t(uint8_t(d[at])) | uint32_t(uint8_t(d[at + 1])) << 8 |
+                              uint32_t(uint8_t(d[at + 2])) << 16 | uint32_t(uint8_t(d[at + 3])) << 24);
+        return numbers;
+    };
+    // Three numbers, then a second of quiet: one acknowledgement lists them.
+    for (uint32_t n : {10u, 11u, 12u}) send(Datagram(1, n, "x"));
+    Frame(0);
+    EXPECT_TRUE(Drain(peer).empty()) << "not within the second";
+    Frame(1001);
+    std::vector<std::string> got = Drain(peer);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(uint8_t(got[0][4]), 2) << "an acknowledgement";
+    EXPECT_EQ(acked(got[0]), (std::vector<uint32_t>{10, 11, 12}));
+    // 254 numbers without a pause: the acknowledgement goes at once.
+    for (uint32_t n = 100; n < 354; ++n) {
+        send(Datagram(1, n, "y"));
+        if (n % 50 == 0) Frame(0);
+    }
+    Frame(0);
+    got = Drain(peer);
+    ASSERT_EQ(got.size(), 1u);
+    const std::vector<uint32_t> numbers = acked(got[0]);
+    ASSERT_EQ(numbers.size(), 254u);
+    EXPECT_EQ(numbers.front(), 100u);
+    EXPECT_EQ(numbers.back(), 353u);
+    ::close(peer);
+}
+
+TEST_F(NetworkReliable, AnAcknowledgementEndsTheResendsOfItsNumberOnce) {
+    uint16_t port = 0;
+    const int32_t sender = ReliableSocket(&port);
+    const int peer = UdpSocket();
+    Call("network_send_udp", sender, "127.0.0.1", PortOf(peer), BufferOf("hi"), 2);
+    Call("network_send_udp", sender, "127.0.0.1", PortOf(peer), BufferOf("ho"), 2);
+    const std::vector<std::string> sent = Drain(peer);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(Rely_PendingCount(), 2);
+    const sockaddr_in to = Loopback(port);
+    const std::string ack = Datagram(2, 500, sent[0].substr(8, 4));
+    ::sendto(peer, ack.data(), ack.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    Frame(0);
+    EXPECT_EQ(Rely_PendingCount(), 1);
+    const std::string again = Datagram(2, 501, sent[0].substr(8, 4));
+    ::sendto(peer, again.data(), again.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    Frame(0);
+    EXPECT_EQ(Rely_PendingCount(), 1) << "a second acknowledgement changes nothing";
+    Frame(3001);
+    std::vector<std::string> resent, acks;
+    for (const std::string& d : Drain(peer)) (uint8_t(d[4]) == 1 ? resent : acks).push_back(d);
+    ASSERT_EQ(resent.size(), 1u);
+    EXPECT_EQ(resent[0].substr(12), "ho");
+    ASSERT_EQ(acks.size(), 1u) << "the peer's two acknowledgements are acknowledged in turn";
+    EXPECT_EQ(acks[0].substr(12), Word(500) + Word(501));
+    ::close(peer);
+}
+
 TEST_F(NetworkReliable, CorruptDuplicateAndUnknownDatagramsAreDropped) {
     uint16_t port = 0;
     const int32_t receiver = ReliableSocket(&port);
