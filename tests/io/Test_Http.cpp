@@ -90,6 +90,15 @@ TEST_F(HttpRequests, GetPostAndRequestReachTheServerAndAnswerWithTheirEvents) {
     EXPECT_EQ(seen["PUT /echo"].body, "payload");
 }
 
+TEST_F(HttpRequests, AUserNameAndPasswordInTheAddressReachTheServer) {
+    const std::string url = "http://player:s3cret@127.0.0.1:" + std::to_string(server.port) + "/text";
+    const int32_t id = int32_t(Call("http_get", url).real());
+    ASSERT_TRUE(Pump([&] { return FinalFor(id) != nullptr; }));
+    ASSERT_EQ(server.Seen().size(), 1u);
+    EXPECT_EQ(server.Seen()[0].headers["authorization"], "Basic cGxheWVyOnMzY3JldA==");
+    EXPECT_EQ(FinalFor(id)->keys.at("url"), url) << "the address as the script gave it";
+}
+
 TEST_F(HttpRequests, OnlyAddressesBeginningHttpOrHttpsMakeARequest) {
     const std::string port = std::to_string(server.port);
     const std::vector<std::string> urls = {"ftp://127.0.0.1:" + port + "/text", "HTTP://127.0.0.1:" + port + "/text",
