@@ -51,6 +51,8 @@ void RunEvent() {
     Async_SetLoadMap(g_eventMap);
     if (g_runner) g_runner();
     Async_SetLoadMap(-1);
+    // A script that destroyed the map in the event gets a new one made for the next event.
+    if (!DsMap_Get(g_eventMap)) g_eventMap = -1;
 }
 
 void DeleteSocket(tzSocket* socket) {

@@ -91,4 +91,25 @@ TEST_F(NetworkBuiltins, AScriptMayDestroyTheSocketOfTheEventItIsIn) {
     EXPECT_EQ(Network_EntrySocket(server), nullptr);
 }
 
+TEST_F(NetworkBuiltins, AScriptThatDestroysTheEventMapLeavesItsOwnMapsAlone) {
+    const uint16_t port = FreePort();
+    Call("network_create_server_raw", 0, port, 4);
+    Peer peer(port);
+    ASSERT_TRUE(Frames([] { return OfType(1).size() == 1; }));
+    Network_SetEventRunner([] {
+        Capture();
+        if (Events().back().Type() == 3 && Events().back().bytes == "a") DsMap_Destroy(Async_LoadMap());
+    });
+    ASSERT_TRUE(peer.Send(Frame("a")));
+    ASSERT_TRUE(Frames([] { return OfType(3).size() == 1; }));
+    const int32_t mine = int32_t(Call("ds_map_create").real());
+    EXPECT_EQ(mine, OfType(3)[0].map) << "the freed id is the script's now";
+    Call("ds_map_add", mine, "mine", 1);
+    ASSERT_TRUE(peer.Send(Frame("b")));
+    ASSERT_TRUE(Frames([] { return OfType(3).size() == 2; }));
+    EXPECT_EQ(OfType(3)[1].bytes, "b");
+    EXPECT_NE(OfType(3)[1].map, mine);
+    EXPECT_EQ(Call("ds_map_size", mine).real(), 1) << "the script's map is untouched";
+}
+
 }  // namespace
