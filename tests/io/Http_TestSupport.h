@@ -21,6 +21,7 @@
 #include "Files/DS/DS_Main.h"
 #include "Files/IO/Http_Request.h"
 #include "tests/object/Instance_TestSupport.h"
+#include "tests/support/Loopback.h"
 #include "tests/support/TestProcess.h"
 
 namespace httptest {
@@ -89,17 +90,7 @@ inline bool AllFinal(const std::vector<int32_t>& ids) {
 }
 
 // A port on 127.0.0.1 that nothing listens on.
-inline uint16_t ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+inline uint16_t ClosedPort() { return testsupport::FreePort(); }
 
 // Every test starts and ends with no transfer in flight and no event caught.
 class HttpTest : public ::testing::Test {

@@ -25,6 +25,7 @@
 #include "Files/Run/Run_Async.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/object/Instance_TestSupport.h"
+#include "tests/support/Loopback.h"
 
 namespace nettest {
 
@@ -81,30 +82,9 @@ inline bool Frames(const std::function<bool()>& done, int ms = 3000) {
     return false;
 }
 
-inline sockaddr_in Loopback(uint16_t port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(port);
-    return a;
-}
-
-inline uint16_t PortOf(int fd) {
-    sockaddr_in a{};
-    socklen_t n = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    return ntohs(a.sin_port);
-}
-
-// A port on 127.0.0.1 that was free a moment ago.
-inline uint16_t FreePort(int type = SOCK_STREAM) {
-    const int fd = ::socket(AF_INET, type, 0);
-    sockaddr_in a = Loopback(0);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    const uint16_t port = PortOf(fd);
-    ::close(fd);
-    return port;
-}
+using testsupport::FreePort;
+using testsupport::Loopback;
+using testsupport::PortOf;
 
 // A plain TCP peer connected to 127.0.0.1:port.
 class Peer {
