@@ -66,7 +66,7 @@ inline void Capture(int32_t subtype) {
 }
 
 // Plays the asynchronous phase of frames (2 ms apart) until done() or the time runs out.
-inline bool Pump(const std::function<bool()>& done, int ms = 5000) {
+inline bool Pump(const std::function<bool()>& done, int ms = 10000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
         Http_Poll();

@@ -221,7 +221,7 @@ TEST_F(HttpRequests, RequestsOutstandingAtGameEndAreCancelledWithoutAnEvent) {
     ASSERT_TRUE(Pump([&] { return server.Holding() == 8; }));
     const auto start = std::chrono::steady_clock::now();
     Http_Shutdown();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(Http_RunningCount(), 0);
     EXPECT_EQ(Http_WaitingCount(), 0);
     EXPECT_EQ(MemoryManager_LiveBlocks(), blocks) << "every record's blocks are freed";

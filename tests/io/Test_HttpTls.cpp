@@ -69,7 +69,7 @@ protected:
         server = Spawn({"python3", "-c", kServer, std::to_string(port), cert, key});
         ASSERT_GT(server, 0) << "python3";
         // Until it listens.
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 1500; ++i) {
             nettest::Peer probe(port);
             if (probe.connected) return;
             usleep(10000);

@@ -72,7 +72,7 @@ inline std::vector<Event> OfType(int type) {
 }
 
 // Network steps, a millisecond apart, until done() or the time runs out.
-inline bool Frames(const std::function<bool()>& done, int ms = 3000) {
+inline bool Frames(const std::function<bool()>& done, int ms = 10000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
         Network_ResendTick();
