@@ -17,6 +17,7 @@
 
 namespace {
 
+constexpr size_t kMaxEncodeDepth = 1000;
 // Containers on the way down from the map being encoded: (family, id).
 std::vector<std::pair<int, int32_t>> g_encoding;
 
@@ -92,6 +93,9 @@ std::string KeyText(const ScriptValue& key) {
 
 template <class F>
 json_object* Nested(int family, int32_t id, F&& build) {
+    // Containers nested deeper than any JSON text can bring back are written as null, so that a
+    // long chain made by a script cannot exhaust the stack.
+    if (g_encoding.size() >= kMaxEncodeDepth) return nullptr;
     for (const auto& seen : g_encoding)
         if (seen.first == family && seen.second == id) return nullptr;
     g_encoding.emplace_back(family, id);

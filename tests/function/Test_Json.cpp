@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <json-c/json.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,17 @@ TEST_F(JsonBuiltins, EncodeWritesTheLibrarysTextForm) {
     EXPECT_EQ(Call("json_encode", int32_t(Call("ds_map_create").real())).text(), "{ }");
     EXPECT_EQ(Call("json_encode", 999).text(), "") << "no such map";
     EXPECT_EQ(Call("json_encode", -1).text(), "");
+
+    // A chain of 5,000 nested maps is written down to a depth of 1,000, then null.
+    int32_t inner = int32_t(Call("ds_map_create").real());
+    for (int i = 0; i < 5000; ++i) {
+        const int32_t outer = int32_t(Call("ds_map_create").real());
+        Call("ds_map_add_map", outer, "m", inner);
+        inner = outer;
+    }
+    const std::string deep = Call("json_encode", inner).text();
+    EXPECT_EQ(std::count(deep.begin(), deep.end(), '{'), 1000);
+    EXPECT_NE(deep.find("\"m\": null"), std::string::npos);
 }
 
 }  // namespace
