@@ -40,6 +40,8 @@
 #include "Files/Graphics/Graphics_Surfaces.h"
 #include "Files/Graphics/Graphics_VectorQuality.h"
 #include "Files/IO/IO_Main.h"
+#include "Files/IO/Http_Request.h"
+#include "Files/Networking/Network_Main.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Run/Run_Loop.h"
 #include "Files/Object/Object_Pass.h"
@@ -131,7 +133,9 @@ void ResetGlobalState() {
     Audio_SetNoAudio(false);
     Sound_LegacyReset();
     Sound_ResetDebugOverlay();
-    // Queued requests hold maps and may own buffers: they go first.
+    // Queued requests hold maps and may own buffers: they go first, transfers in flight before them.
+    Http_Shutdown();
+    Network_Reset();
     Async_ResetAll();
     Buffer_ResetAsync();
     Buffer_DeleteAll();
