@@ -46,6 +46,7 @@
 #include "Files/Runner/Runner_StartUp.h"
 #include "Platform/Host.h"
 #include "Files/Support/Support_Paths.h"
+#include "Files/Steam/Steam_Main.h"
 
 namespace test {
 
@@ -98,6 +99,7 @@ void ResetGlobalState() {
     Sound_LegacyReset();
     Sound_ResetDebugOverlay();
     // Queued requests hold maps and may own buffers: they go first.
+    Steam_Reset();
     Async_ResetAll();
     Buffer_ResetAsync();
     Buffer_DeleteAll();
