@@ -188,8 +188,8 @@ public:
     bool FileDelete(const char* name) override { return F().cloudFiles.erase(name) > 0; }
     SteamAPICall_t FileShare(const char* name) override {
         F().shares.push_back(name);
-        const bool known = F().cloudFiles.count(name) > 0;
-        return F().Post(RemoteStorageFileShareResult_t{known ? kSteamResultOK : kSteamResultFail, 9}, true);
+        const bool fails = F().failingShares.count(name) > 0;
+        return F().Post(RemoteStorageFileShareResult_t{fails ? kSteamResultFail : kSteamResultOK, 9}, true);
     }
     bool SetSyncPlatforms(const char*, int32_t) override { return true; }
     bool FileExists(const char* name) override { return F().cloudFiles.count(name) > 0; }

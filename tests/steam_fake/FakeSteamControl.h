@@ -46,6 +46,7 @@ struct FakeSteam {
     std::map<std::string, float> statFloats;
     std::vector<FakeLeaderboard> leaderboards;
     std::map<std::string, std::vector<uint8_t>> cloudFiles;
+    std::set<std::string> failingShares;  // shares that report result 2
     int32_t quotaTotal = 1000000, quotaAvailable = 999000;
     ScreenshotHandle nextScreenshot = 77;
     std::vector<PublishedFileId_t> subscribed;

@@ -1,0 +1,133 @@
+// The overlay, the screenshot key, user and language information, and workshop items through the
+// fake client.
+#include "tests/steam/SteamTestSupport.h"
+
+namespace {
+
+using namespace steamtest;
+using fntest::Call;
+
+class SteamFriends : public SteamFixture {
+protected:
+    void SetUp() override { StartReady(); }
+};
+
+TEST_F(SteamFriends, TheOverlayOpensOnlyOnItsSixDialogs) {
+    struct Case {
+        int index;
+        double result;
+    };
+    static const Case kCases[] = {{0, 1}, {5, 1}, {6, 0}, {-1, 0}};
+    for (const Case& c : kCases) EXPECT_EQ(Call("steam_activate_overlay", c.index).real(), c.result) << c.index;
+    EXPECT_EQ(Call("steam_activate_overlay_browser", "https://example.org/").real(), 1.0);
+    EXPECT_EQ(Call("steam_activate_overlay_user", "steamid", fntest::Val("76561197960265728")).real(), 1.0);
+    EXPECT_EQ(Call("steam_activate_overlay_store", 480).real(), 1.0);
+    EXPECT_EQ(fake->overlays, (std::vector<std::string>{"Friends", "Achievements", "web:https://example.org/",
+                                                        "user:steamid:76561197960265728", "store:480"}));
+}
+
+TEST_F(SteamFriends, TheOverlayNoticeSetsItsFlag) {
+    EXPECT_EQ(Call("steam_is_overlay_enabled").real(), 1.0);
+    EXPECT_EQ(Call("steam_is_overlay_activated").real(), 0.0);
+    fake->Post(GameOverlayActivated_t{1}, false);
+    EXPECT_EQ(Frame(), "Steam overlay now active\n");
+    EXPECT_EQ(Call("steam_is_overlay_activated").real(), 1.0);
+    fake->Post(GameOverlayActivated_t{0}, false);
+    EXPECT_EQ(Frame(), "Steam overlay now inactive\n");
+    EXPECT_EQ(Call("steam_is_overlay_activated").real(), 0.0);
+}
+
+TEST_F(SteamFriends, AScreenshotRequestIsSeenOnce) {
+    EXPECT_EQ(Call("steam_is_screenshot_requested").real(), 0.0);
+    fake->Post(ScreenshotRequested_t{}, false);
+    fake->Post(ScreenshotRequested_t{}, false);
+    Frame();
+    EXPECT_EQ(Call("steam_is_screenshot_requested").real(), 1.0);
+    EXPECT_EQ(Call("steam_is_screenshot_requested").real(), 0.0);
+}
+
+TEST_F(SteamFriends, AScreenshotIsSentFromTheSaveAreaThenTheGameFolder) {
+    testsupport::WriteFile(folders.game + "/shot.png", "png");
+    EXPECT_EQ(Call("steam_send_screenshot", "shot.png", 640, 480).real(), 77.0);
+    ASSERT_TRUE(Directory_CreatePath(folders.save.c_str()));
+    testsupport::WriteFile(folders.save + "shot.png", "png");
+    fake->nextScreenshot = 0xFFFFFFF0u;
+    EXPECT_EQ(Call("steam_send_screenshot", "shot.png", 8, 6).real(), 4294967280.0);
+    EXPECT_EQ(fake->screenshots, (std::vector<std::string>{folders.game + "/shot.png 640 480",
+                                                           folders.save + "shot.png 8 6"}));
+    Log();
+    EXPECT_EQ(Call("steam_send_screenshot", "none.png", 8, 6).real(), -1.0);
+    EXPECT_EQ(Log(), "steam_send_screenshot: failed to find file none.png\n");
+    EXPECT_EQ(fake->screenshots.size(), 2u);
+}
+
+TEST_F(SteamFriends, UserAndLanguageInformationComesFromTheClient) {
+    EXPECT_EQ(Call("steam_get_persona_name").text(), "Player One");
+    EXPECT_EQ(Call("steam_is_user_logged_on").real(), 1.0);
+    const fntest::Val id = Call("steam_get_user_steam_id");
+    EXPECT_EQ(id.kind(), VALUE_INT64);
+    EXPECT_EQ(uint64_t(id.v.v64), fake->steamId);
+    EXPECT_EQ(Call("steam_get_user_account_id").real(), 1111.0);
+    EXPECT_EQ(Call("steam_get_app_id").real(), 480.0);
+    EXPECT_EQ(Call("steam_current_game_language", 0).text(), "german");
+    EXPECT_EQ(Call("steam_available_languages", 0).text(), "english,german");
+}
+
+TEST_F(SteamFriends, AKnownPersonaNameIsPostedAtOnce) {
+    fake->personas = {{42, "Zed"}};
+    const int32_t first = Async_PeekNextId();
+    EXPECT_EQ(Call("steam_get_user_persona_name", 42).real(), double(first));
+    // The posted event's record took the next id; an unknown name uses up one more, and no
+    // event follows for it.
+    EXPECT_EQ(Call("steam_get_user_persona_name", 43).real(), double(first + 2));
+    EXPECT_EQ(Async_PeekNextId(), first + 3);
+    const std::vector<Event> events = Drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].subtype, 69);
+    const EventMap expected = {{"id", std::to_string(first)},
+                               {"event_type", "user_persona_name"},
+                               {"persona_name", "Zed"},
+                               {"steamid", "i64:42"}};
+    EXPECT_EQ(events[0].map, expected);
+}
+
+TEST_F(SteamFriends, WorkshopRepliesArriveAsStorefrontEvents) {
+    const double created = Call("steam_ugc_create_item", 480, 0).real();
+    const double details = Call("steam_ugc_request_item_details", fntest::Val("2"), 60).real();
+    Frame();
+    std::vector<Event> events = Drain();
+    ASSERT_EQ(events.size(), 2u);
+    std::sort(events.begin(), events.end(),
+              [](const Event& a, const Event& b) { return a.map.at("id") < b.map.at("id"); });
+    const EventMap createdMap = {{"id", std::to_string(int(created))}, {"event_type", "ugc_create_item"},
+                                 {"result", "1"}, {"legal_agreement_required", "1"},
+                                 {"published_file_id", "i64:31337"}};
+    EXPECT_EQ(events[0].map, createdMap);
+    // A details reply that failed carries no details.
+    const EventMap detailsMap = {{"id", std::to_string(int(details))}, {"event_type", "ugc_item_details"},
+                                 {"result", "2"}, {"cached_data", "0"}};
+    EXPECT_EQ(events[1].map, detailsMap);
+}
+
+TEST_F(SteamFriends, SubscribedItemsFillAList) {
+    const double list = Call("ds_list_create").real();
+    Call("ds_list_add", list, 9);
+    EXPECT_EQ(Call("steam_ugc_get_subscribed_items", -1).real(), 0.0);
+    EXPECT_EQ(Call("steam_ugc_get_subscribed_items", list).real(), 0.0);
+    EXPECT_EQ(Call("ds_list_size", list).real(), 0.0);
+    fake->subscribed = {5, 6};
+    EXPECT_EQ(Call("steam_ugc_num_subscribed_items").real(), 2.0);
+    EXPECT_EQ(Call("steam_ugc_get_subscribed_items", list).real(), 2.0);
+    EXPECT_EQ(Call("ds_list_size", list).real(), 2.0);
+}
+
+TEST_F(SteamFriends, NoticesForAnotherGameRaiseNothing) {
+    fake->Post(ItemInstalled_t{481, 7}, false);
+    fake->Post(RemoteStoragePublishedFileSubscribed_t{8, 480}, false);
+    EXPECT_EQ(Frame(), "Steam UGC - an item was subscribed (8)\n");
+    const std::vector<Event> events = Drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].map, (EventMap{{"event_type", "ugc_item_subscribed"}, {"published_file_id", "i64:8"}}));
+}
+
+}  // namespace
