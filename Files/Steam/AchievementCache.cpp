@@ -42,6 +42,13 @@ void Remove(std::list<Entry>::iterator entry) {
     AchievementCache_Save();
 }
 
+bool Append(int32_t type, const char* name, uint32_t value) {
+    if (g_cache.queue.size() > kMaxEntries) return false;
+    g_cache.queue.push_back(Entry{type, name ? name : "", value});
+    g_cache.changed = true;
+    return true;
+}
+
 void StartWait() {
     g_cache.hasPosting = false;
     g_cache.wait = kRetryFrames;
@@ -72,7 +79,10 @@ void AchievementCache_Load() {
         if (size - at - 4 - length - 1 < 4) break;
         uint32_t value = 0;
         std::memcpy(&value, name + length + 1, 4);
-        AchievementCache_Add(type, std::string(name, length).c_str(), value);
+        // The file already holds what is added: rewriting it entry by entry would only lose the
+        // rest of it if the process stopped halfway.
+        std::lock_guard<std::recursive_mutex> hold(g_lock);
+        Append(type, std::string(name, length).c_str(), value);
         at += length + 9;
     }
     MemoryManager_Free(data);
@@ -80,9 +90,7 @@ void AchievementCache_Load() {
 
 bool AchievementCache_Add(int32_t type, const char* name, uint32_t value) {
     std::lock_guard<std::recursive_mutex> hold(g_lock);
-    if (g_cache.queue.size() > kMaxEntries) return false;
-    g_cache.queue.push_back(Entry{type, name ? name : "", value});
-    g_cache.changed = true;
+    if (!Append(type, name, value)) return false;
     AchievementCache_Save();
     return true;
 }

@@ -11,7 +11,8 @@ enum AchievementCacheType : int32_t { kCacheAchievement = 1, kCacheScore = 2, kC
 
 // The cache file's name: the player's name joined to "achievementcache.dat".
 std::string AchievementCache_FileName();
-// At registration, only while the queue is empty: the entries of the cache file, in order.
+// At registration, only while the queue is empty: the entries of the cache file, in order, up
+// to the first incomplete one. The file is left as it is.
 void AchievementCache_Load();
 // False when the queue is full (more than 2,048 entries); the cache is saved after each add.
 bool AchievementCache_Add(int32_t type, const char* name, uint32_t value);

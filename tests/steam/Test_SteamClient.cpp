@@ -1,5 +1,6 @@
 // The storefront client's start, frame and shutdown, with and without its library, and the
 // values every "steam_" built-in gives while no client runs.
+#include "tests/function/Registration_TestSupport.h"
 #include "tests/steam/SteamTestSupport.h"
 
 namespace {
@@ -12,11 +13,7 @@ class SteamClient : public SteamFixture {};
 
 // Every storefront built-in in its registration order, with its argument count.
 TEST_F(SteamClient, BuiltinsAreRegisteredInOrderWithTheirArgumentCounts) {
-    struct Row {
-        const char* name;
-        int32_t argc;
-    };
-    static const Row kRows[] = {
+    const std::vector<fntest::RegisteredRow> rows = {
         {"steam_initialised", 0}, {"steam_stats_ready", 0}, {"steam_set_achievement", 1},
         {"steam_get_achievement", 1}, {"steam_clear_achievement", 1}, {"steam_set_stat_int", 2},
         {"steam_set_stat_float", 2}, {"steam_set_stat_avg_rate", 3}, {"steam_get_stat_int", 1},
@@ -49,25 +46,9 @@ TEST_F(SteamClient, BuiltinsAreRegisteredInOrderWithTheirArgumentCounts) {
         {"steam_ugc_query_set_return_long_description", 2}, {"steam_ugc_query_set_return_total_only", 2},
         {"steam_ugc_query_set_allow_cached_response", 2}, {"steam_ugc_send_query", 1}, {"steam_ugc_download", 2},
     };
-    const int32_t first = fntest::IndexOf(kRows[0].name);
-    for (size_t k = 0; k < std::size(kRows); ++k) {
-        const char* name = nullptr;
-        BuiltinFunctionPtr fn = nullptr;
-        int32_t argc = -2;
-        uint8_t flag = 9;
-        Code_Function_Get(first + int32_t(k), &name, &fn, &argc, &flag);
-        ASSERT_NE(name, nullptr);
-        EXPECT_STREQ(name, kRows[k].name) << "at " << k;
-        EXPECT_EQ(argc, kRows[k].argc) << kRows[k].name;
-        EXPECT_EQ(flag, 0) << kRows[k].name;
-    }
+    const int32_t first = fntest::ExpectRegisteredInOrder(rows);
     // The storefront's rows come straight before the push notification ones.
-    const char* next = nullptr;
-    BuiltinFunctionPtr fn = nullptr;
-    int32_t argc = 0;
-    uint8_t flag = 0;
-    Code_Function_Get(first + int32_t(std::size(kRows)), &next, &fn, &argc, &flag);
-    EXPECT_EQ(std::string(next).rfind("push_", 0), 0u) << next;
+    EXPECT_EQ(fntest::NameAt(first + int32_t(rows.size())).rfind("push_", 0), 0u);
 }
 
 TEST_F(SteamClient, AnApplicationIdOfZeroLoadsNothingAndWritesNothing) {

@@ -47,6 +47,8 @@
 #include "Platform/Host.h"
 #include "Files/Support/Support_Paths.h"
 #include "Files/Steam/Steam_Main.h"
+#include "Files/Steam/AchievementCache.h"
+#include "Files/IAP/IAP_Main.h"
 
 namespace test {
 
@@ -100,6 +102,10 @@ void ResetGlobalState() {
     Sound_ResetDebugOverlay();
     // Queued requests hold maps and may own buffers: they go first.
     Steam_Reset();
+    IAP_Reset();
+    AchievementCache_Clear();
+    Achievements_SetEnabled(false);
+    AchievementCache_SetPlatform({});
     Async_ResetAll();
     Buffer_ResetAsync();
     Buffer_DeleteAll();
