@@ -293,7 +293,8 @@ void IAP_SetProductsFromList(int32_t list) {
         CDS_List* items = DsList_Table().Get(list);
         for (int32_t k = 0; items && k < items->Size(); ++k) {
             ScriptValue v = *items->Item(k);
-            const int32_t id = Value_Kind(&v) == VALUE_STRING ? 0 : Value_ToInt32(&v);
+            // Only numbers name maps.
+            const int32_t id = Value_IsNumeric(&v) ? Value_ToInt32(&v) : -1;
             if (id >= 0) maps.push_back(id);
         }
     }

@@ -107,3 +107,33 @@ TEST_F(SteamCloud, AFailedShareStopsThePublish) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace steamtest;
+using fntest::Call;
+
+class SteamCloudFailures : public SteamFixture {
+protected:
+    void SetUp() override { StartReady(); }
+};
+
+TEST_F(SteamCloudFailures, SharesAndPublishesThatReportIOFailureAreOnlyLogged) {
+    Call("steam_file_write", "a.txt", "a", 1);
+    fake->ioFailure = true;
+    Call("steam_file_share", "a.txt");
+    EXPECT_EQ(Frame(), "File share failed : IO Failure\n");
+    Call("steam_publish_workshop_file", "a.txt", "", "T", "D");
+    EXPECT_EQ(Frame(), "File share failed: IO Failure\n");
+    EXPECT_TRUE(fake->published.empty());
+    // The publish ends, so another may start; its own result fails with the I/O failure.
+    fake->ioFailure = false;
+    EXPECT_EQ(Call("steam_publish_workshop_file", "a.txt", "", "T", "D").real(), 1.0);
+    Frame();
+    fake->ioFailure = true;
+    EXPECT_EQ(Frame(), "Error publishing to workshop - error code 1\n");
+    EXPECT_EQ(Call("steam_publish_workshop_file", "a.txt", "", "T", "D").real(), 1.0);
+    EXPECT_TRUE(Drain().empty());
+}
+
+}  // namespace

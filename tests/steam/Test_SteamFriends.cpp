@@ -131,3 +131,55 @@ TEST_F(SteamFriends, NoticesForAnotherGameRaiseNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace steamtest;
+using fntest::Call;
+
+class SteamWorkshop : public SteamFixture {
+protected:
+    void SetUp() override { StartReady(); }
+};
+
+TEST_F(SteamWorkshop, ADownloadLandsInTheSaveAreaAndNeverOutsideIt) {
+    const double id = Call("steam_ugc_download", fntest::Val("12345"), "maps/level.zip").real();
+    Frame();
+    const std::vector<Event> events = Drain();
+    ASSERT_EQ(events.size(), 1u);
+    const EventMap expected = {{"id", std::to_string(int(id))},
+                               {"event_type", "ugc_download"},
+                               {"result", "1"},
+                               {"original_filename", folders.save + "maps/level.zip"},
+                               {"dest_filename", "maps/level.zip"},
+                               {"ugc_handle", "i64:12345"}};
+    EXPECT_EQ(events[0].map, expected);
+    // A destination that climbs out of the save area is refused: the id is used, nothing is asked.
+    const int32_t next = Async_PeekNextId();
+    EXPECT_EQ(Call("steam_ugc_download", fntest::Val("7"), "../../outside.zip").real(), double(next));
+    EXPECT_TRUE(fake->pending.empty());
+    EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(SteamWorkshop, UpdateProgressFillsAMapWhenOneIsGiven) {
+    const double map = Call("ds_map_create").real();
+    EXPECT_EQ(Call("steam_ugc_get_item_update_progress", fntest::Val("1"), map).real(), 1.0);
+    EXPECT_EQ(Call("ds_map_find_value", map, "status_code").real(), 3.0);
+    EXPECT_EQ(Call("ds_map_find_value", map, "status_string").text(), "UploadingContent");
+    EXPECT_EQ(Call("ds_map_find_value", map, "bytes_processed").real(), 5.0);
+    EXPECT_EQ(Call("ds_map_find_value", map, "bytes_total").real(), 10.0);
+    EXPECT_EQ(Call("steam_ugc_get_item_update_progress", fntest::Val("1"), -1).real(), 1.0);
+}
+
+TEST_F(SteamWorkshop, CallResultsThatReportIOFailureGiveResultZero) {
+    fake->ioFailure = true;
+    Call("steam_ugc_subscribe_item", fntest::Val("99"));
+    Frame();
+    const std::vector<Event> events = Drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].map.at("event_type"), "ugc_subscribe_item");
+    EXPECT_EQ(events[0].map.at("result"), "0");
+    EXPECT_EQ(events[0].map.at("published_file_id"), "i64:99");
+}
+
+}  // namespace
