@@ -3,6 +3,7 @@
 // SteamAPI_RunCallbacks as the real client does. Built a second time without one entry point.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "tests/steam_fake/FakeSteamControl.h"
@@ -341,7 +342,17 @@ FAKE_EXPORT bool SteamAPI_InitSafe() {
 }
 FAKE_EXPORT bool SteamAPI_Init() { return SteamAPI_InitSafe(); }
 FAKE_EXPORT ISteamClientApi* SteamClient() { return &g_client; }
-FAKE_EXPORT void SteamAPI_Shutdown() { ++F().shutdownCalls; }
+// A program of its own reports what was still registered at shutdown to the file named by
+// SKARROW_FAKE_STEAM_REPORT.
+FAKE_EXPORT void SteamAPI_Shutdown() {
+    ++F().shutdownCalls;
+    if (const char* report = std::getenv("SKARROW_FAKE_STEAM_REPORT")) {
+        if (FILE* f = std::fopen(report, "w")) {
+            std::fprintf(f, "callbacks %zu call results %zu\n", F().callbacks.size(), F().callResults.size());
+            std::fclose(f);
+        }
+    }
+}
 FAKE_EXPORT HSteamUser SteamAPI_GetHSteamUser() { return 1; }
 FAKE_EXPORT HSteamPipe SteamAPI_GetHSteamPipe() { return 2; }
 FAKE_EXPORT void SteamAPI_RegisterCallback(CCallbackBase* callback, int32_t id) {
