@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -170,9 +172,11 @@ STEAM_FN(F_FileRead) {
     }
     const int32_t size = s->GetFileSize(name);
     if (size <= 0) return Value_MakeString(result, "");
-    std::vector<char> bytes(size_t(size) + 1, 0);
-    if (s->FileRead(name, bytes.data(), size) < size) return Value_MakeString(result, "");
-    Value_MakeString(result, bytes.data());  // the text ends at the first zero byte
+    // The size is the client's word: a block that cannot be had reads as a failed read.
+    std::unique_ptr<char[]> bytes(new (std::nothrow) char[size_t(size) + 1]);
+    if (!bytes || s->FileRead(name, bytes.get(), size) < size) return Value_MakeString(result, "");
+    bytes[size_t(size)] = 0;
+    Value_MakeString(result, bytes.get());  // the text ends at the first zero byte
 }
 
 STEAM_FN(F_FileExists) {

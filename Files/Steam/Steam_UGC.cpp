@@ -1,7 +1,9 @@
 // Workshop items through the client's user-generated-content interface: creating and updating
 // items, subscriptions, details, queries and content downloads. Replies reach scripts as
 // storefront events whose map names what they answer under "event_type".
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -322,9 +324,16 @@ STEAM_FN(F_UnsubscribeItem) {
 STEAM_FN(F_NumSubscribedItems) {
     if (!NotRunning(result)) Value_MakeReal(result, Ugc()->GetNumSubscribedItems());
 }
+// The count is the client's word: one that no block can hold gives no items.
 std::vector<PublishedFileId_t> SubscribedItems() {
-    std::vector<PublishedFileId_t> items(Ugc()->GetNumSubscribedItems());
-    if (!items.empty()) items.resize(Ugc()->GetSubscribedItems(items.data(), uint32_t(items.size())));
+    std::vector<PublishedFileId_t> items;
+    try {
+        items.resize(Ugc()->GetNumSubscribedItems());
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    if (!items.empty())
+        items.resize(std::min<size_t>(items.size(), Ugc()->GetSubscribedItems(items.data(), uint32_t(items.size()))));
     return items;
 }
 STEAM_FN(F_GetSubscribedItems) {

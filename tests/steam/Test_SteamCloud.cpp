@@ -40,6 +40,9 @@ TEST_F(SteamCloud, ReadsAndWritesStayWithinTheirTexts) {
     EXPECT_EQ(Call("steam_file_read", "zero.bin").text(), "xy");
     fake->cloudFiles["empty"] = {};
     EXPECT_EQ(Call("steam_file_read", "empty").text(), "");
+    // A size the client gives that the file does not hold reads as a failure.
+    fake->reportedFileSize = 1 << 30;
+    EXPECT_EQ(Call("steam_file_read", "zero.bin").text(), "");
 }
 
 TEST_F(SteamCloud, ALocalFileIsFoundInTheSaveAreaThenTheGameFolder) {

@@ -196,6 +196,7 @@ public:
     bool FileExists(const char* name) override { return F().cloudFiles.count(name) > 0; }
     bool FilePersisted(const char* name) override { return FileExists(name); }
     int32_t GetFileSize(const char* name) override {
+        if (F().reportedFileSize >= 0) return F().reportedFileSize;
         auto it = F().cloudFiles.find(name);
         return it == F().cloudFiles.end() ? 0 : int32_t(it->second.size());
     }

@@ -47,6 +47,7 @@ struct FakeSteam {
     std::vector<FakeLeaderboard> leaderboards;
     std::map<std::string, std::vector<uint8_t>> cloudFiles;
     std::set<std::string> failingShares;  // shares that report result 2
+    int32_t reportedFileSize = -1;        // the size every file is said to have; -1: its own
     int32_t quotaTotal = 1000000, quotaAvailable = 999000;
     ScreenshotHandle nextScreenshot = 77;
     std::vector<PublishedFileId_t> subscribed;
