@@ -21,8 +21,9 @@ using ScreenshotHandle = uint32_t;
 // The Linux name of the client library, looked for beside the program.
 inline constexpr const char* kSteamLibraryName = "libsteam_api.so";
 
-// Result codes of the records: 1 is success.
-enum : int32_t { kSteamResultOK = 1, kSteamResultFail = 2, kSteamResultIOFailure = 15, kSteamResultInvalidParam = 8 };
+// Result codes of the records: 1 is success; 8 on a statistics store says that some values
+// failed to validate.
+enum : int32_t { kSteamResultOK = 1, kSteamResultFail = 2, kSteamResultInvalid = 8 };
 
 // ---- callback objects -------------------------------------------------------------------------
 // The library calls the three operations in this slot order. A call result is registered for one

@@ -4,11 +4,9 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "Files/Base/Console.h"
-#include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Load.h"

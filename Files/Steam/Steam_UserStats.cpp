@@ -24,7 +24,7 @@ public:
         if (!IsOurGame(r->gameId)) return;
         if (r->result == kSteamResultOK)
             Steam_Log("StoreStats - success\n");
-        else if (r->result == 8)
+        else if (r->result == kSteamResultInvalid)
             Steam_Log("StoreStats - some failed to validate\n");
         else
             Steam_Log("Error storing stats\n");
