@@ -44,7 +44,10 @@ void Workshop_AllowItemFolder(PublishedFileId_t item) {
     folder[sizeof folder - 1] = 0;
     std::string path = folder;
     if (state & kItemLegacy) path = File_ExtractPath(path.c_str());
-    if (path.empty() || PathList_ContainsPrefix(PathList::AllowedRead, path.c_str())) return;
+    if (path.empty()) return;
+    // A folder, so that a neighbour whose name merely begins the same is not let in with it.
+    if (path.back() != '/') path += '/';
+    if (PathList_ContainsPrefix(PathList::AllowedRead, path.c_str())) return;
     Steam_Log("Adding Workshop Item to whitelist: %s\n", path.c_str());
     PathList_Add(PathList::AllowedRead, path.c_str(), true);
 }

@@ -183,3 +183,56 @@ TEST_F(SteamWorkshop, CallResultsThatReportIOFailureGiveResultZero) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace steamtest;
+using fntest::Call;
+
+class SteamWorkshopItems : public SteamFixture {
+protected:
+    ~SteamWorkshopItems() override { PathList_Clear(PathList::AllowedRead); }
+};
+
+TEST_F(SteamWorkshopItems, InstalledItemFoldersBecomeReadableButNotWritable) {
+    InstallFake();
+    fake->subscribed = {5, 6};
+    fake->items[5] = {4, "/workshop/content/5", 4096};
+    fake->items[6] = {0, "", 0};  // subscribed, not installed
+    fake->items[7] = {4 | 2, "/workshop/legacy/7/item.bin", 10};
+    const std::string log = Start();
+    EXPECT_NE(log.find("Found 2 subscribed items\nAdding Workshop Item to whitelist: /workshop/content/5/\n"),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(PathList_ContainsPrefix(PathList::AllowedRead, "/workshop/content/5/level.dat"));
+    EXPECT_FALSE(PathList_ContainsPrefix(PathList::AllowedRead, "/workshop/content/50/level.dat"));
+    EXPECT_FALSE(PathList_ContainsPrefix(PathList::AllowedWrite, "/workshop/content/5/level.dat"));
+    Frame();
+    // An installed notice allows its folder (a legacy item's is the folder of its file) and is raised.
+    fake->Post(ItemInstalled_t{480, 7}, false);
+    EXPECT_EQ(Frame(), "SteamUGC - an item was installed (7)\nAdding Workshop Item to whitelist: /workshop/legacy/7/\n");
+    const std::vector<Event> events = Drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].map, (EventMap{{"event_type", "ugc_item_installed"}, {"published_file_id", "i64:7"}}));
+}
+
+TEST_F(SteamWorkshopItems, InstallAndUpdateInformationFillTheirMaps) {
+    InstallFake();
+    fake->items[5] = {4 | 8, std::string(600, 'f'), 4096};
+    Start();
+    const double map = Call("ds_map_create").real();
+    EXPECT_EQ(Call("steam_ugc_get_item_install_info", fntest::Val("5"), map).real(), 1.0);
+    EXPECT_EQ(Call("ds_map_find_value", map, "size_on_disk").real(), 4096.0);
+    EXPECT_EQ(Call("ds_map_find_value", map, "legacy_item").real(), 0.0);
+    EXPECT_EQ(Call("ds_map_find_value", map, "folder").text(), std::string(511, 'f'));
+    EXPECT_EQ(Call("steam_ugc_get_item_install_info", fntest::Val("9"), map).real(), 0.0);
+    EXPECT_EQ(Call("ds_map_size", map).real(), 0.0);
+    EXPECT_EQ(Call("steam_ugc_get_item_update_info", fntest::Val("5"), map).real(), 1.0);
+    EXPECT_EQ(Call("ds_map_find_value", map, "needs_update").real(), 1.0);
+    EXPECT_EQ(Call("ds_map_find_value", map, "is_installed").real(), 1.0);
+    EXPECT_EQ(Call("ds_map_find_value", map, "is_downloading").real(), 0.0);
+    EXPECT_EQ(Call("ds_map_find_value", map, "bytes_downloaded").real(), 2048.0);
+    EXPECT_EQ(Call("ds_map_find_value", map, "bytes_total").real(), 4096.0);
+}
+
+}  // namespace

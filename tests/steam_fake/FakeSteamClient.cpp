@@ -264,9 +264,28 @@ public:
         std::copy_n(F().subscribed.begin(), n, items);
         return n;
     }
-    uint32_t GetItemState(PublishedFileId_t) override { return 0; }
-    bool GetItemInstallInfo(PublishedFileId_t, uint64_t*, char*, uint32_t, uint32_t*) override { return false; }
-    bool GetItemDownloadInfo(PublishedFileId_t, uint64_t*, uint64_t*) override { return false; }
+    uint32_t GetItemState(PublishedFileId_t item) override {
+        auto it = F().items.find(item);
+        return it == F().items.end() ? 0 : it->second.state;
+    }
+    bool GetItemInstallInfo(PublishedFileId_t item, uint64_t* size, char* folder, uint32_t folderSize,
+                            uint32_t* stamp) override {
+        auto it = F().items.find(item);
+        if (it == F().items.end() || !(it->second.state & 4)) return false;
+        *size = it->second.size;
+        *stamp = 0;
+        // Like a client that fills the whole field, without room for the zero byte.
+        std::memset(folder, 'x', folderSize);
+        std::memcpy(folder, it->second.folder.c_str(), std::min<size_t>(folderSize, it->second.folder.size() + 1));
+        return true;
+    }
+    bool GetItemDownloadInfo(PublishedFileId_t item, uint64_t* downloaded, uint64_t* total) override {
+        auto it = F().items.find(item);
+        if (it == F().items.end()) return false;
+        *downloaded = it->second.size / 2;
+        *total = it->second.size;
+        return true;
+    }
     SteamAPICall_t RequestUGCDetails(PublishedFileId_t item, uint32_t) override {
         auto* r = new SteamUGCRequestUGCDetailsResult_t{};
         r->details.publishedFile = item;

@@ -51,6 +51,12 @@ struct FakeSteam {
     int32_t quotaTotal = 1000000, quotaAvailable = 999000;
     ScreenshotHandle nextScreenshot = 77;
     std::vector<PublishedFileId_t> subscribed;
+    struct Item {
+        uint32_t state;  // bits: 2 legacy, 4 installed, 8 needs update, 16 downloading, 32 pending
+        std::string folder;
+        uint64_t size;
+    };
+    std::map<PublishedFileId_t, Item> items;
 
     // ---- what the runner asked ----
     int32_t initSafeCalls = 0;
