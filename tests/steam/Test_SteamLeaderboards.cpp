@@ -34,15 +34,17 @@ TEST_F(SteamLeaderboards, UploadsWaitForTheFindAndLeaveNewestFirst) {
     // Once found, an upload leaves at once.
     EXPECT_EQ(Call("steam_upload_score", "best", 300).real(), 3.0);
     EXPECT_EQ(fake->uploads.size(), 3u);
-    const std::vector<Event> events = FrameAndDrain();
+    std::vector<Event> events = FrameAndDrain();
     ASSERT_EQ(events.size(), 3u);
-    const EventMap expected = {{"event_type", "leaderboard_upload"}, {"lb_name", "best"}, {"success", "1"},
-                               {"updated", "1"}, {"post_id", "3"}, {"score", "300"}};
-    EXPECT_EQ(events[0].subtype, 69);
-    // The upload sent last was made first in the client, so its reply came first.
-    bool seen = false;
-    for (const Event& e : events) seen = seen || e.map == expected;
-    EXPECT_TRUE(seen);
+    std::sort(events.begin(), events.end(),
+              [](const Event& a, const Event& b) { return a.map.at("post_id") < b.map.at("post_id"); });
+    const char* const kScores[] = {"100", "200", "300"};
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(events[k].subtype, 69);
+        const EventMap expected = {{"event_type", "leaderboard_upload"}, {"lb_name", "best"}, {"success", "1"},
+                                   {"updated", "1"}, {"post_id", std::to_string(k + 1)}, {"score", kScores[k]}};
+        EXPECT_EQ(events[k].map, expected);
+    }
 }
 
 TEST_F(SteamLeaderboards, AMissingLeaderboardDropsItsUploadsAndFailsItsDownloads) {
