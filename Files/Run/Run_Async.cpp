@@ -2,11 +2,12 @@
 // instances of the current room, whatever room that is when they arrive.
 #include "Files/DS/DS_Async.h"
 #include "Files/IAP/IAP_Main.h"
+#include "Files/IO/Http_Request.h"
 #include "Files/Run/Run_Async.h"
-#include "Files/Run/Run_Step.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Pass.h"
 #include "Files/Run/Run_Listed.h"
+#include "Files/Run/Run_Step.h"
 
 namespace {
 
@@ -22,7 +23,15 @@ void RaisePurchaseEvent(int32_t subtype) {
 void ProcessAsyncEvents() {
     // The purchase responses raise their own event first, with iap_data holding their map.
     IAP_ProcessEvents(RaisePurchaseEvent);
+    // Requests whose workers ended finish in this same drain.
+    Http_Poll();
     Async_Drain(Run_AsyncEvent);
+}
+
+void Run_NetworkEvent() {
+    Run_ForEachListed(kEventOther, 68, Run_NextPass(), [](CInstance* i) {
+        PerformEvent(i, i, i->object_index, kEventOther, 68);
+    });
 }
 
 AsyncMapIds Async_MapIds() { return AsyncMapIds{Async_LoadMap(), -1, IAP_DataMap()}; }
