@@ -32,6 +32,7 @@
 #include "Files/Function/Variable_Register.h"
 #include "Files/Support/Support_Paths.h"
 #include "Files/Runner/Runner_StartUp.h"
+#include "Files/Steam/Steam_Main.h"
 
 namespace {
 // tzg_player_run comes back to the game running now.
@@ -101,6 +102,7 @@ void FunctionGroup_Register(FunctionGroup group) {
             break;
         case FunctionGroup::Shaders:
             Shader_RegisterBuiltins();
+            Steam_RegisterFunctions();
             Push_RegisterFunctions();
             break;
         case FunctionGroup::Tazu:
