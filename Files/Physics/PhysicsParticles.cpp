@@ -213,13 +213,15 @@ void CPhysicsParticleSystem::Step(float dt) {
     if (!(dt > 0.0f) || particles.empty()) return;
     const b2Vec2 gravity = dt * gravityScale * world->GetGravity();
     for (PhysicsParticle& p : particles) p.velocity += gravity;
-    SeparateParticles(dt);
-    for (PhysicsParticle& p : particles) MoveAgainstFixtures(p, dt);
+    const std::vector<b2Vec2> shift = SeparateParticles();
+    for (size_t i = 0; i < particles.size(); ++i) MoveAgainstFixtures(particles[i], dt, shift[i]);
 }
 
-void CPhysicsParticleSystem::SeparateParticles(float dt) {
-    // Particles closer than a diameter push apart, each taking half of the overlap as velocity;
-    // a grid of diameter-sized cells keeps the search to neighbours.
+std::vector<b2Vec2> CPhysicsParticleSystem::SeparateParticles() {
+    // Particles closer than a diameter stop closing in on each other (their approach speed is
+    // shared out, as in an inelastic knock) and are moved apart by part of the overlap. The move
+    // is not kept as speed, so a crowd settles instead of bursting apart. A grid of
+    // diameter-sized cells keeps the search to neighbours.
     const float diameter = 2.0f * radius;
     const float cell = diameter;
     std::unordered_map<int64_t, std::vector<int32_t>> grid;
@@ -228,34 +230,39 @@ void CPhysicsParticleSystem::SeparateParticles(float dt) {
     grid.reserve(particles.size());
     for (int32_t i = 0; i < Count(); ++i)
         grid[key(cellOf(particles[size_t(i)].position.x), cellOf(particles[size_t(i)].position.y))].push_back(i);
-    std::vector<b2Vec2> push(particles.size(), b2Vec2(0.0f, 0.0f));
+    std::vector<b2Vec2> shift(particles.size(), b2Vec2(0.0f, 0.0f));
     for (int32_t i = 0; i < Count(); ++i) {
-        const b2Vec2 pi = particles[size_t(i)].position;
-        const int64_t cx = cellOf(pi.x), cy = cellOf(pi.y);
+        PhysicsParticle& a = particles[size_t(i)];
+        const int64_t cx = cellOf(a.position.x), cy = cellOf(a.position.y);
         for (int64_t dy = -1; dy <= 1; ++dy) {
             for (int64_t dx = -1; dx <= 1; ++dx) {
                 auto it = grid.find(key(cx + dx, cy + dy));
                 if (it == grid.end()) continue;
                 for (int32_t j : it->second) {
                     if (j <= i) continue;
-                    const b2Vec2 d = particles[size_t(j)].position - pi;
+                    PhysicsParticle& b = particles[size_t(j)];
+                    const b2Vec2 d = b.position - a.position;
                     const float distance = d.Length();
                     if (distance >= diameter) continue;
                     // Two particles on one spot part along a fixed axis.
                     const b2Vec2 n = distance > b2_epsilon ? (1.0f / distance) * d : b2Vec2(1.0f, 0.0f);
-                    const b2Vec2 v = (0.5f * (diameter - distance) / dt) * n;
-                    push[size_t(i)] -= v;
-                    push[size_t(j)] += v;
+                    const float closing = b2Dot(b.velocity - a.velocity, n);
+                    if (closing < 0.0f) {
+                        a.velocity += (0.5f * closing) * n;
+                        b.velocity -= (0.5f * closing) * n;
+                    }
+                    const b2Vec2 apart = (0.25f * (diameter - distance)) * n;
+                    shift[size_t(i)] -= apart;
+                    shift[size_t(j)] += apart;
                 }
             }
         }
     }
-    // Half of the push each step lets a column of particles settle instead of bouncing.
-    for (size_t i = 0; i < particles.size(); ++i) particles[i].velocity += 0.5f * push[i];
+    return shift;
 }
 
-void CPhysicsParticleSystem::MoveAgainstFixtures(PhysicsParticle& p, float dt) {
-    b2Vec2 target = p.position + dt * p.velocity;
+void CPhysicsParticleSystem::MoveAgainstFixtures(PhysicsParticle& p, float dt, const b2Vec2& shift) {
+    b2Vec2 target = p.position + dt * p.velocity + shift;
     if (!std::isfinite(target.x) || !std::isfinite(target.y)) {
         p.velocity.SetZero();
         return;
@@ -284,15 +291,25 @@ void CPhysicsParticleSystem::MoveAgainstFixtures(PhysicsParticle& p, float dt) {
             input.proxyB.Set(&target, 1, 0.0f);
             input.transformA = f->GetBody()->GetTransform();
             input.transformB = b2Transform(b2Vec2(0.0f, 0.0f), b2Rot(0.0f));
-            input.useRadii = true;
+            input.useRadii = false;
             b2SimplexCache cache;
             cache.count = 0;
             b2DistanceOutput output;
             b2Distance(&output, &cache, &input);
-            if (output.distance >= radius || output.distance <= 0.0f) continue;
+            const float reach = radius + shape->m_radius;
+            if (output.distance >= reach || output.distance <= 0.0f) continue;
             const b2Vec2 n = (1.0f / output.distance) * (output.pointB - output.pointA);
-            target += (radius - output.distance) * n;
+            target += (reach - output.distance) * n;
             StopAgainst(p.velocity, n);
+        }
+    }
+    // A push out of one fixture may have put the centre inside another: the particle then stays
+    // where it was.
+    for (b2Fixture* f : near.found) {
+        if (f->TestPoint(target)) {
+            target = p.position;
+            p.velocity.SetZero();
+            break;
         }
     }
     p.position = target;

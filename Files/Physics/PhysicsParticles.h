@@ -103,6 +103,7 @@ public:
 private:
     void RemoveIf(const std::vector<bool>& gone);
     void RenumberGroups();
-    void SeparateParticles(float dt);
-    void MoveAgainstFixtures(PhysicsParticle& p, float dt);
+    // How far each particle is to move apart from its neighbours this step.
+    std::vector<b2Vec2> SeparateParticles();
+    void MoveAgainstFixtures(PhysicsParticle& p, float dt, const b2Vec2& shift);
 };
