@@ -119,8 +119,7 @@ PHYSICS_BUILTIN(F_PhysicsWorldUpdateSpeed) {
 
 PHYSICS_BUILTIN(F_PhysicsWorldUpdateIterations) {
     UNUSED_ARGS;
-    // The engine needs at least one iteration of each kind.
-    if (CPhysicsWorld* world = RoomWorldOrReport()) world->iterations = std::max(1, Arg_Int32(args, 0));
+    if (CPhysicsWorld* world = RoomWorldOrReport()) world->iterations = Arg_Int32(args, 0);
 }
 
 PHYSICS_BUILTIN(F_PhysicsPauseEnable) {
@@ -363,10 +362,9 @@ PHYSICS_BUILTIN(F_PhysicsRemoveFixture) {
 }
 
 // The body fixture of self under an id for the getters and setters; null without one (a
-// missing body is reported, a missing fixture is not).
-b2Fixture* SelfFixture(ScriptValue* result, CInstance* self, ScriptValue* args, bool* hasBody) {
+// missing body is reported, a missing fixture is not). The result is -1 without a body, else 0.
+b2Fixture* SelfFixture(ScriptValue* result, CInstance* self, ScriptValue* args) {
     CPhysicsObject* o = Physics_ObjectOf(self);
-    *hasBody = o != nullptr;
     if (!o) {
         Report(kNoBody);
         Real(result, -1);
@@ -378,18 +376,15 @@ b2Fixture* SelfFixture(ScriptValue* result, CInstance* self, ScriptValue* args, 
 
 PHYSICS_BUILTIN(F_PhysicsGetFriction) {
     UNUSED_ARGS;
-    bool body = false;
-    if (b2Fixture* f = SelfFixture(result, self, args, &body)) Real(result, f->GetFriction());
+    if (b2Fixture* f = SelfFixture(result, self, args)) Real(result, f->GetFriction());
 }
 PHYSICS_BUILTIN(F_PhysicsGetDensity) {
     UNUSED_ARGS;
-    bool body = false;
-    if (b2Fixture* f = SelfFixture(result, self, args, &body)) Real(result, f->GetDensity());
+    if (b2Fixture* f = SelfFixture(result, self, args)) Real(result, f->GetDensity());
 }
 PHYSICS_BUILTIN(F_PhysicsGetRestitution) {
     UNUSED_ARGS;
-    bool body = false;
-    if (b2Fixture* f = SelfFixture(result, self, args, &body)) Real(result, f->GetRestitution());
+    if (b2Fixture* f = SelfFixture(result, self, args)) Real(result, f->GetRestitution());
 }
 
 // Friction, density and restitution the engine can take: finite and not negative.
@@ -397,30 +392,27 @@ bool Material(float v) { return std::isfinite(v) && v >= 0.0f; }
 
 PHYSICS_BUILTIN(F_PhysicsSetFriction) {
     UNUSED_ARGS;
-    bool body = false;
-    b2Fixture* f = SelfFixture(result, self, args, &body);
+    b2Fixture* f = SelfFixture(result, self, args);
     const float v = Arg_Float(args, 1);
     if (f && Material(v)) f->SetFriction(v);
-    if (body) Real(result, 0);
+    Real(result, 0);
 }
 PHYSICS_BUILTIN(F_PhysicsSetDensity) {
     UNUSED_ARGS;
-    bool body = false;
-    b2Fixture* f = SelfFixture(result, self, args, &body);
+    b2Fixture* f = SelfFixture(result, self, args);
     const float v = Arg_Float(args, 1);
     if (f && Material(v)) {
         f->SetDensity(v);
         f->GetBody()->ResetMassData();
     }
-    if (body) Real(result, 0);
+    Real(result, 0);
 }
 PHYSICS_BUILTIN(F_PhysicsSetRestitution) {
     UNUSED_ARGS;
-    bool body = false;
-    b2Fixture* f = SelfFixture(result, self, args, &body);
+    b2Fixture* f = SelfFixture(result, self, args);
     const float v = Arg_Float(args, 1);
     if (f && Material(v)) f->SetRestitution(v);
-    if (body) Real(result, 0);
+    Real(result, 0);
 }
 
 // ---- joints ----------------------------------------------------------------------------------

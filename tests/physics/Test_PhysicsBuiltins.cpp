@@ -116,6 +116,8 @@ TEST_F(PhysicsBuiltins, WorldSettingsAndTheirReports) {
     }
     EXPECT_EQ(Do(Inst(100001), "physics_get_density", 0), -1.0) << "no body reads -1";
     errors.Take();
+    EXPECT_EQ(Do(Inst(100001), "physics_set_density", 0, 1), 0.0) << "a setter gives 0 in any case";
+    EXPECT_EQ(errors.Take(), "The instance does not have an associated physics representation");
     const double t = Do("physics_fixture_create");
     Do("physics_fixture_set_circle_shape", t, 5);
     EXPECT_EQ(errors.Take(), "The current room does not have a physics world representation");

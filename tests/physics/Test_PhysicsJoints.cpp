@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Files/Physics/PhysicsJoint.h"
+#include "Files/Room/Room_Class.h"
 #include "tests/physics/PhysicsScript_TestSupport.h"
 
 using phytest::kScale;
@@ -202,6 +203,28 @@ TEST_F(PhysicsJoints, IdsAreNeverReusedAndJointsDieWithTheirBodies) {
         Do("physics_joint_enable_motor", id, 1);
         EXPECT_EQ(errors.Take(), "A joint does not exist");
     }
+    Frames(3);
+}
+
+TEST_F(PhysicsJoints, JointsAndParticleGroupsGoWithTheirWorld) {
+    GroundAndBall(10, 150, 100);
+    const double j = Do("physics_joint_revolute_create", 100001, 100002, 100, 100, 0, 0, false, 0, 0, false, false);
+    Do("physics_particle_group_begin", 0, 0, 200, 200, 0, 0, 0, 0, 0, 1, 1, 0);
+    Do("physics_particle_group_circle", 20, 0);
+    EXPECT_EQ(Do("physics_particle_group_end"), 0.0);
+    CRoom* room = Room_GetCurrent();
+    delete static_cast<CPhysicsWorld*>(room->physicsWorld);
+    room->physicsWorld = nullptr;
+    EXPECT_EQ(Inst(100002)->physics_body, nullptr) << "the instances lost their bodies";
+    EXPECT_EQ(FindPhysicsJoint(int32_t(j)), nullptr) << "no record outlives its joint";
+    errors.Take();
+    Do("physics_joint_enable_motor", j, 1);
+    EXPECT_EQ(errors.Take(), "A joint does not exist");
+    Do("physics_world_create", 0.1);
+    EXPECT_EQ(Do("physics_joint_distance_create", 100001, 100002, 0, 0, 1, 1, false), -1.0);
+    Body(100001, 5, 5, 0);
+    Body(100002, 5, 0, 1);
+    EXPECT_EQ(Do("physics_joint_distance_create", 100001, 100002, 0, 0, 1, 1, false), j + 1) << "ids go on counting";
     Frames(3);
 }
 
