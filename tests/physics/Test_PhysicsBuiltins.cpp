@@ -207,3 +207,72 @@ TEST_F(PhysicsBuiltins, FixturesBindIntoBodiesWhoseSettingsReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every physics built-in but the drawing ones (they need a device) and the world's creation (a
+// rescaled world would refuse everything after it) with each of these values in every argument:
+// none may stop the program, and the world steps on afterwards.
+TEST_F(PhysicsBuiltins, EveryBuiltinTakesNaNHugeAndNegativeArgumentsWithoutStopping) {
+    Begin(10, {{100, 100}, {150, 100}, {200, 200}});
+    Body(100001, 5, 5, 0);
+    Body(100002, 5, 0, 1);
+    Body(100003, 8, 3, 1);
+    // One joint of every kind, whose values are then set to each bad value.
+    std::vector<double> joints = {
+        Do("physics_joint_revolute_create", 100001, 100002, 100, 100, -10, 10, true, 1, 1, true, false),
+        Do("physics_joint_revolute_create", 100001, 100003, 200, 200, 0, 0, false, 0, 0, false, false),
+        Do("physics_joint_distance_create", 100002, 100003, 150, 100, 200, 200, false),
+        Do("physics_joint_rope_create", 100002, 100003, 150, 100, 200, 200, 150, false),
+        Do("physics_joint_prismatic_create", 100001, 100003, 200, 200, 0, 1, -5, 5, true, 10, 1, true, false),
+        Do("physics_joint_pulley_create", 100002, 100003, 150, 50, 200, 50, 0, 0, 0, 0, 1, false),
+        Do("physics_joint_wheel_create", 100001, 100002, 150, 100, 0, 1, true, 5, 1, 4, 0.5, false),
+        Do("physics_joint_weld_create", 100002, 100003, 170, 150, 0, 3, 0.2, false),
+        Do("physics_joint_friction_create", 100001, 100003, 200, 200, 1, 1, false),
+    };
+    joints.push_back(Do("physics_joint_gear_create", 100002, 100003, joints[0], joints[1], 1));
+    for (double j : joints) ASSERT_GT(j, 0.0);
+    Do("physics_particle_group_begin", 0, 0, 300, 100, 0, 0, 0, 0, 0, 1, 1, 0);
+    Do("physics_particle_group_circle", 30, 0);
+    Do("physics_particle_group_end");
+    const double values[] = {std::nan(""), 1e300, -1e300, 1e10, -1e10, -1, 0};
+    for (const Row& row : kRows) {
+        const std::string name = row.name;
+        if (name.find("draw") != std::string::npos || name == "physics_world_create") continue;
+        for (double v : values) {
+            ScriptValue result;
+            Value_MakeReal(&result, 0);
+            std::vector<ScriptValue> args(size_t(row.argc));
+            std::vector<ScriptValue*> pointers;
+            for (ScriptValue& a : args) {
+                Value_MakeReal(&a, v);
+                pointers.push_back(&a);
+            }
+            for (CInstance* self : {Inst(100002), Inst(100003)})
+                Builtin_CallByIndex(self, self, &result, row.argc, fntest::IndexOf(row.name), pointers.data());
+            Value_Free(&result);
+            errors.Take();
+        }
+    }
+    for (double j : joints)
+        for (int code = -1; code <= 25; ++code)
+            for (double v : values) {
+                Do("physics_joint_set_value", j, code, v);
+                Do("physics_joint_get_value", j, code);
+                errors.Take();
+            }
+    Do("physics_pause_enable", 0);
+    Do("physics_world_update_speed", 60);
+    Do("physics_world_update_iterations", 10);
+    EXPECT_EQ(World()->scale, kScale);
+    Frames(10);
+    for (int32_t id : {100002, 100003}) {
+        if (!Physics_ObjectOf(Inst(id))) continue;
+        EXPECT_TRUE(std::isfinite(Read(id, "phy_position_x"))) << id;
+        EXPECT_TRUE(std::isfinite(Read(id, "phy_position_y"))) << id;
+    }
+    for (const PhysicsParticle& p : World()->particles->particles)
+        ASSERT_TRUE(std::isfinite(p.position.x) && std::isfinite(p.position.y));
+}
+
+}  // namespace
