@@ -159,6 +159,48 @@ TEST_F(PhysicsBuiltins, NoRoomReportsForTheWorldBuiltins) {
     EXPECT_EQ(errors.Take(), "physics_pause_enable() The current room does not have a physics world representation");
 }
 
+TEST_F(PhysicsBuiltins, ShapesTakeTheirPointsAndABindCoversEveryInstanceOfATarget) {
+    Begin(0, {{100, 100}, {200, 100}, {300, 100}});
+    constexpr char kRefused[] =
+        "The fixture must be a polygon shape, convex, ordered clockwise and have no more than 8 points";
+    const double t = Do("physics_fixture_create");
+    errors.Take();
+    struct Point {
+        const char* shape;
+        double x, y;
+        const char* report;
+    };
+    // Circle, box and edge take no points; a polygon takes clockwise points up to 8.
+    const Point points[] = {
+        {"circle", 0, 0, kRefused},
+        {"box", 0, 0, kRefused},
+        {"edge", 0, 0, kRefused},
+        {"polygon", 0, 0, ""},
+        {"polygon", 10, 0, ""},
+        {"polygon", 10, 10, ""},
+        {"polygon", 0, 10, ""},
+    };
+    for (const Point& p : points) {
+        const std::string shape = p.shape;
+        if (shape == "circle") Do("physics_fixture_set_circle_shape", t, 4);
+        if (shape == "box") Do("physics_fixture_set_box_shape", t, 4, 4);
+        if (shape == "edge") Do("physics_fixture_set_edge_shape", t, 0, 0, 10, 0);
+        if (shape == "polygon" && p.x == 0 && p.y == 0) Do("physics_fixture_set_polygon_shape", t);
+        Do("physics_fixture_add_point", t, p.x, p.y);
+        EXPECT_EQ(errors.Take(), p.report) << p.shape << " " << p.x << "," << p.y;
+    }
+    EXPECT_EQ(PhysicsFixture_Find(int32_t(t))->points.size(), 4u);
+    // Object 0 stands for all three instances: each gets a body, the result is the last id.
+    EXPECT_EQ(Do(Inst(100001), "physics_fixture_bind", t, 0), 0.0);
+    for (int32_t id : {100001, 100002, 100003}) EXPECT_NE(Physics_ObjectOf(Inst(id)), nullptr) << id;
+    EXPECT_EQ(Do(Inst(100001), "physics_fixture_bind", t, 199999), -1.0) << "no instance matched";
+    Do("physics_fixture_delete", t);
+    Do("physics_fixture_delete", t);
+    EXPECT_EQ(errors.Take(), "") << "deleting twice reports nothing";
+    Do("physics_fixture_set_sensor", t, 1);
+    EXPECT_EQ(errors.Take(), "The physics fixture does not exist");
+}
+
 TEST_F(PhysicsBuiltins, FixturesBindIntoBodiesWhoseSettingsReadBack) {
     Begin(0, {{100, 100}, {200, 100}, {300, 100}});
     const double t = Do("physics_fixture_create");
