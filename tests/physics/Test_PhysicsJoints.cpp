@@ -95,10 +95,17 @@ TEST_F(PhysicsJoints, DistanceKeepsItsLengthAndTakesANewOne) {
     Frames(120);
     EXPECT_NEAR(Distance(100001, 100002), 50.0, 1.0);
     EXPECT_EQ(Value(j, 18), 0.0) << "rigid: no frequency";
-    Do("physics_joint_set_value", j, 18, 2.5);
-    Do("physics_joint_set_value", j, 17, 0.25);
-    EXPECT_EQ(Value(j, 18), 2.5);
-    EXPECT_EQ(Value(j, 17), 0.25);
+    Do("physics_joint_set_value", j, 18, 0.5);
+    Do("physics_joint_set_value", j, 17, 1);
+    EXPECT_EQ(Value(j, 18), 0.5);
+    EXPECT_EQ(Value(j, 17), 1.0);
+    Frames(120);
+    // Half a hertz under gravity 10 sags by about g / (2 pi f)^2, one metre.
+    EXPECT_GT(Distance(100001, 100002), 55.0) << "as a spring it sags under the ball's weight";
+    EXPECT_LT(Distance(100001, 100002), 80.0);
+    Do("physics_joint_set_value", j, 18, 0);
+    Frames(120);
+    EXPECT_NEAR(Distance(100001, 100002), 50.0, 1.0) << "rigid again";
 }
 
 TEST_F(PhysicsJoints, RopeOnlyLimitsTheLongestDistance) {
