@@ -12,6 +12,7 @@
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Particle.h"
+#include "Files/Function/Function_Physics.h"
 #include "Files/Function/Function_Platform.h"
 #include "Files/Function/Function_Shader.h"
 #include "Files/Function/Function_Sound.h"
@@ -89,6 +90,9 @@ void FunctionGroup_Register(FunctionGroup group) {
             break;
         case FunctionGroup::Sound:
             Sound_RegisterFunctions();
+            break;
+        case FunctionGroup::Physics:
+            Physics_RegisterFunctions();
             break;
         case FunctionGroup::Gamepad:
             Gamepad_RegisterFunctions();
