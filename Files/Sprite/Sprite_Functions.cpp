@@ -14,6 +14,7 @@
 #include "Files/Room/Room_Collision.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Functions.h"
+#include "Files/Sprite/Sprite_FunctionsImages.h"
 #include "Files/Sprite/Sprite_Main.h"
 
 namespace {
@@ -360,6 +361,8 @@ void Sprite_RegisterFunctions() {
     Code_Function_Register("sprite_set_bbox", F_SpriteSetBbox, 5, 1);
     Code_Function_Register("sprite_set_precise", F_SpriteSetPrecise, 2, 1);
     Code_Function_Register("sprite_add", F_SpriteAdd, old ? 8 : 6, 1);
+    Code_Function_Register("sprite_create_from_screen", F_SpriteCreateFromScreen, old ? 10 : 8, 1);
+    Code_Function_Register("sprite_create_from_surface", F_SpriteCreateFromSurface, old ? 11 : 9, 1);
     Code_Function_Register("sprite_replace", F_SpriteReplace, old ? 9 : 7, 1);
     if (old) {
         Code_Function_Register("sprite_add_alpha", F_SpriteAddAlpha, 6, 1);
@@ -367,10 +370,16 @@ void Sprite_RegisterFunctions() {
     } else {
         Code_Function_Register("sprite_add_sprite", F_ResourceUnsupported, 1, 1);
         Code_Function_Register("sprite_replace_sprite", F_ResourceUnsupported, 2, 1);
+        Code_Function_Register("sprite_save_strip", F_SpriteSaveStrip, 2, 1);
     }
     Code_Function_Register("sprite_delete", F_SpriteDelete, 1, 1);
     Code_Function_Register("sprite_duplicate", F_SpriteDuplicate, 1, 1);
     Code_Function_Register("sprite_assign", F_SpriteAssign, 2, 1);
+    Code_Function_Register("sprite_save", F_SpriteSave, 3, 1);
+    Code_Function_Register("sprite_prefetch", F_SpritePrefetch, 1, 1);
+    Code_Function_Register("sprite_prefetch_multi", F_SpritePrefetchMulti, 1, 1);
+    Code_Function_Register("sprite_flush", F_SpriteFlush, 1, 1);
+    Code_Function_Register("sprite_flush_multi", F_SpriteFlushMulti, 1, 1);
 }
 
 void Background_RegisterFunctions() {
@@ -387,6 +396,8 @@ void Background_RegisterFunctions() {
     Code_Function_Register("background_create_color", F_BackgroundCreateColour, 3 + more, 1);
     Code_Function_Register("background_create_colour", F_BackgroundCreateColour, 3 + more, 1);
     Code_Function_Register("background_replace", F_BackgroundReplace, 4 + more, 1);
+    Code_Function_Register("background_create_from_screen", F_BackgroundCreateFromScreen, 6 + more, 1);
+    Code_Function_Register("background_create_from_surface", F_BackgroundCreateFromSurface, 7 + more, 1);
     Code_Function_Register("background_create_gradient", F_BackgroundCreateGradient, 5 + more, 1);
     Code_Function_Register("background_add", F_BackgroundAdd, 3 + more, 1);
     if (more) {
@@ -399,4 +410,9 @@ void Background_RegisterFunctions() {
     Code_Function_Register("background_delete", F_BackgroundDelete, 1, 1);
     Code_Function_Register("background_duplicate", F_BackgroundDuplicate, 1, 1);
     Code_Function_Register("background_assign", F_BackgroundAssign, 2, 1);
+    Code_Function_Register("background_save", F_BackgroundSave, 2, 1);
+    Code_Function_Register("background_prefetch", F_BackgroundPrefetch, 1, 1);
+    Code_Function_Register("background_flush", F_BackgroundPrefetch, 1, 1);
+    Code_Function_Register("background_prefetch_multi", F_BackgroundPrefetchMulti, 1, 1);
+    Code_Function_Register("background_flush_multi", F_BackgroundPrefetchMulti, 1, 1);
 }
