@@ -4,6 +4,7 @@
 
 #include "Files/Background/Background_Class.h"
 #include "Files/Background/Background_Main.h"
+#include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Function.h"
@@ -360,9 +361,12 @@ void Sprite_RegisterFunctions() {
     Code_Function_Register("sprite_set_bbox_mode", F_SpriteSetBboxMode, 2, 1);
     Code_Function_Register("sprite_set_bbox", F_SpriteSetBbox, 5, 1);
     Code_Function_Register("sprite_set_precise", F_SpriteSetPrecise, 2, 1);
+    Code_Function_Register("sprite_set_alpha_from_sprite", F_SpriteSetAlphaFromSprite, 2, 1);
     Code_Function_Register("sprite_add", F_SpriteAdd, old ? 8 : 6, 1);
     Code_Function_Register("sprite_create_from_screen", F_SpriteCreateFromScreen, old ? 10 : 8, 1);
+    Code_Function_Register("sprite_add_from_screen", F_SpriteAddFromScreen, old ? 5 : 7, 1);
     Code_Function_Register("sprite_create_from_surface", F_SpriteCreateFromSurface, old ? 11 : 9, 1);
+    Code_Function_Register("sprite_add_from_surface", F_SpriteAddFromSurface, old ? 6 : 8, 1);
     Code_Function_Register("sprite_replace", F_SpriteReplace, old ? 9 : 7, 1);
     if (old) {
         Code_Function_Register("sprite_add_alpha", F_SpriteAddAlpha, 6, 1);
@@ -375,11 +379,17 @@ void Sprite_RegisterFunctions() {
     Code_Function_Register("sprite_delete", F_SpriteDelete, 1, 1);
     Code_Function_Register("sprite_duplicate", F_SpriteDuplicate, 1, 1);
     Code_Function_Register("sprite_assign", F_SpriteAssign, 2, 1);
+    Code_Function_Register("sprite_merge", F_SpriteMerge, 2, 1);
     Code_Function_Register("sprite_save", F_SpriteSave, 3, 1);
     Code_Function_Register("sprite_prefetch", F_SpritePrefetch, 1, 1);
     Code_Function_Register("sprite_prefetch_multi", F_SpritePrefetchMulti, 1, 1);
     Code_Function_Register("sprite_flush", F_SpriteFlush, 1, 1);
     Code_Function_Register("sprite_flush_multi", F_SpriteFlushMulti, 1, 1);
+    if (Game_IsNewFormat()) {
+        Code_Function_Register("sprite_set_speed", F_SpriteSetSpeed, 3, 1);
+        Code_Function_Register("sprite_get_speed_type", F_SpriteGetSpeedType, 1, 1);
+        Code_Function_Register("sprite_get_speed", F_SpriteGetSpeed, 1, 1);
+    }
 }
 
 void Background_RegisterFunctions() {

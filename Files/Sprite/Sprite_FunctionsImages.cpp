@@ -3,6 +3,7 @@
 // backgrounds, and textures made on the GPU ahead of use or released.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "Files/Background/Background_Class.h"
@@ -281,6 +282,7 @@ void F_BackgroundSave(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* ar
 void CreateSpriteFrom(ScriptValue* result, int argc, ScriptValue* args, bool surface) {
     const int32_t index = Sprite_New();
     Number(result, index);
+    if (argc < (surface ? 9 : 8)) return;  // too few to read: the sprite stays empty
     const int32_t at = surface ? 1 : 0;
     int32_t width = 0, height = 0;
     const std::vector<uint32_t> pixels = CopyRectangle(args, surface, &width, &height);
@@ -321,6 +323,7 @@ void F_SpriteCreateFromSurface(ScriptValue* result, CInstance*, CInstance*, int 
 void CreateBackgroundFrom(ScriptValue* result, int argc, ScriptValue* args, bool surface) {
     const int32_t index = Background_AddNew();
     Number(result, index);
+    if (argc < (surface ? 7 : 6)) return;  // too few to read: the background stays empty
     const int32_t at = surface ? 1 : 0;
     int32_t width = 0, height = 0;
     const std::vector<uint32_t> pixels = CopyRectangle(args, surface, &width, &height);
@@ -338,4 +341,124 @@ void F_BackgroundCreateFromScreen(ScriptValue* result, CInstance*, CInstance*, i
 }
 void F_BackgroundCreateFromSurface(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     CreateBackgroundFrom(result, argc, args, true);
+}
+
+// sprite_add_from_screen(index, x, y, w, h, removeback, smooth) and
+// sprite_add_from_surface(index, surface, x, y, w, h, removeback, smooth): one more frame.
+// The older header's forms stop at the rectangle: no background removal, no smoothing.
+void AddFrameFrom(int argc, ScriptValue* args, bool surface) {
+    CSprite* s = sprite_exists_index(Arg_Int32(args, 0)) ? sprite_get(Arg_Int32(args, 0)) : nullptr;
+    if (!s || argc < (surface ? 6 : 5)) return;
+    if (s->kind == kSpriteVector) {
+        Error_ShowAction(surface ? "sprite_add_from_surface: not supported with vector sprites"
+                                 : "sprite_add_from_screen: not supported with vector sprites",
+                         false);
+        return;
+    }
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> pixels = CopyRectangle(args + 1, surface, &width, &height);
+    if (pixels.empty()) return;
+    const int32_t at = surface ? 6 : 5;
+    const bool removeBack = argc > at + 1 && Arg_Real(args, at) > 0;
+    const bool smooth = argc > at + 1 && Arg_Real(args, at + 1) > 0;
+    CBitmap32* image = CBitmap32::CreateFromPixels(pixels.data(), width, height, !removeBack, removeBack, smooth);
+    s->AppendFrames(&image, 1);
+}
+
+void F_SpriteAddFromScreen(ScriptValue*, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    AddFrameFrom(argc, args, false);
+}
+void F_SpriteAddFromSurface(ScriptValue*, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    AddFrameFrom(argc, args, true);
+}
+
+namespace {
+
+// The checks shared by sprite_assign and sprite_merge, first match reported; the two sprites when
+// they pass.
+bool BothUsable(const char* verb, int32_t destination, int32_t source, CSprite** d, CSprite** s) {
+    char text[160];
+    *d = sprite_exists_index(destination) ? sprite_get(destination) : nullptr;
+    *s = sprite_exists_index(source) ? sprite_get(source) : nullptr;
+    if (!*d || !*s) {
+        snprintf(text, sizeof text, "Cannot %s to or from non-existing sprite", verb);
+    } else if ((*d)->kind == kSpriteVector || (*s)->kind == kSpriteVector) {
+        snprintf(text, sizeof text, "sprite_%s: not supported for vector sprites - %s sprite is a vector sprite", verb,
+                 (*d)->kind == kSpriteVector ? "destination" : "source");
+    } else if ((*d)->kind == kSpriteSkeleton || (*s)->kind == kSpriteSkeleton) {
+        snprintf(text, sizeof text,
+                 "sprite_%s: not supported for skeleton based sprites - %s sprite is a skeleton sprite", verb,
+                 (*d)->kind == kSpriteSkeleton ? "destination" : "source");
+    } else {
+        return true;
+    }
+    Error_ShowAction(text, false);
+    return false;
+}
+
+}  // namespace
+
+void F_SpriteMerge(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
+    CSprite *d = nullptr, *s = nullptr;
+    if (!BothUsable("merge", Arg_Int32(args, 0), Arg_Int32(args, 1), &d, &s)) return;
+    std::vector<CBitmap32*> images;
+    for (int32_t f = 0; f < s->frameCount; ++f) {
+        bool owned = false;
+        CBitmap32* image = FrameImage(*s, f, &owned);
+        if (image) images.push_back(owned ? image : new CBitmap32(*image));
+    }
+    d->AppendFrames(images.data(), int32_t(images.size()));
+}
+
+void F_SpriteSetAlphaFromSprite(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
+    CSprite* d = sprite_exists_index(Arg_Int32(args, 0)) ? sprite_get(Arg_Int32(args, 0)) : nullptr;
+    CSprite* s = sprite_exists_index(Arg_Int32(args, 1)) ? sprite_get(Arg_Int32(args, 1)) : nullptr;
+    if (!d || !s) return;
+    if (d->kind == kSpriteVector) {
+        Error_ShowAction("sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to change is a "
+                         "vector sprite",
+                         false);
+        return;
+    }
+    if (s->kind == kSpriteVector) {
+        Error_ShowAction("sprite_set_alpha_from_sprite: not supported with vector sprites - sprite to derive "
+                         "transparency from is a vector sprite",
+                         false);
+        return;
+    }
+    if (!d->TakeOwnFrames() || s->frameCount <= 0) return;
+    // Frame f takes its alpha from the source's frame f (the last one for frames beyond it).
+    for (int32_t f = 0; f < d->bitmapCount; ++f) {
+        bool owned = false;
+        CBitmap32* mask = FrameImage(*s, std::min(f, s->frameCount - 1), &owned);
+        if (mask && d->bitmaps[f]) d->bitmaps[f]->SetAlphaFrom(mask);
+        if (owned) delete mask;
+    }
+    d->RebuildFromFrames();
+}
+
+// The playback speed and its type (data files of the new format).
+void F_SpriteSetSpeed(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
+    const int32_t index = Arg_Int32(args, 0);
+    CSprite* s = sprite_exists_index(index) ? sprite_get(index) : nullptr;
+    if (!s) {
+        Console_Main().Output("Sprite id %d not found\n", index);
+        return;
+    }
+    s->playbackSpeed = Arg_Float(args, 1);
+    s->speedType = Arg_Int32(args, 2);
+}
+
+void F_SpriteGetSpeed(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    const int32_t index = Arg_Int32(args, 0);
+    const CSprite* s = sprite_exists_index(index) ? sprite_get(index) : nullptr;
+    if (!s) Console_Main().Output("Sprite id %d not found\n", index);
+    Number(result, s ? double(s->playbackSpeed) : -1.0);
+}
+
+void F_SpriteGetSpeedType(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    const int32_t index = Arg_Int32(args, 0);
+    const CSprite* s = sprite_exists_index(index) ? sprite_get(index) : nullptr;
+    if (!s) Console_Main().Output("Sprite id %d not found\n", index);
+    Number(result, s ? double(s->speedType) : -1.0);
 }

@@ -17,4 +17,11 @@ SPRITE_IMAGE_BUILTIN(F_SpriteCreateFromScreen);
 SPRITE_IMAGE_BUILTIN(F_SpriteCreateFromSurface);
 SPRITE_IMAGE_BUILTIN(F_BackgroundCreateFromScreen);
 SPRITE_IMAGE_BUILTIN(F_BackgroundCreateFromSurface);
+SPRITE_IMAGE_BUILTIN(F_SpriteAddFromScreen);
+SPRITE_IMAGE_BUILTIN(F_SpriteAddFromSurface);
+SPRITE_IMAGE_BUILTIN(F_SpriteMerge);
+SPRITE_IMAGE_BUILTIN(F_SpriteSetAlphaFromSprite);
+SPRITE_IMAGE_BUILTIN(F_SpriteSetSpeed);
+SPRITE_IMAGE_BUILTIN(F_SpriteGetSpeed);
+SPRITE_IMAGE_BUILTIN(F_SpriteGetSpeedType);
 #undef SPRITE_IMAGE_BUILTIN

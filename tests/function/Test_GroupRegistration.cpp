@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "Files/Base/Common.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Interaction.h"
@@ -85,14 +86,15 @@ const Expected kResource[] = {
     {"sprite_get_bbox_top", 1}, {"sprite_get_bbox_bottom", 1}, {"sprite_collision_mask", 9},
     {"sprite_set_cache_size", 2}, {"sprite_set_cache_size_ext", 3}, {"font_set_cache_size", 2},
     {"sprite_get_tpe", 2}, {"sprite_set_offset", 3}, {"sprite_set_bbox_mode", 2}, {"sprite_set_bbox", 5},
-    {"sprite_set_precise", 2}, {"sprite_add", 6}, {"sprite_create_from_screen", 8},
-    {"sprite_create_from_surface", 9}, {"sprite_replace", 7}, {"sprite_add_sprite", 1},
+    {"sprite_set_precise", 2}, {"sprite_set_alpha_from_sprite", 2}, {"sprite_add", 6},
+    {"sprite_create_from_screen", 8}, {"sprite_add_from_screen", 7}, {"sprite_create_from_surface", 9},
+    {"sprite_add_from_surface", 8}, {"sprite_replace", 7}, {"sprite_add_sprite", 1},
     {"sprite_replace_sprite", 2}, {"sprite_save_strip", 2}, {"sprite_delete", 1}, {"sprite_duplicate", 1},
-    {"sprite_assign", 2}, {"sprite_save", 3}, {"sprite_prefetch", 1}, {"sprite_prefetch_multi", 1},
-    {"sprite_flush", 1}, {"sprite_flush_multi", 1}, {"background_name", 1}, {"background_get_name", 1},
-    {"background_exists", 1}, {"background_get_width", 1}, {"background_get_height", 1},
-    {"background_get_transparent", 1}, {"background_get_smooth", 1}, {"background_get_preload", 1},
-    {"background_set_alpha_from_background", 2}, {"background_create_color", 3},
+    {"sprite_assign", 2}, {"sprite_merge", 2}, {"sprite_save", 3}, {"sprite_prefetch", 1},
+    {"sprite_prefetch_multi", 1}, {"sprite_flush", 1}, {"sprite_flush_multi", 1}, {"background_name", 1},
+    {"background_get_name", 1}, {"background_exists", 1}, {"background_get_width", 1},
+    {"background_get_height", 1}, {"background_get_transparent", 1}, {"background_get_smooth", 1},
+    {"background_get_preload", 1}, {"background_set_alpha_from_background", 2}, {"background_create_color", 3},
     {"background_create_colour", 3}, {"background_replace", 4}, {"background_create_from_screen", 6},
     {"background_create_from_surface", 7}, {"background_create_gradient", 5}, {"background_add", 3},
     {"background_add_background", 1}, {"background_replace_background", 2}, {"background_delete", 1},
@@ -166,4 +168,24 @@ TEST_F(GroupRegistration, InteractionGroupInOrderWithTheJoysticksOfTheOldFormat)
 
 TEST_F(GroupRegistration, ResourceGroupInOrder) {
     Check(FunctionGroup::Resource, kResource, sizeof kResource / sizeof kResource[0]);
+}
+
+TEST_F(GroupRegistration, TheNewFormatSwapsItsRows) {
+    Game_SetNewFormat(true);
+    Code_Function_Clear();
+    FunctionGroup_Register(FunctionGroup::Resource);
+    FunctionGroup_Register(FunctionGroup::Interaction);
+    struct Case {
+        const char* name;
+        bool registered;
+    };
+    for (const Case& c : {Case{"sprite_set_speed", true}, Case{"sprite_get_speed_type", true},
+                          Case{"room_set_viewport", true}, Case{"room_get_viewport", true},
+                          Case{"room_get_camera", true}, Case{"room_set_camera", true}, Case{"room_set_view", false},
+                          Case{"object_get_depth", false}, Case{"object_set_depth", false},
+                          Case{"joystick_exists", false}}) {
+        int32_t id = -1;
+        EXPECT_EQ(Code_Function_Find(c.name, &id), c.registered) << c.name;
+    }
+    Game_SetNewFormat(false);
 }

@@ -39,16 +39,17 @@ protected:
         m_data.reset();
         GraphicsFixture::TearDown();
     }
-    // A surface of 8 x 4 pixels: its left half red, its right half blue (script colours).
-    double RedBlueSurface() {
+    // A surface of 8 x 4 pixels: its left half one script colour, its right half another.
+    double TwoToneSurface(uint32_t left, uint32_t right) {
         const double surface = Call("surface_create", 8, 4).real();
         Call("surface_set_target", surface);
-        Call("draw_clear", 0xFF0000);
-        Draw_SetColour(0x0000FF);
+        Call("draw_clear", double(right));
+        Draw_SetColour(left);
         Draw_Rectangle(0, 0, 3, 3, false);
         Call("surface_reset_target");
         return surface;
     }
+    double RedBlueSurface() { return TwoToneSurface(0x0000FF, 0xFF0000); }
     // The saved PNG as ARGB words, rows top first; empty when there is none.
     std::vector<uint32_t> ReadPng(const char* name, int32_t* w, int32_t* h) {
         std::vector<uint32_t> out;
@@ -155,4 +156,45 @@ TEST_F(SpriteImageRows, BackgroundsFromTheScreenAndASurfaceAreSaved) {
     EXPECT_EQ(Call("background_prefetch", fromSurface).real(), 0);
     Call("background_save", 42, "x.png");
     EXPECT_EQ(errors.Take(), "Trying to save non-existing background bitmap.");
+}
+
+TEST_F(SpriteImageRows, FramesAddedFromASurfaceAndMergedSpritesLineUpInTheStrip) {
+    const double surface = RedBlueSurface();
+    const double sprite = Call("sprite_create_from_surface", surface, 0, 0, 4, 4, false, false, 0, 0).real();  // red
+    Call("sprite_add_from_surface", sprite, surface, 4, 0, 4, 4, false, false);                                  // blue
+    EXPECT_EQ(Call("sprite_get_number", sprite).real(), 2);
+    const double other = Call("sprite_create_from_surface", surface, 2, 0, 4, 2, false, false, 0, 0).real();
+    Call("sprite_merge", sprite, other);  // stretched to 4 x 4: red left half, blue right half
+    EXPECT_EQ(Call("sprite_get_number", sprite).real(), 3);
+    EXPECT_EQ(Call("sprite_get_width", sprite).real(), 4);
+
+    Call("sprite_save_strip", sprite, "strip.png");
+    int32_t w = 0, h = 0;
+    const std::vector<uint32_t> strip = ReadPng("strip.png", &w, &h);
+    ASSERT_EQ(w, 12);
+    ASSERT_EQ(h, 4);
+    const uint32_t row3[12] = {kRed, kRed, kRed, kRed, kBlue, kBlue, kBlue, kBlue, kRed, kRed, kBlue, kBlue};
+    for (int32_t x = 0; x < 12; ++x) EXPECT_EQ(strip[size_t(3 * 12 + x)], row3[x]) << "column " << x;
+
+    Call("sprite_merge", sprite, 99);
+    EXPECT_EQ(errors.Take(), "Cannot merge to or from non-existing sprite");
+    Call("sprite_add_from_surface", sprite, 99, 0, 0, 4, 4, false, false);  // no surface: no frame
+    EXPECT_EQ(Call("sprite_get_number", sprite).real(), 3);
+}
+
+TEST_F(SpriteImageRows, AlphaFromAnotherSpritesBrightness) {
+    const double surface = RedBlueSurface();
+    const double sprite = Call("sprite_create_from_surface", surface, 0, 0, 8, 4, false, false, 0, 0).real();
+    // A mask of white over black: the left half opaque, the right half clear.
+    const double maskSurface = TwoToneSurface(0xFFFFFF, 0x000000);
+    const double mask = Call("sprite_create_from_surface", maskSurface, 0, 0, 8, 4, false, false, 0, 0).real();
+    Call("sprite_set_alpha_from_sprite", sprite, mask);
+    Call("sprite_save", sprite, 0, "alpha.png");
+    int32_t w = 0, h = 0;
+    const std::vector<uint32_t> image = ReadPng("alpha.png", &w, &h);
+    ASSERT_EQ(image.size(), 32u);
+    EXPECT_EQ(image[0], kRed);
+    EXPECT_EQ(image[7] >> 24, 0u) << "clear where the mask is black";
+    Call("sprite_set_alpha_from_sprite", sprite, 99);  // nothing for a missing source
+    EXPECT_EQ(errors.Take(), "");
 }
