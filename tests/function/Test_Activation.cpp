@@ -226,3 +226,29 @@ TEST_F(Activation, InstanceIdGetWalksTheRoomsActiveList) {
     EXPECT_EQ(Call(nullptr, "instance_id_get", 2).real(), -4);
     EXPECT_EQ(Call(nullptr, "instance_id_get", -1).real(), -4);
 }
+
+TEST_F(Activation, BeforeTheFlushEachInstanceIsFoundOnceHoweverOftenItChanged) {
+    file.Objects().Add("obj_a");
+    Writer::Room& room = file.Rooms().Add("rm");
+    room.AddInstance(0, 0, 0).id = 100001;
+    room.AddInstance(0, 0, 0).id = 100002;
+    room.AddInstance(0, 0, 0).id = 100003;
+    StartRoom();
+    CInstance* self = At(100001);
+    // The caller is deactivated and activated again: listed twice, and in its object's lists.
+    Call(self, "instance_deactivate_all", true);
+    EXPECT_EQ(Call(self, "instance_find", 0, 0).real(), 100001);
+    EXPECT_EQ(Call(self, "instance_find", 0, 1).real(), -4);
+    Run_FlushDeferred();
+    // Woken twice in one event, from the deactivated list.
+    Call(self, "instance_activate_all");
+    Call(self, "instance_activate_object", 0);
+    const double found[] = {Call(self, "instance_find", 0, 0).real(), Call(self, "instance_find", 0, 1).real(),
+                            Call(self, "instance_find", 0, 2).real(), Call(self, "instance_find", 0, 3).real()};
+    EXPECT_EQ(found[0], 100001);
+    EXPECT_EQ(found[1] + found[2], 100002 + 100003);
+    EXPECT_EQ(found[3], -4);
+    Run_FlushDeferred();
+    EXPECT_EQ(Call(self, "instance_find", 0, 3).real(), -4);
+    EXPECT_EQ(Room_GetCurrent()->active.count, 3);
+}

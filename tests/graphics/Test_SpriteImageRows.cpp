@@ -1,7 +1,6 @@
 // The sprite and background rows that work on images, on a started device: new sprites and
 // backgrounds from a surface and from the screen, frames and strips saved as PNG files read back,
 // and textures made ahead of use.
-#include <optional>
 #include <string>
 
 #include "Files/Background/Background_Main.h"
@@ -9,6 +8,7 @@
 #include "Files/Graphics_API/Image_PNG.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Support/LoadSave.h"
+#include "Files/Support/Support_Paths.h"
 #include "Platform/MemoryManager.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/graphics/GraphicsFixture.h"
@@ -27,7 +27,8 @@ protected:
         GraphicsFixture::SetUp();
         ASSERT_TRUE(m_started);
         test::UseBuiltinTable();
-        m_data.emplace("XDG_DATA_HOME", m_dir.File("save").c_str());
+        // Files are written into a folder of the test's own, never into the working folder.
+        SavePrePend_Set(m_dir.Path() + "/");
         ASSERT_TRUE(Graphics_BeginFrame());
         Graphics_Clear(0xFF000000u, 1.0f, 0, 7);
         Draw_SetAlpha(1.0f);
@@ -36,7 +37,7 @@ protected:
         Graphics_EndFrame(false);
         Sprite_FreeAll();
         Background_Free();
-        m_data.reset();
+        SavePrePend_Set("");
         GraphicsFixture::TearDown();
     }
     // A surface of 8 x 4 pixels: its left half one script colour, its right half another.
@@ -63,7 +64,6 @@ protected:
         MemoryManager_Free(file);
         return out;
     }
-    std::optional<test::ScopedEnv> m_data;
     testsupport::TempDir m_dir;
     test::ScriptErrorCapture errors;
 };
