@@ -28,7 +28,7 @@ constexpr int32_t kSprite = 0;  // 16 x 16, origin at the top-left corner
 class Activation : public TracedGameTest {
 protected:
     Activation() {
-        if (Code_Function_Count() == 0) Game_RegisterFunctions();
+        test::UseBuiltinTable();
         Variable_BuiltIn_Init();
         sprites.Add(kSprite, 16, 16);
     }

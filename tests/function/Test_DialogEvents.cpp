@@ -25,7 +25,7 @@ namespace {
 class DialogEvents : public TracedGameTest {
 protected:
     DialogEvents() {
-        if (Code_Function_Count() == 0) InteractionFunctions_Register();
+        test::UseBuiltinTable();
         Variable_BuiltIn_Init();
         Console_SetHeadless(true);
     }

@@ -41,6 +41,7 @@ protected:
         Console_SetHeadless(false);
         Error_SetShowErrors(true);
         g_shown.clear();
+        g_answer = 0;
         Dialog_SetBoxes({ScriptedMessage, ScriptedQuestion});
     }
     void TearDown() override {
