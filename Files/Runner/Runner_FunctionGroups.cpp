@@ -10,6 +10,7 @@
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Particle.h"
 #include "Files/Function/Function_Platform.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Shader.h"
@@ -17,6 +18,9 @@
 #include "Files/Function/Tazu_Input.h"
 #include "Files/Function/Tazu_Device.h"
 #include "Files/Function/Tazu_Functions.h"
+#include "Files/IO/Http_Images.h"
+#include "Files/Networking/Network_Main.h"
+#include "Files/Run/Run_Async.h"
 #include "Files/Run/Run_PlatformHook.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Graphics/Graphics_Support.h"
@@ -46,6 +50,7 @@ void FunctionGroup_Register(FunctionGroup group) {
         case FunctionGroup::File:
             FileFunctions_SetCommandLine({Runner_ParameterCount, Runner_Parameter, CommandLine_Tokenize});
             FileFunctions_Register();
+            Http_InstallImageDownloads();
             break;
         case FunctionGroup::Resource:
             Sprite_RegisterFunctions();
@@ -74,6 +79,9 @@ void FunctionGroup_Register(FunctionGroup group) {
             AlphaBlend_RegisterBuiltins();
             GpuState_RegisterBuiltins();
             break;
+        case FunctionGroup::Particle:
+            Particle_RegisterFunctions();
+            break;
         case FunctionGroup::Misc:
             Misc_RegisterFunctions();
             break;
@@ -85,6 +93,10 @@ void FunctionGroup_Register(FunctionGroup group) {
             break;
         case FunctionGroup::Buffers:
             Buffer_RegisterFunctions();
+            break;
+        case FunctionGroup::Networking:
+            Network_SetEventRunner(Run_NetworkEvent);
+            Network_Init();
             break;
         case FunctionGroup::Shaders:
             Shader_RegisterBuiltins();
