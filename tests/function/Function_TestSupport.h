@@ -135,11 +135,6 @@ inline int32_t IndexOf(const char* name) {
     return id;
 }
 
-struct ExpectedRow {
-    const char* name;
-    int32_t argc;
-};
-
 // Compiled code binds built-ins by index: the rows stand in this order from index first, each
 // with its argument count and a routine of its own.
 inline void ExpectRowsFrom(int32_t first, const std::vector<ExpectedRow>& rows) {
