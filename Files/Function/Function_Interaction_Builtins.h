@@ -34,6 +34,20 @@ INTERACTION_BUILTIN(F_ShowMessage);
 INTERACTION_BUILTIN(F_ShowQuestion);
 INTERACTION_BUILTIN(F_GetString);
 INTERACTION_BUILTIN(F_GetInteger);
+INTERACTION_BUILTIN(F_JoystickExists);
+INTERACTION_BUILTIN(F_JoystickDirection);
+INTERACTION_BUILTIN(F_JoystickName);
+INTERACTION_BUILTIN(F_JoystickAxes);
+INTERACTION_BUILTIN(F_JoystickButtons);
+INTERACTION_BUILTIN(F_JoystickHasPov);
+INTERACTION_BUILTIN(F_JoystickCheckButton);
+INTERACTION_BUILTIN(F_JoystickXpos);
+INTERACTION_BUILTIN(F_JoystickYpos);
+INTERACTION_BUILTIN(F_JoystickZpos);
+INTERACTION_BUILTIN(F_JoystickRpos);
+INTERACTION_BUILTIN(F_JoystickUpos);
+INTERACTION_BUILTIN(F_JoystickVpos);
+INTERACTION_BUILTIN(F_JoystickPov);
 
 // The asynchronous dialogs (Function_DialogsAsync.cpp).
 INTERACTION_BUILTIN(F_ShowMessageAsync);
@@ -71,7 +85,3 @@ INTERACTION_BUILTIN(F_HighscoreAddCurrent);
 INTERACTION_BUILTIN(F_HighscoreValue);
 INTERACTION_BUILTIN(F_HighscoreName);
 INTERACTION_BUILTIN(F_DrawHighscore);
-
-// The body of the group's rows that the joystick service provides: they name it until that
-// service is built, and the result stays undefined.
-INTERACTION_BUILTIN(F_InteractionPending);

@@ -145,11 +145,6 @@ protected:
     ~GroupRegistration() override { Code_Function_Clear(); }
 };
 
-BuiltinFunctionPtr FunctionAt(int32_t index) {
-    BuiltinFunctionPtr function = nullptr;
-    Code_Function_Get(index, nullptr, &function, nullptr, nullptr);
-    return function;
-}
 
 }  // namespace
 
@@ -160,10 +155,6 @@ TEST_F(GroupRegistration, GameGroupInOrder) {
 
 TEST_F(GroupRegistration, InteractionGroupInOrderWithTheJoysticksOfTheOldFormat) {
     Check(FunctionGroup::Interaction, kInteraction, sizeof kInteraction / sizeof kInteraction[0]);
-    // Only the joystick rows wait for their service.
-    int32_t pending = 0;
-    for (int32_t i = 0; i < Code_Function_Count(); ++i) pending += FunctionAt(i) == &F_InteractionPending ? 1 : 0;
-    EXPECT_EQ(pending, 14);
 }
 
 TEST_F(GroupRegistration, ResourceGroupInOrder) {
