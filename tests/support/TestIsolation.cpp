@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Files/Graphics/Graphics_VertexBuffer.h"
+#include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Constant.h"
@@ -147,6 +149,8 @@ void ResetGlobalState() {
     Network_Reset();
     Async_ResetAll();
     Buffer_ResetAsync();
+    VertexBuffer_Reset();
+    VertexFormat_Reset();
     Buffer_DeleteAll();
     GameData_ClearFailure();
     DebugOverlay_Reset();
