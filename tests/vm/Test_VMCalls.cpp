@@ -48,7 +48,7 @@ protected:
     }
 
     // Loads the entries as scripts 0, 1, ... (script n runs code entry n) and runs script 0.
-    ScriptValue RunGame(const std::vector<Writer::BytecodeEntry>& entries) {
+    ScriptValue RunGame(const std::vector<Writer::BytecodeEntry>& entries, bool sound = true) {
         Writer::CGameDataWriter writer;
         writer.Header().version = 16;
         for (const Writer::BytecodeEntry& e : entries) writer.Scripts().Add(e.name);
@@ -65,8 +65,9 @@ protected:
             if (chunk.tag == GameData_Tag("FUNC")) Code_FunctionsLoad(chunk);
             at += 8 + size;
         }
-        EXPECT_FALSE(GameData_HasFailed());
         EXPECT_TRUE(Script_Prepare());
+        // Code is checked as its records are made.
+        EXPECT_EQ(GameData_HasFailed(), !sound);
         ScriptValue result;
         Value_MakeUndefined(&result);
         Script_Run(0, nullptr, nullptr, 0, &result, nullptr);
@@ -158,6 +159,16 @@ TEST_F(VMCalls, BuiltinsByNameAndTheTraceChain) {
 TEST_F(VMCalls, ACallOfAMissingScriptIsReported) {
     RunGame({{"scr_main", Writer::Assemble("call.i 100009 0\nret.v")}});
     EXPECT_EQ(VM_LastError(), "call to non-existent script\n");
+}
+
+TEST_F(VMCalls, MalformedCodeIsRefusedAtLoad) {
+    const char* programs[] = {"word 0xB6000010", "word 0x33000000", "word 0xC0000000"};
+    for (const char* program : programs) {
+        RunGame({{"scr_main", Writer::Assemble(program)}}, false);
+        ASSERT_NE(Script_Get(0), nullptr);
+        EXPECT_EQ(Script_Get(0)->GetCode()->bytecode, nullptr) << program;
+        GameData_ClearFailure();
+    }
 }
 
 }  // namespace
