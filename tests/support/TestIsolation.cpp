@@ -21,6 +21,7 @@
 #include "Files/Code/Code_Object.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Dialogs.h"
+#include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Platform.h"
 #include "Files/Function/Tazu_Functions.h"
@@ -55,6 +56,9 @@
 #include "Files/Runner/Runner_StartUp.h"
 #include "Platform/Host.h"
 #include "Files/Support/Support_Paths.h"
+#include "Files/Steam/Steam_Main.h"
+#include "Files/Steam/AchievementCache.h"
+#include "Files/IAP/IAP_Main.h"
 
 namespace test {
 
@@ -135,6 +139,11 @@ void ResetGlobalState() {
     Audio_SetNoAudio(false);
     Sound_LegacyReset();
     Sound_ResetDebugOverlay();
+    Steam_Reset();
+    IAP_Reset();
+    AchievementCache_Clear();
+    Achievements_SetEnabled(false);
+    AchievementCache_SetPlatform({});
     // Queued requests hold maps and may own buffers: they go first, transfers in flight before them.
     Http_Shutdown();
     Network_Reset();
@@ -146,6 +155,7 @@ void ResetGlobalState() {
     Platform_ResetModule();
     Clipboard_Reset();
     Dialog_SetBoxes({});
+    HighScore_Reset();
 }
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
