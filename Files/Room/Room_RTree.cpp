@@ -106,10 +106,15 @@ RTreeRect RTree::RootCover() const { return m_root->count > 0 ? Cover(m_root) : 
 int32_t RTree::PickBranch(const RTreeRect& rect, const Node* node) {
     int32_t best = 0;
     float bestGrowth = 0.0f, bestArea = 0.0f;
+    // Each corner is turned into a float once: turning an integer into a float keeps order, so
+    // the float of a min or max is the min or max of the floats, and the areas come out as Area
+    // computes them.
+    const float nx1 = float(rect.minX), ny1 = float(rect.minY), nx2 = float(rect.maxX), ny2 = float(rect.maxY);
     for (int32_t i = 0; i < node->count; ++i) {
         const RTreeRect& r = node->branches[i].rect;
-        const float area = Area(r);
-        const float growth = Area(Combine(rect, r)) - area;
+        const float x1 = float(r.minX), y1 = float(r.minY), x2 = float(r.maxX), y2 = float(r.maxY);
+        const float area = (x2 - x1) * (y2 - y1);
+        const float growth = (std::max(x2, nx2) - std::min(x1, nx1)) * (std::max(y2, ny2) - std::min(y1, ny1)) - area;
         if (i == 0 || growth < bestGrowth || (growth == bestGrowth && area < bestArea)) {
             best = i;
             bestGrowth = growth;
