@@ -15,6 +15,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_Main.h"
+#include "Files/Code/Code_Object.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Dialogs.h"
 #include "Files/Function/Function_Misc.h"
@@ -25,7 +26,9 @@
 #include "Files/Sound/Sound_Legacy.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Sound_Main.h"
+#include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Graphics_Gui.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Base/Timer.h"
@@ -38,6 +41,7 @@
 #include "Files/Object/Instance_Class.h"
 #include "Files/Run/Run_Loop.h"
 #include "Files/Object/Object_Pass.h"
+#include "Files/Particle/Particle_Main.h"
 #include "Files/Physics/Physics_Main.h"
 #include "Files/Code/Code_Pending.h"
 #include "Files/Runner/Runner_CommandLine.h"
@@ -84,11 +88,18 @@ void ResetGlobalState() {
     Batch_SetIntelMode(false);
     Batch_SetBaseTextureStage(0);
     Draw_SetCurrentInstance(nullptr);
+    // The default font is made on first use with a texture page that a later test's texture
+    // reset may have given to another image; a pending device reset belongs to its own test.
+    Font_FreeDefault();
+    Graphics_SetResetCountdown(0);
+    // Pooled script objects keep the blocks of their variable lists until they are reused.
+    TZObjectBase_FreePool();
     Surface_Reset();
     Host_Reset();
     Window_Reset();
     WindowCoords_Reset();
     Frame_Reset();
+    Particle_Init();
     GUI_Reset();
     VectorQuality_Reset();
     GC_ResetPasses();
