@@ -5,6 +5,8 @@
 #include <cstdint>
 
 void InteractionFunctions_Register();
+// The 22 gesture settings built-ins, registered in place of the joysticks' for new-format data.
+void Gesture_Register();
 
 // The keyboard test compiled code also calls directly: 0 no key held, 1 any key, 2..255 that
 // key; 1 or 0.
@@ -13,3 +15,11 @@ int32_t Keyboard_Check(int32_t key);
 bool Mouse_CheckButton(int32_t button, int32_t device);
 bool Mouse_CheckButtonPressed(int32_t button, int32_t device);
 bool Mouse_CheckButtonReleased(int32_t button, int32_t device);
+
+// The highscore table of ten places, best first: clearing gives every place the name of an empty
+// place and the score 0; an entry goes before the first place with a lower score (equal scores
+// keep the older entry first) and the last place drops out.
+void HighScore_Clear();
+void HighScore_Add(const char* name, int32_t score);
+// Back to the start: empty places named "<nobody>" (tests).
+void HighScore_Reset();

@@ -5,18 +5,24 @@
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Function/Function_Gamepad.h"
 #include "Files/Function/Function_GpuState.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Particle.h"
+#include "Files/Function/Function_Physics.h"
 #include "Files/Function/Function_Platform.h"
+#include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Shader.h"
 #include "Files/Function/Function_Sound.h"
 #include "Files/Function/Tazu_Input.h"
 #include "Files/Function/Tazu_Device.h"
 #include "Files/Function/Tazu_Functions.h"
+#include "Files/IO/Http_Images.h"
+#include "Files/Networking/Network_Main.h"
+#include "Files/Run/Run_Async.h"
 #include "Files/Run/Run_PlatformHook.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Graphics/Graphics_Support.h"
@@ -24,10 +30,12 @@
 #include "Files/Room/Room_Main.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Script/Script_Main.h"
+#include "Files/Timeline/Timeline_Main.h"
 #include "Files/Sprite/Sprite_Functions.h"
 #include "Files/Function/Variable_Register.h"
 #include "Files/Support/Support_Paths.h"
 #include "Files/Runner/Runner_StartUp.h"
+#include "Files/Steam/Steam_Main.h"
 
 namespace {
 // tzg_player_run comes back to the game running now.
@@ -45,17 +53,19 @@ void FunctionGroup_Register(FunctionGroup group) {
         case FunctionGroup::File:
             FileFunctions_SetCommandLine({Runner_ParameterCount, Runner_Parameter, CommandLine_Tokenize});
             FileFunctions_Register();
+            Http_InstallImageDownloads();
             break;
         case FunctionGroup::Resource:
-            // Of the resource rows, those of sprites, backgrounds, fonts, scripts, objects, rooms
-            // and paths exist so far.
             Sprite_RegisterFunctions();
             Background_RegisterFunctions();
+            SoundResource_RegisterFunctions();
             Font_RegisterFunctions();
             Script_RegisterFunctions();
+            Path_RegisterFunctions();
+            Timeline_RegisterFunctions();
             Object_RegisterFunctions();
             Room_RegisterFunctions();
-            Path_RegisterFunctions();
+            Asset_RegisterFunctions();
             break;
         case FunctionGroup::Math:
             Math_RegisterFunctions();
@@ -84,11 +94,22 @@ void FunctionGroup_Register(FunctionGroup group) {
         case FunctionGroup::Sound:
             Sound_RegisterFunctions();
             break;
+        case FunctionGroup::Physics:
+            Physics_RegisterFunctions();
+            break;
+        case FunctionGroup::Gamepad:
+            Gamepad_RegisterFunctions();
+            break;
         case FunctionGroup::Buffers:
             Buffer_RegisterFunctions();
             break;
+        case FunctionGroup::Networking:
+            Network_SetEventRunner(Run_NetworkEvent);
+            Network_Init();
+            break;
         case FunctionGroup::Shaders:
             Shader_RegisterBuiltins();
+            Steam_RegisterFunctions();
             Push_RegisterFunctions();
             break;
         case FunctionGroup::Tazu:
