@@ -8,6 +8,7 @@
 
 #include "Files/Graphics/Graphics_VertexBuffer.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
+#include "Files/VM/VM_Exec.h"
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Constant.h"
@@ -97,6 +98,7 @@ void ResetGlobalState() {
     Game_SetNewFormat(false);
     Error_Reset();
     Script_ResetErrorState();
+    VM_Reset();
     Value_SetEpsilon(1e-10);
     Date_SetUseLocalTime(true);
     CameraManager_Free();
