@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Files/Graphics/Graphics_Primitive3D.h"
 #include "Files/Graphics/Graphics_VertexBuffer.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/VM/VM_Exec.h"
@@ -152,6 +153,7 @@ void ResetGlobalState() {
     Async_ResetAll();
     Buffer_ResetAsync();
     VertexBuffer_Reset();
+    Primitive3D_Reset();
     VertexFormat_Reset();
     Buffer_DeleteAll();
     GameData_ClearFailure();
