@@ -25,3 +25,18 @@ void Primitive3D_Flush();
 int32_t Primitive3D_Count();
 const BatchVertexNormal* Primitive3D_Vertices();
 void Primitive3D_Reset();
+
+// The solid shapes, in the draw colour, textured with the given repeats; texture repetition is
+// on while they draw and as it was afterwards.
+void Shape3D_DrawBlock(float x1, float y1, float z1, float x2, float y2, float z2, intptr_t texture, float hrepeat,
+                       float vrepeat);
+void Shape3D_DrawCylinder(float x1, float y1, float z1, float x2, float y2, float z2, intptr_t texture, float hrepeat,
+                          float vrepeat, bool closed, int32_t steps);
+void Shape3D_DrawCone(float x1, float y1, float z1, float x2, float y2, float z2, intptr_t texture, float hrepeat,
+                      float vrepeat, bool closed, int32_t steps);
+void Shape3D_DrawEllipsoid(float x1, float y1, float z1, float x2, float y2, float z2, intptr_t texture, float hrepeat,
+                           float vrepeat, int32_t steps);
+void Shape3D_DrawWall(float x1, float y1, float z1, float x2, float y2, float z2, intptr_t texture, float hrepeat,
+                      float vrepeat);
+void Shape3D_DrawFloor(float x1, float y1, float z1, float x2, float y2, float z2, intptr_t texture, float hrepeat,
+                       float vrepeat);
