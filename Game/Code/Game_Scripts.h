@@ -21,6 +21,26 @@ constexpr double spr_Splash3 = 771;
 constexpr double spr_Mouse = 768;
 constexpr double spr_Mouse2 = 767;
 constexpr double snd_Intro1 = 74;
+constexpr double spr_Explo1 = 700;
+constexpr double spr_Explo2 = 701;
+constexpr double spr_Fire = 702;
+constexpr double spr_Explosion3 = 703;
+constexpr double spr_Explosion2 = 704;
+constexpr double spr_Explosion = 705;
+constexpr double spr_Spark = 706;
+constexpr double spr_WindowParticle = 707;
+constexpr double spr_Blood = 708;
+constexpr double spr_Blood2 = 709;
+constexpr double spr_Headshot = 710;
+constexpr double spr_HitsEf = 711;
+constexpr double spr_Hits2Ef = 712;
+constexpr double spr_Rain = 713;
+constexpr double spr_Alert = 714;
+constexpr double spr_Checkmark = 715;
+constexpr double spr_Handbrake = 716;
+constexpr double pt_shape_circle = 5;
+constexpr double pt_shape_ring = 6;
+constexpr double pt_shape_smoke = 12;
 constexpr double ag_sounds = 1;
 constexpr double ag_music = 2;
 
@@ -31,5 +51,9 @@ QVL_FUNCTION(qvl_Script_update_options);
 QVL_FUNCTION(qvl_Script_scr_Resolution);
 QVL_FUNCTION(qvl_Script_room_fade);
 QVL_FUNCTION(qvl_Script_audio_play_sound2);
+QVL_FUNCTION(qvl_Script_create_part_type_sprite);
+QVL_FUNCTION(qvl_Script_text_hints);
+QVL_FUNCTION(qvl_Script_scr_Hints);
+QVL_FUNCTION(qvl_Script_console_check);
 
 }  // namespace game

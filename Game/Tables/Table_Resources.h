@@ -26,7 +26,7 @@ extern const ObjectRecord kObjects[kObjectCount];
 const ObjectRecord& Object(int32_t index);
 
 // Sprite kinds pick the procedural art's shape and colour family.
-enum class ArtKind { Controller, Interface, Splash, Vehicle, Placeholder };
+enum class ArtKind { Controller, Interface, Splash, Vehicle, Effect, Placeholder };
 struct SpriteRecord {
     int32_t index;
     const char* name;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "Files/Base/GameData.h"
@@ -17,7 +18,9 @@
 #include "Files/Function/Function_GpuState.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Function/Function_Math.h"
+#include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Particle.h"
 #include "Files/Function/Function_Shader.h"
 #include "Files/Function/Function_Sound.h"
 #include "Files/Function/Tazu_Input.h"
@@ -101,6 +104,7 @@ protected:
         ASSERT_TRUE(Object_Prepare());
         ASSERT_TRUE(Room_Prepare());
         fntest::Call("random_set_seed", seed);
+        if (beforeStart) beforeStart();
         Run_GameStart();
     }
 
@@ -145,6 +149,8 @@ protected:
         return nullptr;
     }
 
+    // Runs once the file is loaded, before the first room starts (globals a test sets up).
+    std::function<void()> beforeStart;
     testsupport::GameFolders folders;
     test::ScriptErrorCapture errors;
     fntest::ScopedBuiltins builtins{{"instance_create", Game_RegisterFunctions},
@@ -156,7 +162,9 @@ protected:
                                     {"device_mouse_raw_x", Tazu_RegisterInputFunctions},
                                     {"qvl_release_mode", Platform_RegisterBuiltins},
                                     {"audio_play_sound", Sound_RegisterFunctions},
-                                    {"draw_enable_alphablend", AlphaBlend_RegisterBuiltins}};
+                                    {"draw_enable_alphablend", AlphaBlend_RegisterBuiltins},
+                                    {"part_system_create", Particle_RegisterFunctions},
+                                    {"keyboard_check", InteractionFunctions_Register}};
     test::LoadedGame game;
     Writer::CGameDataWriter file;
 };

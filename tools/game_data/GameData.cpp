@@ -59,6 +59,13 @@ std::vector<uint8_t> DrawFrame(const game::SpriteRecord& s, int frame) {
                     if (body) put(x, y, {uint8_t(120 + frame * 20), 30, 40, 255});
                     break;
                 }
+                case ArtKind::Effect: {
+                    // A soft blob that grows with the frame, so particle animations show.
+                    const double r = 0.5 + 0.12 * frame;
+                    const double d = std::hypot((x + 0.5) / s.width - 0.5, (y + 0.5) / s.height - 0.5) / r * 2;
+                    if (d < 1) put(x, y, {255, 255, 255, uint8_t(255 * (1 - d * d))});
+                    break;
+                }
                 case ArtKind::Controller:
                     if (edge) put(x, y, {255, 0, 255, 255});
                     break;

@@ -1,0 +1,310 @@
+// The in-game controller: what its Create event sets up in a play room, its per-step work and
+// alarms, the developer console, and what its room end frees.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Files/Function/Function_Dialogs.h"
+#include "Files/Graphics/Graphics_Surfaces.h"
+#include "Files/Motion/Motion_Grid.h"
+#include "Files/Particle/Particle_Main.h"
+#include "Files/Particle/Particle_Records.h"
+#include "tests/game/GameTestSupport.h"
+
+namespace {
+
+using gametest::GameTest;
+using qvl::Value;
+namespace v = game::v;
+namespace obj = game::obj;
+namespace rm = game::rm;
+
+constexpr int32_t kSprController = 444;
+
+class GameController : public GameTest {
+protected:
+    // The game starts in the room, with the controller placed first.
+    void StartIn(int32_t room, double seed = 1) {
+        Place(obj::obj_Game, 960, 540, room);
+        file.Header().roomOrder = std::vector<int32_t>{room};
+        Start(seed);
+        controller = First(obj::obj_Game);
+        ASSERT_NE(controller, nullptr);
+    }
+    // A solid block of the game's world: a 64 x 64 box whose object descends from obj_ParentBlock.
+    void SolidWorld() {
+        file.Objects()[obj::obj_ParentBlock].sprite = kSprController;
+        file.Objects()[obj::obj_WallParent].sprite = kSprController;
+        file.Objects()[obj::obj_WallParent].parent = obj::obj_ParentBlock;
+    }
+    Value Get(qvl::GameVar var, int32_t element = kArrayNoIndex) const {
+        Value out;
+        Variable_GetByIndex(controller, var.Id(), element, out.Raw());
+        return out;
+    }
+    void Set(qvl::GameVar var, const Value& value) {
+        Variable_SetByIndex(controller, var.Id(), kArrayNoIndex, const_cast<ScriptValue*>(value.Raw()));
+    }
+    static void SetGlobal(const char* name, const Value& value, int32_t element = kArrayNoIndex) {
+        Variable_SetByIndex(Code_GlobalSelf(), GlobalId(name), element, const_cast<ScriptValue*>(value.Raw()));
+    }
+    static int32_t Count(int32_t object) {
+        int32_t n = 0;
+        for (CInstance* i = Room_GetCurrent()->active.first; i; i = i->next) n += i->object_index == object && !i->marked;
+        return n;
+    }
+    static int32_t LiveSystems() {
+        int32_t n = 0;
+        for (int32_t i = 0; i < ParticleSystem_Count(); ++i) n += ParticleSystem_Exists(i);
+        return n;
+    }
+    static int32_t LiveSurfaces() {
+        int32_t n = 0;
+        for (int32_t i = 0; i < Surface_Count(); ++i) n += Surface_Exists(i);
+        return n;
+    }
+    static int32_t LiveGrids() {
+        int32_t n = 0;
+        for (int32_t i = 0; i < 4096; ++i) n += MotionGrid_Get(i) != nullptr;
+        return n;
+    }
+
+    CInstance* controller = nullptr;
+};
+
+// ---- set-up -----------------------------------------------------------------------------
+
+TEST_F(GameController, SetsItsStartValuesAndAlarms) {
+    SetGlobal("Traffic", 2);
+    StartIn(rm::rm_Mission7);
+    const std::pair<qvl::GameVar, Value> table[] = {
+        {v::black, 1},          {v::frameskip, 0},        {v::Traffic, 0},           {v::Appear, 0},
+        {v::hintfade, 0},       {v::hintfadedr, 0},       {v::maxfps, 0},            {v::minfps, 9999},
+        {v::hintsready, 0},     {v::i, 1000},             {v::cheat, ""},            {v::SpeedBlur, 0.05},
+        {v::curvealpha, 0},     {v::bl1, 0},              {v::bl2, 0},               {v::var_scope, 0},
+        {v::var_circle_radius, 0.14}, {v::var_circle_zoom_min, 0.4}, {v::var_circle_zoom_max, 0.6},
+        {v::dis, 1},            {v::dis2, 1},             {v::glitch, 0},            {v::update, 0},
+        {v::glitch_on, 0},      {v::shizo_surf, 0},       {v::var_resolution_x, 1920}, {v::var_resolution_y, 1080},
+    };
+    for (const auto& [var, value] : table) EXPECT_TRUE(Get(var) == value) << "slot " << var.slot << " is " << Get(var).Real();
+    EXPECT_TRUE(Global("Traffic") == 0) << "every room starts in phase 0";
+    // The alarms: 500, 200, 5 and 60 steps.
+    const int32_t alarms[] = {500, 200, 5, 60};
+    for (int32_t n = 0; n < 4; ++n) EXPECT_TRUE(Var(controller, "alarm", n) == alarms[n]) << "alarm " << n;
+    // A thousand empty hint texts.
+    EXPECT_TRUE(Get(v::Hint, 0) == "");
+    EXPECT_TRUE(Get(v::Hint, 500) == "");
+    EXPECT_TRUE(Get(v::Hint, 999) == "");
+    EXPECT_EQ(errors.Take(), "");
+}
+
+TEST_F(GameController, MakesThreeParticleSystemsAtTheirDepths) {
+    StartIn(rm::rm_Game);
+    const std::pair<const char*, float> systems[] = {{"ParticleA", -100000}, {"ParticleB", 100000}, {"ParticleC", 99000}};
+    for (const auto& [name, depth] : systems) {
+        ParticleSystem* system = ParticleSystem_Get(int32_t(Global(name).Real()));
+        ASSERT_NE(system, nullptr) << name;
+        EXPECT_EQ(system->depth, depth) << name;
+    }
+    EXPECT_EQ(int32_t(Global("ParticleB").Real()), int32_t(Global("ParticleA").Real()) + 1) << "made in order";
+}
+
+// Every type with all its settings. Colours: count then start, middle, end (one: white).
+struct TypeRow {
+    qvl::GameVar var;
+    int32_t sprite, shape;
+    int animate, stretch, random;
+    float size[4];
+    float scale[2];
+    int32_t colourMode;
+    int32_t colour[3];
+    float alpha[3];
+    int32_t additive;
+    float speed[4], direction[4], orientation[4];
+    int relative;
+    int32_t life[2];
+};
+
+TEST_F(GameController, MakesEveryParticleTypeWithItsSettings) {
+    StartIn(rm::rm_Game);
+    constexpr int32_t W = 0xFFFFFF;
+    const TypeRow rows[] = {
+        {v::Explo1, 700, 0, 0, 1, 0, {0.6f, 0.8f, -0.001f, 0}, {1, 1}, kColourOne, {W, W, W}, {0.75f, 0.375f, 0}, 1,
+         {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 360, 0, 0}, 0, {30, 30}},
+        {v::Explo2, 701, 0, 0, 1, 0, {0.5f, 1, -0.01f, 0}, {1, 1}, kColourOne, {W, W, W}, {0.75f, 0.375f, 0}, 1,
+         {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 360, 0, 0}, 0, {15, 20}},
+        {v::Fire, 702, 0, 1, 0, 0, {0.1f, 0.4f, 0.2f, -0.2f}, {1, 0.5f}, kColourThree, {8186879, 4055, 0}, {0.25f, 1, 0},
+         1, {0.5f, 1, 0.001f, 0.001f}, {70, 110, 0.001f, 0.001f}, {70, 110, 0.001f, 0.001f}, 1, {10, 30}},
+        {v::Explosion4, 703, 0, 1, 0, 0, {2, 2.5f, 0.01f, 0}, {1, 1}, kColourOne, {W, W, W}, {1, 0, 0}, 1,
+         {0, 0.1f, 0.01f, 0.01f}, {0, 359, 0.5f, 10}, {0, 359, 0.1f, 0.1f}, 1, {90, 110}},
+        {v::Explosion3, 704, 0, 1, 1, 0, {1, 2, 0.03f, 0.01f}, {1, 1}, kColourOne, {W, W, W}, {1, 0, 0}, 0,
+         {0, 0.1f, 0.01f, 0.01f}, {0, 359, 0.5f, 10}, {0, 359, 0.1f, 0.1f}, 1, {90, 100}},
+        {v::Explosion, 705, 0, 0, 0, 1, {0, 1, 0.1f, 0.2f}, {1, 1}, kColourOne, {W, W, W}, {0, 1, 0}, 1,
+         {0.1f, 0.4f, 0.05f, 0.05f}, {0, 359, 1, 10}, {0, 359, 0.1f, 0.1f}, 1, {30, 50}},
+        {v::Spark, 706, 0, 0, 1, 0, {1, 1.5f, 0, 0}, {1, 1}, kColourOne, {W, W, W}, {1, 1, 0.5f}, 0,
+         {0.1f, 0.4f, 0.05f, 0.05f}, {0, 359, 1, 10}, {0, 359, 0.1f, 0.1f}, 1, {20, 30}},
+        {v::Window, 707, 0, 0, 0, 1, {1, 1, 0, 0}, {1, 1}, kColourOne, {W, W, W}, {1, 0.7f, 0}, 0,
+         {1, 7, -0.1f, 0}, {0, 359, 0, 0}, {0, 359, 0.1f, 0.1f}, 1, {25, 60}},
+        {v::Blood, 708, 0, 0, 0, 1, {1.2f, 2, 0.1f, 0.05f}, {1, 1}, kColourTwo, {11053224, 9537153, 0}, {0, 0.3f, 0},
+         0, {0.2f, 0.3f, 0, 0}, {0, 359, 1, 10}, {0, 359, 0.1f, 0.1f}, 1, {10, 30}},
+        {v::Blood2, 709, 0, 0, 0, 1, {0.75f, 1, 0, 0}, {1, 1}, kColourTwo, {223, 122, 0}, {0.5f, 1, 0}, 0,
+         {1, 4, -0.05f, 0}, {0, 359, 0, 10}, {0, 359, 0.1f, 0.1f}, 1, {50, 75}},
+        {v::Blood3, 709, 0, 0, 0, 1, {1, 3, 0, 0}, {1, 1}, kColourOne, {W, W, W}, {1, 1, 0}, 0,
+         {6, 10, -0.1f, 0}, {0, 359, 0, 0}, {0, 359, 0.1f, 0.1f}, 1, {20, 30}},
+        {v::Smoke2, -1, 12, 1, 0, 0, {0.7f, 1.5f, 0.1f, 0.05f}, {0.5f, 0.5f}, kColourThree, {0, 9537153, 3946804},
+         {0, 0.2f, 0}, 0, {0.2f, 0.3f, 0.1f, 0}, {0, 359, 1, 10}, {0, 359, 0.1f, 0.1f}, 1, {5, 40}},
+        {v::Smoke, -1, 12, 1, 0, 0, {1.2f, 2, 0.1f, 0.05f}, {0.8f, 0.8f}, kColourTwo, {11053224, 9537153, 0},
+         {0, 0.1f, 0}, 0, {0.2f, 0.3f, 0, 0}, {0, 359, 1, 10}, {0, 359, 0.1f, 0.1f}, 1, {10, 30}},
+        {v::DamageSmoke, -1, 12, 1, 0, 0, {0.2f, 1.8f, 0.3f, 0.05f}, {0.4f, 0.4f}, kColourTwo, {12631219, 4078389, 0},
+         {0, 0.15f, 0}, 0, {0, 2, 0.1f, 0.1f}, {0, 359, 1, 10}, {0, 359, 0.1f, 0.1f}, 1, {15, 40}},
+        {v::Headshot, 710, 0, 0, 0, 1, {1, 1, 0.01f, 0.05f}, {1, 1}, kColourOne, {W, W, W}, {0.5f, 1, 0}, 0,
+         {1, 3, 0.05f, 0.5f}, {80, 100, 0.01f, 0.01f}, {0, 0, 0.01f, 0.01f}, 0, {30, 35}},
+        {v::Hit, 711, 0, 0, 0, 1, {0.2f, 0.3f, 0.05f, 0.05f}, {1, 1}, kColourOne, {W, W, W}, {0, 1, 0}, 0,
+         {1, 3, 0.1f, 0.5f}, {-30, 30, 1, 2}, {-30, 10, 0.1f, 0.1f}, 1, {20, 30}},
+        {v::Hit2, 712, 0, 0, 0, 1, {0.2f, 0.3f, 0.05f, 0.05f}, {1, 1}, kColourOne, {W, W, W}, {0, 1, 0}, 0,
+         {1, 3, 0.1f, 0.5f}, {-30, 30, 1, 2}, {-30, 10, 0.1f, 0.1f}, 1, {20, 30}},
+        {v::Interact, -1, 6, 1, 0, 0, {1, 1, 0.05f, 0.05f}, {1, 1}, kColourThree, {10831630, 16761873, 10831630},
+         {0, 1, 0}, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0, {100, 100}},
+        {v::Interact2, -1, 6, 1, 0, 0, {1, 1, 0.05f, 0.05f}, {1, 1}, kColourThree, {6273024, 9106201, 6273024},
+         {0, 1, 0}, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0, {100, 100}},
+        {v::Rain, 713, 0, 1, 1, 0, {1, 0.5f, -0.03f, -0.1f}, {1, 1}, kColourOne, {W, W, W}, {1, 0.5f, 0}, 0,
+         {15, 30, 0.05f, 0.01f}, {300, 320, 0.5f, 10}, {40, 50, 0, 0.01f}, 0, {100, 200}},
+        {v::Rain2, 713, 0, 1, 1, 0, {1, 0.5f, -0.03f, -0.1f}, {0.75f, 0.75f}, kColourOne, {W, W, W}, {0.5f, 0.25f, 0}, 0,
+         {15, 25, 0.05f, 0.01f}, {300, 320, 0.5f, 10}, {40, 50, 0, 0.01f}, 0, {100, 200}},
+        {v::PurpleGlow, -1, 5, 1, 0, 0, {0.6f, 0.6f, 0.025f, 0.025f}, {1, 1}, kColourTwo, {10748774, 15470010, 0},
+         {0, 1, 0}, 1, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0, {75, 75}},
+        {v::YellowGlow, -1, 5, 1, 0, 0, {0.6f, 0.6f, 0.025f, 0.025f}, {1, 1}, kColourTwo, {30975, 58623, 0},
+         {0, 1, 0}, 1, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0, {75, 75}},
+        {v::BlueGlow, -1, 5, 1, 0, 0, {0.6f, 0.6f, 0.025f, 0.025f}, {1, 1}, kColourTwo, {16763191, 12214796, 0},
+         {0, 1, 0}, 1, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0, {75, 75}},
+        {v::Alert, 714, 0, 1, 0, 1, {0.2f, 0.3f, 0.025f, 0.025f}, {1, 1}, kColourOne, {W, W, W}, {0, 1, 0}, 0,
+         {1, 3, 0.1f, 0.5f}, {-30, 30, 1, 2}, {-30, 10, 0.05f, 0.1f}, 1, {40, 50}},
+        {v::Check, 715, 0, 1, 0, 1, {0.2f, 0.3f, 0.025f, 0.025f}, {1, 1}, kColourOne, {W, W, W}, {0, 1, 0}, 0,
+         {0.7f, 0.7f, 0.1f, 0.1f}, {80, 100, -0.5f, 0.5f}, {-100, -80, 0.01f, 0.1f}, 1, {42, 42}},
+        {v::Handbrake, 716, 0, 0, 0, 0, {0.9f, 1, 0, 0}, {1, 1}, kColourOne, {W, W, W}, {1, 1, 0}, 0,
+         {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, 1, {400, 500}},
+    };
+    std::vector<int32_t> indices;
+    for (const TypeRow& row : rows) {
+        SCOPED_TRACE("type in slot " + std::to_string(row.var.slot));
+        const ParticleType* t = ParticleType_Get(int32_t(Get(row.var).Real()));
+        ASSERT_NE(t, nullptr);
+        indices.push_back(int32_t(Get(row.var).Real()));
+        EXPECT_EQ(t->sprite, row.sprite);
+        EXPECT_EQ(t->shape, row.shape);
+        if (row.sprite >= 0) {
+            EXPECT_EQ(int(t->animate), row.animate);
+            EXPECT_EQ(int(t->stretch), row.stretch);
+            EXPECT_EQ(int(t->randomFrame), row.random);
+        }
+        const float size[] = {t->sizeMin, t->sizeMax, t->sizeIncrease, t->sizeWiggle};
+        const float speed[] = {t->speedMin, t->speedMax, t->speedIncrease, t->speedWiggle};
+        const float direction[] = {t->directionMin, t->directionMax, t->directionIncrease, t->directionWiggle};
+        const float orientation[] = {t->orientationMin, t->orientationMax, t->orientationIncrease, t->orientationWiggle};
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_FLOAT_EQ(size[k], row.size[k]) << "size " << k;
+            EXPECT_FLOAT_EQ(speed[k], row.speed[k]) << "speed " << k;
+            EXPECT_FLOAT_EQ(direction[k], row.direction[k]) << "direction " << k;
+            EXPECT_FLOAT_EQ(orientation[k], row.orientation[k]) << "orientation " << k;
+        }
+        EXPECT_EQ(int(t->orientationRelative), row.relative);
+        EXPECT_FLOAT_EQ(t->xScale, row.scale[0]);
+        EXPECT_FLOAT_EQ(t->yScale, row.scale[1]);
+        EXPECT_EQ(t->colourMode, row.colourMode);
+        const int colours = row.colourMode == kColourThree ? 3 : row.colourMode == kColourTwo ? 2 : 1;
+        for (int k = 0; k < colours; ++k) EXPECT_EQ(t->colour[k], row.colour[k]) << "colour " << k;
+        EXPECT_FLOAT_EQ(t->alphaStart, row.alpha[0]);
+        EXPECT_FLOAT_EQ(t->alphaMiddle, row.alpha[1]);
+        EXPECT_FLOAT_EQ(t->alphaEnd, row.alpha[2]);
+        EXPECT_EQ(t->additive, row.additive);
+        EXPECT_EQ(t->lifeMin, row.life[0]);
+        EXPECT_EQ(t->lifeMax, row.life[1]);
+        EXPECT_FLOAT_EQ(t->gravityAmount, 0);
+    }
+    // Made one after another, Explo1 first and Handbrake last.
+    for (size_t k = 1; k < indices.size(); ++k) EXPECT_EQ(indices[k], indices[k - 1] + 1);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+struct CompanionCase {
+    int32_t room;
+    double weather;
+    int32_t rain;
+    bool grid;
+};
+
+class GameControllerRooms : public GameController, public ::testing::WithParamInterface<CompanionCase> {};
+
+// Rain only in the city with weather on; a grid everywhere but the city.
+TEST_P(GameControllerRooms, CreatesItsCompanionsAtItsPosition) {
+    const CompanionCase c = GetParam();
+    beforeStart = [&] {
+        SetGlobal("WeatherEffects", c.weather);
+        SetGlobal("Grid", -7);
+    };
+    StartIn(c.room);
+    for (const int32_t o : {obj::obj_Map, obj::obj_LightMap, obj::obj_ShadowMap, obj::obj_Mission}) {
+        EXPECT_EQ(Count(o), 1) << "object " << o;
+        CInstance* i = First(o);
+        ASSERT_NE(i, nullptr);
+        EXPECT_EQ(i->x, 960);
+        EXPECT_EQ(i->y, 540);
+    }
+    EXPECT_EQ(Count(obj::obj_Rain), c.rain);
+    if (c.grid) {
+        EXPECT_NE(MotionGrid_Get(int32_t(Global("Grid").Real())), nullptr);
+    } else {
+        EXPECT_TRUE(Global("Grid") == -7) << "the city keeps what Grid held";
+    }
+    EXPECT_EQ(errors.Take(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, GameControllerRooms,
+                         ::testing::Values(CompanionCase{rm::rm_Game, 1, 1, false}, CompanionCase{rm::rm_Game, 0, 0, false},
+                                           CompanionCase{rm::rm_Mission3, 1, 0, true},
+                                           CompanionCase{rm::rm_FightClub, 1, 0, true}));
+
+// The grid of a mission room: 32-pixel cells over the room, blocked where the solid world is.
+TEST_F(GameController, BlocksTheGridCellsUnderTheSolidWorld) {
+    SolidWorld();
+    // A wall (a child of obj_ParentBlock) over cells 3 to 5, and a block reaching past the grid's
+    // right edge at 4992.
+    Place(obj::obj_WallParent, 100, 100, rm::rm_Mission3);
+    Place(obj::obj_ParentBlock, 4960, 640, rm::rm_Mission3);
+    StartIn(rm::rm_Mission3);
+    CGrid* grid = MotionGrid_Get(int32_t(Global("Grid").Real()));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->HorizontalCells(), 156);
+    EXPECT_EQ(grid->VerticalCells(), 156);
+    const struct {
+        int32_t h, v, value;
+    } cells[] = {{3, 3, -1}, {5, 5, -1}, {4, 3, -1}, {2, 3, 0}, {6, 4, 0}, {3, 6, 0}, {155, 20, -1}, {155, 22, 0}, {154, 20, 0}};
+    for (const auto& c : cells) EXPECT_EQ(grid->GetCell(c.h, c.v), c.value) << c.h << ", " << c.v;
+    EXPECT_EQ(errors.Take(), "");
+}
+
+// ---- room end ---------------------------------------------------------------------------
+
+// Fifty room changes between the city and a mission room leave no system, grid or surface.
+TEST_F(GameController, RoomEndFreesWhatItMade) {
+    Place(obj::obj_Game, 960, 540, rm::rm_Mission3);
+    Place(obj::obj_Game, 960, 540, rm::rm_Game);
+    file.Header().roomOrder = std::vector<int32_t>{rm::rm_Menu, rm::rm_Game, rm::rm_Mission3};
+    Start();
+    const int32_t systems = LiveSystems(), grids = LiveGrids(), surfaces = LiveSurfaces();
+    for (int n = 0; n < 50; ++n) {
+        Run_SetPendingRoom(n % 2 ? rm::rm_Game : rm::rm_Mission3);
+        Frames(1);
+        ASSERT_NE(First(obj::obj_Game), nullptr);
+        EXPECT_EQ(LiveSystems(), systems + 3);
+    }
+    Run_SetPendingRoom(rm::rm_Menu);
+    Frames(1);
+    EXPECT_EQ(LiveSystems(), systems);
+    EXPECT_EQ(LiveGrids(), grids);
+    EXPECT_EQ(LiveSurfaces(), surfaces);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+}  // namespace
