@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "Files/Base/Console.h"
+#include "Files/Code/Code_RunState.h"
+#include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Dialogs.h"
 #include "Files/Graphics/Graphics_Surfaces.h"
 #include "Files/Motion/Motion_Grid.h"
 #include "Files/Particle/Particle_Main.h"
 #include "Files/Particle/Particle_Records.h"
+#include "Game/Code/Game_Scripts.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace {
@@ -25,8 +29,15 @@ constexpr int32_t kSprController = 444;
 class GameController : public GameTest {
 protected:
     // The game starts in the room, with the controller placed first.
+    // The globals start as game_init leaves them, then as the test's own hook sets them.
     void StartIn(int32_t room, double seed = 1) {
         Place(obj::obj_Game, 960, 540, room);
+        beforeStart = [hook = beforeStart] {
+            ScriptValue result;
+            Value_MakeReal(&result, 0);
+            game::qvl_Script_game_init(Code_GlobalSelf(), Code_GlobalSelf(), &result, 0, nullptr);
+            if (hook) hook();
+        };
         file.Header().roomOrder = std::vector<int32_t>{room};
         Start(seed);
         controller = First(obj::obj_Game);
@@ -305,6 +316,366 @@ TEST_F(GameController, RoomEndFreesWhatItMade) {
     EXPECT_EQ(LiveGrids(), grids);
     EXPECT_EQ(LiveSurfaces(), surfaces);
     EXPECT_EQ(errors.Take(), "");
+}
+
+}  // namespace
+
+namespace {
+
+using gametest::GameTest;
+using qvl::Value;
+namespace v = game::v;
+namespace obj = game::obj;
+namespace rm = game::rm;
+
+// ---- step and timers --------------------------------------------------------------------
+
+class GameControllerStep : public GameController {
+protected:
+    // One key typed: down with its character before a frame, up after it.
+    void Type(char c) {
+        KeyDown(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        IO_OnChar(c);
+        Frames(1);
+        KeyUp(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    // The room's first frame takes no typing.
+    void TypeWord(const char* word) {
+        if (!m_warm) Frames(1);
+        m_warm = true;
+        for (const char* c = word; *c; ++c) Type(*c);
+    }
+    bool m_warm = false;
+};
+
+// The phase over one cycle of 1201 steps: 0 for 540, 2 for 60, 1 for 540, 2 for 61.
+TEST_F(GameControllerStep, TurnsTheTrafficLightPhase) {
+    StartIn(rm::rm_Game);
+    const struct {
+        int step, counter, phase;
+    } table[] = {{1, 1, 0},       {539, 539, 0},   {540, 540, 2},  {599, 599, 2}, {600, 600, 1},
+                 {1139, 1139, 1}, {1140, 1140, 2}, {1200, 1200, 2}, {1201, 0, 0}, {1202, 1, 0}};
+    int done = 0;
+    for (const auto& row : table) {
+        Frames(row.step - done);
+        done = row.step;
+        EXPECT_TRUE(Get(v::Traffic) == row.counter) << "step " << row.step << ": " << Get(v::Traffic).Real();
+        EXPECT_TRUE(Global("Traffic") == row.phase) << "step " << row.step << ": " << Global("Traffic").Real();
+    }
+    EXPECT_EQ(errors.Take(), "");
+}
+
+TEST_F(GameControllerStep, KeepsTheSharedCountersAndTimers) {
+    Place(obj::obj_NPC, 10, 10, rm::rm_Game);
+    Place(obj::obj_NPC, 20, 10, rm::rm_Game);
+    Place(obj::obj_Car1, 20, 10, rm::rm_Game);
+    file.Objects()[obj::obj_Car1].parent = obj::obj_ParentCar;
+    beforeStart = [] {
+        SetGlobal("InCar", 0);
+        SetGlobal("Car", -4);
+    };
+    StartIn(rm::rm_Game);
+    Frames(4);
+    EXPECT_TRUE(Get(v::black) == 1) << "the first frames are covered";
+    EXPECT_TRUE(Get(v::hintsready) == 4);
+    Frames(1);
+    EXPECT_TRUE(Get(v::black) == 0) << "alarm 2 lifts the cover after five steps";
+    EXPECT_TRUE(Get(v::hintsready) == 5);
+    Frames(5);
+    EXPECT_TRUE(Get(v::hintsready) == 5) << "from then on the hints run every step";
+    EXPECT_TRUE(Global("NPCCount") == 2);
+    EXPECT_TRUE(Global("CarCount") == 1);
+    EXPECT_TRUE(Global("PlayerExists") == 0);
+    EXPECT_TRUE(Global("CarExists") == 0) << "Car names no instance";
+    EXPECT_TRUE(Get(v::SpeedBlur) == 0.1) << "on foot";
+    // Alarm 0 resets the frame-rate statistics once, 500 steps in.
+    Set(v::maxfps, 70);
+    Set(v::minfps, 30);
+    Frames(489);
+    EXPECT_TRUE(Get(v::maxfps) == 70);
+    Frames(1);
+    EXPECT_TRUE(Get(v::maxfps) == 0);
+    EXPECT_TRUE(Get(v::minfps) == 9999);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+// With frame skip on, draw events run on the odd steps only, and on every step while a
+// cut-scene object exists.
+TEST_F(GameControllerStep, SkipsEverySecondDrawWithFrameSkip) {
+    beforeStart = [] { SetGlobal("FrameSkip", 1); };
+    StartIn(rm::rm_Game);
+    std::vector<bool> drawn;
+    for (int n = 0; n < 4; ++n) {
+        Frames(1);
+        drawn.push_back(Run_GetDrawEnabled());
+    }
+    EXPECT_EQ(drawn, (std::vector<bool>{true, false, true, false}));
+    fntest::CallAs(controller, controller, "instance_create", 0, 0, obj::obj_CutScene);
+    Frames(1);
+    EXPECT_TRUE(Run_GetDrawEnabled());
+    Frames(1);
+    EXPECT_TRUE(Run_GetDrawEnabled());
+    // Room end undoes a skipped state.
+    fntest::CallAs(First(obj::obj_CutScene), controller, "instance_destroy");
+    Frames(2);
+    ASSERT_FALSE(Run_GetDrawEnabled());
+    Run_SetPendingRoom(rm::rm_Menu);
+    Frames(1);
+    EXPECT_TRUE(Run_GetDrawEnabled());
+}
+
+// A word typed within one 40-step window of alarm 3 takes effect; one broken by a cleared
+// window, or with more typed before it, does not.
+struct WordCase {
+    const char* before;
+    int pause;  // steps without a key after `before`
+    const char* word;
+    bool works;
+};
+
+class GameControllerWords : public GameControllerStep, public ::testing::WithParamInterface<WordCase> {};
+
+TEST_P(GameControllerWords, TrazubFillsTheWeapons) {
+    beforeStart = [] {
+        for (int32_t n = 1; n <= 8; ++n) SetGlobal("Weapon", 0, n);
+    };
+    StartIn(rm::rm_Game);
+    const WordCase c = GetParam();
+    TypeWord(c.before);
+    Frames(c.pause);
+    TypeWord(c.word);
+    EXPECT_TRUE(Global("Weapon", 2) == (c.works ? 1 : 0)) << Get(v::cheat).Text();
+    for (int32_t n = 3; n <= 8; ++n) EXPECT_TRUE(Global("Weapon", n) == (c.works ? 999 : 0)) << n;
+    EXPECT_TRUE(Global("Weapon", 1) == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Typing, GameControllerWords,
+                         ::testing::Values(WordCase{"", 0, "trazub", true}, WordCase{"tra", 0, "zub", true},
+                                           WordCase{"x", 0, "trazub", false},
+                                           WordCase{"tra", 70, "zub", false}, WordCase{"", 0, "Trazub", false}));
+
+TEST_F(GameControllerStep, WordsThatMakeObjectsMakeOneAndKilmarStoresAnInteger) {
+    Place(obj::obj_Car1, 20, 10, rm::rm_Game);
+    Place(obj::obj_NPC, 20, 10, rm::rm_Game);
+    StartIn(rm::rm_Game);
+    CInstance* car = First(obj::obj_Car1);
+    ASSERT_NE(car, nullptr);
+    SetGlobal("Car", car->id);
+    TypeWord("mildovek");
+    Frames(5);
+    EXPECT_EQ(Count(obj::obj_Croco), 1) << "the word repeats every step; one crocodile";
+    Frames(60);
+    TypeWord("kilmar");
+    const Value damage = Var(car, "MaxDamage");
+    EXPECT_EQ(damage.Kind(), uint32_t(VALUE_INT64));
+    EXPECT_EQ(damage.Raw()->v64, 999999999999);
+    Frames(60);
+    TypeWord("brup");
+    EXPECT_DOUBLE_EQ(Var(First(obj::obj_NPC), "Walk").Real(), 2.1);
+    Frames(60);
+    TypeWord("pendarzel");
+    Frames(3);
+    EXPECT_EQ(Count(obj::obj_Wanted), 1);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+// Tab opens the city map in the city only, once, and not over a failure or pause screen.
+struct MapCase {
+    int32_t room;
+    int32_t blocker;  // an object present at the time, -1 none
+    double playerDead;
+    int32_t maps;
+};
+
+class GameControllerMap : public GameControllerStep, public ::testing::WithParamInterface<MapCase> {};
+
+TEST_P(GameControllerMap, TabOpensTheCityMap) {
+    const MapCase c = GetParam();
+    beforeStart = [&] {
+        SetGlobal("Paused", 0);
+        SetGlobal("PlayerDead", c.playerDead);
+    };
+    StartIn(c.room);
+    if (c.blocker >= 0) fntest::CallAs(controller, controller, "instance_create", 0, 0, c.blocker);
+    for (int n = 0; n < 2; ++n) {
+        KeyDown(9);
+        Frames(1);
+        KeyUp(9);
+        Frames(1);
+    }
+    EXPECT_EQ(Count(obj::obj_CityMap), c.maps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tab, GameControllerMap,
+                         ::testing::Values(MapCase{rm::rm_Game, -1, 0, 1}, MapCase{rm::rm_Mission7, -1, 0, 0},
+                                           MapCase{rm::rm_Game, -1, 1, 0},
+                                           MapCase{rm::rm_Game, obj::obj_MissionFailed, 0, 0},
+                                           MapCase{rm::rm_Game, obj::obj_Pause, 0, 0}));
+
+// Escape opens the pause screen unless the intro runs or a screen of its own is up.
+struct EscapeCase {
+    double intro;
+    int32_t blocker;
+    int32_t pauses;
+};
+
+class GameControllerEscape : public GameControllerStep, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(GameControllerEscape, OpensThePauseScreen) {
+    const EscapeCase c = GetParam();
+    beforeStart = [&] { SetGlobal("Intro", c.intro); };
+    StartIn(rm::rm_Game);
+    if (c.blocker >= 0) fntest::CallAs(controller, controller, "instance_create", 0, 0, c.blocker);
+    KeyDown(27);
+    Frames(1);
+    KeyUp(27);
+    Frames(1);
+    EXPECT_EQ(Count(obj::obj_Pause), c.pauses);
+}
+
+INSTANTIATE_TEST_SUITE_P(Escape, GameControllerEscape,
+                         ::testing::Values(EscapeCase{0, -1, 1}, EscapeCase{1, -1, 0},
+                                           EscapeCase{0, obj::obj_MissionComplete, 0},
+                                           EscapeCase{0, obj::obj_CutScene, 0},
+                                           EscapeCase{0, obj::obj_ShowPoster, 0}));
+
+// Crows over the city from 200 steps on, just outside the view; none in other rooms.
+TEST_F(GameControllerStep, SendsCrowsOverTheCityOnly) {
+    StartIn(rm::rm_Game, 5);
+    Frames(199);
+    EXPECT_EQ(Count(obj::obj_Crow), 0);
+    Frames(1);
+    ASSERT_EQ(Count(obj::obj_Crow), 1);
+    CInstance* crow = First(obj::obj_Crow);
+    const double vx = Var(controller, "view_xview", 0).Real(), vy = Var(controller, "view_yview", 0).Real();
+    const bool aboveOrBelow = (crow->y == vy - 800 || crow->y == vy + 1800) && crow->x >= vx && crow->x < vx + 1920;
+    const bool leftOrRight = (crow->x == vx - 800 || crow->x == vx + 2900) && crow->y >= vy && crow->y < vy + 1080;
+    EXPECT_TRUE(aboveOrBelow || leftOrRight) << crow->x << ", " << crow->y;
+    const double next = Var(controller, "alarm", 1).Real();
+    EXPECT_GE(next, 2000);
+    EXPECT_LE(next, 3000);
+}
+
+// ---- developer console ------------------------------------------------------------------
+
+std::vector<std::string>& Lines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+std::vector<std::string>& Shown() {
+    static std::vector<std::string> shown;
+    return shown;
+}
+
+class GameConsole : public GameControllerStep {
+protected:
+    GameConsole() {
+        Lines().clear();
+        Shown().clear();
+        DialogBoxes boxes;
+        boxes.input = [](const char*, const char* prompt, const char*, std::string* text) {
+            Shown().push_back(std::string("ask:") + prompt);
+            if (Lines().empty()) return false;
+            *text = Lines().front();
+            Lines().erase(Lines().begin());
+            return true;
+        };
+        boxes.message = [](const char*, const char* text) { Shown().push_back(text); };
+        Dialog_SetBoxes(boxes);
+        // Dialogs show only when the game may show them.
+        Console_SetHeadless(false);
+        Error_SetShowErrors(true);
+    }
+    ~GameConsole() override {
+        Dialog_SetBoxes({});
+        Console_SetHeadless(true);
+    }
+
+    // Releases the console key with the line ready in the dialog.
+    void Enter(const std::string& line) {
+        Lines().push_back(line);
+        KeyDown(192);
+        Frames(1);
+        KeyUp(192);
+        Frames(1);
+    }
+};
+
+TEST_F(GameConsole, OpensOnlyInDebugMode) {
+    beforeStart = [] { SetGlobal("Debug", 0); };
+    StartIn(rm::rm_Game);
+    Enter("time 0.5");
+    EXPECT_TRUE(Shown().empty());
+    SetGlobal("Debug", 1);
+    Enter("time 0.5");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"ask:Console"}));
+    EXPECT_TRUE(Global("Time") == 0.5);
+}
+
+// Each line, what it must do; a word the console does not know changes nothing.
+TEST_F(GameConsole, RunsItsCommands) {
+    Place(obj::obj_CityMap, 0, 0, rm::rm_Game);
+    Place(obj::obj_Enemy1, 0, 0, rm::rm_Game);
+    Place(obj::obj_Enemy1, 0, 0, rm::rm_Game);
+    Place(obj::obj_Fence1, 0, 0, rm::rm_Game);
+    Place(obj::obj_Billboard2, 0, 0, rm::rm_Game);
+    Place(obj::obj_WallParent, 0, 0, rm::rm_Game);
+    beforeStart = [] {
+        SetGlobal("Debug", 1);
+        SetGlobal("Time", 0.25);
+        SetGlobal("MaxCarCount", 12);
+    };
+    StartIn(rm::rm_Game);
+    auto onAll = [](int32_t object, const char* name) {
+        std::vector<double> values;
+        for (CInstance* i = Room_GetCurrent()->active.first; i; i = i->next)
+            if (i->object_index == object) values.push_back(Var(i, name).Real());
+        return values;
+    };
+    const struct {
+        const char* line;
+        int32_t object;
+        const char* variable;
+        double value;
+    } table[] = {
+        {"time 0.5", -1, "Time", 0.5},          {"time abc", -1, "Time", 0},
+        {"ai 3", obj::obj_Enemy1, "AIpathspeed", 3}, {"spai 4.5", obj::obj_Enemy1, "AIpathspeed", 4.5},
+        {"xx 100 200", obj::obj_CityMap, "xx", 100}, {"yy 7", obj::obj_CityMap, "yy", 7},
+        {"ofs 8", obj::obj_CityMap, "OFS", 8},   {"ofs2 9", obj::obj_CityMap, "OFS2", 9},
+        {"height 11", obj::obj_Billboard2, "Height4", 11}, {"height2 12", obj::obj_Billboard2, "Height5", 12},
+        {"val 13", obj::obj_Fence1, "val", 13},  {"depth 14", obj::obj_Fence1, "Depth", 14},
+    };
+    for (const auto& row : table) {
+        Enter(row.line);
+        if (row.object < 0) {
+            EXPECT_TRUE(Global(row.variable) == row.value) << row.line;
+        } else {
+            for (double value : onAll(row.object, row.variable)) EXPECT_DOUBLE_EQ(value, row.value) << row.line;
+        }
+    }
+    Shown().clear();
+    Enter("check ");
+    Enter("walls ");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"ask:Console", "12", "ask:Console", "1"}));
+    // Lines that do nothing: no space, an empty word, an unknown word.
+    Shown().clear();
+    for (const char* line : {"check", " ai 99", "rm -rf 5", "TIME 0.9", ""}) Enter(line);
+    EXPECT_EQ(Shown().size(), 5u) << "only the five prompts";
+    EXPECT_TRUE(Global("Time") == 0);
+    for (double value : onAll(obj::obj_Enemy1, "AIpathspeed")) EXPECT_DOUBLE_EQ(value, 4.5);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+TEST_F(GameConsole, TpMovesPlayerCameraAndController) {
+    Place(obj::obj_Player, 100, 100, rm::rm_Game);
+    Place(obj::obj_Camera, 50, 50, rm::rm_Game);
+    beforeStart = [] { SetGlobal("Debug", 1); };
+    StartIn(rm::rm_Game);
+    Enter("tp now");
+    for (int32_t o : {obj::obj_Player, obj::obj_Camera, obj::obj_Game}) {
+        EXPECT_EQ(First(o)->x, 8500) << o;
+        EXPECT_EQ(First(o)->y, 40000) << o;
+    }
 }
 
 }  // namespace
