@@ -30,7 +30,9 @@
     X(mp_grid_add_instances) X(mp_grid_destroy) X(shader_get_sampler_index) X(keyboard_check)            \
     X(keyboard_check_pressed) X(keyboard_check_released) X(instance_number) X(round) X(string)           \
     X(draw_enable_drawevent) X(screen_save) X(surface_exists) X(surface_free) X(get_string)              \
-    X(string_pos) X(string_length) X(string_copy) X(real) X(show_message)
+    X(string_pos) X(string_length) X(string_copy) X(real) X(show_message) X(application_surface_enable)     \
+    X(texture_set_stage) X(background_get_texture) X(surface_create) X(surface_set_target)                 \
+    X(surface_reset_target) X(mouse_check_button) X(abs)
 
 #define QVL_ALL_BUILTINS(X) QVL_BUILTINS(X) QVL_LATER_BUILTINS(X) QVL_CONTROLLER_BUILTINS(X)
 

@@ -29,6 +29,7 @@ constexpr ObjectEvent kGameEvents[] = {
     {kEventAlarm, 3, code_obj_Game_Alarm3},        {kEventStep, 0, code_obj_Game_Step},
     {kEventKeyboard, 45, code_obj_Game_KeyInsert}, {kEventOther, 5, code_obj_Game_RoomEnd},
     {kEventDraw, 0, code_obj_Game_Draw},           {kEventKeyRelease, 27, code_obj_Game_KeyEscape},
+    {kEventDraw, 77, code_obj_Game_PostDraw},
 };
 
 constexpr ObjectEvent kMouseEvents[] = {
@@ -104,6 +105,13 @@ const SpriteRecord kSprites[] = {
     {771, "spr_Splash3", 640, 360, 320, 180, 1, ArtKind::Splash},
 };
 const int32_t kSpriteCount = int32_t(sizeof kSprites / sizeof kSprites[0]);
+
+// The colour curves of the in-game post-processing: a row of 256 entries read at height 0.5.
+const BackgroundRecord kBackgrounds[] = {
+    {1, "bg_Curve1", 256, 4},
+    {2, "bg_Curve2", 256, 4},
+};
+const int32_t kBackgroundCount = int32_t(sizeof kBackgrounds / sizeof kBackgrounds[0]);
 
 const char* const kAudioGroups[] = {"audiogroup_default", "ag_sounds", "ag_music"};
 const int32_t kAudioGroupCount = 3;

@@ -36,6 +36,15 @@ struct SpriteRecord {
 extern const SpriteRecord kSprites[];
 extern const int32_t kSpriteCount;
 
+// A background: its image is drawn by the data-file tool (colour curves are one row each).
+struct BackgroundRecord {
+    int32_t index;
+    const char* name;
+    int32_t width, height;
+};
+extern const BackgroundRecord kBackgrounds[];
+extern const int32_t kBackgroundCount;
+
 struct SoundRecord {
     int32_t index;
     const char* name;

@@ -32,10 +32,12 @@ protected:
     // The globals start as game_init leaves them, then as the test's own hook sets them.
     void StartIn(int32_t room, double seed = 1) {
         Place(obj::obj_Game, 960, 540, room);
-        beforeStart = [hook = beforeStart] {
+        beforeStart = [hook = beforeStart, device = m_device] {
             ScriptValue result;
             Value_MakeReal(&result, 0);
             game::qvl_Script_game_init(Code_GlobalSelf(), Code_GlobalSelf(), &result, 0, nullptr);
+            // Without a device the shaders stay uncompiled: the frame is drawn plainly.
+            if (!device) SetGlobal("PostFX", 0);
             if (hook) hook();
         };
         file.Header().roomOrder = std::vector<int32_t>{room};

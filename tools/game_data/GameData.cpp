@@ -139,15 +139,9 @@ std::vector<uint8_t> BuildGame(std::vector<std::unique_ptr<Writer::CGameDataWrit
         ++next;
     }
 
-    // Shaders, in index order.
-    const char* vertex[] = {gamedata::kVertex, gamedata::kGlitchVertex, gamedata::kVertex};
-    const char* fragment[] = {gamedata::kBWFragment, gamedata::kGlitchFragment, gamedata::kShizoFragment};
-    for (int32_t i = 0; i < game::kShaderCount; ++i) {
-        Writer::Shader& shader = file.Shaders().Add(game::kShaders[i].name);
-        shader.glslesVertex = vertex[i];
-        shader.glslesFragment = fragment[i];
-    }
+    GameData_AddShaders(file);
 
+    GameData_AddBackgrounds(file);
     GameData_AddObjects(file);
     for (int32_t i = 0; i < game::kRoomCount; ++i) GameData_AddRoom(file, game::kRooms[i]);
     file.Rooms()[0].AddInstance(game::obj::obj_Init, 0, 0);
