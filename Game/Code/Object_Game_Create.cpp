@@ -221,7 +221,9 @@ QVL_FUNCTION(qvl_Object_obj_Game_Create_0) {
     s.self[v::yy] = position.At(1);
     s.self[v::ww] = position.At(2) - position.At(0);
     s.self[v::hh] = position.At(3) - position.At(1);
-    s.self[v::shizo_surf] = 0;
+    // No surface yet: 0 would name the application surface, which the glitch pass would then draw
+    // into itself and the room end would free.
+    s.self[v::shizo_surf] = -1;
     // 14.
     CallScript(qvl_Script_text_hints, s);
     // 15.

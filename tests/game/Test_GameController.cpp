@@ -98,7 +98,7 @@ TEST_F(GameController, SetsItsStartValuesAndAlarms) {
         {v::curvealpha, 0},     {v::bl1, 0},              {v::bl2, 0},               {v::var_scope, 0},
         {v::var_circle_radius, 0.14}, {v::var_circle_zoom_min, 0.4}, {v::var_circle_zoom_max, 0.6},
         {v::dis, 1},            {v::dis2, 1},             {v::glitch, 0},            {v::update, 0},
-        {v::glitch_on, 0},      {v::shizo_surf, 0},       {v::var_resolution_x, 1920}, {v::var_resolution_y, 1080},
+        {v::glitch_on, 0},      {v::shizo_surf, -1},       {v::var_resolution_x, 1920}, {v::var_resolution_y, 1080},
     };
     for (const auto& [var, value] : table) EXPECT_TRUE(Get(var) == value) << "slot " << var.slot << " is " << Get(var).Real();
     EXPECT_TRUE(Global("Traffic") == 0) << "every room starts in phase 0";
@@ -678,6 +678,90 @@ TEST_F(GameConsole, TpMovesPlayerCameraAndController) {
         EXPECT_EQ(First(o)->x, 8500) << o;
         EXPECT_EQ(First(o)->y, 40000) << o;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using qvl::Value;
+namespace v = game::v;
+namespace obj = game::obj;
+namespace rm = game::rm;
+
+// ---- post-draw on a device --------------------------------------------------------------
+
+// The city drawn red into a 320 x 180 window, read back at the centre.
+class GameControllerDrawn : public GameController {
+protected:
+    void StartDrawn(double postFx, double health, double glitch = 0) {
+        UseDevice(320, 180);
+        file.Rooms()[rm::rm_Game].colour = 255;
+        beforeStart = [=] {
+            SetGlobal("PostFX", postFx);
+            SetGlobal("Time", 0.4);
+            SetGlobal("MaxHealth", 100);
+            SetGlobal("Health", health);
+        };
+        StartIn(rm::rm_Game);
+        Set(v::glitch_on, glitch);
+    }
+    static void ExpectColour(uint32_t argb, int r, int g, int b, const char* what) {
+        EXPECT_NEAR(int((argb >> 16) & 0xFF), r, 3) << what << std::hex << " 0x" << argb;
+        EXPECT_NEAR(int((argb >> 8) & 0xFF), g, 3) << what << std::hex << " 0x" << argb;
+        EXPECT_NEAR(int(argb & 0xFF), b, 3) << what << std::hex << " 0x" << argb;
+    }
+};
+
+// PostFX 0: the room as it is. PostFX 1: through sha_BW, whose 5 % tint at Time 0.4 is
+// (0.6, 0.24, 0.4) and whose desaturation follows the health lost: the red image, at full health,
+// becomes (0.98, 0.012, 0.02); with no health left, its grey 0.299.
+struct DrawnCase {
+    double postFx, health;
+    int r, g, b;
+    const char* what;
+};
+
+class GameControllerPostFx : public GameControllerDrawn, public ::testing::WithParamInterface<DrawnCase> {};
+
+TEST_P(GameControllerPostFx, DrawsTheFrameThroughTheShader) {
+    const DrawnCase row = GetParam();
+    StartDrawn(row.postFx, row.health);
+    Frames(1);
+    ExpectColour(Pixel(160, 90), 0, 0, 0, "the black cover of the first frames");
+    Frames(5);
+    ExpectColour(Pixel(160, 90), row.r, row.g, row.b, row.what);
+    EXPECT_TRUE(Get(v::ww) == 320);
+    EXPECT_TRUE(Get(v::hh) == 180);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Health, GameControllerPostFx,
+                         ::testing::Values(DrawnCase{0, 100, 255, 0, 0, "plain"}, DrawnCase{1, 100, 250, 3, 5, "tinted"},
+                                           DrawnCase{1, 0, 76, 76, 76, "grey"},
+                                           DrawnCase{1, 50, 163, 40, 41, "half grey"}));
+
+// The first frame with the glitch on only makes the glitch surface, which shows instead of the
+// room; from the next frame the room shows again through both shaders.
+TEST_F(GameControllerDrawn, TheGlitchPassDrawsThroughItsSurface) {
+    StartDrawn(1, 100);
+    Frames(6);
+    ExpectColour(Pixel(160, 90), 250, 3, 5, "before");
+    Set(v::glitch_on, 1);
+    Frames(1);
+    const int32_t surface = int32_t(Get(v::shizo_surf).Real());
+    const int32_t application = int32_t(Var(controller, "application_surface").Real());
+    EXPECT_NE(surface, application);
+    EXPECT_TRUE(Surface_Exists(surface));
+    EXPECT_LT(int((Pixel(160, 90) >> 16) & 0xFF), 40) << "no room image in the frame that makes the surface";
+    Frames(1);
+    EXPECT_GT(int((Pixel(160, 90) >> 16) & 0xFF), 200) << "the room again, through the glitch";
+    // Room end frees it.
+    Run_SetPendingRoom(rm::rm_Menu);
+    Frames(1);
+    EXPECT_FALSE(Surface_Exists(surface));
+    EXPECT_TRUE(Surface_Exists(application)) << "the application surface outlives the room";
+    EXPECT_EQ(errors.Take(), "");
 }
 
 }  // namespace
