@@ -38,6 +38,14 @@ constexpr double spr_Rain = 713;
 constexpr double spr_Alert = 714;
 constexpr double spr_Checkmark = 715;
 constexpr double spr_Handbrake = 716;
+constexpr double spr_Weapons = 717;
+constexpr double spr_Weapons2 = 718;
+constexpr double spr_Dying = 719;
+constexpr double spr_Hint = 720;
+constexpr double spr_Scope = 721;
+constexpr double fnt_Ammo = 1;
+constexpr double fnt_Debug = 2;
+constexpr double fnt_Hint = 3;
 constexpr double bg_Curve1 = 1;
 constexpr double bg_Curve2 = 2;
 constexpr double pt_shape_circle = 5;
@@ -57,5 +65,6 @@ QVL_FUNCTION(qvl_Script_create_part_type_sprite);
 QVL_FUNCTION(qvl_Script_text_hints);
 QVL_FUNCTION(qvl_Script_scr_Hints);
 QVL_FUNCTION(qvl_Script_console_check);
+QVL_FUNCTION(qvl_Script_draw_text_shadow);
 
 }  // namespace game

@@ -32,7 +32,8 @@
     X(draw_enable_drawevent) X(screen_save) X(surface_exists) X(surface_free) X(get_string)              \
     X(string_pos) X(string_length) X(string_copy) X(real) X(show_message) X(application_surface_enable)     \
     X(texture_set_stage) X(background_get_texture) X(surface_create) X(surface_set_target)                 \
-    X(surface_reset_target) X(mouse_check_button) X(abs)
+    X(surface_reset_target) X(mouse_check_button) X(abs) X(draw_set_font) X(draw_set_halign) X(draw_text)     \
+    X(draw_text_transformed)
 
 #define QVL_ALL_BUILTINS(X) QVL_BUILTINS(X) QVL_LATER_BUILTINS(X) QVL_CONTROLLER_BUILTINS(X)
 

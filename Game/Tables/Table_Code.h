@@ -35,7 +35,8 @@ namespace game {
     X(obj_Game_RoomEnd, "qvl_Object_obj_Game_Other_5")       \
     X(obj_Game_Draw, "qvl_Object_obj_Game_Draw_0")           \
     X(obj_Game_KeyEscape, "qvl_Object_obj_Game_KeyRelease_27") \
-    X(obj_Game_PostDraw, "qvl_Object_obj_Game_Draw_77")
+    X(obj_Game_PostDraw, "qvl_Object_obj_Game_Draw_77")     \
+    X(obj_Game_DrawGUI, "qvl_Object_obj_Game_Draw_64")
 
 enum Code : int32_t {
 #define GAME_CODE_ENUM(name, trace) code_##name,

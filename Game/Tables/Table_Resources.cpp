@@ -29,7 +29,7 @@ constexpr ObjectEvent kGameEvents[] = {
     {kEventAlarm, 3, code_obj_Game_Alarm3},        {kEventStep, 0, code_obj_Game_Step},
     {kEventKeyboard, 45, code_obj_Game_KeyInsert}, {kEventOther, 5, code_obj_Game_RoomEnd},
     {kEventDraw, 0, code_obj_Game_Draw},           {kEventKeyRelease, 27, code_obj_Game_KeyEscape},
-    {kEventDraw, 77, code_obj_Game_PostDraw},
+    {kEventDraw, 77, code_obj_Game_PostDraw},      {kEventDraw, 64, code_obj_Game_DrawGUI},
 };
 
 constexpr ObjectEvent kMouseEvents[] = {
@@ -95,6 +95,11 @@ const SpriteRecord kSprites[] = {
     {714, "spr_Alert", 32, 32, 16, 16, 2, ArtKind::Effect},
     {715, "spr_Checkmark", 32, 32, 16, 16, 2, ArtKind::Effect},
     {716, "spr_Handbrake", 32, 16, 16, 8, 1, ArtKind::Effect},
+    {717, "spr_Weapons", 200, 120, 0, 0, 9, ArtKind::Interface},
+    {718, "spr_Weapons2", 200, 120, 0, 0, 1, ArtKind::Interface},
+    {719, "spr_Dying", 1920, 1080, 960, 540, 1, ArtKind::Effect},
+    {720, "spr_Hint", 1200, 100, 600, 50, 1, ArtKind::Interface},
+    {721, "spr_Scope", 256, 256, 128, 128, 1, ArtKind::Interface},
     {764, "spr_AmbulanceLight", 64, 64, 32, 32, 1, ArtKind::Placeholder},
     {765, "spr_TalkBox", 64, 64, 0, 0, 1, ArtKind::Interface},
     {766, "spr_TalkBox2", 64, 64, 0, 0, 1, ArtKind::Interface},
@@ -112,6 +117,14 @@ const BackgroundRecord kBackgrounds[] = {
     {2, "bg_Curve2", 256, 4},
 };
 const int32_t kBackgroundCount = int32_t(sizeof kBackgrounds / sizeof kBackgrounds[0]);
+
+// The fonts of the in-game HUD.
+const FontRecord kFonts[] = {
+    {1, "fnt_Ammo", 48},
+    {2, "fnt_Debug", 16},
+    {3, "fnt_Hint", 32},
+};
+const int32_t kFontCount = int32_t(sizeof kFonts / sizeof kFonts[0]);
 
 const char* const kAudioGroups[] = {"audiogroup_default", "ag_sounds", "ag_music"};
 const int32_t kAudioGroupCount = 3;

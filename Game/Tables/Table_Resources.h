@@ -45,6 +45,15 @@ struct BackgroundRecord {
 extern const BackgroundRecord kBackgrounds[];
 extern const int32_t kBackgroundCount;
 
+// A font: drawn by the data-file tool as a grid of glyph cells of the given size.
+struct FontRecord {
+    int32_t index;
+    const char* name;
+    int32_t size;
+};
+extern const FontRecord kFonts[];
+extern const int32_t kFontCount;
+
 struct SoundRecord {
     int32_t index;
     const char* name;

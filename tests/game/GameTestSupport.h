@@ -11,6 +11,7 @@
 
 #include "Files/Background/Background_Main.h"
 #include "Files/Base/GameData.h"
+#include "Files/Font/Font_Main.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Graphics/Graphics_ShaderTable.h"
 #include "Files/Code/Code_Variable.h"
@@ -77,8 +78,8 @@ protected:
             if (!bound || strcmp(bound, (*slot)->name) != 0) ADD_FAILURE() << (*slot)->name << " is not bound";
         }
         // Every object of the game and every room of the table, rooms empty.
-        GameData_AddSprites(file, nullptr);
         GameData_AddBackgrounds(file);
+        GameData_AddFonts(file);
         GameData_AddObjects(file);
         for (int32_t i = 0; i < game::kRoomCount; ++i) GameData_AddRoom(file, game::kRooms[i]);
         // The game's shaders (without a device they stay uncompiled).
@@ -107,6 +108,10 @@ protected:
         ASSERT_TRUE(GR_D3D_Init(Window_GetHandle(), width, height, 0));
         m_device = true;
     }
+    // Every frame of every sprite opaque white, so that drawn places read back.
+    static std::vector<uint8_t> SolidArt(const game::SpriteRecord& s, int) {
+        return std::vector<uint8_t>(size_t(s.width) * size_t(s.height) * 4, 255);
+    }
     // A pixel of the window as last drawn, ARGB.
     uint32_t Pixel(int32_t x, int32_t y) {
         uint32_t out = 0xDEADBEEFu;
@@ -122,6 +127,8 @@ protected:
 
     // Loads the file, seeds the generator and starts the game in its first room.
     void Start(double seed = 1) {
+        // Sprites have images only where something can draw them.
+        GameData_AddSprites(file, m_device ? SolidArt : nullptr);
         ASSERT_TRUE(game.Load(file));
         // Sprites and shaders besides the chunks the object tests read.
         for (uint32_t at = 8; at + 8 <= game.bytes.size();) {
@@ -133,6 +140,7 @@ protected:
             if (m_device && memcmp(&game.bytes[at], "TXTR", 4) == 0) ASSERT_TRUE(RunnerGraphics_LoadTextures(chunk));
             if (memcmp(&game.bytes[at], "SPRT", 4) == 0) ASSERT_TRUE(Sprite_Load(chunk));
             if (memcmp(&game.bytes[at], "BGND", 4) == 0) ASSERT_TRUE(Background_Load(chunk));
+            if (memcmp(&game.bytes[at], "FONT", 4) == 0) ASSERT_TRUE(Font_Load(chunk));
             at += 8 + size;
         }
         ASSERT_TRUE(Script_Prepare());

@@ -38,6 +38,8 @@ protected:
             game::qvl_Script_game_init(Code_GlobalSelf(), Code_GlobalSelf(), &result, 0, nullptr);
             // Without a device the shaders stay uncompiled: the frame is drawn plainly.
             if (!device) SetGlobal("PostFX", 0);
+            // The storefront glue, not in these rooms, keeps the completion figure.
+            SetGlobal("Progress", 0);
             if (hook) hook();
         };
         file.Header().roomOrder = std::vector<int32_t>{room};
@@ -761,6 +763,96 @@ TEST_F(GameControllerDrawn, TheGlitchPassDrawsThroughItsSurface) {
     Frames(1);
     EXPECT_FALSE(Surface_Exists(surface));
     EXPECT_TRUE(Surface_Exists(application)) << "the application surface outlives the room";
+    EXPECT_EQ(errors.Take(), "");
+}
+
+}  // namespace
+
+namespace {
+
+namespace v = game::v;
+namespace rm = game::rm;
+
+// ---- HUD and debug overlay --------------------------------------------------------------
+
+// The city drawn red without post-processing; every sprite and glyph is solid white.
+class GameControllerHud : public GameController {
+protected:
+    void StartHud(int32_t width, int32_t height, double debug) {
+        UseDevice(width, height);
+        file.Rooms()[rm::rm_Game].colour = 255;
+        beforeStart = [=] {
+            SetGlobal("PostFX", 0);
+            SetGlobal("Intro", 0);
+            SetGlobal("SelWeapon", 1);
+            SetGlobal("Debug", debug);
+        };
+        StartIn(rm::rm_Game);
+        Frames(6);
+    }
+    bool White(int32_t x, int32_t y) { return (Pixel(x, y) & 0xFFFFFF) == 0xFFFFFF; }
+    bool Red(int32_t x, int32_t y) { return (Pixel(x, y) & 0xFFFFFF) == 0xFF0000; }
+};
+
+struct WindowCase {
+    int32_t width, height;
+};
+
+class GameControllerHudWindows : public GameControllerHud, public ::testing::WithParamInterface<WindowCase> {};
+
+// The weapon picture, 200 x 120 at (30, 822) of the 1920 x 1080 layout, lands scaled; the debug
+// text stays at (25, 25) with its ten lines of 16 pixels. (The off-screen display is 1024 x 768,
+// which bounds the windows here.)
+TEST_P(GameControllerHudWindows, DrawsInGuiCoordinatesScaledToTheWindow) {
+    const WindowCase c = GetParam();
+    StartHud(c.width, c.height, 1);
+    const double sx = c.width / 1920.0, sy = c.height / 1080.0;
+    EXPECT_DOUBLE_EQ(Get(v::GUIScale).Real(), sx);
+    EXPECT_DOUBLE_EQ(Get(v::GUIScaleY).Real(), sy);
+    auto at = [](double design, double scale) { return int32_t(design * scale); };
+    EXPECT_TRUE(White(at(130, sx), at(882, sy))) << "inside the weapon picture";
+    EXPECT_TRUE(White(at(226, sx), at(938, sy))) << "its lower right corner";
+    EXPECT_TRUE(Red(at(20, sx), at(882, sy))) << "left of it";
+    EXPECT_TRUE(Red(at(240, sx), at(882, sy))) << "right of it";
+    EXPECT_TRUE(Red(at(130, sx), at(950, sy))) << "below it";
+    EXPECT_TRUE(White(27, 30)) << "the debug text's first line";
+    EXPECT_TRUE(White(27, 178)) << "its tenth line";
+    EXPECT_TRUE(Red(27, 190)) << "nothing below";
+    EXPECT_EQ(errors.Take(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GameControllerHudWindows,
+                         ::testing::Values(WindowCase{960, 540}, WindowCase{640, 360}, WindowCase{1024, 768}));
+
+// Debug 1 and 2: ten lines; 3: the three frame-rate lines; 4 and 0: no text.
+TEST_F(GameControllerHud, DebugModesPickTheirText) {
+    const struct {
+        double debug;
+        int lines;
+    } table[] = {{2, 10}, {3, 3}, {4, 0}, {0, 0}};
+    StartHud(640, 360, 0);
+    for (const auto& row : table) {
+        SetGlobal("Debug", row.debug);
+        Frames(1);
+        for (int line = 0; line < 10; ++line) {
+            EXPECT_EQ(White(27, 25 + 16 * line + 8), line < row.lines) << "Debug " << row.debug << ", line " << line;
+        }
+    }
+    EXPECT_TRUE(Get(v::maxfps) >= Get(v::minfps)) << "collected in mode 3";
+    EXPECT_EQ(errors.Take(), "");
+}
+
+// The hint banner rises by 0.1 a frame to 20, falls back to 0, then stays finished.
+TEST_F(GameControllerHud, FadesTheHintInAndOut) {
+    StartHud(640, 360, 0);
+    Set(v::Appear, 1);
+    Frames(10);
+    EXPECT_NEAR(Get(v::hintfade).Real(), 1.0, 1e-9);
+    Frames(191);
+    EXPECT_TRUE(Get(v::hintfadedr) == 1);
+    Frames(200);
+    EXPECT_TRUE(Get(v::hintfadedr) == 2);
+    EXPECT_NEAR(Get(v::hintfade).Real(), 0, 1e-6);
     EXPECT_EQ(errors.Take(), "");
 }
 

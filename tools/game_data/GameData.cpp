@@ -142,6 +142,7 @@ std::vector<uint8_t> BuildGame(std::vector<std::unique_ptr<Writer::CGameDataWrit
     GameData_AddShaders(file);
 
     GameData_AddBackgrounds(file);
+    GameData_AddFonts(file);
     GameData_AddObjects(file);
     for (int32_t i = 0; i < game::kRoomCount; ++i) GameData_AddRoom(file, game::kRooms[i]);
     file.Rooms()[0].AddInstance(game::obj::obj_Init, 0, 0);
