@@ -5,12 +5,14 @@
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Function/Function_Gamepad.h"
 #include "Files/Function/Function_GpuState.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Particle.h"
+#include "Files/Function/Function_Physics.h"
 #include "Files/Function/Function_Platform.h"
 #include "Files/Function/Function_Shader.h"
 #include "Files/Function/Function_Sound.h"
@@ -31,6 +33,7 @@
 #include "Files/Function/Variable_Register.h"
 #include "Files/Support/Support_Paths.h"
 #include "Files/Runner/Runner_StartUp.h"
+#include "Files/Steam/Steam_Main.h"
 
 namespace {
 // tzg_player_run comes back to the game running now.
@@ -88,6 +91,12 @@ void FunctionGroup_Register(FunctionGroup group) {
         case FunctionGroup::Sound:
             Sound_RegisterFunctions();
             break;
+        case FunctionGroup::Physics:
+            Physics_RegisterFunctions();
+            break;
+        case FunctionGroup::Gamepad:
+            Gamepad_RegisterFunctions();
+            break;
         case FunctionGroup::Buffers:
             Buffer_RegisterFunctions();
             break;
@@ -97,6 +106,7 @@ void FunctionGroup_Register(FunctionGroup group) {
             break;
         case FunctionGroup::Shaders:
             Shader_RegisterBuiltins();
+            Steam_RegisterFunctions();
             Push_RegisterFunctions();
             break;
         case FunctionGroup::Tazu:

@@ -54,6 +54,9 @@
 #include "Files/Runner/Runner_StartUp.h"
 #include "Platform/Host.h"
 #include "Files/Support/Support_Paths.h"
+#include "Files/Steam/Steam_Main.h"
+#include "Files/Steam/AchievementCache.h"
+#include "Files/IAP/IAP_Main.h"
 
 namespace test {
 
@@ -133,6 +136,11 @@ void ResetGlobalState() {
     Audio_SetNoAudio(false);
     Sound_LegacyReset();
     Sound_ResetDebugOverlay();
+    Steam_Reset();
+    IAP_Reset();
+    AchievementCache_Clear();
+    Achievements_SetEnabled(false);
+    AchievementCache_SetPlatform({});
     // Queued requests hold maps and may own buffers: they go first, transfers in flight before them.
     Http_Shutdown();
     Network_Reset();
