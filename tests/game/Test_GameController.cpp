@@ -857,3 +857,37 @@ TEST_F(GameControllerHud, FadesTheHintInAndOut) {
 }
 
 }  // namespace
+
+namespace {
+
+namespace v = game::v;
+namespace obj = game::obj;
+namespace rm = game::rm;
+
+// ---- post-draw values -------------------------------------------------------------------
+
+// The colour curve's mix: 0.6 + Time up to 0.4; past it 1.4 - Time in the city, 0.5 elsewhere.
+TEST_F(GameController, MixesTheColourCurveByTheClock) {
+    const struct {
+        double time, curve;
+    } table[] = {{0, 0.6}, {0.4, 1.0}, {0.5, 0.9}, {0.9, 0.5}};
+    StartIn(rm::rm_Game);
+    for (const auto& row : table) {
+        SetGlobal("Time", row.time);
+        Frames(1);
+        EXPECT_NEAR(Get(v::curvealpha).Real(), row.curve, 1e-9) << "time " << row.time;
+    }
+    EXPECT_EQ(errors.Take(), "");
+}
+
+TEST_F(GameController, MixesTheColourCurveOutsideTheCity) {
+    beforeStart = [] { SetGlobal("Time", 0.5); };
+    StartIn(rm::rm_Mission7);
+    Frames(1);
+    EXPECT_NEAR(Get(v::curvealpha).Real(), 0.5, 1e-9);
+    SetGlobal("Time", 0.3);
+    Frames(1);
+    EXPECT_NEAR(Get(v::curvealpha).Real(), 0.9, 1e-9);
+}
+
+}  // namespace
