@@ -3,11 +3,6 @@
 // Escape opening the pause screen.
 #include "Game/Code/Game_Scripts.h"
 
-// The storefront's screenshot built-ins join the build with the storefront client.
-#ifndef QVL_STOREFRONT_BUILTINS
-#define QVL_STOREFRONT_BUILTINS 0
-#endif
-
 namespace game {
 
 using namespace qvl;
@@ -99,14 +94,12 @@ QVL_FUNCTION(qvl_Object_obj_Game_Step_0) {
         }
     }
     // 10. A screenshot the storefront asked for, into the save area.
-#if QVL_STOREFRONT_BUILTINS
     if (steam_is_screenshot_requested(s) > 0.5) {
         const Value n = random(s, round(s, 9999999));
         const Value name = Value("Skarrow_") + string(s, n) + Value(".png");
         screen_save(s, name);
         steam_send_screenshot(s, name, window_get_width(s), window_get_height(s));
     }
-#endif
     // 11. Each typed key once.
     if (s.self[b::keyboard_lastkey] != -1) {
         s.self[v::cheat] += s.self[b::keyboard_lastchar];

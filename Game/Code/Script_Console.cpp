@@ -2,11 +2,6 @@
 // line; its first word picks a command, the rest is its argument. Unknown words do nothing.
 #include "Game/Code/Game_Scripts.h"
 
-// Pausing the physics world joins the build with the physics built-ins.
-#ifndef QVL_PHYSICS_BUILTINS
-#define QVL_PHYSICS_BUILTINS 0
-#endif
-
 namespace game {
 
 using namespace qvl;
@@ -16,9 +11,7 @@ namespace {
 
 // "tp": the player, the camera and the controller to a fixed point of the city.
 void Teleport(Scope& s) {
-#if QVL_PHYSICS_BUILTINS
     physics_pause_enable(s, true);
-#endif
     With(s, obj::obj_Player, [&](Scope& w) {
         w.self[b::phy_position_x] = 8500;
         w.self[b::phy_position_y] = 40000;
@@ -31,9 +24,7 @@ void Teleport(Scope& s) {
             w.self[b::y] = ObjectVar(obj::obj_Player, b::y);
         });
     }
-#if QVL_PHYSICS_BUILTINS
     physics_pause_enable(s, false);
-#endif
 }
 
 // object.variable = value: on every instance of the object.

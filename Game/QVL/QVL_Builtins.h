@@ -33,7 +33,7 @@
     X(string_pos) X(string_length) X(string_copy) X(real) X(show_message) X(application_surface_enable)     \
     X(texture_set_stage) X(background_get_texture) X(surface_create) X(surface_set_target)                 \
     X(surface_reset_target) X(mouse_check_button) X(abs) X(draw_set_font) X(draw_set_halign) X(draw_text)     \
-    X(draw_text_transformed)
+    X(draw_text_transformed) X(steam_is_screenshot_requested) X(steam_send_screenshot) X(physics_pause_enable)
 
 #define QVL_ALL_BUILTINS(X) QVL_BUILTINS(X) QVL_LATER_BUILTINS(X) QVL_CONTROLLER_BUILTINS(X)
 

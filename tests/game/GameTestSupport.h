@@ -23,6 +23,8 @@
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Particle.h"
+#include "Files/Function/Function_Physics.h"
+#include "Files/Steam/Steam_Main.h"
 #include "Files/Function/Function_Shader.h"
 #include "Files/Function/Function_Sound.h"
 #include "Files/Function/Tazu_Input.h"
@@ -210,7 +212,9 @@ protected:
                                     {"audio_play_sound", Sound_RegisterFunctions},
                                     {"draw_enable_alphablend", AlphaBlend_RegisterBuiltins},
                                     {"part_system_create", Particle_RegisterFunctions},
-                                    {"keyboard_check", InteractionFunctions_Register}};
+                                    {"keyboard_check", InteractionFunctions_Register},
+                                    {"steam_is_screenshot_requested", Steam_RegisterFunctions},
+                                    {"physics_pause_enable", Physics_RegisterFunctions}};
     test::LoadedGame game;
     Writer::CGameDataWriter file;
 };
