@@ -1,11 +1,15 @@
 // The in-game controller: what its Create event sets up in a play room, its per-step work and
 // alarms, the developer console, and what its room end frees.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "Files/Base/Console.h"
+#include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_RunState.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Dialogs.h"
@@ -13,8 +17,11 @@
 #include "Files/Motion/Motion_Grid.h"
 #include "Files/Particle/Particle_Main.h"
 #include "Files/Particle/Particle_Records.h"
+#include "Files/Support/Support_Paths.h"
 #include "Game/Code/Game_Scripts.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/steam_fake/FakeSteamControl.h"
+#include "tests/support/TestProcess.h"
 
 namespace {
 
@@ -888,6 +895,51 @@ TEST_F(GameController, MixesTheColourCurveOutsideTheCity) {
     SetGlobal("Time", 0.3);
     Frames(1);
     EXPECT_NEAR(Get(v::curvealpha).Real(), 0.9, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+namespace rm = game::rm;
+
+// ---- storefront screenshots -------------------------------------------------------------
+
+// A screenshot the storefront asks for: the screen saved in the save area as "Skarrow_" and a
+// random number with two decimals, and handed to the storefront with the window's size.
+TEST_F(GameControllerDrawn, SavesTheScreenshotTheStorefrontAsksFor) {
+    Win32_SetProgramPathForTest(folders.game + "/skarrow");
+    const std::string library = folders.game + "/libsteam_api.so";
+    ASSERT_EQ(symlink(SKARROW_FAKE_STEAM, library.c_str()), 0);
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    auto control = reinterpret_cast<FakeSteam_Control_fn>(dlsym(handle, "FakeSteam_Control"));
+    ASSERT_NE(control, nullptr);
+    FakeSteam* fake = control();
+    *fake = FakeSteam{};
+    Header_SetStorefrontAppId(480);
+    Steam_Init();
+    ASSERT_TRUE(Steam_IsInitialised());
+    StartDrawn(1, 100);
+    Frames(6);
+    EXPECT_TRUE(fake->screenshots.empty()) << "nothing asked yet";
+    fake->Post(ScreenshotRequested_t{}, false);
+    Steam_RunFrame();
+    Frames(1);
+    ASSERT_EQ(fake->screenshots.size(), 1u);
+    std::smatch m;
+    const std::string sent = fake->screenshots[0];
+    ASSERT_TRUE(std::regex_match(sent, m, std::regex("(.*/)(Skarrow_[0-9]+(\\.[0-9][0-9])?\\.png) 320 180")))
+        << sent;
+    EXPECT_EQ(m[1].str(), folders.save);
+    EXPECT_TRUE(testsupport::ReadFile(folders.save + m[2].str()).substr(1, 3) == "PNG") << m[2].str();
+    Frames(2);
+    EXPECT_EQ(fake->screenshots.size(), 1u) << "one request, one screenshot";
+    EXPECT_EQ(errors.Take(), "");
+    Steam_Reset();
+    dlclose(handle);
+    Win32_SetProgramPathForTest("");
+    Header_SetStorefrontAppId(0);
 }
 
 }  // namespace
