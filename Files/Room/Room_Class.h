@@ -8,10 +8,10 @@
 
 #include "Files/Base/Message.h"
 #include "Files/Object/Instance_Class.h"
+#include "Files/Room/Room_Layers.h"
 #include "Platform/cARRAY_CLASS.h"
 
 class CCode;
-struct CLayer;
 struct GameChunk;
 
 constexpr int32_t kRoomBackgroundCount = 8;
@@ -174,6 +174,7 @@ public:
     char* name = nullptr;
     uint8_t ownsRecord = 0;
     uint8_t ownsCreationCode = 0;  // a template made from the data file
+    RoomLayers layerStore;
 
 private:
     void FreeStoredLists();

@@ -24,6 +24,7 @@
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Collector.h"
 #include "Files/Room/Room_Collision.h"
+#include "Files/Room/Room_Layers.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_Graphics.h"
 #include "Files/Run/Run_Step.h"
@@ -132,6 +133,10 @@ void TakeOverCarried(CRoom* room) {
             instance->CopyFrom(copy, true);
             room->active.InsertByDepth(instance);
             Instance_AddToIdMap(instance);
+            // Whatever layer it stood on before, it lands on the layer for its depth here.
+            instance->layer = -1;
+            instance->on_layer = 0;
+            Layer_PlaceInstance(room, instance);
         }
         instance->carried_over = 1;
         delete copy;
@@ -219,7 +224,7 @@ void Run_RoomStart(int32_t n, bool gameStart) {
         Room_SetCurrent(room);
     }
 
-    // Layers, cameras and the particle systems' layer elements come with their modules.
+    Layer_RoomStart(room);
     Window_SizeToRoom();
 
     TakeOverCarried(room);
@@ -242,6 +247,7 @@ void SwitchRoom(int32_t n) {
 
 void Run_RoomEnd(bool gameEnd) {
     CRoom* room = Room_GetCurrent();
+    if (Layer_Mode()) Layer_RoomEnd(room);
     if (!room) return;
     room->DeleteMarkedInstances();
     const int32_t pending = Run_GetPendingRoom();

@@ -36,6 +36,7 @@
 #include "Files/Graphics/Graphics_VectorQuality.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Object/Instance_Class.h"
+#include "Files/Room/Room_Layers.h"
 #include "Files/Run/Run_Loop.h"
 #include "Files/Object/Object_Pass.h"
 #include "Files/Physics/Physics_Main.h"
@@ -77,6 +78,7 @@ void ResetGlobalState() {
     Runner_ResetStartUp();
     CommandLine_Reset();
     Instance_ResetDestroyed();
+    Layer_ResetModule();
     Physics_Install();
     Physics_Reset();
     Batch_ResetDrawCalls();
