@@ -8,6 +8,7 @@
 #include "Files/Function/Function_GpuState.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Function/Function_Interaction.h"
+#include "Files/Function/Function_Layers_Support.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Platform.h"
@@ -92,6 +93,7 @@ void FunctionGroup_Register(FunctionGroup group) {
             Run_SetPlatformFrameHook(Platform_FrameHook);
             Platform_RegisterBuiltins();
             Win8_RegisterFunctions();
+            RoomLayers_RegisterFunctions();
             break;
         default:
             break;
