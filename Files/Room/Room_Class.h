@@ -12,6 +12,7 @@
 #include "Platform/cARRAY_CLASS.h"
 
 class CCode;
+class IBuffer;
 struct GameChunk;
 
 constexpr int32_t kRoomBackgroundCount = 8;
@@ -118,6 +119,13 @@ public:
     void CleanUpPersistent();
     // Moves the backgrounds by their speeds.
     void Scroll();
+
+    // Saved games: the room's state with its layers and instances, and one layer. A load is false
+    // when the buffer ran out or held a count it cannot hold; the room then holds what was read.
+    void SaveState(IBuffer* buffer);
+    bool LoadState(IBuffer* buffer, bool isCurrent);
+    void SaveLayer(IBuffer* buffer, const CLayer* layer);
+    bool LoadLayer(IBuffer* buffer);
 
     // Appends a stored instance record (room_instance_add); the new id.
     int32_t AddInstanceRecord(float x, float y, int32_t objectIndex);

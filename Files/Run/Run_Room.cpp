@@ -165,6 +165,29 @@ void RunRoomCreationCode(CRoom* room) {
 int32_t Run_CurrentRoom() { return g_run.current; }
 CRoom* Run_StoredRoom(int32_t room) { return g_run.stored.Get(room); }
 int32_t Run_CarriedCount() { return g_run.carried.count; }
+int32_t Run_StoredRoomCount() { return g_run.stored.length; }
+
+void Run_ResizeStoredRooms(int32_t count) {
+    const int32_t old = g_run.stored.length;
+    g_run.stored.SetLength(count < 0 ? 0 : count);
+    for (int32_t i = old; i < g_run.stored.length; ++i) g_run.stored[i] = nullptr;
+}
+
+void Run_DestroyStoredRoom(int32_t index) {
+    CRoom* room = g_run.stored.Get(index);
+    if (!room) return;
+    // The cameras were restored on their own: the room must not take them along.
+    if (Game_IsNewFormat())
+        for (RoomView* v : room->views) v->cameraId = -1;
+    g_run.stored[index] = nullptr;
+    delete room;
+}
+
+void Run_SetStoredRoom(int32_t index, CRoom* room) {
+    if (index >= 0 && index < g_run.stored.length) g_run.stored[index] = room;
+}
+
+void Run_SetCurrentRoomIndex(int32_t index) { g_run.current = index; }
 
 void Run_GameStart() {
     if (Game_IsNewFormat() && Header_GameSpeed() > 0) TimeSource_Game().SetFPS(Header_GameSpeed());

@@ -38,6 +38,7 @@
 #include "Files/Object/Instance_Class.h"
 #include "Files/Room/Room_Layers.h"
 #include "Files/Run/Run_Loop.h"
+#include "Files/Run/Run_SavedGame.h"
 #include "Files/Object/Object_Pass.h"
 #include "Files/Physics/Physics_Main.h"
 #include "Files/Code/Code_Pending.h"
@@ -79,6 +80,7 @@ void ResetGlobalState() {
     CommandLine_Reset();
     Instance_ResetDestroyed();
     Layer_ResetModule();
+    Game_ResetSavedGames();
     Physics_Install();
     Physics_Reset();
     Batch_ResetDrawCalls();
