@@ -7,7 +7,6 @@
 
 #include "Files/Sound/Audio_Device.h"
 #include "Files/Sound/Sound_Main.h"
-#include "tests/runner/RunnerTestSupport.h"
 #include "tests/support/TestProcess.h"
 #include "tools/writer/DataWriter.h"
 
@@ -28,14 +27,14 @@ TEST(AudioRunner, NoAudioLeavesTheDeviceClosedAndTheEngineOff) {
     Audio_Reset();
 }
 
-// The whole runner in a child process on a game with one sound, with a compiled module that
-// embeds no game (so "-game" names the one it runs, and it ends at once for want of rooms); the
-// sound device named by drivers (OpenAL Soft's driver list), and the debug console's lines.
+// The whole runner as a program of its own (OpenAL Soft reads its driver choice once per
+// process, so a forked child would keep this process's), with a module that embeds no game (so
+// "-game" names the one it runs, and it ends at once for want of rooms); the sound device named by
+// drivers (OpenAL Soft's driver list), and the debug console's lines.
 struct GameRun {
     int exitCode;
     std::string debug;
 };
-void NoEmbeddedGame(CodeLinkRecord* record) { record->traceHead = TraceFrame_HeadSlot(); }
 GameRun RunGame(const char* drivers, std::vector<std::string> arguments, bool newAudio = true) {
     TempDir dir;
     Writer::CGameDataWriter file;
@@ -46,17 +45,20 @@ GameRun RunGame(const char* drivers, std::vector<std::string> arguments, bool ne
     file.Audio().Add().bytes = Writer::Audio_MakeWav(std::vector<int16_t>(4410, 1000), 44100, 1);
     const std::string data = dir.File("data.win");
     EXPECT_TRUE(file.WriteFile(data));
-    arguments.insert(arguments.begin(), {"-game", data});
-    const char* saved = getenv("ALSOFT_DRIVERS");
-    const std::string savedDrivers = saved ? saved : "";
-    setenv("ALSOFT_DRIVERS", drivers, 1);
-    const runnertest::RunResult run = runnertest::RunRunner(dir, arguments, std::string(), true, NoEmbeddedGame);
-    if (saved) {
-        setenv("ALSOFT_DRIVERS", savedDrivers.c_str(), 1);
-    } else {
-        unsetenv("ALSOFT_DRIVERS");
-    }
-    return GameRun{run.child.ExitCode(), run.debug};
+    const std::string debugFile = dir.File("debug.log");
+    std::vector<std::string> tokens = {SKARROW_BARE_BINARY, "-headless", "-debugoutput", debugFile,
+                                       "-output", dir.File("output.log"), "-game", data};
+    tokens.insert(tokens.end(), arguments.begin(), arguments.end());
+    const testsupport::ChildResult child = testsupport::RunInChild([&] {
+        if (chdir(dir.Path().c_str()) != 0) _exit(90);
+        setenv("ALSOFT_DRIVERS", drivers, 1);
+        std::vector<char*> argv;
+        for (std::string& token : tokens) argv.push_back(token.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    });
+    return GameRun{child.ExitCode(), testsupport::ReadFile(debugFile)};
 }
 
 TEST(AudioRunner, WithoutASoundDeviceTheGameRunsSilentAndSaysSo) {

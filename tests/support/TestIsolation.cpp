@@ -15,6 +15,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_Main.h"
+#include "Files/Code/Code_Object.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Dialogs.h"
 #include "Files/Function/Function_Misc.h"
@@ -25,7 +26,9 @@
 #include "Files/Sound/Sound_Legacy.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Sound_Main.h"
+#include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Graphics_Gui.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Base/Timer.h"
@@ -88,6 +91,12 @@ void ResetGlobalState() {
     Batch_SetIntelMode(false);
     Batch_SetBaseTextureStage(0);
     Draw_SetCurrentInstance(nullptr);
+    // The default font is made on first use with a texture page that a later test's texture
+    // reset may have given to another image; a pending device reset belongs to its own test.
+    Font_FreeDefault();
+    Graphics_SetResetCountdown(0);
+    // Pooled script objects keep the blocks of their variable lists until they are reused.
+    TZObjectBase_FreePool();
     Surface_Reset();
     Host_Reset();
     Window_Reset();
