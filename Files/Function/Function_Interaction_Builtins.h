@@ -6,6 +6,14 @@
 #define INTERACTION_BUILTIN(name) \
     void name(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args)
 
+INTERACTION_BUILTIN(F_HighscoreShow);
+INTERACTION_BUILTIN(F_HighscoreSetStrings);
+INTERACTION_BUILTIN(F_HighscoreClear);
+INTERACTION_BUILTIN(F_HighscoreAdd);
+INTERACTION_BUILTIN(F_HighscoreAddCurrent);
+INTERACTION_BUILTIN(F_HighscoreValue);
+INTERACTION_BUILTIN(F_HighscoreName);
+INTERACTION_BUILTIN(F_DrawHighscore);
 INTERACTION_BUILTIN(F_KeyboardGetNumlock);
 INTERACTION_BUILTIN(F_KeyboardSetNumlock);
 INTERACTION_BUILTIN(F_KeyboardKeyPress);

@@ -18,6 +18,7 @@
 #include "Files/Function/Tazu_Device.h"
 #include "Files/Function/Tazu_Functions.h"
 #include "Files/Run/Run_PlatformHook.h"
+#include "Files/Run/Run_Score.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Path/Path_Main.h"
@@ -39,6 +40,11 @@ const char* LaunchArgs() { return Runner_GetLaunchArgs().c_str(); }
 
 void FunctionGroup_Register(FunctionGroup group) {
     switch (group) {
+        case FunctionGroup::HighScore:
+            // The table's built-ins are registered with the interaction group; the table itself
+            // is read now, as the group order asks.
+            HighScore_Load();
+            break;
         case FunctionGroup::Game:
             Game_RegisterFunctions();
             break;

@@ -42,6 +42,7 @@
 #include "Files/Room/Room_Layers.h"
 #include "Files/Run/Run_Loop.h"
 #include "Files/Run/Run_SavedGame.h"
+#include "Files/Run/Run_Score.h"
 #include "Files/Object/Object_Pass.h"
 #include "Files/Physics/Physics_Main.h"
 #include "Files/Code/Code_Pending.h"
@@ -84,6 +85,7 @@ void ResetGlobalState() {
     Instance_ResetDestroyed();
     Layer_ResetModule();
     Game_ResetSavedGames();
+    HighScore_Reset();
     Physics_Install();
     Physics_Reset();
     Batch_ResetDrawCalls();
