@@ -1,7 +1,8 @@
 // Build-time tool: writes the fuzzers' seed corpora, every file made here by the project's own
 // writer and encoders, so that no outside file ever enters the corpora.
 //
-//     skarrow_fuzz_seeds <folder>    (writes <folder>/gamedata, <folder>/image, <folder>/ini)
+//     skarrow_fuzz_seeds <folder>    (writes <folder>/gamedata, <folder>/image, <folder>/ini and
+//                                     <folder>/savedgame)
 //
 // Game files whose names start with "room_" hold rooms; the others end at their first tick, so
 // a whole runner can run them to the end.
@@ -12,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "Files/Buffer/Buffer_Ids.h"
 #include "Files/Graphics_API/Image_DDS.h"
+#include "Files/Run/Run_SavedGame.h"
+#include "fuzz/SavedGameWorld.h"
 #include "tests/graphics/ImageFixtures.h"
 #include "tools/writer/DataWriter.h"
 
@@ -201,6 +205,23 @@ std::vector<std::pair<std::string, std::string>> IniSeeds() {
     };
 }
 
+// Saved games of the small world of the saved-game target: an empty room, then the filled one.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> SavedGameSeeds() {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    fuzz::MakeSavedGameWorld();
+    auto save = [&](const char* name) {
+        const int32_t id = Buffer_Create(1024, eBuffer_Grow, 1);
+        IBuffer* buffer = Buffer_Get(id);
+        Game_WriteSaved(buffer);
+        seeds.emplace_back(name, std::vector<uint8_t>(buffer->data, buffer->data + buffer->position));
+        Buffer_Delete(id);
+    };
+    save("empty_room.sav");
+    fuzz::FillSavedGameWorld();
+    save("filled_room.sav");
+    return seeds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,7 +230,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string root = argv[1];
-    for (const char* sub : {"", "/gamedata", "/image", "/ini"}) mkdir((root + sub).c_str(), 0755);
+    for (const char* sub : {"", "/gamedata", "/image", "/ini", "/savedgame"}) mkdir((root + sub).c_str(), 0755);
     bool ok = true;
     for (const GameSeed& seed : GameSeeds()) {
         Writer::CGameDataWriter file;
@@ -220,6 +241,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, bytes] : ImageSeeds()) ok = WriteBytes(root + "/image/" + name, bytes) && ok;
     for (const auto& [name, text] : IniSeeds())
         ok = WriteBytes(root + "/ini/" + name, std::vector<uint8_t>(text.begin(), text.end())) && ok;
+    for (const auto& [name, bytes] : SavedGameSeeds()) ok = WriteBytes(root + "/savedgame/" + name, bytes) && ok;
     if (!ok) fprintf(stderr, "cannot write the seeds under %s\n", root.c_str());
     return ok ? 0 : 1;
 }
