@@ -11,6 +11,7 @@
 #include "Files/Function/Function_Layers_Support.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Particle.h"
 #include "Files/Function/Function_Platform.h"
 #include "Files/Function/Function_Shader.h"
 #include "Files/Function/Function_Sound.h"
@@ -77,6 +78,9 @@ void FunctionGroup_Register(FunctionGroup group) {
             // Of the 3-D rows, alpha blending and the GPU state built-ins exist so far.
             AlphaBlend_RegisterBuiltins();
             GpuState_RegisterBuiltins();
+            break;
+        case FunctionGroup::Particle:
+            Particle_RegisterFunctions();
             break;
         case FunctionGroup::Misc:
             Misc_RegisterFunctions();

@@ -128,6 +128,7 @@ bool Runner_InitSubsystems() {
     Code_Constant_Init();
     RunnerGraphics_InitApplicationSurface();
     Particle_Init();
+    Particle_InstallDrawHooks();
     Physics_Install();
     Graphics_InstallResourceDrawHooks();
     RunnerGraphics_InstallFontHooks();

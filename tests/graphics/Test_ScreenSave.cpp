@@ -10,6 +10,7 @@
 #include "Platform/MemoryManager.h"
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/code/Code_TestSupport.h"
+#include "tests/support/GameFolders.h"
 #include "tests/support/TestProcess.h"
 #include "tests/support/TestIsolation.h"
 
@@ -20,14 +21,15 @@ protected:
     void SetUp() override {
         GraphicsFixture::SetUp();
         ASSERT_TRUE(m_started);
-        m_data.emplace("XDG_DATA_HOME", m_dir.File("save").c_str());
+        m_folders.emplace();
     }
     void TearDown() override {
-        m_data.reset();
+        m_folders.reset();
         GraphicsFixture::TearDown();
     }
-    std::optional<test::ScopedEnv> m_data;
-    testsupport::TempDir m_dir;
+    // The save folder of a game with a project name: without one the file would land in the
+    // current folder.
+    std::optional<testsupport::GameFolders> m_folders;
     test::ScriptErrorCapture errors;
 };
 

@@ -44,6 +44,7 @@
 #include "Files/Run/Run_SavedGame.h"
 #include "Files/Run/Run_Score.h"
 #include "Files/Object/Object_Pass.h"
+#include "Files/Particle/Particle_Main.h"
 #include "Files/Physics/Physics_Main.h"
 #include "Files/Code/Code_Pending.h"
 #include "Files/Runner/Runner_CommandLine.h"
@@ -104,6 +105,7 @@ void ResetGlobalState() {
     Window_Reset();
     WindowCoords_Reset();
     Frame_Reset();
+    Particle_Init();
     GUI_Reset();
     VectorQuality_Reset();
     GC_ResetPasses();
