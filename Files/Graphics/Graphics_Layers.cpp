@@ -10,6 +10,8 @@
 #include "Files/Code/Code_Value.h"
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Draw.h"
+#include "Files/Graphics/Graphics_Shader.h"
+#include "Files/Graphics/Graphics_ShaderTable.h"
 #include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
@@ -36,6 +38,21 @@ void RunLayerScript(int32_t script) {
     Value_MakeUndefined(&result);
     Script_Run(script, self, self, 0, &result, nullptr);
     Value_Free(&result);
+}
+
+// A layer's shader is set around its drawing, as shader_set and shader_reset would; false when
+// the layer has none.
+bool SetLayerShader(const CLayer* layer) {
+    if (layer->shader < 0 || !Shader_Exists(layer->shader)) return false;
+    Shader_Request(layer->shader);
+    if (Shader_IsDirty()) Shader_Apply();
+    return true;
+}
+
+void ResetLayerShader() {
+    batch_flush();
+    Shader_Request(-1);
+    if (Shader_IsDirty()) Shader_Apply();
 }
 
 // The tile-set cell shown for a tile at an animation frame; 0 shows nothing.
@@ -149,12 +166,14 @@ void Layers_Draw(const DrawRect& rect) {
     for (CLayer* layer = room->layerStore.last; layer; layer = layer->previous) {
         if (!layer->visible) continue;
         Graphics_SetDepth(float(forced ? forcedDepth : layer->depth));
+        const bool shader = SetLayerShader(layer);
         RunLayerScript(layer->beginScript);
         for (CLayerElement* e = layer->first; e; e = e->next) {
             if (EndsLayer(e)) break;
             DrawElement(layer, e, rect);
         }
         RunLayerScript(layer->endScript);
+        if (shader) ResetLayerShader();
     }
     batch_flush();
 }
@@ -163,6 +182,7 @@ void Layers_EventPass(CRoom* room, int32_t type, int32_t subtype) {
     if (!room) return;
     for (CLayer* layer = room->layerStore.last; layer; layer = layer->previous) {
         if (!layer->visible) continue;
+        const bool shader = SetLayerShader(layer);
         RunLayerScript(layer->beginScript);
         for (CLayerElement* e = layer->first; e; e = e->next) {
             if (e->kind != kLayerElementInstance || !e->instance) continue;
@@ -173,6 +193,7 @@ void Layers_EventPass(CRoom* room, int32_t type, int32_t subtype) {
             PerformEvent_ForInstance(i, i, type, subtype);
         }
         RunLayerScript(layer->endScript);
+        if (shader) ResetLayerShader();
     }
 }
 

@@ -13,12 +13,15 @@
 #include "Files/Graphics/Graphics_Layers.h"
 #include "Files/Room/Room_Layers.h"
 #include "Files/Room/Room_Main.h"
+#include "tests/function/Function_TestSupport.h"
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/object/Instance_TestSupport.h"
 #include "tests/sprite/Sprite_TestSupport.h"
 #include "tests/support/TestIsolation.h"
 
 namespace {
+
+using test::ConsoleCapture;
 
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kBlue = 0xFF0000FFu;
@@ -65,6 +68,15 @@ protected:
         set.framesPerTile = 2;
         set.animation = {0, 0, 1, 2, 2, 1, 3, 3};
         set.frameTime = uint64_t(1000000.0 / game_speed_fps(&TimeSource_Game()));
+        // A set of wide tiles for the drawing built-ins: tile 1 is green on the left, white on
+        // the right, so that a mirrored tile shows.
+        Writer::Background& wide = file.Backgrounds().Add("ts_wide");
+        wide.entry = 4;
+        wide.tileWidth = 16;
+        wide.tileHeight = 8;
+        wide.tilesPerRow = 2;
+        wide.tileCount = 2;
+        wide.animation = {0, 1};
 
         Writer::Room& room = file.Rooms().Add("rm");
         room.width = kWidth;
@@ -227,4 +239,32 @@ TEST_F(LayerDrawing, LayersScrollBySpeedAndTilemapsAnimateFrameByFrame) {
     Draw();
     EXPECT_EQ(Pixel(34, 34), kGreen) << "cell 1 on the second frame";
     EXPECT_EQ(Pixel(44, 34), kRed) << "cell 2 on the second frame";
+}
+
+TEST_F(LayerDrawing, DrawTileAndDrawTilemapDrawAtOnceWhereTheyAreAsked) {
+    test::UseBuiltinTable();
+    test::ScriptErrorCapture errors;
+    Draw();  // leaves the visible rectangle of the whole room
+    Graphics_Clear(kBlack, 1.0f, 0, 1);
+    fntest::Call("draw_tile", 1, 1, 0, 0, 0);
+    fntest::Call("draw_tile", 1, double(1 | kMirror), 0, 0, 8);
+    const double map = Layer_FindByName(running, "Map")->first->id;
+    fntest::Call("draw_tilemap", map, 16, 20);
+    Expect({
+        {2, 2, kGreen, "draw_tile: the tile's left half"},
+        {10, 2, kWhite, "draw_tile: the tile's right half"},
+        {2, 10, kWhite, "mirrored: the right half on the left"},
+        {10, 10, kGreen, "mirrored: the left half on the right"},
+        {18, 22, kRed, "draw_tilemap: the first cell at the point asked"},
+        {26, 22, kGreen, "draw_tilemap: the second cell"},
+        {34, 34, kBlack, "not at the layer's own place"},
+    });
+    ConsoleCapture console;
+    fntest::Call("draw_tile", 1, 5, 0, 0, 0);
+    fntest::Call("draw_tile", 9, 1, 0, 0, 0);
+    fntest::Call("draw_tilemap", 4242, 0, 0);
+    const std::string text = console.Text();
+    EXPECT_NE(text.find("draw_tile() - tile index outside tile set count\n"), std::string::npos);
+    EXPECT_NE(text.find("draw_tile() - couldn't find specified tilemap\n"), std::string::npos);
+    EXPECT_NE(text.find("draw_tilemap() - couldn't find specified tilemap\n"), std::string::npos);
 }
