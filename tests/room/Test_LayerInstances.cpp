@@ -224,3 +224,26 @@ TEST_F(LayerRooms, InstanceCreateLayerUsesTheLayerAndDestroyingTheLayerDestroysI
     EXPECT_TRUE(byName->marked);
     EXPECT_EQ(byName->on_layer, 0);
 }
+
+TEST_F(LayerRooms, APersistentInstanceLandsOnTheAutomaticLayerOfItsDepthInTheNextRoom) {
+    Writer::Object& keeper = file.Objects().Add("obj_keeper");
+    keeper.persistent = 1;
+    keeper.depth = 25;
+    Writer::Room& first = file.Rooms().Add("rm_first");
+    first.AddInstance(1, 5, 5).id = 100001;
+    AddLayer(first, "Named", 1, Writer::RoomLayer::kInstances, 300).instanceIds = {100001};
+    Writer::Room& second = file.Rooms().Add("rm_second");
+    AddLayer(second, "Other", 2, Writer::RoomLayer::kInstances, 25);
+    CRoom* room = Start();
+    CInstance* kept = Instance_FindById(100001);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(LayerOf(kept), Layer_FindByName(room, "Named"));
+
+    SwitchRoom(1);
+    CInstance* carried = Instance_FindById(100001);
+    ASSERT_NE(carried, nullptr);
+    CLayer* layer = LayerOf(carried);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->automatic) << "not the named layer of the same depth";
+    EXPECT_EQ(layer->depth, 300) << "the depth it had on its layer";
+}
