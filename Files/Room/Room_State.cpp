@@ -11,6 +11,7 @@
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Room/Room_Class.h"
+#include "Files/Room/Room_Collision.h"
 #include "Files/Room/Room_Layers.h"
 #include "Files/Room/Room_Main.h"
 #include "Platform/Double.h"
@@ -417,6 +418,8 @@ bool CRoom::LoadState(IBuffer* buffer, bool isCurrent) {
             if (isCurrent) {
                 Instance_AddToIdMap(instance);
                 Layer_PlaceInstance(this, instance);
+                // Collision queries through the tree must find what was loaded.
+                if (!instance->deactivated) Collision_AddInstance(instance);
             }
             if (!read) return false;
         }

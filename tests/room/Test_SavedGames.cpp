@@ -14,6 +14,8 @@
 #include "Files/Code/Code_RunState.h"
 #include "Files/Code/Code_Serialise.h"
 #include "Files/Code/Code_Variable.h"
+#include "Files/Option/Option_Main.h"
+#include "Files/Room/Room_Collision.h"
 #include "Files/Room/Room_Layers.h"
 #include "Files/Run/Run_SavedGame.h"
 #include "Files/Support/LoadSave.h"
@@ -186,6 +188,7 @@ TEST_F(SavedGames, AGameSavedToAFileComesBackInAFreshRun) {
 }
 
 TEST_F(SavedGames, TheBufferFormsRoundTripTheSameAndTheLastQueuedBufferWins) {
+    Option_SetFlags(kOptionCollisionTree);
     Play();
     const std::string before = Dump();
     const int32_t saved = Buffer_Create(64, eBuffer_Grow, 1);
@@ -199,6 +202,7 @@ TEST_F(SavedGames, TheBufferFormsRoundTripTheSameAndTheLastQueuedBufferWins) {
     ASSERT_TRUE(Game_LoadFromBuffer(saved));
     ASSERT_TRUE(Game_ProcessQueuedLoad());
     EXPECT_EQ(Dump(), before);
+    EXPECT_TRUE(Collision_IsCandidate(Instance_FindById(100001))) << "loaded instances reach the collision tree";
     ASSERT_TRUE(Game_LoadFromBuffer(other));
     ASSERT_TRUE(Game_ProcessQueuedLoad());
     EXPECT_EQ(Dump(), fresh);
