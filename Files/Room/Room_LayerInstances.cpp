@@ -1,8 +1,6 @@
 // Instances on layers: in a game of the new room form every live instance of the current room
 // stands on exactly one layer through an instance element; these operations keep the element
 // side and the instance side (its layer id and on-layer byte) in step.
-#include <cmath>
-
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Header.h"

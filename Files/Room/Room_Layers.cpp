@@ -311,21 +311,20 @@ void Layer_SetInstanceDestroyer(void (*destroy)(CInstance*)) { g_layers.destroyI
 // ---- layers -----------------------------------------------------------------------------
 
 namespace {
-CLayer* NewLayer(CRoom* room, int32_t depth) {
+CLayer* NewLayer(int32_t depth) {
     CLayer* layer = Layer_TakeLayer();
     const int32_t last = std::max(g_layers.lastLayerId, g_layers.highestDataLayerId);
     layer->id = last + 1;
     g_layers.lastLayerId = layer->id;
     layer->depth = depth;
     layer->timeSource.Reset();
-    (void)room;
     return layer;
 }
 }  // namespace
 
 CLayer* Layer_Create(CRoom* room, int32_t depth, const char* name) {
     if (!room) return nullptr;
-    CLayer* layer = NewLayer(room, depth);
+    CLayer* layer = NewLayer(depth);
     layer->name = CopyText(name);
     Layer_InsertSorted(room, layer);
     return layer;
@@ -333,7 +332,7 @@ CLayer* Layer_Create(CRoom* room, int32_t depth, const char* name) {
 
 CLayer* Layer_CreateAutomatic(CRoom* room, int32_t depth) {
     if (!room) return nullptr;
-    CLayer* layer = NewLayer(room, depth);
+    CLayer* layer = NewLayer(depth);
     layer->automatic = 1;
     Layer_InsertSorted(room, layer);
     return layer;

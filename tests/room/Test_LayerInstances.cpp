@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Files/Function/Variable_Register.h"
+#include "Files/Graphics/Graphics_Layers.h"
 #include "Files/Room/Room_Layers.h"
 #include "Files/Run/Run_Command.h"
 #include "Files/Code/Code_BuiltinVariable.h"
@@ -246,4 +247,28 @@ TEST_F(LayerRooms, APersistentInstanceLandsOnTheAutomaticLayerOfItsDepthInTheNex
     ASSERT_NE(layer, nullptr);
     EXPECT_TRUE(layer->automatic) << "not the named layer of the same depth";
     EXPECT_EQ(layer->depth, 300) << "the depth it had on its layer";
+}
+
+TEST_F(LayerRooms, DrawEventsRunLayerByLayerWithTheLayersScriptsDeepestFirst) {
+    file.Scripts().Add("scr_begin").code = 20;
+    file.Scripts().Add("scr_end").code = 21;
+    file.Objects()[0].AddEvent(kEventDraw, 0, 22);
+    file.Rooms().Add("rm");
+    TraceCode(20, "begin");
+    TraceCode(21, "end");
+    TraceCode(22, "draw");
+    CRoom* room = Start();
+    CLayer* front = Layer_Create(room, 0, "Front");
+    CLayer* back = Layer_Create(room, 10, "Back");
+    back->beginScript = 0;
+    back->endScript = 1;
+    CInstance* a = room->CreateInstanceOnLayer(0, 0, front, 0);
+    CInstance* b = room->CreateInstanceOnLayer(0, 0, back, 0);
+    CInstance* asleep = room->CreateInstanceOnLayer(0, 0, back, 0);
+    asleep->SetDeactivated(true);
+    a->visible = b->visible = asleep->visible = 1;
+    trace.Clear();
+    Layers_EventPass(room, kEventDraw, 0);
+    // Scripts run on the layer-script instance, whose id is 0.
+    EXPECT_EQ(trace.Joined(), "begin 0 draw " + std::to_string(b->id) + " end 0 draw " + std::to_string(a->id));
 }
