@@ -1,8 +1,8 @@
 // Build-time tool: writes the fuzzers' seed corpora, every file made here by the project's own
 // writer and encoders, so that no outside file ever enters the corpora.
 //
-//     skarrow_fuzz_seeds <folder>    (writes <folder>/gamedata, <folder>/image, <folder>/ini and
-//                                     <folder>/savedgame)
+//     skarrow_fuzz_seeds <folder>    (writes <folder>/gamedata, <folder>/image, <folder>/ini,
+//                                     <folder>/packets and <folder>/savedgame)
 //
 // Game files whose names start with "room_" hold rooms; the others end at their first tick, so
 // a whole runner can run them to the end.
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Files/Base/Common.h"
 #include "Files/Buffer/Buffer_Ids.h"
 #include "Files/Graphics_API/Image_DDS.h"
 #include "Files/Run/Run_SavedGame.h"
@@ -205,6 +206,51 @@ std::vector<std::pair<std::string, std::string>> IniSeeds() {
     };
 }
 
+// Bytes from a network peer (see Fuzz_Packets.cpp): mode 0 streams, mode 1 a reliable datagram.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> PacketSeeds() {
+    auto word = [](std::vector<uint8_t>& out, uint32_t v) {
+        for (int b = 0; b < 4; ++b) out.push_back(uint8_t(v >> (8 * b)));
+    };
+    auto frame = [&](std::vector<uint8_t>& out, const std::string& payload) {
+        word(out, 0xDEADC0DEu);
+        word(out, 12);
+        word(out, uint32_t(payload.size()));
+        out.insert(out.end(), payload.begin(), payload.end());
+    };
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    std::vector<uint8_t> frames = {0, 0};  // one byte at a time
+    frame(frames, "hello");
+    frame(frames, "");
+    frame(frames, "second packet");
+    seeds.emplace_back("frames", frames);
+    std::vector<uint8_t> mixed = {0, 3};
+    frame(mixed, "framed");
+    for (char c : std::string("raw bytes after")) mixed.push_back(uint8_t(c));
+    seeds.emplace_back("mixed", mixed);
+    std::vector<uint8_t> huge = {0, 255};
+    word(huge, 0xDEADC0DEu);
+    word(huge, 12);
+    word(huge, 0xFFFFFFF0u);
+    seeds.emplace_back("huge", huge);
+    std::vector<uint8_t> body;
+    word(body, 1);
+    word(body, 7);
+    for (char c : std::string("payload")) body.push_back(uint8_t(c));
+    std::vector<uint8_t> datagram = {1};
+    word(datagram, CRC32_Buffer(body.data(), int32_t(body.size())));
+    datagram.insert(datagram.end(), body.begin(), body.end());
+    seeds.emplace_back("reliable", datagram);
+    std::vector<uint8_t> ack;
+    word(ack, 2);
+    word(ack, 8);
+    word(ack, 7);
+    std::vector<uint8_t> ackDatagram = {1};
+    word(ackDatagram, CRC32_Buffer(ack.data(), int32_t(ack.size())));
+    ackDatagram.insert(ackDatagram.end(), ack.begin(), ack.end());
+    seeds.emplace_back("ack", ackDatagram);
+    return seeds;
+}
+
 // Saved games of the small world of the saved-game target: an empty room, then the filled one.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SavedGameSeeds() {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
@@ -230,7 +276,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string root = argv[1];
-    for (const char* sub : {"", "/gamedata", "/image", "/ini", "/savedgame"}) mkdir((root + sub).c_str(), 0755);
+    for (const char* sub : {"", "/gamedata", "/image", "/ini", "/packets", "/savedgame"})
+        mkdir((root + sub).c_str(), 0755);
     bool ok = true;
     for (const GameSeed& seed : GameSeeds()) {
         Writer::CGameDataWriter file;
@@ -241,6 +288,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, bytes] : ImageSeeds()) ok = WriteBytes(root + "/image/" + name, bytes) && ok;
     for (const auto& [name, text] : IniSeeds())
         ok = WriteBytes(root + "/ini/" + name, std::vector<uint8_t>(text.begin(), text.end())) && ok;
+    for (const auto& [name, bytes] : PacketSeeds()) ok = WriteBytes(root + "/packets/" + name, bytes) && ok;
     for (const auto& [name, bytes] : SavedGameSeeds()) ok = WriteBytes(root + "/savedgame/" + name, bytes) && ok;
     if (!ok) fprintf(stderr, "cannot write the seeds under %s\n", root.c_str());
     return ok ? 0 : 1;

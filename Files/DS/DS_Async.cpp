@@ -142,6 +142,19 @@ HTTP_REQ_CONTEXT* Async_FindRequest(int32_t id) {
     return nullptr;
 }
 
+void Async_DeleteRequest(HTTP_REQ_CONTEXT* request) {
+    if (!request) return;
+    DsLock lock;
+    HTTP_REQ_CONTEXT* previous = nullptr;
+    for (HTTP_REQ_CONTEXT* r = g_head; r; previous = r, r = r->next) {
+        if (r != request) continue;
+        Unlink(r, previous);
+        break;
+    }
+    if (request->on_release) request->on_release(request);
+    delete request;
+}
+
 int32_t Async_PeekNextId() {
     DsLock lock;
     return g_nextId;
@@ -175,6 +188,8 @@ void Async_Drain(AsyncRaiseFn raise) {
 }
 
 int32_t Async_LoadMap() { return g_asyncLoad; }
+
+void Async_SetLoadMap(int32_t map) { g_asyncLoad = map; }
 
 void Async_NoteMapDestroyed(int32_t map) {
     if (map >= 0 && map == g_asyncLoad) g_loadDestroyed = true;

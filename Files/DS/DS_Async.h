@@ -84,6 +84,9 @@ int32_t Async_PostMapBufferEvent(int32_t map, int32_t buffer, int32_t subtype);
 
 // The record with that id, or null. Call under DsMutex and use the record only while it is held.
 HTTP_REQ_CONTEXT* Async_FindRequest(int32_t id);
+// Unlinks a record that will never finish and deletes it (after its on_release) without an
+// event: a request whose worker could not start, or one cancelled at game end.
+void Async_DeleteRequest(HTTP_REQ_CONTEXT* request);
 // The id the next record will take.
 int32_t Async_PeekNextId();
 
@@ -97,6 +100,9 @@ void Async_Drain(AsyncRaiseFn raise);
 
 // The value of the built-in variable async_load: the event's map id, -1 outside the event.
 int32_t Async_LoadMap();
+// Networking runs its events itself, outside the queue, with async_load set to its own map for
+// the event (-1 after it).
+void Async_SetLoadMap(int32_t map);
 // Called by the map table under DsMutex when a map is destroyed: a script that destroys the
 // event's map and makes another, which takes the same id, keeps the new one.
 void Async_NoteMapDestroyed(int32_t map);

@@ -8,18 +8,41 @@
 #include <utility>
 #include <vector>
 
+#include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Text.h"
 #include "Files/DS/DS_Containers.h"
 #include "Files/Math/Math_Digest.h"
+#include "Platform/Double.h"
 #include "Platform/MachineId.h"
 
 namespace {
 
+constexpr size_t kMaxEncodeDepth = 1000;
 // Containers on the way down from the map being encoded: (family, id).
 std::vector<std::pair<int, int32_t>> g_encoding;
 
 json_object* EncodeMap(int32_t id);
 json_object* EncodeList(int32_t id);
+
+// A number as the map's JSON form writes it: "%lf", so 1 is 1.000000.
+json_object* NewDouble(double d) {
+    char text[512];
+    snprintf(text, sizeof text, "%lf", d);
+    return json_object_new_double_s(d, text);
+}
+
+json_object* EncodeValue(const ScriptValue* value);
+
+// An array is written flat: every element, row after row.
+json_object* EncodeArray(const ScriptValue* value) {
+    json_object* array = json_object_new_array();
+    const ValueArray* values = value->arr;
+    if (!values) return array;
+    for (int32_t row = 0; row < values->rowCount; ++row)
+        for (int32_t k = 0; k < values->rows[row].length; ++k)
+            json_object_array_add(array, EncodeValue(&values->rows[row].items[k]));
+    return array;
+}
 
 json_object* EncodeValue(const ScriptValue* value) {
     if ((value->kind & 0xFFFF) == 0 && (value->kind & kDsMarks)) {
@@ -28,33 +51,51 @@ json_object* EncodeValue(const ScriptValue* value) {
     }
     switch (Value_Kind(value)) {
         case VALUE_REAL:
-            return json_object_new_double(value->real);
+            return NewDouble(value->real);
         case VALUE_BOOL:
             return json_object_new_boolean(value->real > 0.5);
         case VALUE_INT32:
-            return json_object_new_int64(value->v32);
+            return json_object_new_int(value->v32);
         case VALUE_INT64:
-            return json_object_new_int64(value->v64);
+            return json_object_new_int(int32_t(uint32_t(uint64_t(value->v64))));
         case VALUE_STRING: {
             const char* text = Value_StringText(value);
             return json_object_new_string(text ? text : "");
         }
+        case VALUE_ARRAY:
+            return EncodeArray(value);
+        case VALUE_PTR: {
+            char text[32];
+            snprintf(text, sizeof text, "%p", reinterpret_cast<void*>(value->ptr));
+            return json_object_new_string(text);
+        }
         case VALUE_UNDEFINED:
         case VALUE_NULL:
             return nullptr;
-        default: {
-            ScriptValue copy = *value;
-            TextBuffer buffer{};
-            TextBuffer_AppendValue(&buffer, &copy);
-            json_object* text = json_object_new_string(buffer.text ? buffer.text : "");
-            TextBuffer_Free(&buffer);
-            return text;
-        }
+        default:
+            return json_object_new_string(Ds_ValueText(*value).c_str());
     }
+}
+
+// A string key as its text; a number key as the decimal text of its integer part.
+std::string KeyText(const ScriptValue& key) {
+    if (Value_Kind(&key) == VALUE_STRING) {
+        const char* text = Value_StringText(&key);
+        return text ? text : "";
+    }
+    if (Value_Kind(&key) == VALUE_REAL) {
+        char text[32];
+        snprintf(text, sizeof text, "%lld", static_cast<long long>(Double_ToInt64(key.real)));
+        return text;
+    }
+    return Ds_ValueText(key);
 }
 
 template <class F>
 json_object* Nested(int family, int32_t id, F&& build) {
+    // Containers nested deeper than any JSON text can bring back are written as null, so that a
+    // long chain made by a script cannot exhaust the stack.
+    if (g_encoding.size() >= kMaxEncodeDepth) return nullptr;
     for (const auto& seen : g_encoding)
         if (seen.first == family && seen.second == id) return nullptr;
     g_encoding.emplace_back(family, id);
@@ -69,12 +110,7 @@ json_object* EncodeMap(int32_t id) {
     return Nested(eDsType_Map, id, [&] {
         json_object* object = json_object_new_object();
         map->ForEach([&](const CDS_Map::Element& e) {
-            ScriptValue key = e.key;
-            key.kind &= ~kDsMarks;
-            TextBuffer buffer{};
-            TextBuffer_AppendValue(&buffer, &key);
-            json_object_object_add(object, buffer.text ? buffer.text : "", EncodeValue(&e.value));
-            TextBuffer_Free(&buffer);
+            json_object_object_add(object, KeyText(e.key).c_str(), EncodeValue(&e.value));
         });
         return object;
     });
@@ -97,6 +133,8 @@ int32_t DecodeObject(json_object* object, int32_t id) {
     CDS_Map* map = DsMap_Table().Get(id);
     if (!map) return -1;
     json_object_object_foreach(object, name, member) {
+        // Members holding null are left out.
+        if (!member) continue;
         ScriptValue key, value;
         Value_MakeUndefined(&key);
         Value_MakeString(&key, name);
@@ -133,7 +171,12 @@ void DecodeInto(json_object* object, ScriptValue* out) {
             const auto count = size_t(json_object_array_length(object));
             for (size_t i = 0; i < count; ++i) {
                 ScriptValue item;
-                DecodeInto(json_object_array_get_idx(object, i), &item);
+                json_object* element = json_object_array_get_idx(object, i);
+                // A null element holds the place as 0.
+                if (element)
+                    DecodeInto(element, &item);
+                else
+                    Value_MakeReal(&item, 0.0);
                 if (CDS_List* list = DsList_Table().Get(id)) list->Add(&item);
                 item.kind &= ~kDsMarks;
                 Value_Free(&item);
@@ -149,11 +192,21 @@ void DecodeInto(json_object* object, ScriptValue* out) {
 
 }  // namespace
 
+std::string Ds_ValueText(const ScriptValue& value) {
+    ScriptValue copy = value;
+    copy.kind &= ~kDsMarks;
+    TextBuffer buffer{};
+    TextBuffer_AppendValue(&buffer, &copy);
+    std::string text = buffer.text ? buffer.text : "";
+    TextBuffer_Free(&buffer);
+    return text;
+}
+
 std::string DsMap_EncodeJson(int32_t id) {
     DsLock lock;
     json_object* object = EncodeMap(id);
     if (!object) return "";
-    std::string text = json_object_to_json_string_ext(object, JSON_C_TO_STRING_PLAIN);
+    std::string text = json_object_to_json_string(object);
     json_object_put(object);
     return text;
 }

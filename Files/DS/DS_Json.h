@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "Files/Code/Code_Value.h"
+
+// The text form of a value held in a container (without its nesting marks).
+std::string Ds_ValueText(const ScriptValue& value);
+
 // Under DsMutex. An empty text when the map does not exist. A container reached again inside
 // itself is written as null.
 std::string DsMap_EncodeJson(int32_t id);

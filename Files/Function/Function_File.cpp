@@ -442,8 +442,6 @@ void F_FileWriteln(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {
     if (FILE* stream = LegacyStream(2, "File not opened for writing.")) fputs("\n", stream);
 }
 
-void F_FilePending(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {}
-
 // ---------------------------------------------------------------------------------------------
 // State and registration
 

@@ -77,9 +77,13 @@ FILE_BUILTIN(F_IniSectionExists);
 FILE_BUILTIN(F_IniKeyDelete);
 FILE_BUILTIN(F_IniSectionDelete);
 
-// The body of the group's HTTP, JSON and CSV built-ins until their services are built: the
-// result stays undefined.
-FILE_BUILTIN(F_FilePending);
+// HTTP requests and JSON (Function_Http.cpp).
+FILE_BUILTIN(F_HttpPostString);
+FILE_BUILTIN(F_HttpGet);
+FILE_BUILTIN(F_HttpGetFile);
+FILE_BUILTIN(F_HttpRequest);
+FILE_BUILTIN(F_JsonEncode);
+FILE_BUILTIN(F_JsonDecode);
 
 #undef FILE_BUILTIN
 

@@ -1,6 +1,5 @@
 // The file group's registration table. The order of the rows fixes the built-in indices that
-// compiled code is bound to. Rows naming F_FilePending wait for the HTTP, JSON and CSV services;
-// each will name its own body then, in the same place.
+// compiled code is bound to.
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_File.h"
@@ -74,12 +73,12 @@ constexpr BuiltinRow kFileRows[] = {
     {"ini_section_exists", F_IniSectionExists, 1},
     {"ini_key_delete", F_IniKeyDelete, 2},
     {"ini_section_delete", F_IniSectionDelete, 1},
-    {"http_post_string", F_FilePending, 2},
-    {"http_get", F_FilePending, 1},
-    {"http_get_file", F_FilePending, 2},
-    {"http_request", F_FilePending, 4},
-    {"json_encode", F_FilePending, 1},
-    {"json_decode", F_FilePending, 1},
+    {"http_post_string", F_HttpPostString, 2},
+    {"http_get", F_HttpGet, 1},
+    {"http_get_file", F_HttpGetFile, 2},
+    {"http_request", F_HttpRequest, 4},
+    {"json_encode", F_JsonEncode, 1},
+    {"json_decode", F_JsonDecode, 1},
     {"zip_unzip", F_ZipUnzip, 2},
     {"load_csv", F_LoadCsv, 1},
 };

@@ -1,9 +1,23 @@
 // The frame step's asynchronous phase: the queue's finished results become events of the
 // instances of the current room, whatever room that is when they arrive.
 #include "Files/DS/DS_Async.h"
+#include "Files/IO/Http_Request.h"
 #include "Files/Run/Run_Async.h"
+#include "Files/Object/Object_Event.h"
+#include "Files/Object/Object_Pass.h"
+#include "Files/Run/Run_Listed.h"
 #include "Files/Run/Run_Step.h"
 
-void ProcessAsyncEvents() { Async_Drain(Run_AsyncEvent); }
+void ProcessAsyncEvents() {
+    // Requests whose workers ended finish in this same drain.
+    Http_Poll();
+    Async_Drain(Run_AsyncEvent);
+}
+
+void Run_NetworkEvent() {
+    Run_ForEachListed(kEventOther, 68, Run_NextPass(), [](CInstance* i) {
+        PerformEvent(i, i, i->object_index, kEventOther, 68);
+    });
+}
 
 AsyncMapIds Async_MapIds() { return AsyncMapIds{Async_LoadMap(), -1, -1}; }

@@ -9,6 +9,8 @@
 void Platform_ProcessCallbacks();
 // Drains the asynchronous results into asynchronous events.
 void ProcessAsyncEvents();
+// Runs the networking event (7, 68) for every instance that has it.
+void Run_NetworkEvent();
 // The maps of the asynchronous event being delivered, of the current event data and of the
 // current purchase; -1 when there is none.
 struct AsyncMapIds {

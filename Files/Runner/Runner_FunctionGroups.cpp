@@ -18,6 +18,9 @@
 #include "Files/Function/Tazu_Input.h"
 #include "Files/Function/Tazu_Device.h"
 #include "Files/Function/Tazu_Functions.h"
+#include "Files/IO/Http_Images.h"
+#include "Files/Networking/Network_Main.h"
+#include "Files/Run/Run_Async.h"
 #include "Files/Run/Run_PlatformHook.h"
 #include "Files/Run/Run_Score.h"
 #include "Files/Object/Object_Class.h"
@@ -52,6 +55,7 @@ void FunctionGroup_Register(FunctionGroup group) {
         case FunctionGroup::File:
             FileFunctions_SetCommandLine({Runner_ParameterCount, Runner_Parameter, CommandLine_Tokenize});
             FileFunctions_Register();
+            Http_InstallImageDownloads();
             break;
         case FunctionGroup::Resource:
             // Of the resource rows, those of sprites, backgrounds, fonts, scripts, objects, rooms
@@ -93,6 +97,10 @@ void FunctionGroup_Register(FunctionGroup group) {
             break;
         case FunctionGroup::Buffers:
             Buffer_RegisterFunctions();
+            break;
+        case FunctionGroup::Networking:
+            Network_SetEventRunner(Run_NetworkEvent);
+            Network_Init();
             break;
         case FunctionGroup::Shaders:
             Shader_RegisterBuiltins();

@@ -26,6 +26,7 @@
 #include "Files/Language/Language_Manager.h"
 #include "Files/Motion/Motion_Grid.h"
 #include "Files/Networking/Network_Main.h"
+#include "Files/IO/Http_Request.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Lists.h"
@@ -255,6 +256,8 @@ void Runner_ShutDown() {
 void Runner_FreeAll() {
     AchievementCache_Save();
     Socket_CloseAll();
+    // Outstanding requests end here, without an event.
+    Http_Shutdown();
     Steam_Shutdown();
     HighScore_Save();
 

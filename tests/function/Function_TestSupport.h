@@ -111,6 +111,27 @@ inline int32_t IndexOf(const char* name) {
     return id;
 }
 
+struct ExpectedRow {
+    const char* name;
+    int32_t argc;
+};
+
+// Compiled code binds built-ins by index: the rows stand in this order from index first, each
+// with its argument count and a routine of its own.
+inline void ExpectRowsFrom(int32_t first, const std::vector<ExpectedRow>& rows) {
+    std::vector<BuiltinFunctionPtr> routines;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const char* name = nullptr;
+        int32_t argc = -99;
+        BuiltinFunctionPtr routine = nullptr;
+        Code_Function_Get(first + int32_t(k), &name, &routine, &argc, nullptr);
+        EXPECT_STREQ(name, rows[k].name) << "index " << first + int32_t(k);
+        EXPECT_EQ(argc, rows[k].argc) << rows[k].name;
+        for (BuiltinFunctionPtr seen : routines) EXPECT_NE(seen, routine) << rows[k].name << " shares a routine";
+        routines.push_back(routine);
+    }
+}
+
 // Calls the built-in of that name by index with self, other and the arguments, as compiled code
 // calls it; the result is the test's.
 template <typename... A>

@@ -26,10 +26,33 @@
 
 namespace test {
 
-// The blocks that stay for the whole run once made: the first cell block, the registry, and the
-// object table and instance-id map.
+// Frees what a world of instances, objects and variables holds: at the end of a test, and before
+// its leak check starts counting, so that whatever an earlier test left is not counted.
+inline void FreeWorldState() {
+    Instance_DeleteAll();
+    Variable_FreeGlobals();
+    // Script objects the tests left alive go back to the pool, and the pool is emptied.
+    for (int32_t k = 0; k < ObjectRegistry_Capacity(); ++k) {
+        TZObjectBase* o = ObjectRegistry_Get(k);
+        if (o && o->constructed != 1) TZObjectBase_Free(o);
+    }
+    TZObjectBase_FreePool();
+    Object_FreeAll();
+    Instance_PendingObjectChanges().Free();
+    Instance_PendingActivations().Free();
+    Buffer_DeleteAll();
+    Code_Variable_Free();
+    Variable_ClearBuiltins();
+    CVariableList_FreeNodePool();
+    Code_SetInfoFlags(0);
+    Option_SetFlags(0);
+}
+
+// The blocks that stay for the whole run once made (the first cell block, the registry, the object
+// table and instance-id map) are made before the leak check starts counting.
 struct LongLivedBlocks {
     LongLivedBlocks() {
+        FreeWorldState();
         ValueCellPool_Free(ValueCellPool_Alloc());
         ObjectRegistry_Capacity();
         Object_FreeAll();
@@ -57,23 +80,7 @@ public:
 
     ~InstanceWorld() {
         delete room;
-        Instance_DeleteAll();
-        Variable_FreeGlobals();
-        // Script objects the tests left alive go back to the pool, and the pool is emptied.
-        for (int32_t k = 0; k < ObjectRegistry_Capacity(); ++k) {
-            TZObjectBase* o = ObjectRegistry_Get(k);
-            if (o && o->constructed != 1) TZObjectBase_Free(o);
-        }
-        TZObjectBase_FreePool();
-        Object_FreeAll();
-        Instance_PendingObjectChanges().Free();
-        Instance_PendingActivations().Free();
-        Buffer_DeleteAll();
-        Code_Variable_Free();
-        Variable_ClearBuiltins();
-        CVariableList_FreeNodePool();
-        Code_SetInfoFlags(0);
-        Option_SetFlags(0);
+        FreeWorldState();
     }
 
     // A new object with its fields; parent -1 for none. Parents are linked at once.

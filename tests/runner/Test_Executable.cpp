@@ -1,7 +1,9 @@
 // The real skarrow executable: it runs the game embedded in it, finds data.win beside itself and
 // moves the at-sign files of its working folder.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -13,21 +15,40 @@ namespace {
 
 using testsupport::TempDir;
 
-// The game runs until it is stopped: an alarm that outlives the exec ends it after some seconds.
-constexpr unsigned kRunSeconds = 5;
+// The game runs until it is stopped: once its output file says it entered the main loop (or after
+// a time limit that only a hung start-up reaches), the test ends it with SIGKILL. The child's
+// standard output goes to a file beside the logs.
+constexpr int kLimitSeconds = 90;
 
 testsupport::ChildResult RunSkarrow(const std::string& binary, const std::string& folder,
-                                    std::vector<std::string> arguments) {
-    return testsupport::RunInChild([&] {
+                                    const std::string& outputLog, std::vector<std::string> arguments) {
+    const std::string stdoutFile = outputLog + ".stdout";
+    fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
         if (chdir(folder.c_str()) != 0) _exit(90);
-        alarm(kRunSeconds);
+        const int out = open(stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || dup2(out, 1) < 0) _exit(91);
         arguments.insert(arguments.begin(), binary);
         std::vector<char*> argv;
         for (std::string& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
         execv(binary.c_str(), argv.data());
         _exit(127);
-    });
+    }
+    testsupport::ChildResult result;
+    for (int waited = 0;; waited += 50) {
+        if (waitpid(pid, &result.status, WNOHANG) == pid) break;
+        const bool running = testsupport::ReadFile(outputLog).find("Entering main loop.\n") != std::string::npos;
+        if (running || waited >= kLimitSeconds * 1000) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &result.status, 0);
+            break;
+        }
+        usleep(50 * 1000);
+    }
+    result.out = testsupport::ReadFile(stdoutFile);
+    return result;
 }
 
 TEST(Executable, RunsItsEmbeddedGameBesideDataWin) {
@@ -44,10 +65,10 @@ TEST(Executable, RunsItsEmbeddedGameBesideDataWin) {
     ASSERT_TRUE(beside.WriteFile(app + "/data.win"));
     testsupport::WriteFile(work + "/saves@slot1.dat", "progress");
 
-    auto run = RunSkarrow(binary, work, {"-headless", "-debugoutput", dir.File("debug.log"), "-output",
-                                         dir.File("output.log")});
+    auto run = RunSkarrow(binary, work, dir.File("output.log"),
+                          {"-headless", "-debugoutput", dir.File("debug.log"), "-output", dir.File("output.log")});
     ASSERT_TRUE(run.Signalled()) << "exit code " << run.ExitCode();
-    EXPECT_EQ(run.Signal(), SIGALRM);
+    EXPECT_EQ(run.Signal(), SIGKILL);
     EXPECT_EQ(run.out, "");
     const std::string output = testsupport::ReadFile(dir.File("output.log"));
     EXPECT_NE(output.find("RunnerLoadGame: " + app + "/data.win\n"), std::string::npos) << output;
@@ -58,13 +79,13 @@ TEST(Executable, RunsItsEmbeddedGameBesideDataWin) {
 }
 
 // The default game is the game: it loads whole, binds every slot of its compiled code and runs
-// until it is stopped (here after a few seconds, by an alarm that outlives the exec).
+// until it is stopped.
 TEST(Executable, TheDefaultGameLoadsAndRuns) {
     TempDir dir;
-    auto run = RunSkarrow(SKARROW_BINARY, dir.Path(),
+    auto run = RunSkarrow(SKARROW_BINARY, dir.Path(), dir.File("output.log"),
                           {"-headless", "-output", dir.File("output.log"), "-debugoutput", dir.File("debug.log")});
     ASSERT_TRUE(run.Signalled()) << "exit code " << run.ExitCode();
-    EXPECT_EQ(run.Signal(), SIGALRM);
+    EXPECT_EQ(run.Signal(), SIGKILL);
     const std::string output = testsupport::ReadFile(dir.File("output.log"));
     const std::string debug = testsupport::ReadFile(dir.File("debug.log"));
     EXPECT_NE(output.find("Entering main loop.\n"), std::string::npos) << output;

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
+#include "Files/Code/Code_Constant.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Base/GameData.h"
 #include "Files/Buffer/Buffer_Files.h"
@@ -38,6 +40,8 @@
 #include "Files/Graphics/Graphics_Surfaces.h"
 #include "Files/Graphics/Graphics_VectorQuality.h"
 #include "Files/IO/IO_Main.h"
+#include "Files/IO/Http_Request.h"
+#include "Files/Networking/Network_Main.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Room/Room_Layers.h"
 #include "Files/Run/Run_Loop.h"
@@ -56,16 +60,36 @@
 
 namespace test {
 
+namespace {
+
+const char* RowName(int32_t index) {
+    const char* name = nullptr;
+    BuiltinFunctionPtr function = nullptr;
+    int32_t argc = 0;
+    uint8_t flag = 0;
+    Code_Function_Get(index, &name, &function, &argc, &flag);
+    return name;
+}
+
+}  // namespace
+
 void UseBuiltinTable() {
-    // The count of the whole table, known once it has been registered in this process.
-    static int32_t wholeTable = -1;
-    if (wholeTable > 0 && Code_Function_Count() == wholeTable) return;
+    // The whole table as registered once in this process: its rows' names, whose texts live as
+    // long as the process. A table that other tests built group by group may have as many rows in
+    // another order, so every row is compared.
+    static std::vector<const char*> wholeTable;
+    bool whole = !wholeTable.empty() && Code_Function_Count() == int32_t(wholeTable.size());
+    for (int32_t i = 0; whole && i < int32_t(wholeTable.size()); ++i) whole = RowName(i) == wholeTable[size_t(i)];
+    if (whole) return;
     Code_Function_Clear();
     for (int group = 0; group <= int(FunctionGroup::Tazu); ++group) FunctionGroup_Register(FunctionGroup(group));
-    wholeTable = Code_Function_Count();
+    wholeTable.clear();
+    for (int32_t i = 0; i < Code_Function_Count(); ++i) wholeTable.push_back(RowName(i));
 }
 
 void ResetGlobalState() {
+    // Tests that add groups to a table another test left would see rows in another order.
+    Code_Function_Clear();
     Console_Reset();
     Game_SetNewFormat(false);
     Error_Reset();
@@ -109,12 +133,15 @@ void ResetGlobalState() {
     GUI_Reset();
     VectorQuality_Reset();
     GC_ResetPasses();
+    Constant_FreeAll();
     // A start-up run in this process leaves the sound hardware open and "-noaudio" set.
     SoundHW_Shutdown();
     Audio_SetNoAudio(false);
     Sound_LegacyReset();
     Sound_ResetDebugOverlay();
-    // Queued requests hold maps and may own buffers: they go first.
+    // Queued requests hold maps and may own buffers: they go first, transfers in flight before them.
+    Http_Shutdown();
+    Network_Reset();
     Async_ResetAll();
     Buffer_ResetAsync();
     Buffer_DeleteAll();
