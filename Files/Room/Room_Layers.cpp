@@ -419,7 +419,11 @@ void Layer_SetDepth(CRoom* room, CLayer* layer, int32_t depth, bool merge) {
 void Layer_Destroy(CRoom* room, int32_t layerId, bool destroyInstances) {
     CLayer* layer = Layer_FindById(room, layerId);
     if (!layer) return;
-    while (layer->first) Layer_RemoveElement(room, layer, layer->first, destroyInstances);
+    while (layer->first) {
+        Layer_RemoveElement(room, layer, layer->first, destroyInstances);
+        // A destroy event may have destroyed the layer itself meanwhile.
+        if (destroyInstances && Layer_FindById(room, layerId) != layer) return;
+    }
     RoomLayers& store = Store(room);
     UnlinkLayer(store, layer);
     store.layerMap.Erase(layer->id);

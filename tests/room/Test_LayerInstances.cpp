@@ -272,3 +272,24 @@ TEST_F(LayerRooms, DrawEventsRunLayerByLayerWithTheLayersScriptsDeepestFirst) {
     // Scripts run on the layer-script instance, whose id is 0.
     EXPECT_EQ(trace.Joined(), "begin 0 draw " + std::to_string(b->id) + " end 0 draw " + std::to_string(a->id));
 }
+
+TEST_F(LayerRooms, ADestroyEventThatDestroysItsOwnLayerEndsTheDestructionCleanly) {
+    file.Objects()[0].AddEvent(kEventDestroy, 0, 1);
+    file.Rooms().Add("rm");
+    CRoom* room = Start();
+    CLayer* layer = Layer_Create(room, 5, "Doomed");
+    const int32_t id = layer->id;
+    room->CreateInstanceOnLayer(0, 0, layer, 0);
+    room->CreateInstanceOnLayer(0, 0, layer, 0);
+    int32_t events = 0;
+    LoadedGame::On(1, [&](CInstance*, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+        ++events;
+        Layer_Destroy(Room_GetCurrent(), id, true);
+    });
+    Layer_Destroy(room, id, true);
+    EXPECT_EQ(Layer_FindById(room, id), nullptr);
+    EXPECT_EQ(events, 2);
+    const CLayer* other = Layer_Create(room, 6, "After");
+    EXPECT_EQ(room->layerStore.first, other) << "the room's list holds only the new layer";
+    EXPECT_EQ(room->layerStore.count, 1);
+}
