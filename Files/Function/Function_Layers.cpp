@@ -93,14 +93,17 @@ void DestroyInstances(V* r, I*, I*, int argc, V* a) {
     OnLayer(r, argc, a, -1, 1, "layer_destroy_instances() - takes one argument",
             "layer_destroy_instances() - can't find specified layer\n", [&](CLayer* l) {
                 CRoom* room = Room_GetTarget();
+                const int32_t id = l->id;
+                // Destroy events may change the layer: after each removal the walk starts again
+                // from the front, and stops when the layer is gone.
                 for (CLayerElement* e = l->first; e;) {
                     if (e->kind != kLayerElementInstance) {
                         e = e->next;
                         continue;
                     }
-                    CLayerElement* before = e->previous;
                     Layer_RemoveElement(room, l, e, true);
-                    e = before ? before->next : l->first;
+                    if (Layer_FindById(room, id) != l) return;
+                    e = l->first;
                 }
             });
 }

@@ -518,18 +518,19 @@ void Layer_RemoveElement(CRoom* room, CLayer* layer, CLayerElement* element, boo
     store.elementMap.Erase(element->id);
     if (store.lastFound == element) store.lastFound = nullptr;
     Unbuild(element);
-    if (element->kind == kLayerElementInstance) {
-        if (static_cast<CLayerElement*>(store.instanceMap.Find(element->instanceId)) == element)
-            store.instanceMap.Erase(element->instanceId);
-        // -14 never names a live instance; it stands for "no instance" in older records.
-        if (destroyInstance && element->instanceId != -14) {
-            CInstance* instance = Instance_FindById(element->instanceId);
-            if (instance && instance->IsActive() && !instance->destroy_started && g_layers.destroyInstance)
-                g_layers.destroyInstance(instance);
-        }
-    }
+    // -14 never names a live instance; it stands for "no instance" in older records.
+    const int32_t instanceId = element->kind == kLayerElementInstance ? element->instanceId : -14;
+    if (element->kind == kLayerElementInstance &&
+        static_cast<CLayerElement*>(store.instanceMap.Find(instanceId)) == element)
+        store.instanceMap.Erase(instanceId);
+    // The element is gone before any destroy event runs: an event that changes the layer finds
+    // it in a consistent state.
     Layer_UnlinkElement(layer, element);
     Layer_GiveBackElement(element);
+    if (!destroyInstance || instanceId == -14) return;
+    CInstance* instance = Instance_FindById(instanceId);
+    if (instance && instance->IsActive() && !instance->destroy_started && g_layers.destroyInstance)
+        g_layers.destroyInstance(instance);
 }
 
 void Layer_RemoveElementById(CRoom* room, int32_t id, bool dropEmptyAutomatic, bool destroyInstance) {
