@@ -130,6 +130,7 @@ enum class HostMessageKind {
     Sizing,
     ExitSizeMove,
     DeviceChange,
+    Touch,         // a = touch device 1..9, b = x, c = y (client), d = 1 down, 2 moved, 0 up
 };
 enum : int32_t { HOSTSIZE_RESTORED = 0, HOSTSIZE_MINIMIZED = 1, HOSTSIZE_MAXIMIZED = 2 };
 

@@ -37,6 +37,13 @@ struct HostState {
         bool down;
     };
     std::vector<SyntheticKey> synthetic;
+    // The fingers on a touch screen by touch device. The first finger down is device 0, which
+    // the platform's touch-to-mouse events feed as the mouse; the others are devices 1..9.
+    struct Finger {
+        bool active = false;
+        SDL_FingerID id = 0;
+    };
+    Finger fingers[10];
 };
 
 HostState& State() {
@@ -49,6 +56,28 @@ HostMessageResult Send(HostMessageKind kind, int32_t a = 0, int32_t b = 0, int32
     if (!s.handler) return HostMessageResult::Default;
     HostMessage m{kind, a, b, c, d};
     return s.handler(m);
+}
+
+void SendFinger(const SDL_TouchFingerEvent& e, uint32_t type) {
+    HostState& s = State();
+    int32_t device = -1;
+    for (int32_t d = 0; d < 10 && device < 0; ++d)
+        if (s.fingers[d].active && s.fingers[d].id == e.fingerId) device = d;
+    if (type == SDL_FINGERDOWN && device < 0) {
+        bool any = false;
+        for (const HostState::Finger& f : s.fingers) any = any || f.active;
+        for (int32_t d = any ? 1 : 0; d < 10 && device < 0; ++d)
+            if (!s.fingers[d].active) device = d;
+        if (device < 0) return;  // more fingers than devices
+        s.fingers[device] = HostState::Finger{true, e.fingerId};
+    }
+    if (device < 0) return;
+    if (type == SDL_FINGERUP) s.fingers[device].active = false;
+    if (device == 0) return;
+    int32_t w = 0, h = 0;
+    if (s.window) Host_GetClientSize(s.window, &w, &h);
+    const int32_t action = type == SDL_FINGERDOWN ? 1 : (type == SDL_FINGERMOTION ? 2 : 0);
+    Send(HostMessageKind::Touch, device, int32_t(e.x * float(w)), int32_t(e.y * float(h)), action);
 }
 
 // Virtual keys the host tracks by name.
@@ -241,6 +270,9 @@ void HandleEvent(const SDL_Event& e) {
             Send(down ? HostMessageKind::ButtonDown : HostMessageKind::ButtonUp, b, e.button.x, e.button.y);
             break;
         }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: SendFinger(e.tfinger, e.type); break;
         case SDL_MOUSEWHEEL: {
             int32_t delta = e.wheel.y;
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;

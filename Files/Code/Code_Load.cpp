@@ -127,6 +127,12 @@ bool PatchOccurrences(uint32_t tag, const char* name, uint32_t first, uint32_t c
                       uint32_t keepMask, int distanceBits) {
     int64_t at = first;
     uint8_t* data = GameData_Base();
+    // Every occurrence is an instruction of its own, 8 bytes at least: a larger count can only
+    // walk a chain that loops on itself, billions of times.
+    if (uint64_t(count) * 8 > GameData_Length()) {
+        GameData_Malformed(tag, "%u occurrences of %s do not fit in the file", count, name ? name : "");
+        return false;
+    }
     for (uint32_t i = 0; i < count; ++i) {
         if (!data || at < 0 || at + 8 > int64_t(GameData_Length())) {
             GameData_Malformed(tag, "an occurrence of %s lies outside the file", name ? name : "");

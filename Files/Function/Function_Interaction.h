@@ -5,6 +5,8 @@
 #include <cstdint>
 
 void InteractionFunctions_Register();
+// The 22 gesture settings built-ins, registered in place of the joysticks' for new-format data.
+void Gesture_Register();
 
 // The keyboard test compiled code also calls directly: 0 no key held, 1 any key, 2..255 that
 // key; 1 or 0.

@@ -42,7 +42,21 @@ INTERACTION_BUILTIN(F_ShowMessage);
 INTERACTION_BUILTIN(F_ShowQuestion);
 INTERACTION_BUILTIN(F_GetString);
 INTERACTION_BUILTIN(F_GetInteger);
+INTERACTION_BUILTIN(F_JoystickExists);
+INTERACTION_BUILTIN(F_JoystickDirection);
+INTERACTION_BUILTIN(F_JoystickName);
+INTERACTION_BUILTIN(F_JoystickAxes);
+INTERACTION_BUILTIN(F_JoystickButtons);
+INTERACTION_BUILTIN(F_JoystickHasPov);
+INTERACTION_BUILTIN(F_JoystickCheckButton);
+INTERACTION_BUILTIN(F_JoystickXpos);
+INTERACTION_BUILTIN(F_JoystickYpos);
+INTERACTION_BUILTIN(F_JoystickZpos);
+INTERACTION_BUILTIN(F_JoystickRpos);
+INTERACTION_BUILTIN(F_JoystickUpos);
+INTERACTION_BUILTIN(F_JoystickVpos);
+INTERACTION_BUILTIN(F_JoystickPov);
 
-// The body of the group's rows that the dialog, highscore, splash, joystick and GPIO services
+// The body of the group's rows that the dialog, highscore, splash and GPIO services
 // provide: their rows name it until those services are built, and the result stays undefined.
 INTERACTION_BUILTIN(F_InteractionPending);

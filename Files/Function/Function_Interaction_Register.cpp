@@ -1,6 +1,6 @@
 // The interaction group's registration table. The order of the rows fixes the built-in indices
 // that compiled code is bound to. Rows naming F_InteractionPending wait for the service that
-// implements them (dialogs, highscores, splash screens, joysticks, GPIO); each will name its own
+// implements them (dialogs, highscores, splash screens, GPIO); each will name its own
 // body then, in the same place.
 #include <cstddef>
 
@@ -97,20 +97,20 @@ constexpr BuiltinRow kRowsBeforeJoysticks[] = {
 
 // Registered only for data files of the old format.
 constexpr BuiltinRow kJoystickRows[] = {
-    {"joystick_exists", F_InteractionPending, 1},
-    {"joystick_direction", F_InteractionPending, 1},
-    {"joystick_name", F_InteractionPending, 1},
-    {"joystick_axes", F_InteractionPending, 1},
-    {"joystick_buttons", F_InteractionPending, 1},
-    {"joystick_has_pov", F_InteractionPending, 1},
-    {"joystick_check_button", F_InteractionPending, 2},
-    {"joystick_xpos", F_InteractionPending, 1},
-    {"joystick_ypos", F_InteractionPending, 1},
-    {"joystick_zpos", F_InteractionPending, 1},
-    {"joystick_rpos", F_InteractionPending, 1},
-    {"joystick_upos", F_InteractionPending, 1},
-    {"joystick_vpos", F_InteractionPending, 1},
-    {"joystick_pov", F_InteractionPending, 1},
+    {"joystick_exists", F_JoystickExists, 1},
+    {"joystick_direction", F_JoystickDirection, 1},
+    {"joystick_name", F_JoystickName, 1},
+    {"joystick_axes", F_JoystickAxes, 1},
+    {"joystick_buttons", F_JoystickButtons, 1},
+    {"joystick_has_pov", F_JoystickHasPov, 1},
+    {"joystick_check_button", F_JoystickCheckButton, 2},
+    {"joystick_xpos", F_JoystickXpos, 1},
+    {"joystick_ypos", F_JoystickYpos, 1},
+    {"joystick_zpos", F_JoystickZpos, 1},
+    {"joystick_rpos", F_JoystickRpos, 1},
+    {"joystick_upos", F_JoystickUpos, 1},
+    {"joystick_vpos", F_JoystickVpos, 1},
+    {"joystick_pov", F_JoystickPov, 1},
 };
 
 constexpr BuiltinRow kRowsAfterJoysticks[] = {
@@ -135,5 +135,5 @@ void InteractionFunctions_Register() {
     Code_Function_RegisterRows(kRowsBeforeJoysticks, 0);
     if (!Game_IsNewFormat()) Code_Function_RegisterRows(kJoystickRows, 0);
     Code_Function_RegisterRows(kRowsAfterJoysticks, 0);
-    // A data file of the new format has the gesture built-ins here in place of the joysticks'.
+    if (Game_IsNewFormat()) Gesture_Register();
 }

@@ -274,6 +274,9 @@ HostMessageResult Window_Proc(const HostMessage& m) {
         case HostMessageKind::DeviceChange:
             if (w.input.deviceChange) w.input.deviceChange();
             return HostMessageResult::Default;
+        case HostMessageKind::Touch:
+            if (w.input.touch) w.input.touch(m.a, m.d, m.b, m.c);
+            return HostMessageResult::Handled;
         case HostMessageKind::ExitSizeMove:
             if (w.sizingInProgress) {
                 w.sizingInProgress = false;

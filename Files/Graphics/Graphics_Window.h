@@ -29,6 +29,8 @@ struct WindowInputHandlers {
     bool (*wheelDown)(int32_t modifiers, int32_t x, int32_t y) = nullptr;
     void (*clear)() = nullptr;         // every key, button, wheel and typed-text state
     void (*deviceChange)() = nullptr;  // joysticks and gamepads to enumerate again
+    // Touch devices 1..9: action 1 down, 2 moved, 0 up; client coordinates.
+    void (*touch)(int32_t device, int32_t action, int32_t x, int32_t y) = nullptr;
     void (*pause)() = nullptr;         // the program was deactivated for another one
     void (*gameEnd)() = nullptr;       // Alt+F4 in a launched game
 };

@@ -8,7 +8,11 @@
 #include "Files/Base/Utf8.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Graphics/Graphics_Window.h"
+#include "Files/IO/IO_Gamepad.h"
+#include "Files/IO/IO_Gesture.h"
 #include "Files/IO/IO_InputBlock.h"
+#include "Files/IO/IO_Joystick.h"
+#include "Files/IO/IO_PadSystem.h"
 #include "Files/IO/IO_PauseEvent.h"
 #include "Files/IO/IO_State.h"
 #include "Files/Object/Instance_Class.h"
@@ -73,6 +77,11 @@ bool OnWheelDownMessage(int32_t, int32_t, int32_t) {
     IO_OnWheelDown();
     return true;
 }
+// A joystick or controller came or went.
+void OnDeviceChange() {
+    Joystick_CheckPresent();
+    Gamepad_DeviceChange();
+}
 
 }  // namespace
 
@@ -101,16 +110,24 @@ void IO_Init() {
     handlers.wheelDown = OnWheelDownMessage;
     handlers.clear = IO_Clear;
     handlers.pause = OS_RequestPauseEvent;
+    handlers.deviceChange = OnDeviceChange;
+    handlers.touch = IO_OnTouch;
     Window_SetInputHandlers(handlers);
 }
 
 void IO_Shutdown() {
     IO_CloseRecordFile();
     IO_FreeVirtualButtonTable();
+    Gamepad_FreeAll();
+    Joystick_Close();
+    PadSystem_Stop();
 }
 
 void IO_Reset() {
     IO_Shutdown();
+    Gamepad_Reset();
+    Joystick_Reset();
+    Gesture_Reset();
     delete StatePointer();
     StatePointer() = NewState();
     memset(Win32_InputBlock(), 0, size_t(kInputBlockSize));
@@ -135,7 +152,7 @@ void IO_Clear() {
     }
 }
 
-void IO_AnnounceGamepads() {}
+void IO_AnnounceGamepads() { Gamepad_ReportConnected(); }
 
 void IO_SetRecordFile(const char* path) {
     InputState& s = S();
@@ -162,6 +179,7 @@ bool IO_IsRecording() { return S().record; }
 bool IO_IsPlayingBack() { return S().playback; }
 const std::string& IO_RecordFileName() { return S().recordFile; }
 void IO_SetDirectInput(bool on) { S().directInput = on; }
+bool IO_DirectInputEnabled() { return S().directInput; }
 
 void IO_SnapshotKeyboardMouse() {
     InputState& s = S();
@@ -222,6 +240,15 @@ void IO_SnapshotKeyboardMouse() {
     }
     live.wheelUp[0] = pending.wheelUp;
     live.wheelDown[0] = pending.wheelDown;
+    for (int32_t d = 1; d < kMouseDevices; ++d) {
+        PendingInputSet::Touch& t = pending.touch[d];
+        const int32_t i = MouseIndex(1, d);
+        live.mouseHeld[i] = t.held;
+        if (t.pressed) live.mousePressed[i] = 1;
+        if (t.released) live.mouseReleased[i] = 1;
+        t.pressed = t.released = 0;
+        Window_SetDevicePosition(d, t.x, t.y);
+    }
 
     memset(pending.keyPressed, 0, kKeyCount);
     memset(pending.keyReleased, 0, kKeyCount);
@@ -243,6 +270,7 @@ void IO_Start() {
         IO_ReadRecordedFrame();
     } else {
         IO_SnapshotKeyboardMouse();
+        Gamepad_Update();
         IO_UpdateVirtualButtons();
     }
     if (s.record) IO_WriteRecordedFrame();
@@ -328,6 +356,20 @@ void IO_OnMouseUp(int32_t button, int32_t x, int32_t y) {
     p.mousePressed[button - 1] = 0;
     p.mouseReleased[button - 1] = 1;
     if (button == 1) IO_SetPointer(true, 0, PointerRecord{0, x, y, 0});
+}
+
+void IO_OnTouch(int32_t device, int32_t action, int32_t x, int32_t y) {
+    if (device < 1 || !ValidDevice(device)) return;
+    PendingInputSet::Touch& t = S().pending.touch[device];
+    t.x = x;
+    t.y = y;
+    if (action == 1) {
+        if (!t.held) t.pressed = 1;
+        t.held = 1;
+    } else if (action == 0) {
+        t.held = 0;
+        t.released = 1;
+    }
 }
 
 void IO_OnWheelUp() { S().pending.wheelUp = 1; }

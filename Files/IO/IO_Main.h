@@ -37,6 +37,7 @@ void IO_SetPlaybackFile(const char* path);  // null turns playback off
 bool IO_IsRecording();
 bool IO_IsPlayingBack();
 void IO_SetDirectInput(bool on);            // off with "-nodirectinput"
+bool IO_DirectInputEnabled();
 
 // The frame step's input phases: IO_Start first, the event phases later in the same step.
 void IO_Start();
@@ -54,6 +55,8 @@ void IO_OnMouseDown(int32_t button, int32_t x, int32_t y);
 void IO_OnMouseUp(int32_t button, int32_t x, int32_t y);
 void IO_OnWheelUp();
 void IO_OnWheelDown();
+// A finger of touch device 1..9: action 1 down, 2 moved, 0 up.
+void IO_OnTouch(int32_t device, int32_t action, int32_t x, int32_t y);
 
 // ---- pointer records -------------------------------------------------------------------------
 // 128 records, a pending copy (written by the left mouse button and the snapshot) and a live copy

@@ -50,6 +50,11 @@ struct PendingInputSet {
     int32_t lastMouseButton;
     uint8_t wheelUp, wheelDown;
     int32_t mouseX, mouseY;  // window coordinates
+    // Touch devices 1..9 (index 0 unused: device 0 is the mouse above).
+    struct Touch {
+        uint8_t held, pressed, released;
+        int32_t x, y;
+    } touch[kMouseDevices];
 };
 
 LiveInputSet& IO_Live();

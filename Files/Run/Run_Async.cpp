@@ -2,6 +2,7 @@
 // instances of the current room, whatever room that is when they arrive.
 #include "Files/DS/DS_Async.h"
 #include "Files/IO/Http_Request.h"
+#include "Files/IO/IO_Gesture.h"
 #include "Files/Run/Run_Async.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Pass.h"
@@ -20,4 +21,4 @@ void Run_NetworkEvent() {
     });
 }
 
-AsyncMapIds Async_MapIds() { return AsyncMapIds{Async_LoadMap(), -1, -1}; }
+AsyncMapIds Async_MapIds() { return AsyncMapIds{Async_LoadMap(), Gesture_EventData(), -1}; }

@@ -4,6 +4,9 @@
 // is not visited by it.
 #include "Files/Base/Common.h"
 #include "Files/Graphics/Graphics_Window.h"
+#include "Files/Base/Timer.h"
+#include "Files/IO/IO_Gesture.h"
+#include "Files/IO/IO_Joystick.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/IO_State.h"
 #include "Files/Object/Instance_Class.h"
@@ -105,13 +108,59 @@ void Run_KeyboardEvents() {
     Run_KeyReleaseEvent(released ? 1 : 0);
 }
 
-// No joystick is read on this platform: the phase raises nothing.
-void Run_JoystickEvents() {}
+namespace {
+
+// Joystick subtypes of the mouse event: directions first + 0..3 (left, right, up, down), buttons
+// first + 5..12 (buttons 1..8).
+constexpr int32_t kJoystickFirst[2] = {16, 31};
+// The system's thresholds of a pushed stick.
+constexpr uint32_t kJoystickLow = 20000;
+constexpr uint32_t kJoystickHigh = 44000;
+
+// Whether any object has a joystick event: without one the joysticks are never read.
+bool AnyJoystickEvent() {
+    for (int32_t first : kJoystickFirst) {
+        for (int32_t subtype = first; subtype <= first + 12; ++subtype) {
+            if (subtype == first + 4) continue;
+            const ObjectEventObjects* list = ObjectLists_Get(kEventMouse, subtype);
+            if (list && list->count > 0) return true;
+        }
+    }
+    return false;
+}
+
+void JoystickEvents(int32_t joystick) {
+    JoystickPosition p;
+    if (!Joystick_GetPosition(joystick, &p)) return;
+    const int32_t first = kJoystickFirst[joystick];
+    if (p.x < kJoystickLow) Run_MouseEventGlobal(first);
+    if (p.x > kJoystickHigh) Run_MouseEventGlobal(first + 1);
+    if (p.y < kJoystickLow) Run_MouseEventGlobal(first + 2);
+    if (p.y > kJoystickHigh) Run_MouseEventGlobal(first + 3);
+    for (int32_t n = 1; n <= 8; ++n)
+        if (p.buttons >> (n - 1) & 1u) Run_MouseEventGlobal(first + 4 + n);
+}
+
+}  // namespace
+
+void Run_JoystickEvents() {
+    if (!IO_DirectInputEnabled()) return;
+    if (!Joystick_PollingDecided()) Joystick_DecidePolling(AnyJoystickEvent());
+    if (!Joystick_PollingEnabled()) return;
+    if (Joystick_Presence() & kJoystickRecheck) {
+        Joystick_SetPresence(Joystick_Presence() & ~kJoystickRecheck);
+        Joystick_CheckPresent();
+    }
+    const uint32_t presence = Joystick_Presence();
+    if (presence & kJoystickPresence1) JoystickEvents(0);
+    if (presence & kJoystickPresence2) JoystickEvents(1);
+}
 
 void Run_MouseEvents() {
+    const bool newFormat = Game_IsNewFormat();
+    if (newFormat) Gesture_Update(Timer_GetMicroseconds());
     g_mouseRoomX = float(Input_GetDeviceMouseX(0));
     g_mouseRoomY = float(Input_GetDeviceMouseY(0));
-    const bool newFormat = Game_IsNewFormat();
     if (!newFormat) HeldPass();
     for (int32_t b = 1; b <= 3; ++b) {
         if (!IO_MouseButtonPressed(b, 0)) continue;

@@ -5,6 +5,7 @@
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Function/Function_Gamepad.h"
 #include "Files/Function/Function_GpuState.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Function/Function_Interaction.h"
@@ -94,6 +95,9 @@ void FunctionGroup_Register(FunctionGroup group) {
             break;
         case FunctionGroup::Sound:
             Sound_RegisterFunctions();
+            break;
+        case FunctionGroup::Gamepad:
+            Gamepad_RegisterFunctions();
             break;
         case FunctionGroup::Buffers:
             Buffer_RegisterFunctions();

@@ -21,6 +21,7 @@
 #include "Files/Graphics/Graphics_DisplaySupport.h"
 #include "Files/Graphics/Graphics_ResourceDraw.h"
 #include "Files/Graphics/Graphics_Support.h"
+#include "Files/IO/IO_Gamepad.h"
 #include "Files/IO/IO_InputBlock.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Language/Language_Manager.h"
@@ -162,6 +163,8 @@ void Runner_StartUp() {
     Code_Load(GameData_LoadedData(), GameData_LoadedLength(), InitQVLFunctions);
     Step("Create Window\n");
     RunnerGraphics_CreateWindow(Header_WindowWidth(), Header_WindowHeight());
+    // The window's creation sets up the gamepads: the pads and the devices plugged in now.
+    Gamepad_Init();
     Step("Init Graphics\n");
     if (!InitGraphics()) return;
     Step("IO Init\n");

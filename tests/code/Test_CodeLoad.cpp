@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Files/Base/Common.h"
+#include "Files/Code/Code_BuiltinVariable.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Load.h"
@@ -218,6 +219,42 @@ TEST(CodeLoad, NewVariableEntriesPatchTheirOccurrences) {
     EXPECT_EQ(WordAt(b, at + 20), 0x50000000u | 100003u);
     EXPECT_EQ(WordAt(b, at + 28), 0xF0000000u | 100095u);
     EXPECT_EQ(WordAt(b, at), 0xAAAAAAAAu);
+}
+
+TEST(CodeLoad, AnOccurrenceCountBeyondTheFileIsMalformed) {
+    // The first built-in variable has id 0: patched, its occurrence's word holds a distance of 0,
+    // so the chain stays on that word; a count of four billion patched it four billion times
+    // before anything else was read.
+    Variable_ClearBuiltins();
+    Variable_RegisterBuiltin("first_builtin", [](CInstance*, int32_t, ScriptValue*) { return true; }, nullptr);
+    for (const uint32_t count : {0xFFFFFFFFu, 0x40000000u}) {
+        Writer::CGameDataWriter file;
+        file.Header();
+        Writer::Label first;
+        file.AddCustomChunk("DAFL", [&](Writer::CChunkWriter& w) {
+            first = w.NewLabel();
+            w.Bind(first);
+            w.U32(0xAAAAAAAA);
+            w.U32(0);
+        });
+        file.AddCustomChunk("VARI", [&](Writer::CChunkWriter& w) {
+            w.U32(0);
+            w.U32(0);
+            w.U32(0);
+            w.String("first_builtin");
+            w.I32(kVariableKindBuiltin);
+            w.I32(0);
+            w.U32(count);
+            w.Ref(first);
+        });
+        LoadedGameFile loaded(file);
+        Code_Load(loaded.Bytes().data(), uint32_t(loaded.Bytes().size()), nullptr);
+        EXPECT_TRUE(GameData_HasFailed()) << count;
+        GameData_ClearFailure();
+        Code_Variable_Free();
+        Header_Reset();
+    }
+    Variable_ClearBuiltins();
 }
 
 TEST(CodeLoad, FarVariableSlotsCostNoMoreThanTheirNames) {
