@@ -76,8 +76,50 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["awake"] = awake;
 }
 
+// The same box in a bare engine world with the peer's iterations (8 velocity, 3 position), no
+// runner code at all: what the engine alone costs, to set our own layer against.
+void BM_EngineAlone(benchmark::State& state) {
+    const auto n = int32_t(state.range(0));
+    b2World world(b2Vec2(0, 0));
+    b2BodyDef wallDef;
+    b2Body* walls = world.CreateBody(&wallDef);
+    const b2Vec2 corners[4] = {{0, 0}, {0, kHeight * kScale}, {kWidth * kScale, kHeight * kScale}, {kWidth * kScale, 0}};
+    b2ChainShape chain;
+    chain.CreateLoop(corners, 4);
+    walls->CreateFixture(&chain, 0);
+    b2CircleShape circle;
+    circle.m_radius = kRadius * kScale;
+    b2FixtureDef fd;
+    fd.shape = &circle;
+    fd.density = 1;
+    fd.restitution = 1;
+    fd.friction = 0;
+    double seed = 12345;
+    auto rnd = [&seed] {
+        seed = std::fmod(seed * 16807, 2147483647);
+        return seed / 2147483647;
+    };
+    const auto cols = int32_t(std::ceil(std::sqrt(double(n) * kWidth / kHeight)));
+    const int32_t rows = (n + cols - 1) / cols;
+    const float dx = kWidth / float(cols), dy = kHeight / float(rows);
+    for (int32_t i = 0; i < n; ++i) {
+        b2BodyDef bd;
+        bd.type = b2_dynamicBody;
+        bd.position = b2Vec2((float(i % cols) + 0.5f) * dx * kScale, (float(i / cols) + 0.5f) * dy * kScale);
+        bd.linearDamping = 0.1f;
+        b2Body* b = world.CreateBody(&bd);
+        b->CreateFixture(&fd);
+        const auto vx = float((rnd() * 2 - 1) * kSpeed), vy = float((rnd() * 2 - 1) * kSpeed);
+        b->SetLinearVelocity(b2Vec2(vx * kScale, vy * kScale));
+    }
+    for (int frame = 0; frame < 60; ++frame) world.Step(1.0f / 60.0f, 8, 3);
+    for (auto _ : state) world.Step(1.0f / 60.0f, 8, 3);
+    state.counters["contacts"] = double(world.GetContactCount());
+}
+
 }  // namespace
 
 // The world's own 10 iterations, and 3 (the peer runs 8 velocity and 3 position iterations; ours
 // takes one count for both).
 BENCHMARK(BM_PhysicsStep)->Args({1000, 10})->Args({5000, 10})->Args({1000, 3})->Args({5000, 3})->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineAlone)->Arg(1000)->Arg(5000)->Iterations(600)->Unit(benchmark::kMillisecond);

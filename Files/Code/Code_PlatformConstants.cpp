@@ -42,7 +42,23 @@ void Platform_RegisterConstants() {
                                            "browser_opera",   "browser_android_default",
                                            "browser_windows_store", "browser_tizen", "browser_ie_mobile"};
     Sequence(kBrowser, 0);
-    // The challenge, leaderboard and achievement families come here with the storefront module.
+    static const char* const kChallenge[] = {"of_challenge_win", "of_challenge_lose", "of_challenge_tie"};
+    Sequence(kChallenge, 0);
+    static const char* const kLeaderboard[] = {"leaderboard_type_number", "leaderboard_type_time_mins_secs"};
+    Sequence(kLeaderboard, 0);
+    static const char* const kAchievementEvent[] = {
+        "achievement_our_info",         "achievement_friends_info",
+        "achievement_leaderboard_info", "achievement_achievement_info",
+        "achievement_pic_loaded",       "achievement_challenge_completed",
+        "achievement_challenge_completed_by_remote", "achievement_challenge_received",
+        "achievement_challenge_list_received",       "achievement_challenge_launched"};
+    Sequence(kAchievementEvent, 1002);
+    static const char* const kFilter[] = {"achievement_filter_all_players", "achievement_filter_friends_only",
+                                          "achievement_filter_favorites_only", "achievement_filter_friends_alt"};
+    Sequence(kFilter, 0);
+    static const char* const kType[] = {"achievement_type_achievement_challenge",
+                                        "achievement_type_achievement_score"};
+    Sequence(kType, 0);
     Constant_AddReal("asset_unknown", -1);
     static const char* const kAsset[] = {"asset_object", "asset_sprite",   "asset_sound",  "asset_room",
                                          "asset_background", "asset_path", "asset_script", "asset_font",

@@ -160,6 +160,11 @@ int32_t Async_PeekNextId() {
     return g_nextId;
 }
 
+int32_t Async_TakeNextId() {
+    DsLock lock;
+    return g_nextId++;
+}
+
 void Async_Drain(AsyncRaiseFn raise) {
     DsLock lock;
     // The walk starts again after every completion; a download reports its progress once a frame

@@ -89,6 +89,8 @@ HTTP_REQ_CONTEXT* Async_FindRequest(int32_t id);
 void Async_DeleteRequest(HTTP_REQ_CONTEXT* request);
 // The id the next record will take.
 int32_t Async_PeekNextId();
+// Uses up that id, for a request that keeps no record.
+int32_t Async_TakeNextId();
 
 // Raises event (7, subtype) for every instance that has it; installed by the frame step.
 using AsyncRaiseFn = void (*)(int32_t subtype);

@@ -15,3 +15,5 @@ int32_t Keyboard_Check(int32_t key);
 bool Mouse_CheckButton(int32_t button, int32_t device);
 bool Mouse_CheckButtonPressed(int32_t button, int32_t device);
 bool Mouse_CheckButtonReleased(int32_t button, int32_t device);
+
+

@@ -6,10 +6,12 @@
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/Function/Function_IAP.h"
 #include "Files/Function/Tazu_Input.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/IO/IO_PauseEvent.h"
+#include "Files/Steam/AchievementCache.h"
 #include "Files/Support/LoadSave.h"
 
 namespace {
@@ -122,18 +124,24 @@ void Tazu_RegisterModuleFunctions() {
 }
 
 void Platform_RegisterBuiltins() {
-    // The families in their fixed order; the generic achievements, leaderboards and cloud saving
-    // come between the digests and the module's own built-ins when that service registers them.
+    // Posts a platform service left unanswered at the last exit come back first.
+    AchievementCache_Clear();
+    AchievementCache_Load();
+    IAP_RegisterFunctions();
+    Achievements_SetEnabled(false);
+    // The families in their fixed order.
     Tazu_RegisterUrlFunctions();
     Tazu_RegisterDeviceFunctions();
     Tazu_RegisterInputFunctions();
     Tazu_RegisterDigestFunctions();
+    Tazu_RegisterAchievementFunctions();
     Tazu_RegisterModuleFunctions();
     Tazu_RegisterStubFunctions();
 }
 
 void Platform_FrameHook() {
-    // The platform's own tick and the achievement cache's pump have nothing to do here.
+    // The platform's own tick has nothing to do here.
+    AchievementCache_Pump();
     OS_UpdatePauseEvent();
 }
 

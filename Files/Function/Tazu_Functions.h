@@ -29,8 +29,13 @@ void Platform_RegisterBuiltins();
 void Tazu_RegisterUrlFunctions();
 void Tazu_RegisterDeviceFunctions();
 void Tazu_RegisterDigestFunctions();
+void Tazu_RegisterAchievementFunctions();
 void Tazu_RegisterModuleFunctions();
 void Tazu_RegisterStubFunctions();
+
+// The completion of a platform's cloud request: the event (7, 67) map of its answer.
+struct HTTP_REQ_CONTEXT;
+int32_t Cloud_OnComplete(HTTP_REQ_CONTEXT* request, void* user, int32_t* map);
 
 // Once per frame, from the frame step.
 void Platform_FrameHook();

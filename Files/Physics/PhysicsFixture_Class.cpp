@@ -21,9 +21,11 @@ bool ValidSize(float metres) { return Physics_ValidLength(metres) && metres > 0.
 
 float Cross(const b2Vec2& e, const b2Vec2& v) { return e.x * v.y - e.y * v.x; }
 
-// What the engine needs of a polygon before it will take it: convex, no two points it would merge
-// and an area it can divide by.
-bool EngineCanTake(const std::vector<b2Vec2>& points) {
+}  // namespace
+
+// What the engine needs of a polygon before it will take it: no two points it would merge and an
+// area it can divide by.
+bool Physics_PolygonFits(const std::vector<b2Vec2>& points) {
     const size_t n = points.size();
     if (n < 3 || n > size_t(kPolygonPointLimit)) return false;
     for (const b2Vec2& p : points)
@@ -36,8 +38,6 @@ bool EngineCanTake(const std::vector<b2Vec2>& points) {
     for (size_t i = 0; i < n; ++i) area += Cross(points[i], points[(i + 1) % n]);
     return std::fabs(area) * 0.5f > 10.0f * b2_epsilon;
 }
-
-}  // namespace
 
 bool CPhysicsFixture::SetCircleShape(float radius) {
     if (!ValidSize(radius)) return false;
@@ -125,7 +125,7 @@ bool CPhysicsFixture::FinaliseShape(const CInstance* instance) {
             return false;
         }
         // An outline the engine would stop on is left without a shape: the bind reports it.
-        if (!CheckConvex() || !EngineCanTake(points)) return true;
+        if (!CheckConvex() || !Physics_PolygonFits(points)) return true;
         polygon = b2PolygonShape();
         polygon.Set(points.data(), int32_t(points.size()));
         built = true;

@@ -174,6 +174,9 @@ CPhysicsWorld::CPhysicsWorld(float metresPerPixel, int32_t stepsPerSecond)
     contacts.reserve(10);
     world.SetContactListener(&listener);
     world.SetContactFilter(&filter);
+    particles = std::make_unique<CPhysicsParticleSystem>(&world);
+    debugRender = std::make_unique<CPhysicsDebugRender>(this);
+    world.SetDebugDraw(debugRender.get());
 }
 
 CPhysicsWorld::CPhysicsWorld(const CPhysicsWorld& other) : CPhysicsWorld(other.scale, other.updateSpeed) {
@@ -182,6 +185,11 @@ CPhysicsWorld::CPhysicsWorld(const CPhysicsWorld& other) : CPhysicsWorld(other.s
 }
 
 CPhysicsWorld::~CPhysicsWorld() {
+    for (PhysicsParticleGroup*& group : particleGroups) {
+        particles->DestroyGroup(group);
+        group = nullptr;
+    }
+    DestroyAllJoints();
     // Every instance that still has a body here loses it with the world.
     for (b2Body* b = world.GetBodyList(); b;) {
         b2Body* next = b->GetNext();
@@ -196,6 +204,7 @@ CPhysicsWorld::~CPhysicsWorld() {
 void CPhysicsWorld::DestroyInstanceBody(CInstance* instance) {
     CPhysicsObject* object = Physics_ObjectOf(instance);
     if (!object) return;
+    DestroyBodyJoints(object->body);
     for (b2Fixture* f = object->body->GetFixtureList(); f; f = f->GetNext()) {
         ForgetFixture(f);
         delete FilterOf(f);
@@ -220,9 +229,12 @@ void CPhysicsWorld::Update(int32_t speed, bool anyInstanceOnPath) {
     float d = float(updateSpeed) / float(speed);
     const float h = 1.0f / float(updateSpeed);
     while (d > 0.0f) {
-        world.Step(d > 1.0f ? h : d * h, iterations, iterations);
+        const float dt = d > 1.0f ? h : d * h;
+        world.Step(dt, iterations, iterations);
+        particles->Step(dt);
         d -= 1.0f;
     }
+    ForgetEmptyGroups();
     world.ClearForces();
     UpdateInstances();
     DispatchCollisionEvents();

@@ -9,11 +9,16 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "Files/Physics/PhysicsDebugRender.h"
+#include "Files/Physics/PhysicsParticles.h"
 
 class CInstance;
 class CRoom;
 class CPhysicsWorld;
+class IBuffer;
 
 // Our own collision filter of a fixture: 32 category bits, 32 mask bits and a 16-bit group. The
 // engine's 16-bit filter is not used; the world's contact filter decides every pair from this.
@@ -92,6 +97,13 @@ public:
     bool ApplyForce(float px, float py, float fx, float fy);
     bool ApplyImpulse(float px, float py, float ix, float iy);
     bool ApplyTorque(float torque);
+    // A point and vector in the body's own frame (metres, body axes).
+    bool ApplyLocalForce(float lx, float ly, float fx, float fy);
+    bool ApplyLocalImpulse(float lx, float ly, float ix, float iy);
+    bool ApplyAngularImpulse(float impulse);
+    bool SetMassProperties(float mass, float cx, float cy, float inertia);
+    // Outlines of the body's circles and polygons and marks of its joints, in the draw colour.
+    void DrawDebug(float inverseScale) const;
     int32_t AddFixtureRecord(b2Fixture* fixture);
     b2Fixture* FindFixture(int32_t fixtureId) const;
     bool RemoveFixture(int32_t fixtureId);
@@ -133,8 +145,54 @@ public:
     // The template's fixture on the instance's body (made on the first bind); the body fixture id,
     // or -1 when nothing was made.
     int32_t BindFixture(CPhysicsFixture* fixture, CInstance* instance, float offsetX, float offsetY);
-    // Frees the instance's body and physics object.
+    // Frees the instance's body and physics object (its joints first).
     void DestroyInstanceBody(CInstance* instance);
+    // Whether any fixture of self's body, placed at (x, y) metres and angle radians, overlaps a
+    // fixture of the other body where it is.
+    bool TestOverlap(const CInstance* self, const CInstance* other, float x, float y, float angle) const;
+
+    // Joints between two bodies; the new joint's id, or -1 when nothing was made. Positions in
+    // metres, angles in radians.
+    int32_t CreateDistanceJoint(b2Body* a, b2Body* b, b2Vec2 anchor1, b2Vec2 anchor2, bool collide);
+    int32_t CreateRopeJoint(b2Body* a, b2Body* b, b2Vec2 anchor1, b2Vec2 anchor2, float maxLength, bool collide);
+    int32_t CreateRevoluteJoint(b2Body* a, b2Body* b, b2Vec2 anchor, float lower, float upper, bool enableLimit,
+                                float maxMotorTorque, float motorSpeed, bool enableMotor, bool collide);
+    int32_t CreatePrismaticJoint(b2Body* a, b2Body* b, b2Vec2 anchor, b2Vec2 axis, float lower, float upper,
+                                 bool enableLimit, float maxMotorForce, float motorSpeed, bool enableMotor,
+                                 bool collide);
+    int32_t CreatePulleyJoint(b2Body* a, b2Body* b, b2Vec2 ground1, b2Vec2 ground2, b2Vec2 local1, b2Vec2 local2,
+                              float ratio, bool collide);
+    int32_t CreateWheelJoint(b2Body* a, b2Body* b, b2Vec2 anchor, b2Vec2 axis, bool enableMotor,
+                             float maxMotorTorque, float motorSpeed, float frequency, float dampingRatio,
+                             bool collide);
+    int32_t CreateWeldJoint(b2Body* a, b2Body* b, b2Vec2 anchor, float referenceAngle, float frequency,
+                            float dampingRatio, bool collide);
+    int32_t CreateFrictionJoint(b2Body* a, b2Body* b, b2Vec2 anchor, float maxForce, float maxTorque, bool collide);
+    int32_t CreateGearJoint(b2Body* a, b2Body* b, b2Joint* joint1, b2Joint* joint2, float ratio);
+    bool DestroyJoint(int32_t id);
+    void DestroyAllJoints();
+    void DestroyBodyJoints(b2Body* body);
+
+    // Particle groups: the pending definition and shape that the next group is made from, and
+    // the table of groups by slot (null slots are free).
+    struct PendingParticleShape {
+        enum Kind { None, Circle, Box, Polygon } kind = None;
+        float radius = 0.0f;
+        float halfWidth = 0.0f, halfHeight = 0.0f;
+        std::vector<b2Vec2> points;
+    };
+    // The slot of the new group, or -1 when no group could be made.
+    int32_t EndParticleGroup();
+    PhysicsParticleGroup* ParticleGroup(int32_t slot) const;
+    void JoinParticleGroups(int32_t slot1, int32_t slot2);
+    void DeleteParticleGroup(int32_t slot);
+    void WriteParticleData(IBuffer* buffer, uint32_t flags, int32_t first, int32_t last) const;
+    void DrawParticles(uint32_t flags, int32_t category, int32_t sprite, int32_t subimg) const;
+    void DrawParticlesExt(uint32_t flags, int32_t category, int32_t sprite, int32_t subimg, float xscale,
+                          float yscale, float angle, uint32_t colour, float alpha) const;
+
+    // The engine's own drawing of the world with the script's debug flags.
+    void DrawDebug(uint32_t flags);
 
     void AddContact(b2Contact* contact);
     void ForgetFixture(b2Fixture* fixture);
@@ -159,8 +217,15 @@ public:
     Category categories[32];
     std::vector<PhysicsContactRecord> contacts;
     const PhysicsContactRecord* current = nullptr;
+    std::unique_ptr<CPhysicsParticleSystem> particles;
+    PhysicsParticleGroupDef pendingGroup;
+    PendingParticleShape pendingShape;
+    std::vector<PhysicsParticleGroup*> particleGroups;
+    std::unique_ptr<CPhysicsDebugRender> debugRender;
 
 private:
+    // Frees the slots of groups whose last particle went.
+    void ForgetEmptyGroups();
     void FollowPaths();
     void StorePreviousPositions();
     void UpdateInstances();
@@ -183,6 +248,8 @@ private:
 
 // Engine values a script may hand us: finite and within the range the engine works in.
 bool Physics_ValidLength(float metres);
+// Whether the engine can make a polygon of these points (3 to 8, none merged, an area).
+bool Physics_PolygonFits(const std::vector<b2Vec2>& points);
 // The instance's physics object, or null.
 CPhysicsObject* Physics_ObjectOf(const CInstance* instance);
 // The world of the current room, or null.

@@ -3,6 +3,7 @@
 #include "Files/Base/Common.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Object/Instance_Class.h"
+#include "Files/Physics/PhysicsJoint.h"
 #include "Files/Physics/PhysicsWorld_Class.h"
 #include "Files/Room/Room_Class.h"
 
@@ -41,7 +42,10 @@ void Physics_Install() {
     Instance_SetPhysicsRelease(ReleaseBody);
 }
 
-void Physics_Reset() { PhysicsFixture_DeleteAll(); }
+void Physics_Reset() {
+    PhysicsFixture_DeleteAll();
+    PhysicsJoint_Reset();
+}
 
 void PhysicsWorld_Step(void* world, int32_t speed, bool anyInstanceOnPath) {
     if (world) static_cast<CPhysicsWorld*>(world)->Update(speed, anyInstanceOnPath);

@@ -7,7 +7,7 @@
 void Physics_SetAssertHook(bool on);
 // Gives rooms their worlds and instances their bodies (start-up).
 void Physics_Install();
-// Frees every fixture template (shut-down and tests).
+// Frees every fixture template and joint record and restarts their ids (shut-down and tests).
 void Physics_Reset();
 // One frame of a room's physics world, at the room speed.
 void PhysicsWorld_Step(void* world, int32_t speed, bool anyInstanceOnPath);

@@ -1,6 +1,7 @@
 // The frame step's asynchronous phase: the queue's finished results become events of the
 // instances of the current room, whatever room that is when they arrive.
 #include "Files/DS/DS_Async.h"
+#include "Files/IAP/IAP_Main.h"
 #include "Files/IO/Http_Request.h"
 #include "Files/IO/IO_Gesture.h"
 #include "Files/Run/Run_Async.h"
@@ -9,7 +10,20 @@
 #include "Files/Run/Run_Listed.h"
 #include "Files/Run/Run_Step.h"
 
+namespace {
+
+// The purchase event, raised by each purchase response before the queue's events.
+void RaisePurchaseEvent(int32_t subtype) {
+    const uint64_t pass = Run_NextPass();
+    Run_ForEachListed(kEventOther, subtype, pass,
+                      [subtype](CInstance* i) { PerformEvent_ForInstance(i, i, kEventOther, subtype); });
+}
+
+}  // namespace
+
 void ProcessAsyncEvents() {
+    // The purchase responses raise their own event first, with iap_data holding their map.
+    IAP_ProcessEvents(RaisePurchaseEvent);
     // Requests whose workers ended finish in this same drain.
     Http_Poll();
     Async_Drain(Run_AsyncEvent);
@@ -21,4 +35,4 @@ void Run_NetworkEvent() {
     });
 }
 
-AsyncMapIds Async_MapIds() { return AsyncMapIds{Async_LoadMap(), Gesture_EventData(), -1}; }
+AsyncMapIds Async_MapIds() { return AsyncMapIds{Async_LoadMap(), Gesture_EventData(), IAP_DataMap()}; }

@@ -13,7 +13,9 @@
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Particle.h"
+#include "Files/Function/Function_Physics.h"
 #include "Files/Function/Function_Platform.h"
+#include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Shader.h"
 #include "Files/Function/Function_Sound.h"
 #include "Files/Function/Tazu_Input.h"
@@ -30,10 +32,12 @@
 #include "Files/Room/Room_Main.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Script/Script_Main.h"
+#include "Files/Timeline/Timeline_Main.h"
 #include "Files/Sprite/Sprite_Functions.h"
 #include "Files/Function/Variable_Register.h"
 #include "Files/Support/Support_Paths.h"
 #include "Files/Runner/Runner_StartUp.h"
+#include "Files/Steam/Steam_Main.h"
 
 namespace {
 // tzg_player_run comes back to the game running now.
@@ -59,15 +63,16 @@ void FunctionGroup_Register(FunctionGroup group) {
             Http_InstallImageDownloads();
             break;
         case FunctionGroup::Resource:
-            // Of the resource rows, those of sprites, backgrounds, fonts, scripts, objects, rooms
-            // and paths exist so far.
             Sprite_RegisterFunctions();
             Background_RegisterFunctions();
+            SoundResource_RegisterFunctions();
             Font_RegisterFunctions();
             Script_RegisterFunctions();
+            Path_RegisterFunctions();
+            Timeline_RegisterFunctions();
             Object_RegisterFunctions();
             Room_RegisterFunctions();
-            Path_RegisterFunctions();
+            Asset_RegisterFunctions();
             break;
         case FunctionGroup::Math:
             Math_RegisterFunctions();
@@ -96,6 +101,9 @@ void FunctionGroup_Register(FunctionGroup group) {
         case FunctionGroup::Sound:
             Sound_RegisterFunctions();
             break;
+        case FunctionGroup::Physics:
+            Physics_RegisterFunctions();
+            break;
         case FunctionGroup::Gamepad:
             Gamepad_RegisterFunctions();
             break;
@@ -108,6 +116,7 @@ void FunctionGroup_Register(FunctionGroup group) {
             break;
         case FunctionGroup::Shaders:
             Shader_RegisterBuiltins();
+            Steam_RegisterFunctions();
             Push_RegisterFunctions();
             break;
         case FunctionGroup::Tazu:

@@ -54,6 +54,7 @@
 #include "Files/Script/Script_Main.h"
 #include "Files/Sound/Sound_Main.h"
 #include "Files/Sprite/Sprite_Main.h"
+#include "Files/Steam/AchievementCache.h"
 #include "Files/Steam/Steam_Main.h"
 #include "Files/Support/LoadSave.h"
 #include "Files/Support/Support_Paths.h"

@@ -1,6 +1,6 @@
 // The storefront queries: thin calls into the storefront client's user, utils and apps
-// interfaces. The runner ships without a storefront library, so until one is connected every
-// query answers "not available": not logged on, id 0, app 0, no languages.
+// interfaces. Until the client has started (and when it never does) every query answers "not
+// available": not logged on, id 0, app 0, no languages.
 #pragma once
 
 #include <cstdint>

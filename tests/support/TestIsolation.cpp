@@ -20,6 +20,7 @@
 #include "Files/Code/Code_Object.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Dialogs.h"
+#include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Platform.h"
 #include "Files/Function/Tazu_Functions.h"
@@ -57,6 +58,9 @@
 #include "Files/Runner/Runner_StartUp.h"
 #include "Platform/Host.h"
 #include "Files/Support/Support_Paths.h"
+#include "Files/Steam/Steam_Main.h"
+#include "Files/Steam/AchievementCache.h"
+#include "Files/IAP/IAP_Main.h"
 
 namespace test {
 
@@ -139,6 +143,11 @@ void ResetGlobalState() {
     Audio_SetNoAudio(false);
     Sound_LegacyReset();
     Sound_ResetDebugOverlay();
+    Steam_Reset();
+    IAP_Reset();
+    AchievementCache_Clear();
+    Achievements_SetEnabled(false);
+    AchievementCache_SetPlatform({});
     // Queued requests hold maps and may own buffers: they go first, transfers in flight before them.
     Http_Shutdown();
     Network_Reset();
