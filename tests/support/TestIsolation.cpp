@@ -19,6 +19,7 @@
 #include "Files/Code/Code_Main.h"
 #include "Files/Code/Code_Object.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/Extension/Extension_Main.h"
 #include "Files/Function/Function_Dialogs.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Platform.h"
@@ -98,6 +99,7 @@ void ResetGlobalState() {
     Date_SetUseLocalTime(true);
     CameraManager_Free();
     Win32_ResetPaths();
+    Extension_Reset();
     Header_Reset();
     Timer_Reset();
     IO_Reset();
