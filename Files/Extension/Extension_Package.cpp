@@ -197,6 +197,7 @@ bool RunPackageFunctions(bool initialise) {
 
 bool Extension_Load(const GameChunk& chunk) {
     g_ext.packages.clear();
+    Code_Function_SetExtensionHooks(Extension_FindFunction, Extension_CallById);
     uint32_t count = 0;
     if (!chunk.ListCount("package", kMaxListCount, &count)) return false;
     g_ext.packages.resize(count);
@@ -292,6 +293,7 @@ int32_t Extension_PackageCount() {
 }
 
 void Extension_Reset() {
+    Code_Function_SetExtensionHooks(nullptr, nullptr);
     Dll_Reset();
     g_ext = ExtensionState{};
 }

@@ -93,6 +93,27 @@ TEST_F(ExtensionPackages, PreparedFunctionsAreCalledAndInitialisedAtStartAndFina
     EXPECT_EQ(errors.Take(), "");
 }
 
+TEST_F(ExtensionPackages, CompiledCodeBindsAndCallsThemByName) {
+    Writer::CGameDataWriter file;
+    AddPackages(file);
+    testsupport::LoadedGameFile loaded(file);
+    ASSERT_TRUE(Extension_Load(loaded.Chunk("EXTN")));
+    ASSERT_TRUE(Extension_Prepare());
+    int32_t id = -1;
+    ASSERT_TRUE(Code_Function_Find("add", &id));
+    EXPECT_EQ(id, kFunctionIdExtensionBase + 2);
+    ScriptValue a, b, result{};
+    Value_MakeReal(&a, 20);
+    Value_MakeReal(&b, 22);
+    ScriptValue* argv[] = {&a, &b};
+    Builtin_CallByIndex(nullptr, nullptr, &result, 2, id, argv);
+    EXPECT_EQ(Value_Kind(&result), uint32_t(VALUE_REAL));
+    EXPECT_EQ(result.real, 42);
+    // A wrong count answers 0 without calling.
+    Builtin_CallByIndex(nullptr, nullptr, &result, 1, id, argv);
+    EXPECT_EQ(result.real, 0);
+}
+
 TEST_F(ExtensionPackages, AMissingInitialisationFunctionStopsTheGame) {
     Writer::CGameDataWriter file;
     AddPackages(file, "no_such_init");
