@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Files/VM/VM_Exec.h"
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Constant.h"
@@ -45,7 +46,10 @@
 #include "Files/IO/Http_Request.h"
 #include "Files/Networking/Network_Main.h"
 #include "Files/Object/Instance_Class.h"
+#include "Files/Room/Room_Layers.h"
 #include "Files/Run/Run_Loop.h"
+#include "Files/Run/Run_SavedGame.h"
+#include "Files/Run/Run_Score.h"
 #include "Files/Object/Object_Pass.h"
 #include "Files/Particle/Particle_Main.h"
 #include "Files/Physics/Physics_Main.h"
@@ -96,6 +100,7 @@ void ResetGlobalState() {
     Game_SetNewFormat(false);
     Error_Reset();
     Script_ResetErrorState();
+    VM_Reset();
     Value_SetEpsilon(1e-10);
     Date_SetUseLocalTime(true);
     CameraManager_Free();
@@ -111,6 +116,9 @@ void ResetGlobalState() {
     Runner_ResetStartUp();
     CommandLine_Reset();
     Instance_ResetDestroyed();
+    Layer_ResetModule();
+    Game_ResetSavedGames();
+    HighScore_Reset();
     Physics_Install();
     Physics_Reset();
     Batch_ResetDrawCalls();
@@ -155,7 +163,6 @@ void ResetGlobalState() {
     Platform_ResetModule();
     Clipboard_Reset();
     Dialog_SetBoxes({});
-    HighScore_Reset();
 }
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
