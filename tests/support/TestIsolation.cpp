@@ -23,6 +23,7 @@
 #include "Files/Code/Code_Main.h"
 #include "Files/Code/Code_Object.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/Extension/Extension_Main.h"
 #include "Files/Function/Function_Dialogs.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Misc.h"
@@ -107,6 +108,7 @@ void ResetGlobalState() {
     Date_SetUseLocalTime(true);
     CameraManager_Free();
     Win32_ResetPaths();
+    Extension_Reset();
     Header_Reset();
     Timer_Reset();
     IO_Reset();
