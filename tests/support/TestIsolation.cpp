@@ -25,6 +25,8 @@
 #include "Files/Function/Tazu_Functions.h"
 #include "Files/Graphics/Graphics_DebugOverlay.h"
 #include "Files/Function/Function_Sound.h"
+#include "Files/Javascript/JS_Exception.h"
+#include "Files/Javascript/JS_Object.h"
 #include "Files/Sound/Sound_Legacy.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Sound_Main.h"
@@ -99,6 +101,8 @@ void ResetGlobalState() {
     CameraManager_Free();
     Win32_ResetPaths();
     Header_Reset();
+    JS_Object_Reset();
+    JS_Exception_Reset();
     Timer_Reset();
     IO_Reset();
     Run_ResetPending();
