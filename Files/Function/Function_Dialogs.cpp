@@ -43,8 +43,14 @@ int ShowBox(const char* caption, const char* text, bool question) {
     return pressed == 1 ? 1 : 0;
 }
 
-// The game's value as message text: any kind, "#" a line break ("\#" keeps a "#").
-std::string MessageText(ScriptValue* value) {
+}  // namespace
+
+const char* Dialog_Caption() {
+    const char* caption = Window_GetCaption();
+    return caption && caption[0] ? caption : "Made with Qorvane: Tomsel";
+}
+
+std::string Dialog_MessageText(ScriptValue* value) {
     char* block = Value_ToTextBlock(value);
     std::string text = block ? block : "";
     Mem_Free(block);
@@ -57,13 +63,6 @@ std::string MessageText(ScriptValue* value) {
         if (c == '\r') c = '\n';
     }
     return out;
-}
-
-}  // namespace
-
-const char* Dialog_Caption() {
-    const char* caption = Window_GetCaption();
-    return caption && caption[0] ? caption : "Made with Qorvane: Tomsel";
 }
 
 void Dialog_SetBoxes(const DialogBoxes& boxes) { g_boxes = boxes; }
@@ -107,20 +106,42 @@ bool Dialog_InputQuery(const char* caption, const char* prompt, const char* defa
     return true;
 }
 
+bool Dialog_Login(const char* defaultName, const char* defaultPassword, std::string* name, std::string* password) {
+    (void)defaultName;  // the desktop's form program cannot fill its fields in advance
+    (void)defaultPassword;
+    if (!MayShow()) return false;
+    Graphics_ExitFullscreen();
+    if (!Process_OnPath("zenity")) return false;
+    // A line break cannot be typed into either field, so it parts the two answers safely.
+    const std::vector<std::string> argv = {"zenity",         "--forms",           "--title=Login",
+                                           "--text=Login",   "--add-entry=Username", "--add-password=Password",
+                                           "--separator=\n"};
+    std::string entered;
+    if (!Process_RunCaptured(argv, &entered)) return false;
+    const size_t cut = entered.find('\n');
+    std::string user = entered.substr(0, cut);
+    std::string secret = cut == std::string::npos ? std::string() : entered.substr(cut + 1);
+    if (user.size() > kAnswerBytes - 1) user.resize(kAnswerBytes - 1);
+    if (secret.size() > kAnswerBytes - 1) secret.resize(kAnswerBytes - 1);
+    *name = user;
+    *password = secret;
+    return true;
+}
+
 void F_ShowMessage(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Dialog_Message(Dialog_Caption(), MessageText(&args[0]).c_str());
+    Dialog_Message(Dialog_Caption(), Dialog_MessageText(&args[0]).c_str());
     IO_Clear();
 }
 
 void F_ShowQuestion(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Value_MakeReal(result, Dialog_Question(Dialog_Caption(), MessageText(&args[0]).c_str()) ? 1.0 : 0.0);
+    Value_MakeReal(result, Dialog_Question(Dialog_Caption(), Dialog_MessageText(&args[0]).c_str()) ? 1.0 : 0.0);
     IO_Clear();
 }
 
 void F_GetString(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const char* prompt = Arg_String(args, 0);
     std::string text;
-    if (!Dialog_InputQuery(Dialog_Caption(), prompt, MessageText(&args[1]).c_str(), &text)) text.clear();
+    if (!Dialog_InputQuery(Dialog_Caption(), prompt, Dialog_MessageText(&args[1]).c_str(), &text)) text.clear();
     Value_MakeString(result, text.c_str());
     IO_Clear();
 }
@@ -129,7 +150,7 @@ void F_GetInteger(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*
     const char* prompt = Arg_String(args, 0);
     std::string text;
     // A cancelled dialog leaves the result undefined.
-    if (Dialog_InputQuery(Dialog_Caption(), prompt, MessageText(&args[1]).c_str(), &text))
+    if (Dialog_InputQuery(Dialog_Caption(), prompt, Dialog_MessageText(&args[1]).c_str(), &text))
         Value_MakeReal(result, atof(text.c_str()));
     IO_Clear();
 }

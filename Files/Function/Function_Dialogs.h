@@ -3,7 +3,10 @@
 // with "-headless" or "-noerrors": the question then answers no and the input is cancelled.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "Files/Code/Code_Value.h"
 
 // Shows the text until it is closed.
 void Dialog_Message(const char* caption, const char* text);
@@ -20,6 +23,21 @@ struct DialogBoxes {
     int (*question)(const char* caption, const char* prompt) = nullptr;
 };
 void Dialog_SetBoxes(const DialogBoxes& boxes);
+
+// A login form; true on OK with the user name and password entered, false when cancelled or
+// when no dialog can be shown (both then left as they were).
+bool Dialog_Login(const char* defaultName, const char* defaultPassword, std::string* name, std::string* password);
+
+// The asynchronous dialogs: each returns its request's id at once and shows its dialog when the
+// dialogs asked for before it have been answered and their events have run; the answer arrives
+// as an asynchronous dialog event.
+int32_t Dialog_GetStringAsync(const char* caption, const char* prompt, const char* defaultText);
+int32_t Dialog_QuestionAsync(const char* caption, const char* prompt);
+int32_t Dialog_MessageAsync(const char* caption, const char* text);
+int32_t Dialog_LoginAsync(const char* defaultName, const char* defaultPassword);
+
+// A script value as the text of a message: any kind, "#" a line break ("\#" keeps a "#").
+std::string Dialog_MessageText(ScriptValue* value);
 
 // The caption every dialog carries: the window caption once the game set one, else the credit.
 const char* Dialog_Caption();

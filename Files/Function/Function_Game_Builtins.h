@@ -64,6 +64,17 @@ GAME_BUILTIN(F_MPGridGetCell);
 GAME_BUILTIN(F_MPGridAddRectangle);
 GAME_BUILTIN(F_MPGridAddInstances);
 GAME_BUILTIN(F_MPGridPath);
+GAME_BUILTIN(F_MPGridDraw);
+
+// Deactivation, activation and instance_id_get (Function_Activation.cpp).
+GAME_BUILTIN(F_InstanceIdGet);
+GAME_BUILTIN(F_InstanceDeactivateAll);
+GAME_BUILTIN(F_InstanceDeactivateObject);
+GAME_BUILTIN(F_InstanceDeactivateRegion);
+GAME_BUILTIN(F_InstanceActivateAll);
+GAME_BUILTIN(F_InstanceActivateObject);
+GAME_BUILTIN(F_InstanceActivateRegion);
+GAME_BUILTIN(F_InstanceDeactivateRegionSpecial);
 
 // Collision queries, places and shapes (Function_Collision.cpp).
 GAME_BUILTIN(F_PlaceFree);
@@ -89,9 +100,8 @@ GAME_BUILTIN(F_RectangleInRectangle);
 GAME_BUILTIN(F_RectangleInTriangle);
 GAME_BUILTIN(F_RectangleInCircle);
 
-// The body of the group's built-ins whose services are not built yet (activation, saved games,
-// the motion grid's drawing): their rows name it until then, and the
-// result stays undefined.
+// The body of the group's built-ins whose services are not built yet (saved games): their rows
+// name it until then, and the result stays undefined.
 GAME_BUILTIN(F_GamePending);
 GAME_BUILTIN(F_MPGridToDsGrid);
 

@@ -102,5 +102,3 @@ INTERACTION_BUILTIN(F_IoHandle) { Message_Pump(); }
 
 INTERACTION_BUILTIN(F_KeyboardWait) { IO_WaitForKey(); }
 INTERACTION_BUILTIN(F_MouseWait) { IO_WaitForMouseButton(); }
-
-void F_InteractionPending(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {}

@@ -49,6 +49,39 @@ INTERACTION_BUILTIN(F_JoystickUpos);
 INTERACTION_BUILTIN(F_JoystickVpos);
 INTERACTION_BUILTIN(F_JoystickPov);
 
-// The body of the group's rows that the dialog, highscore, splash and GPIO services
-// provide: their rows name it until those services are built, and the result stays undefined.
-INTERACTION_BUILTIN(F_InteractionPending);
+// The asynchronous dialogs (Function_DialogsAsync.cpp).
+INTERACTION_BUILTIN(F_ShowMessageAsync);
+INTERACTION_BUILTIN(F_ShowQuestionAsync);
+INTERACTION_BUILTIN(F_GetStringAsync);
+INTERACTION_BUILTIN(F_GetLoginAsync);
+
+// Stubs, show_error and the highscore table (Function_InteractionStubs.cpp).
+INTERACTION_BUILTIN(F_NoEffect);
+INTERACTION_BUILTIN(F_ClearsInput);
+INTERACTION_BUILTIN(F_ShowError);
+INTERACTION_BUILTIN(F_ShowInfo);
+INTERACTION_BUILTIN(F_LoadInfo);
+INTERACTION_BUILTIN(F_ShowMessageExt);
+INTERACTION_BUILTIN(F_MessageBackground);
+INTERACTION_BUILTIN(F_MessageButton);
+INTERACTION_BUILTIN(F_MessageAlpha);
+INTERACTION_BUILTIN(F_MessageTextFont);
+INTERACTION_BUILTIN(F_MessageButtonFont);
+INTERACTION_BUILTIN(F_MessageInputFont);
+INTERACTION_BUILTIN(F_MessageMouseColor);
+INTERACTION_BUILTIN(F_MessageInputColor);
+INTERACTION_BUILTIN(F_MessagePosition);
+INTERACTION_BUILTIN(F_MessageSize);
+INTERACTION_BUILTIN(F_MessageCaption);
+INTERACTION_BUILTIN(F_ShowMenu);
+INTERACTION_BUILTIN(F_ShowMenuPos);
+INTERACTION_BUILTIN(F_GetColor);
+INTERACTION_BUILTIN(F_GetDirectory);
+INTERACTION_BUILTIN(F_GetDirectoryAlt);
+INTERACTION_BUILTIN(F_HighscoreSetStrings);
+INTERACTION_BUILTIN(F_HighscoreClear);
+INTERACTION_BUILTIN(F_HighscoreAdd);
+INTERACTION_BUILTIN(F_HighscoreAddCurrent);
+INTERACTION_BUILTIN(F_HighscoreValue);
+INTERACTION_BUILTIN(F_HighscoreName);
+INTERACTION_BUILTIN(F_DrawHighscore);

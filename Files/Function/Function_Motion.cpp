@@ -300,6 +300,10 @@ void F_MPGridToDsGrid(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* ar
     }
 }
 
+void F_MPGridDraw(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
+    if (CGrid* grid = MotionGrid_Get(Arg_Int32(args, 0))) grid->Draw();
+}
+
 void F_MPGridDestroy(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
     MotionGrid_Destroy(Arg_Int32(args, 0));
 }

@@ -6,6 +6,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Argument.h"
 #include "Files/DS/DS_Containers.h"
+#include "Files/Debug/Debug_Overlay.h"
 #include "Files/Function/Function_Sound.h"
 #include "Files/Function/Function_Sound_Builtins.h"
 #include "Files/Sound/Audio_Buffer.h"
@@ -20,21 +21,16 @@
 
 namespace {
 
-uint32_t g_overlayFlags = 0;
-int32_t g_debugSyncGroup = -1;
-
 void Real(ScriptValue* result, double value) { Value_MakeReal(result, value); }
 
 void Deprecated(const char* name) { Console_Main().Output("%s :: deprecated function\n", name); }
 
 }  // namespace
 
-uint32_t Sound_DebugOverlayFlags() { return g_overlayFlags; }
-int32_t Sound_DebugSyncGroup() { return g_debugSyncGroup; }
-void Sound_ResetDebugOverlay() {
-    g_overlayFlags = 0;
-    g_debugSyncGroup = -1;
-}
+// The displays' bits live in the overlay's flag word, which each setter assigns whole.
+uint32_t Sound_DebugOverlayFlags() { return DebugOverlay_GetFlags(); }
+int32_t Sound_DebugSyncGroup() { return Audio_DebugSyncGroup(); }
+void Sound_ResetDebugOverlay() { Audio_SetDebugSyncGroup(-1); }
 
 // ---- listener and emitters -------------------------------------------------------------------
 
@@ -290,7 +286,7 @@ SOUND_BUILTIN(F_AudioSoundGetTrackPosition) {
 }
 SOUND_BUILTIN(F_AudioDebug) {
     AUDIO_GATE();
-    g_overlayFlags = Arg_Real(args, 0) > 0.0 ? 16u : 0u;
+    DebugOverlay_SetFlags(Arg_Real(args, 0) > 0.0 ? kOverlayAudioVoices : 0u);
 }
 
 // The music calls of an older version are kept only to say they are gone.
@@ -439,6 +435,6 @@ SOUND_BUILTIN(F_AudioSyncGroupIsPlaying) {
 }
 SOUND_BUILTIN(F_AudioSyncGroupDebug) {
     AUDIO_GATE();
-    g_debugSyncGroup = Arg_Int32(args, 0);
-    g_overlayFlags = g_debugSyncGroup == -1 ? 0u : 32u;
+    Audio_SetDebugSyncGroup(Arg_Int32(args, 0));
+    DebugOverlay_SetFlags(Audio_DebugSyncGroup() == -1 ? 0u : kOverlayAudioSync);
 }

@@ -35,6 +35,7 @@ struct OverlayState {
     int32_t sequenceStep = 0;
     int64_t (*endFrameTime)() = Graphics_GetLastWaitPresentMicroseconds;
     OverlayInputSource input;
+    OverlayAudioDisplays audio;
     // What BeginDraw changed, put back by EndDraw.
     uint32_t savedStates[4] = {};
     float savedView[16] = {}, savedWorld[16] = {}, savedProjection[16] = {};
@@ -203,7 +204,7 @@ void DebugOverlay_EndFrame() {
     const uint32_t flags = DebugOverlay_GetFlags();
     // Nothing to draw: the state push, the matrices and the batch stay untouched, which leaves
     // the frame as drawing nothing would.
-    const bool draws = (flags & (kOverlayStats | kOverlayPanel)) != 0;
+    const bool draws = (flags & (kOverlayStats | kOverlayPanel | kOverlayAudioVoices | kOverlayAudioSync)) != 0;
     if (draws) DebugOverlay_BeginDraw();
     if (flags & kOverlayStats) {
         const OverlayStats s = DebugOverlay_GetStats();
@@ -212,6 +213,8 @@ void DebugOverlay_EndFrame() {
                                    s.drawCalls);
     }
     if (flags & kOverlayPanel) DrawPanel();
+    if ((flags & kOverlayAudioVoices) && o.audio.voices) o.audio.voices();
+    if ((flags & kOverlayAudioSync) && o.audio.syncGroup) o.audio.syncGroup();
     if (draws) DebugOverlay_EndDraw();
     DebugOverlay_FinishFrame();
 }
@@ -227,6 +230,8 @@ void DebugOverlay_Init() {
     // Shut-down prints the overlay's figures.
     Display_SetFrameRateStatsSource(StatsSource);
 }
+
+void DebugOverlay_SetAudioDisplays(const OverlayAudioDisplays& displays) { g_overlay.audio = displays; }
 
 void DebugOverlay_SetEndFrameSource(int64_t (*endFrameTime)()) {
     g_overlay.endFrameTime = endFrameTime ? endFrameTime : Graphics_GetLastWaitPresentMicroseconds;

@@ -42,5 +42,13 @@ struct OverlayInputSource {
 };
 void DebugOverlay_SetInputSource(const OverlayInputSource& source);
 
+// The audio subsystem's two displays, drawn inside the overlay's frame while the audio voice bit
+// (voices) or the sync-group bit (syncGroup) of the flag word is set; none by default.
+struct OverlayAudioDisplays {
+    void (*voices)() = nullptr;
+    void (*syncGroup)() = nullptr;
+};
+void DebugOverlay_SetAudioDisplays(const OverlayAudioDisplays& displays);
+
 // Back to the start state, the measure with it (tests).
 void DebugOverlay_Reset();

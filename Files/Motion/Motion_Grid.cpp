@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Path/Path_Class.h"
 
@@ -156,6 +157,19 @@ void CGrid::BuildPath(CPath* path, int32_t start, int32_t goal, int32_t xstart, 
     path->SetClosed(false);
     path->AppendPoints(points);
     path->Reverse();
+}
+
+void CGrid::Draw() const {
+    constexpr uint32_t kBlocked = 255;  // red, colours being 0xBBGGRR
+    constexpr uint32_t kFree = 32768;   // green
+    for (int32_t i = 0; i < m_hcells; ++i) {
+        for (int32_t j = 0; j < m_vcells; ++j) {
+            const uint32_t colour = m_cells[size_t(Index(i, j))] < 0 ? kBlocked : kFree;
+            Draw_RectangleColour(float(m_left + i * m_cellWidth), float(m_top + j * m_cellHeight),
+                                 float(m_left + (i + 1) * m_cellWidth), float(m_top + (j + 1) * m_cellHeight), colour,
+                                 colour, colour, colour, false);
+        }
+    }
 }
 
 bool CGrid::FindPath(CPath* path, int32_t xstart, int32_t ystart, int32_t xgoal, int32_t ygoal, bool diagonal) {

@@ -25,6 +25,8 @@ public:
     // Fills the path with a route from the start to the goal; false (the path untouched) when
     // there is none.
     bool FindPath(CPath* path, int32_t xstart, int32_t ystart, int32_t xgoal, int32_t ygoal, bool diagonal);
+    // Fills each cell's rectangle, red when blocked and green when free, column by column.
+    void Draw() const;
 
     int32_t HorizontalCells() const { return m_hcells; }
     int32_t VerticalCells() const { return m_vcells; }

@@ -33,6 +33,15 @@ void CInstanceIterator::Init(int32_t target, CInstance* self, CInstance* other, 
     Settle();
 }
 
+// An instance whose activation changed twice in one event is listed twice, and one that was
+// active all along still sits in the object's lists, which the walk has visited already.
+bool CInstanceIterator::SeenBefore(const InstanceArray& list, int32_t position) const {
+    const CInstance* instance = list.items[position];
+    for (int32_t k = 0; k < position; ++k)
+        if (list.items[k] == instance) return true;
+    return m_object && m_object->descendants.Contains(instance);
+}
+
 void CInstanceIterator::Settle() {
     m_current = nullptr;
     for (;;) {
@@ -53,7 +62,10 @@ void CInstanceIterator::Settle() {
             case kActivationChanges: {
                 const InstanceArray& list = m_state == kObjectChanges ? Instance_PendingObjectChanges()
                                                                       : Instance_PendingActivations();
-                while (m_position < list.count && list.items[m_position]->object_index != m_target) ++m_position;
+                while (m_position < list.count &&
+                       (list.items[m_position]->object_index != m_target ||
+                        (m_state == kActivationChanges && SeenBefore(list, m_position))))
+                    ++m_position;
                 if (m_position < list.count) {
                     m_current = list.items[m_position];
                     return;

@@ -6,6 +6,7 @@
 
 class CInstance;
 class CObject;
+struct InstanceArray;
 struct ObjectInstanceNode;
 
 class CInstanceIterator {
@@ -19,6 +20,7 @@ private:
     enum State { kDone, kSingle, kAll, kDescendants, kObjectChanges, kActivationChanges, kDeactivated };
     // Moves on from the current state's position to the next instance, changing state as needed.
     void Settle();
+    bool SeenBefore(const InstanceArray& list, int32_t position) const;
 
     ObjectInstanceNode* m_node = nullptr;
     CInstance* m_active = nullptr;

@@ -14,6 +14,7 @@
 #include "Files/Function/Function_Particle.h"
 #include "Files/Function/Function_Physics.h"
 #include "Files/Function/Function_Platform.h"
+#include "Files/Function/Function_Resource.h"
 #include "Files/Function/Function_Shader.h"
 #include "Files/Function/Function_Sound.h"
 #include "Files/Function/Tazu_Input.h"
@@ -29,6 +30,7 @@
 #include "Files/Room/Room_Main.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Script/Script_Main.h"
+#include "Files/Timeline/Timeline_Main.h"
 #include "Files/Sprite/Sprite_Functions.h"
 #include "Files/Function/Variable_Register.h"
 #include "Files/Support/Support_Paths.h"
@@ -54,15 +56,16 @@ void FunctionGroup_Register(FunctionGroup group) {
             Http_InstallImageDownloads();
             break;
         case FunctionGroup::Resource:
-            // Of the resource rows, those of sprites, backgrounds, fonts, scripts, objects, rooms
-            // and paths exist so far.
             Sprite_RegisterFunctions();
             Background_RegisterFunctions();
+            SoundResource_RegisterFunctions();
             Font_RegisterFunctions();
             Script_RegisterFunctions();
+            Path_RegisterFunctions();
+            Timeline_RegisterFunctions();
             Object_RegisterFunctions();
             Room_RegisterFunctions();
-            Path_RegisterFunctions();
+            Asset_RegisterFunctions();
             break;
         case FunctionGroup::Math:
             Math_RegisterFunctions();

@@ -4,8 +4,10 @@
 
 #include <cstdio>
 
+#include "Files/Graphics/Graphics_DebugOverlay.h"
 #include "Files/Sound/Audio_Internal.h"
 #include "Files/Sound/Audio_Main.h"
+#include "Files/Sound/Audio_Ogg.h"
 
 namespace {
 
@@ -69,4 +71,27 @@ void DebugOverlay_DrawAudio(const AudioPanelDrawer& d) {
         }
         y += d.lineHeight;
     }
+}
+
+namespace {
+
+// The overlay's line height for the audio displays: its at sign's glyph height plus 2.
+constexpr float kOverlayLineHeight = 15.0f;
+
+AudioPanelDrawer OverlayDrawer() {
+    AudioPanelDrawer d;
+    d.printOutlined = [](float x, float y, const char* text, uint32_t outline, uint32_t colour) {
+        DebugOverlay_PrintOutlined(x, y, outline, colour, "%s", text);
+    };
+    d.fillRect = DebugOverlay_FillRect;
+    d.textWidth = [](const char* text, int32_t) { return float(DebugOverlay_TextWidth(text)); };
+    d.lineHeight = kOverlayLineHeight;
+    return d;
+}
+
+}  // namespace
+
+void Audio_InstallOverlayDisplays() {
+    DebugOverlay_SetAudioDisplays({[] { DebugOverlay_DrawAudio(OverlayDrawer()); },
+                                   [] { COggAudio_DrawSyncGroupDebug(OverlayDrawer()); }});
 }

@@ -43,5 +43,10 @@ void Audio_PauseSyncGroup(int32_t id);
 void Audio_ResumeSyncGroup(int32_t id);
 bool Audio_SyncGroupIsPlaying(int32_t id);
 float Audio_SyncGroupGetTrackPos(int32_t id);  // seconds played; -1 for an unknown group
+// The group the overlay's sync-group display shows (-1 none), and that display.
+void Audio_SetDebugSyncGroup(int32_t id);
+int32_t Audio_DebugSyncGroup();
+struct AudioPanelDrawer;
+void COggAudio_DrawSyncGroupDebug(const AudioPanelDrawer& drawer);
 // The passes of the group thread that has completed the fewest (UINT32_MAX with no group).
 uint32_t Audio_FewestSyncGroupPasses();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Base/Timer.h"
 #include "Files/Support/LoadSave.h"
+#include "Files/Sound/Audio_DebugPanel.h"
 #include "Files/Sound/Audio_Group.h"
 #include "Files/Sound/Audio_Internal.h"
 #include "Files/Sound/Audio_Main.h"
@@ -39,6 +41,14 @@ struct SSyncChannel {
     float previousGain = 1.0f;
     int64_t lengthSamples = 0;
     std::vector<int16_t> decoded = std::vector<int16_t>(kBlockValues);
+    // What the overlay's display shows of the stream, written under the group's mutex when it
+    // opens.
+    struct Shown {
+        bool open = false;
+        int64_t bytes = 0;
+        int32_t channels = 0, rate = 0;
+        int64_t lengthSamples = 0;
+    } shown;
 };
 
 struct COggSyncGroup {
@@ -51,7 +61,7 @@ struct COggSyncGroup {
     // Written by the group's thread; the track position reads samplesQueued and the shape.
     std::atomic<int64_t> samplesQueued{0};
     int64_t samplesDecoded = 0;
-    int32_t underruns = 0;
+    std::atomic<int32_t> underruns{0};
     Mutex* mutex = nullptr;
     Thread thread;
     bool stopRequest = false, playRequest = false, pauseRequest = false, resumeRequest = false;
@@ -157,10 +167,15 @@ bool StartPlaying(COggSyncGroup* group, int32_t n) {
         if (!OpenSound(channel.sound, &channel.vf, &channel.memory, log)) return false;
         channel.open = true;
         channel.lengthSamples = ov_pcm_total(&channel.vf, -1);
+        const vorbis_info* info = ov_info(&channel.vf, -1);
         if (i == 0) {
-            const vorbis_info* info = ov_info(&channel.vf, -1);
             group->outChannels = info->channels;
             group->outRate = int32_t(info->rate);
+        }
+        {
+            MutexGuard lock(group->mutex);
+            channel.shown = SSyncChannel::Shown{true, int64_t(ov_raw_total(&channel.vf, -1)), info->channels,
+                                                int32_t(info->rate), channel.lengthSamples};
         }
     }
     group->currentMix = 0;
@@ -286,6 +301,62 @@ void Request(int32_t id, bool COggSyncGroup::*flag) {
 }
 
 }  // namespace
+
+namespace {
+int32_t g_debugGroup = -1;
+}  // namespace
+
+void Audio_SetDebugSyncGroup(int32_t id) { g_debugGroup = id; }
+int32_t Audio_DebugSyncGroup() { return g_debugGroup; }
+
+void COggAudio_DrawSyncGroupDebug(const AudioPanelDrawer& d) {
+    if (!d.printOutlined || !d.fillRect) return;
+    constexpr uint32_t kOutline = 0xFF000000u, kWhite = 0xFFFFFFFFu, kGrey = 0xFF808080u, kRed = 0xFF0000FFu;
+    constexpr uint32_t kBar = 0xFFFFFFFFu, kMarker = 0xFFFF0000u;
+    char line[512];
+    float y = 100.0f;
+    const int32_t count = int32_t(g_groups.size());
+    COggSyncGroup* group = g_debugGroup >= 0 ? Group(g_debugGroup) : nullptr;
+    if (!group) {
+        snprintf(line, sizeof line, "Audio Sync Count %d", count);
+        d.printOutlined(10.0f, y, line, kOutline, kWhite);
+        return;
+    }
+    ALint state = AL_STOPPED, queued = 0, offset = 0;
+    alGetSourcei(group->source, AL_SOURCE_STATE, &state);
+    alGetSourcei(group->source, AL_BUFFERS_QUEUED, &queued);
+    alGetSourcei(group->source, AL_SAMPLE_OFFSET, &offset);
+    snprintf(line, sizeof line, "Audio Sync Count %d Debug %d, %d channels, %d fails", count, g_debugGroup,
+             group->channelsUsed, group->underruns.load());
+    d.printOutlined(10.0f, y, line, kOutline, kWhite);
+    y += d.lineHeight;
+    // One bar per queued buffer; the first carries the play position within it.
+    const float frames = float(group->BlockFrames());
+    for (ALint j = 0; j < queued; ++j) {
+        const float x = 10.0f + 105.0f * float(j);
+        d.fillRect(x, y, 100.0f, d.lineHeight, kBar);
+        if (j == 0 && frames > 0.0f) d.fillRect(x + 100.0f * float(offset % int32_t(frames)) / frames, y, 1.0f,
+                                                d.lineHeight, kMarker);
+    }
+    y += d.lineHeight;
+    snprintf(line, sizeof line, "%d buffers queued", int32_t(queued));
+    d.printOutlined(10.0f, y, line, kOutline, kWhite);
+    y += d.lineHeight;
+    MutexGuard lock(group->mutex);
+    const int64_t decoded = group->samplesQueued.load();
+    for (size_t c = 0; c < group->channels.size(); ++c) {
+        const SSyncChannel& channel = group->channels[c];
+        const CAudioSound* sound = channel.sound ? channel.sound : channel.pending;
+        const SSyncChannel::Shown& shown = channel.shown;
+        const long long position = shown.lengthSamples > 0 ? (long long)(decoded % shown.lengthSamples) : 0;
+        snprintf(line, sizeof line, "Channel %d : %s : %lld bytes %d channels %d hz synclen %lld (%lld)", int32_t(c),
+                 sound ? sound->name.c_str() : "NULL", (long long)shown.bytes, shown.channels, shown.rate,
+                 (long long)shown.lengthSamples, position);
+        const uint32_t colour = state != AL_PLAYING ? kRed : (sound && sound->gain > kSilentGain ? kWhite : kGrey);
+        d.printOutlined(10.0f, y, line, kOutline, colour);
+        y += d.lineHeight;
+    }
+}
 
 uint32_t Audio_FewestSyncGroupPasses() {
     uint32_t fewest = UINT32_MAX;

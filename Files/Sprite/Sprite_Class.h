@@ -116,6 +116,14 @@ public:
     bool LoadFramesFromTextures();
     // Drops the frame entries (owned ones are freed).
     void DropFrameEntries();
+    // Frames of its own: a sprite of the data file takes its images back from its texture pages
+    // and leaves the pages' entries; false when they cannot be read.
+    bool TakeOwnFrames();
+    // Appends the images as frames (taking them over), each stretched to the sprite's size; an
+    // empty sprite takes the first one's. Textures, entries, box and masks are made again.
+    bool AppendFrames(CBitmap32* const* images, int32_t count);
+    // Makes textures, entries, box and masks again from the frames' images.
+    void RebuildFromFrames();
 
     // ---- fields ------------------------------------------------------------------------------
     int32_t bboxMode = 0;

@@ -4,6 +4,8 @@
 
 #include "Files/Background/Background_Class.h"
 #include "Files/Background/Background_Main.h"
+#include "Files/Base/Common.h"
+#include "Files/Base/Console.h"
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Header.h"
@@ -13,6 +15,7 @@
 #include "Files/Room/Room_Collision.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Functions.h"
+#include "Files/Sprite/Sprite_FunctionsImages.h"
 #include "Files/Sprite/Sprite_Main.h"
 
 namespace {
@@ -141,6 +144,50 @@ void F_SpriteAdd(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptVa
                                   Arg_Int32(args, 4), Arg_Int32(args, 5)));
 }
 
+// sprite_replace(index, file, frames, removeback, smooth, xorig, yorig); the older header's form
+// (index, file, frames, precise, transparent, smooth, preload, xorig, yorig). -1 for a missing
+// sprite or another argument count.
+void F_SpriteReplace(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const int32_t index = Arg_Int32(args, 0);
+    Number(result, -1);
+    if (!sprite_exists_index(index)) return;
+    const char* file = Arg_String(args, 1);
+    const int32_t frames = Arg_Int32(args, 2);
+    if (argc == 9)
+        Number(result, Sprite_Replace(index, file, frames, Arg_Real(args, 3) > 0, Arg_Real(args, 4) > 0,
+                                      Arg_Real(args, 5) > 0, Arg_Real(args, 6) > 0, Arg_Int32(args, 7),
+                                      Arg_Int32(args, 8))
+                               ? 1
+                               : 0);
+    else if (argc == 7)
+        Number(result, Sprite_Replace(index, file, frames, true, Arg_Real(args, 3) > 0, Arg_Real(args, 4) > 0, true,
+                                      Arg_Int32(args, 5), Arg_Int32(args, 6))
+                               ? 1
+                               : 0);
+}
+
+void F_SpriteAddAlpha(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    Number(result, Sprite_AddAlpha(Arg_String(args, 0), Arg_Int32(args, 1), Arg_Real(args, 2) > 0,
+                                   Arg_Real(args, 3) > 0, Arg_Int32(args, 4), Arg_Int32(args, 5)));
+}
+
+void F_SpriteReplaceAlpha(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    const int32_t index = Arg_Int32(args, 0);
+    if (sprite_exists_index(index))
+        Sprite_ReplaceAlpha(index, Arg_String(args, 1), Arg_Int32(args, 2), Arg_Real(args, 3) > 0,
+                            Arg_Real(args, 4) > 0, Arg_Int32(args, 5), Arg_Int32(args, 6));
+    Number(result, -1);
+}
+
+// The texture cache settings and page-entry queries of other platforms: accepted, nothing done.
+void F_ResourceZero(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) { Number(result, 0); }
+
+// Resources made from other resources: not offered.
+void F_ResourceUnsupported(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
+    Console_Main().Output("unsupported function");
+    Number(result, -1);
+}
+
 void F_SpriteDelete(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const int32_t index = Arg_Int32(args, 0);
     Number(result, sprite_get(index) ? (Sprite_Delete(index) ? 1 : 0) : -1);
@@ -238,6 +285,34 @@ void F_BackgroundAssign(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* 
         Error_ShowAction("Error assigning a background.", false);
 }
 
+void F_BackgroundCreateGradient(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    const int32_t index = Background_AddNew();
+    const bool preload = argc >= 6 ? Arg_Bool(args, 5) : true;
+    Background_Get(index)->CreateGradient(Arg_Int32(args, 0), Arg_Int32(args, 1), uint32_t(Arg_Int32(args, 2)),
+                                          uint32_t(Arg_Int32(args, 3)), Arg_Int32(args, 4), preload);
+    Number(result, index);
+}
+
+void F_BackgroundSetAlphaFromBackground(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
+    CBackground* destination = Background_Get(Arg_Int32(args, 0));
+    const CBackground* source = Background_Get(Arg_Int32(args, 1));
+    if (destination && source) destination->SetAlphaFromBackground(source);
+}
+
+void F_BackgroundAddAlpha(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    Number(result, Background_AddAlpha(Arg_String(args, 0), Arg_Bool(args, 1)));
+}
+
+void F_BackgroundReplaceAlpha(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
+    const int32_t index = Arg_Int32(args, 0);
+    if (!Background_Get(index)) {
+        Error_ShowAction("Trying to replace non-existing background.", false);
+        Number(result, 0);
+        return;
+    }
+    Number(result, Background_ReplaceAlpha(index, Arg_String(args, 1), Arg_Bool(args, 2)) ? 1 : 0);
+}
+
 void F_BackgroundCreateColour(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     const int32_t index = Background_AddNew();
     const bool preload = argc >= 4 ? Arg_Bool(args, 3) : true;
@@ -278,14 +353,43 @@ void Sprite_RegisterFunctions() {
     Code_Function_Register("sprite_get_bbox_top", F_SpriteGetBboxTop, 1, 1);
     Code_Function_Register("sprite_get_bbox_bottom", F_SpriteGetBboxBottom, 1, 1);
     Code_Function_Register("sprite_collision_mask", F_SpriteCollisionMask, 9, 1);
+    Code_Function_Register("sprite_set_cache_size", F_ResourceZero, 2, 1);
+    Code_Function_Register("sprite_set_cache_size_ext", F_ResourceZero, 3, 1);
+    Code_Function_Register("font_set_cache_size", F_ResourceZero, 2, 1);
+    Code_Function_Register("sprite_get_tpe", F_ResourceZero, 2, 1);
     Code_Function_Register("sprite_set_offset", F_SpriteSetOffset, 3, 1);
     Code_Function_Register("sprite_set_bbox_mode", F_SpriteSetBboxMode, 2, 1);
     Code_Function_Register("sprite_set_bbox", F_SpriteSetBbox, 5, 1);
     Code_Function_Register("sprite_set_precise", F_SpriteSetPrecise, 2, 1);
+    Code_Function_Register("sprite_set_alpha_from_sprite", F_SpriteSetAlphaFromSprite, 2, 1);
     Code_Function_Register("sprite_add", F_SpriteAdd, old ? 8 : 6, 1);
+    Code_Function_Register("sprite_create_from_screen", F_SpriteCreateFromScreen, old ? 10 : 8, 1);
+    Code_Function_Register("sprite_add_from_screen", F_SpriteAddFromScreen, old ? 5 : 7, 1);
+    Code_Function_Register("sprite_create_from_surface", F_SpriteCreateFromSurface, old ? 11 : 9, 1);
+    Code_Function_Register("sprite_add_from_surface", F_SpriteAddFromSurface, old ? 6 : 8, 1);
+    Code_Function_Register("sprite_replace", F_SpriteReplace, old ? 9 : 7, 1);
+    if (old) {
+        Code_Function_Register("sprite_add_alpha", F_SpriteAddAlpha, 6, 1);
+        Code_Function_Register("sprite_replace_alpha", F_SpriteReplaceAlpha, 7, 1);
+    } else {
+        Code_Function_Register("sprite_add_sprite", F_ResourceUnsupported, 1, 1);
+        Code_Function_Register("sprite_replace_sprite", F_ResourceUnsupported, 2, 1);
+        Code_Function_Register("sprite_save_strip", F_SpriteSaveStrip, 2, 1);
+    }
     Code_Function_Register("sprite_delete", F_SpriteDelete, 1, 1);
     Code_Function_Register("sprite_duplicate", F_SpriteDuplicate, 1, 1);
     Code_Function_Register("sprite_assign", F_SpriteAssign, 2, 1);
+    Code_Function_Register("sprite_merge", F_SpriteMerge, 2, 1);
+    Code_Function_Register("sprite_save", F_SpriteSave, 3, 1);
+    Code_Function_Register("sprite_prefetch", F_SpritePrefetch, 1, 1);
+    Code_Function_Register("sprite_prefetch_multi", F_SpritePrefetchMulti, 1, 1);
+    Code_Function_Register("sprite_flush", F_SpriteFlush, 1, 1);
+    Code_Function_Register("sprite_flush_multi", F_SpriteFlushMulti, 1, 1);
+    if (Game_IsNewFormat()) {
+        Code_Function_Register("sprite_set_speed", F_SpriteSetSpeed, 3, 1);
+        Code_Function_Register("sprite_get_speed_type", F_SpriteGetSpeedType, 1, 1);
+        Code_Function_Register("sprite_get_speed", F_SpriteGetSpeed, 1, 1);
+    }
 }
 
 void Background_RegisterFunctions() {
@@ -298,11 +402,27 @@ void Background_RegisterFunctions() {
     Code_Function_Register("background_get_transparent", F_BackgroundGetTransparent, 1, 1);
     Code_Function_Register("background_get_smooth", F_BackgroundGetSmooth, 1, 1);
     Code_Function_Register("background_get_preload", F_BackgroundGetPreload, 1, 1);
+    Code_Function_Register("background_set_alpha_from_background", F_BackgroundSetAlphaFromBackground, 2, 1);
     Code_Function_Register("background_create_color", F_BackgroundCreateColour, 3 + more, 1);
     Code_Function_Register("background_create_colour", F_BackgroundCreateColour, 3 + more, 1);
     Code_Function_Register("background_replace", F_BackgroundReplace, 4 + more, 1);
+    Code_Function_Register("background_create_from_screen", F_BackgroundCreateFromScreen, 6 + more, 1);
+    Code_Function_Register("background_create_from_surface", F_BackgroundCreateFromSurface, 7 + more, 1);
+    Code_Function_Register("background_create_gradient", F_BackgroundCreateGradient, 5 + more, 1);
     Code_Function_Register("background_add", F_BackgroundAdd, 3 + more, 1);
+    if (more) {
+        Code_Function_Register("background_add_alpha", F_BackgroundAddAlpha, 2, 1);
+        Code_Function_Register("background_replace_alpha", F_BackgroundReplaceAlpha, 3, 1);
+    } else {
+        Code_Function_Register("background_add_background", F_ResourceUnsupported, 1, 1);
+        Code_Function_Register("background_replace_background", F_ResourceUnsupported, 2, 1);
+    }
     Code_Function_Register("background_delete", F_BackgroundDelete, 1, 1);
     Code_Function_Register("background_duplicate", F_BackgroundDuplicate, 1, 1);
     Code_Function_Register("background_assign", F_BackgroundAssign, 2, 1);
+    Code_Function_Register("background_save", F_BackgroundSave, 2, 1);
+    Code_Function_Register("background_prefetch", F_BackgroundPrefetch, 1, 1);
+    Code_Function_Register("background_flush", F_BackgroundPrefetch, 1, 1);
+    Code_Function_Register("background_prefetch_multi", F_BackgroundPrefetchMulti, 1, 1);
+    Code_Function_Register("background_flush_multi", F_BackgroundPrefetchMulti, 1, 1);
 }

@@ -144,3 +144,45 @@ bool CSprite::LoadFramesFromTextures() {
     }
     return true;
 }
+
+bool CSprite::TakeOwnFrames() {
+    if (kind != kSpriteBitmap) return false;
+    if (bitmapCount > 0 || frameCount <= 0) return true;
+    if (!LoadFramesFromTextures()) return false;
+    if (!ownsEntries) DropFrameEntries();
+    return true;
+}
+
+void CSprite::RebuildFromFrames() {
+    if (entries && !ownsEntries) DropFrameEntries();
+    CreateTextures();
+    CreateFrameEntries();
+    ComputeBoundingBox();
+    BuildMasksFromImages();
+}
+
+bool CSprite::AppendFrames(CBitmap32* const* images, int32_t count) {
+    if (!TakeOwnFrames()) {
+        for (int32_t i = 0; i < count; ++i) delete images[i];
+        return false;
+    }
+    if (count <= 0) return true;
+    if (frameCount <= 0 && images[0]) {
+        width = images[0]->GetWidth();
+        height = images[0]->GetHeight();
+    }
+    auto** grown = static_cast<CBitmap32**>(MemoryManager_Alloc(
+        uint32_t(bitmapCount + count) * uint32_t(sizeof(CBitmap32*)), __FILE__, __LINE__, true));
+    for (int32_t i = 0; i < bitmapCount; ++i) grown[i] = bitmaps[i];
+    for (int32_t i = 0; i < count; ++i) {
+        CBitmap32* image = images[i];
+        if (image && (image->GetWidth() != width || image->GetHeight() != height)) image->Resize(width, height);
+        grown[bitmapCount + i] = image;
+    }
+    MemoryManager_Free(bitmaps);
+    bitmaps = grown;
+    bitmapCount += count;
+    frameCount = bitmapCount;
+    RebuildFromFrames();
+    return true;
+}

@@ -83,3 +83,6 @@ int32_t TimeLine_Add();
 // timeline_delete: false for an index out of range or an empty slot. The slot stays (empty), so
 // the indices instances hold keep naming the same timelines.
 bool Timeline_Delete(int32_t index);
+
+// The timeline built-ins of the resource group.
+void Timeline_RegisterFunctions();

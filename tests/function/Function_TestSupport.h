@@ -105,16 +105,35 @@ private:
     bool m_owned;
 };
 
+// One row of a registration table as the tests expect it.
+struct ExpectedRow {
+    const char* name;
+    int32_t argc;
+};
+
+// The table holds exactly these rows, index by index, each with a routine and found at its own
+// index (no name registered twice).
+inline void ExpectRowsInOrder(const ExpectedRow* rows, size_t count) {
+    ASSERT_EQ(Code_Function_Count(), int32_t(count));
+    for (int32_t i = 0; i < int32_t(count); ++i) {
+        const char* name = nullptr;
+        BuiltinFunctionPtr function = nullptr;
+        int32_t argc = -99;
+        Code_Function_Get(i, &name, &function, &argc, nullptr);
+        EXPECT_STREQ(name, rows[i].name) << "index " << i;
+        EXPECT_EQ(argc, rows[i].argc) << rows[i].name;
+        EXPECT_NE(function, nullptr) << rows[i].name;
+        int32_t found = -1;
+        EXPECT_TRUE(Code_Function_Find(rows[i].name, &found));
+        EXPECT_EQ(found, i) << rows[i].name << " is registered twice";
+    }
+}
+
 inline int32_t IndexOf(const char* name) {
     int32_t id = -1;
     EXPECT_TRUE(Code_Function_Find(name, &id)) << name << " is not registered";
     return id;
 }
-
-struct ExpectedRow {
-    const char* name;
-    int32_t argc;
-};
 
 // Compiled code binds built-ins by index: the rows stand in this order from index first, each
 // with its argument count and a routine of its own.

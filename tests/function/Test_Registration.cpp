@@ -11,10 +11,7 @@ using namespace fntest;
 
 namespace {
 
-struct Expected {
-    const char* name;
-    int32_t argc;
-};
+using Expected = ExpectedRow;
 
 // Every built-in of the two groups with its argument count, in registration order.
 const Expected kMath[] = {
@@ -92,20 +89,7 @@ TEST_F(Registration, NamesAndArgumentCountsInOrder) {
     ASSERT_EQ(sizeof kMisc / sizeof kMisc[0], 96u);
     std::vector<Expected> all(std::begin(kMath), std::end(kMath));
     all.insert(all.end(), std::begin(kMisc), std::end(kMisc));
-    ASSERT_EQ(Code_Function_Count(), int32_t(all.size()));
-    for (int32_t i = 0; i < int32_t(all.size()); ++i) {
-        const char* name = nullptr;
-        BuiltinFunctionPtr function = nullptr;
-        int32_t argc = -99;
-        Code_Function_Get(i, &name, &function, &argc, nullptr);
-        EXPECT_STREQ(name, all[size_t(i)].name) << "index " << i;
-        EXPECT_EQ(argc, all[size_t(i)].argc) << all[size_t(i)].name;
-        EXPECT_NE(function, nullptr) << all[size_t(i)].name;
-        // Each name is found at its own index: no name is registered twice.
-        int32_t found = -1;
-        EXPECT_TRUE(Code_Function_Find(all[size_t(i)].name, &found));
-        EXPECT_EQ(found, i) << all[size_t(i)].name;
-    }
+    ExpectRowsInOrder(all.data(), all.size());
 }
 
 TEST_F(Registration, SharedRoutines) {

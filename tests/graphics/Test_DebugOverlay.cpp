@@ -216,3 +216,25 @@ TEST_F(OverlayDrawing, SevenClicksShowThePanelAndEightMoreOpenItsMenu) {
     EXPECT_TRUE(DebugOverlay_GetFlags() & kOverlayStats);
     Graphics_EndFrame(false);
 }
+
+TEST_F(OverlayDrawing, AudioDisplaysDrawInsideTheOverlayWhileTheirBitsAreSet) {
+    ASSERT_TRUE(m_started);
+    // Stand-ins for the audio subsystem's displays: a blue block for the voice table, a red one
+    // for the sync group (device colours, blue in the low byte).
+    DebugOverlay_SetAudioDisplays({[] { DebugOverlay_FillRect(4, 30, 8, 8, 0xFF0000FFu); },
+                                   [] { DebugOverlay_FillRect(20, 30, 8, 8, 0xFFFF0000u); }});
+    struct Case {
+        uint32_t flags;
+        bool voices, sync;
+    };
+    for (const Case& c : {Case{0, false, false}, Case{kOverlayAudioVoices, true, false},
+                          Case{kOverlayAudioSync, false, true}, Case{kOverlayAudioVoices | kOverlayAudioSync, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "flags " << c.flags);
+        DebugOverlay_SetFlags(c.flags);
+        DrawFrame();
+        ExpectNear(Pixel(8, 34), c.voices ? 0xFF0000FFu : 0xFF000000u, 2, "voice table");
+        ExpectNear(Pixel(24, 34), c.sync ? 0xFFFF0000u : 0xFF000000u, 2, "sync group");
+        for (uint32_t p : Read(0, 0, kWidth, 24)) ASSERT_EQ(p & 0x00FFFFFFu, 0u) << "no statistics without their bit";
+        Graphics_EndFrame(false);
+    }
+}

@@ -1,4 +1,10 @@
 // Sync groups: decoded sounds mixed by one thread into one source, each faded by its gain.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Files/Sound/Audio_DebugPanel.h"
 #include "Files/Sound/Audio_Ogg.h"
 #include "tests/sound/AudioTestSupport.h"
 
@@ -84,3 +90,46 @@ TEST_F(AudioSyncGroups, RefusalsAndMessages) {
 }
 
 }  // namespace
+
+TEST_F(AudioSyncGroups, TheOverlayDisplayShowsTheDebugGroupAndItsChannels) {
+    static std::vector<std::string> lines;
+    AudioPanelDrawer drawer;
+    drawer.printOutlined = [](float, float, const char* text, uint32_t, uint32_t) { lines.push_back(text); };
+    drawer.fillRect = [](float, float, float, float, uint32_t) { lines.push_back("[bar]"); };
+    drawer.textWidth = [](const char* text, int32_t) { return 12.0f * float(strlen(text)); };
+    drawer.lineHeight = 15.0f;
+
+    lines.clear();
+    COggAudio_DrawSyncGroupDebug(drawer);
+    EXPECT_EQ(lines, std::vector<std::string>{"Audio Sync Count 0"});
+
+    const int32_t group = Audio_CreateSyncGroup(true);
+    Audio_PlayInSyncGroup(group, 0);
+    Audio_PlayInSyncGroup(group, 1);
+    Audio_StartSyncGroup(group);
+    WaitForPasses(3);
+    lines.clear();
+    COggAudio_DrawSyncGroupDebug(drawer);
+    ASSERT_EQ(lines.size(), 1u) << "no debug group chosen";
+    const std::string count = lines[0];  // the count of the group table's slots
+    EXPECT_EQ(count.rfind("Audio Sync Count ", 0), 0u);
+
+    Audio_SetDebugSyncGroup(group);
+    lines.clear();
+    COggAudio_DrawSyncGroupDebug(drawer);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0], count + " Debug 0, 2 channels, 0 fails");
+    EXPECT_EQ(lines[1], "[bar]");
+    EXPECT_EQ(lines[2], "[bar]");
+    EXPECT_EQ(lines[3], "[bar]") << "two buffers and the play-position mark";
+    EXPECT_EQ(lines[4], "2 buffers queued");
+    const std::string shape = " 1 channels " + std::to_string(kRate) + " hz synclen " + std::to_string(kRate) + " (";
+    EXPECT_EQ(lines[5].rfind("Channel 0 : snd_low", 0), 0u) << lines[5];
+    EXPECT_NE(lines[5].find(shape), std::string::npos) << lines[5];
+    EXPECT_EQ(lines[6].rfind("Channel 1 : snd_high", 0), 0u) << lines[6];
+    for (size_t k = 7; k < lines.size(); ++k)
+        EXPECT_EQ(lines[k], "Channel " + std::to_string(k - 5) + " : NULL : 0 bytes 0 channels 0 hz synclen 0 (0)");
+    Audio_SetDebugSyncGroup(-1);
+    Audio_StopSyncGroup(group);
+    Audio_DestroySyncGroup(group);
+}

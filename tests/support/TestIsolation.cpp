@@ -20,6 +20,7 @@
 #include "Files/Code/Code_Object.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Dialogs.h"
+#include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Platform.h"
 #include "Files/Function/Tazu_Functions.h"
@@ -156,6 +157,7 @@ void ResetGlobalState() {
     Platform_ResetModule();
     Clipboard_Reset();
     Dialog_SetBoxes({});
+    HighScore_Reset();
 }
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
