@@ -26,6 +26,7 @@
 #include "Files/Function/Tazu_Functions.h"
 #include "Files/Graphics/Graphics_DebugOverlay.h"
 #include "Files/Function/Function_Sound.h"
+#include "Files/Javascript/JS_Date.h"
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Javascript/JS_Object.h"
 #include "Files/Sound/Sound_Legacy.h"
@@ -104,6 +105,7 @@ void ResetGlobalState() {
     Header_Reset();
     JS_Object_Reset();
     JS_Exception_Reset();
+    Date_Reset();
     Timer_Reset();
     IO_Reset();
     Run_ResetPending();
