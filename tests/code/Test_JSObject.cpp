@@ -10,6 +10,7 @@
 #include "Files/Code/Code_VariableList.h"
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Javascript/JS_Object.h"
+#include "Files/Room/Room_Collector.h"
 #include "tests/code/Code_TestSupport.h"
 
 using namespace test;
@@ -576,4 +577,28 @@ TEST(ScriptObjectSwitch, OffLeavesObjectsWithoutMemberTable) {
     TZObjectBase* again = TZObjectBase_New(0, VALUE_UNSET, false);  // perhaps the pooled one
     EXPECT_NE(again->variables, nullptr);
     TZObjectBase_Free(again);
+}
+
+TEST_F(ScriptObjectTest, UnreachableCyclesAreCollected) {
+    GC_Collect(nullptr);  // what earlier tests left behind
+    const int32_t start = ObjectRegistry_Count();
+    {
+        // A cycle through members, prototypes and an accessor pair, reachable from no root.
+        TZObjectBase* a = NewObject();
+        TZObjectBase* b = NewObject();
+        Define(a, "peer", ObjectValue(b), kAll);
+        Define(b, "peer", ObjectValue(a), kAll);
+        b->prototype = a;
+        TZObjectBase* getter = NewCppFunction(GetterSeven);
+        TZObjectBase* pair = TZObjectBase_New(2, VALUE_UNSET, false);
+        pair->object_kind = kObjectKindAccessorPair;
+        ScriptValue half = OfKind(VALUE_ACCESSOR);
+        half.obj = getter;
+        *pair->GetSlot(0) = half;
+        Define(getter, "owner", ObjectValue(b), kAll);
+        Define(a, "acc", ObjectValue(pair), kValueConfigurable);
+    }
+    EXPECT_GT(ObjectRegistry_Count(), start);
+    GC_Collect(nullptr);
+    EXPECT_EQ(ObjectRegistry_Count(), start);
 }
