@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Files/Code/Code_Argument.h"
+#include "Files/Code/Code_BuiltinVariable.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Code/Code_Object.h"
 #include "Files/Code/Code_Variable.h"
@@ -565,6 +566,19 @@ TZObjectBase* JS_NewBuiltinAccessor(JSBuiltinAccessorFn getter, JSBuiltinAccesso
         SetPairHalf(pair, half, &function);
     }
     return pair;
+}
+
+void JS_AddBuiltinAccessors(TZObjectBase* instance) {
+    const int32_t count = Variable_BuiltinCount();
+    for (int32_t i = 0; i < count; ++i) {
+        const BuiltinVariable* variable = Variable_GetBuiltin(i);
+        if (!variable || !variable->name || JS_IsGlobalBuiltinVariable(variable->name)) continue;
+        ScriptValue pair;
+        pair.obj = JS_NewBuiltinAccessor(variable->getter, variable->setter);
+        pair.flags = 0;
+        pair.kind = VALUE_OBJECT;
+        StoreProperty(instance, variable->name, &pair, kValueEnumerable);
+    }
 }
 
 TZObjectBase* JS_ObjectPrototype() { return g_objectPrototype; }

@@ -25,7 +25,7 @@ using JSDefineOwnPropertyFn = int (*)(TZObjectBase* object, const char* name, Sc
                                       bool throwOnRefusal);
 using JSDeleteFn = void (*)(TZObjectBase* object, ScriptValue* out, const char* name, bool throwOnRefusal);
 // The built-in variable accessor signature (self, array index, value).
-using JSBuiltinAccessorFn = void (*)(CInstance* self, int32_t arrayIndex, ScriptValue* value);
+using JSBuiltinAccessorFn = bool (*)(CInstance* self, int32_t arrayIndex, ScriptValue* value);
 
 // True when the name is one of the built-in variables that the global object carries rather than
 // each instance.
@@ -58,6 +58,9 @@ bool JS_ToBoolean(const ScriptValue* value);
 void JS_NewPlainObject(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
 TZObjectBase* JS_NewBuiltinFunction(JSBuiltinAccessorFn routine, int32_t length);
 TZObjectBase* JS_NewBuiltinAccessor(JSBuiltinAccessorFn getter, JSBuiltinAccessorFn setter);
+// Gives a new game instance, with the runtime switched on, an enumerable accessor property for each
+// built-in variable that lives on instances rather than on the global object.
+void JS_AddBuiltinAccessors(TZObjectBase* instance);
 // The standard [[HasInstance]]: 0 no, 1 yes, 2 the function has no prototype object.
 int JS_DefaultHasInstance(TZObjectBase* function, ScriptValue* value);
 

@@ -528,8 +528,14 @@ TEST_F(ScriptObjectTest, CallableAndHasInstance) {
 
 namespace {
 double g_builtinValue = 0;
-void BuiltinGet(CInstance*, int32_t, ScriptValue* v) { *v = Real(g_builtinValue); }
-void BuiltinSet(CInstance*, int32_t, ScriptValue* v) { g_builtinValue = v->real; }
+bool BuiltinGet(CInstance*, int32_t, ScriptValue* v) {
+    *v = Real(g_builtinValue);
+    return true;
+}
+bool BuiltinSet(CInstance*, int32_t, ScriptValue* v) {
+    g_builtinValue = v->real;
+    return true;
+}
 }  // namespace
 
 TEST_F(ScriptObjectTest, BuiltinAccessorRunsVariableRoutines) {
