@@ -31,5 +31,6 @@ QVL_FUNCTION(qvl_Script_update_options);
 QVL_FUNCTION(qvl_Script_scr_Resolution);
 QVL_FUNCTION(qvl_Script_room_fade);
 QVL_FUNCTION(qvl_Script_audio_play_sound2);
+QVL_FUNCTION(qvl_Script_game_pause);
 
 }  // namespace game

@@ -21,7 +21,13 @@
     X(draw_enable_alphablend) X(window_mouse_get_x) X(window_mouse_get_y) X(qvl_release_mode)             \
     X(application_surface_draw_enable) X(application_get_position)
 
-#define QVL_ALL_BUILTINS(X) QVL_BUILTINS(X) QVL_LATER_BUILTINS(X)
+// Built-ins of the pause screen.
+#define QVL_PAUSE_BUILTINS(X)                                                                                 \
+    X(instance_deactivate_all) X(instance_activate_object) X(instance_activate_region) X(instance_activate_all) \
+    X(sprite_create_from_surface) X(sprite_delete) X(draw_enable_drawevent) X(draw_set_font) X(draw_set_halign) \
+    X(draw_text_transformed)
+
+#define QVL_ALL_BUILTINS(X) QVL_BUILTINS(X) QVL_LATER_BUILTINS(X) QVL_PAUSE_BUILTINS(X)
 
 // The built-in variables the code reads and writes.
 #define QVL_BUILTIN_VARIABLES(X)                                                                         \

@@ -123,6 +123,16 @@ constexpr qvl::GameVar gx{337};
 constexpr qvl::GameVar gy{338};
 constexpr qvl::GameVar GUIScale{339};
 constexpr qvl::GameVar GUIScaleY{340};
+// The pause controller.
+constexpr qvl::GameVar MenuShown{520};
+constexpr qvl::GameVar xv{521};
+constexpr qvl::GameVar yv{522};
+constexpr qvl::GameVar btn{523};
+constexpr qvl::GameVar i{524};
+constexpr qvl::GameVar _screen{525};
+constexpr qvl::GameVar GS3{526};
+constexpr qvl::GameVar GS4{527};
+constexpr qvl::GameVar GUIScale2{528};
 constexpr qvl::GameVar raw_y{659};
 constexpr qvl::GameVar raw_x{660};
 constexpr qvl::GameVar check{661};

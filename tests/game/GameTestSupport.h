@@ -22,6 +22,7 @@
 #include "Files/Function/Function_Sound.h"
 #include "Files/Function/Tazu_Input.h"
 #include "Files/IO/IO_Main.h"
+#include "Files/Sprite/Sprite_Functions.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Code/Code_Pending.h"
@@ -156,7 +157,8 @@ protected:
                                     {"device_mouse_raw_x", Tazu_RegisterInputFunctions},
                                     {"qvl_release_mode", Platform_RegisterBuiltins},
                                     {"audio_play_sound", Sound_RegisterFunctions},
-                                    {"draw_enable_alphablend", AlphaBlend_RegisterBuiltins}};
+                                    {"draw_enable_alphablend", AlphaBlend_RegisterBuiltins},
+                                    {"sprite_create_from_surface", Sprite_RegisterFunctions}};
     test::LoadedGame game;
     Writer::CGameDataWriter file;
 };
