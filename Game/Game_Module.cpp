@@ -36,6 +36,10 @@ QVL_FUNCTION(qvl_Object_obj_Pause_Alarm_0);
 QVL_FUNCTION(qvl_Object_obj_Pause_Draw_64);
 QVL_FUNCTION(qvl_Object_obj_Pause_KeyRelease_27);
 QVL_FUNCTION(qvl_Object_obj_Pause_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Steam_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Steam_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Steam_Draw_64);
+QVL_FUNCTION(qvl_Object_obj_Steam_Draw_0);
 
 namespace {
 CodeFunction const kFunctions[kCodeCount] = {
@@ -47,6 +51,8 @@ CodeFunction const kFunctions[kCodeCount] = {
     qvl_Object_obj_Mouse_Draw_64,
     qvl_Object_obj_Pause_Create_0,    qvl_Object_obj_Pause_Alarm_0,     qvl_Object_obj_Pause_Draw_64,
     qvl_Object_obj_Pause_KeyRelease_27, qvl_Object_obj_Pause_Draw_0,
+    qvl_Object_obj_Steam_Create_0,    qvl_Object_obj_Steam_Step_0,      qvl_Object_obj_Steam_Draw_64,
+    qvl_Object_obj_Steam_Draw_0,
 };
 }  // namespace
 

@@ -23,6 +23,7 @@ constexpr double spr_Mouse2 = 767;
 constexpr double snd_Intro1 = 74;
 constexpr double ag_sounds = 1;
 constexpr double ag_music = 2;
+constexpr double fnt_Menu = 6;
 
 QVL_FUNCTION(qvl_Script_game_init);
 QVL_FUNCTION(qvl_Script_load_game);

@@ -12,7 +12,6 @@ namespace {
 
 constexpr double spr_PauseBG = 520;
 constexpr double spr_StatsBG = 521;
-constexpr double fnt_Menu = 6;
 
 }  // namespace
 

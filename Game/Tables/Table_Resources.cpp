@@ -37,6 +37,13 @@ constexpr ObjectEvent kPauseEvents[] = {
     {kEventDraw, 0, code_obj_Pause_Draw},
 };
 
+constexpr ObjectEvent kSteamEvents[] = {
+    {kEventCreate, 0, code_obj_Steam_Create},
+    {kEventStep, 0, code_obj_Steam_Step},
+    {kEventDraw, 64, code_obj_Steam_DrawGUI},
+    {kEventDraw, 0, code_obj_Steam_Draw},
+};
+
 constexpr int32_t spr_Controller = 444;
 constexpr int32_t spr_Mouse = 768;
 
@@ -44,7 +51,7 @@ constexpr int32_t spr_Mouse = 768;
 // Objects whose records are filled in: index, name, sprite, depth, visible, persistent, events.
 const ObjectRecord kFilled[] = {
     {obj::obj_Init, "obj_Init", spr_Controller, -99, true, false, EVENTS(kInitEvents)},
-    {obj::obj_Steam, "obj_Steam", spr_Controller, 0, true, true, nullptr, 0},
+    {obj::obj_Steam, "obj_Steam", spr_Controller, -999, false, true, EVENTS(kSteamEvents)},
     {obj::obj_Pause, "obj_Pause", spr_Controller, -100000, true, false, EVENTS(kPauseEvents)},
     // The pause menu's objects; what each shows and does comes with the menus.
     {obj::obj_BtnUnpause, "obj_BtnUnpause", -1, -100002, true, false, nullptr, 0},

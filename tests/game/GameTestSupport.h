@@ -16,6 +16,7 @@
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_GpuState.h"
 #include "Files/Function/Function_Graphics.h"
+#include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Shader.h"
@@ -23,6 +24,7 @@
 #include "Files/Function/Tazu_Input.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Sprite/Sprite_Functions.h"
+#include "Files/Steam/Steam_Main.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Code/Code_Pending.h"
@@ -158,7 +160,9 @@ protected:
                                     {"qvl_release_mode", Platform_RegisterBuiltins},
                                     {"audio_play_sound", Sound_RegisterFunctions},
                                     {"draw_enable_alphablend", AlphaBlend_RegisterBuiltins},
-                                    {"sprite_create_from_surface", Sprite_RegisterFunctions}};
+                                    {"sprite_create_from_surface", Sprite_RegisterFunctions},
+                                    {"steam_initialised", Steam_RegisterFunctions},
+                                    {"joystick_exists", InteractionFunctions_Register}};
     test::LoadedGame game;
     Writer::CGameDataWriter file;
 };
