@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Files/Code/Code_Object.h"
+#include "Files/Room/Room_RTree.h"
 
 class CObject;
 class CCode;
@@ -182,6 +183,7 @@ public:
     float list_depth = 0.0f;
     int32_t collision_pass = -1;
     uint8_t collision_entry = 0;  // the collision tree may hold an entry (cleared when it is taken out)
+    RTreeLeafSlot collision_leaf;  // the collision tree's leaf holding the entry, for a removal without a search
     InstanceLink candidate_link;
     InstanceLink dirty_link;
     InstanceLink gathering_link;

@@ -79,12 +79,14 @@ void Insert(CInstance* instance) {
 void RemoveEntry(CInstance* instance, const InstanceBox& box) {
     RTree* tree = g_collision.tree;
     if (!tree || !instance->collision_entry) return;
-    if (tree->RemoveRect(RectOf(box), instance)) tree->RemoveRect(tree->RootCover(), instance);
+    tree->RemoveEntry(RectOf(box), instance);
     instance->collision_entry = 0;
 }
 
+RTreeLeafSlot* LeafSlot(CInstance* instance) { return &instance->collision_leaf; }
+
 RTree& Tree() {
-    if (!g_collision.tree) g_collision.tree = new RTree();
+    if (!g_collision.tree) g_collision.tree = new RTree(&LeafSlot);
     return *g_collision.tree;
 }
 

@@ -52,7 +52,11 @@ bool SegmentBoundsMeet(const double* s, const RTreeRect& r) {
 
 }  // namespace
 
-RTree::RTree() {
+namespace {
+uint32_t g_treeStamps = 0;
+}
+
+RTree::RTree(LeafSlotOf slotOf) : m_slotOf(slotOf), m_stamp(++g_treeStamps) {
     m_root = AllocNode();
     m_root->level = 0;
 }
@@ -75,6 +79,7 @@ RTree::Node* RTree::AllocNode() {
     }
     node->count = 0;
     node->level = -1;
+    node->parent = nullptr;
     node->nextFree = nullptr;
     return node;
 }
@@ -101,10 +106,15 @@ RTreeRect RTree::RootCover() const { return m_root->count > 0 ? Cover(m_root) : 
 int32_t RTree::PickBranch(const RTreeRect& rect, const Node* node) {
     int32_t best = 0;
     float bestGrowth = 0.0f, bestArea = 0.0f;
+    // Each corner is turned into a float once: turning an integer into a float keeps order, so
+    // the float of a min or max is the min or max of the floats, and the areas come out as Area
+    // computes them.
+    const float nx1 = float(rect.minX), ny1 = float(rect.minY), nx2 = float(rect.maxX), ny2 = float(rect.maxY);
     for (int32_t i = 0; i < node->count; ++i) {
         const RTreeRect& r = node->branches[i].rect;
-        const float area = Area(r);
-        const float growth = Area(Combine(rect, r)) - area;
+        const float x1 = float(r.minX), y1 = float(r.minY), x2 = float(r.maxX), y2 = float(r.maxY);
+        const float area = (x2 - x1) * (y2 - y1);
+        const float growth = (std::max(x2, nx2) - std::min(x1, nx1)) * (std::max(y2, ny2) - std::min(y1, ny1)) - area;
         if (i == 0 || growth < bestGrowth || (growth == bestGrowth && area < bestArea)) {
             best = i;
             bestGrowth = growth;
@@ -115,6 +125,7 @@ int32_t RTree::PickBranch(const RTreeRect& rect, const Node* node) {
 }
 
 bool RTree::InsertRect(const RTreeRect& rect, CInstance* data, int32_t level) {
+    if (level != 0 || !data || LeafOf(data)) m_untracked = true;
     return InsertBranch(Branch{rect, nullptr, data}, m_root, nullptr, level);
 }
 
@@ -129,6 +140,8 @@ bool RTree::InsertBranch(const Branch& branch, Node* node, Node** split, int32_t
         root->branches[0] = Branch{Cover(node), node, nullptr};
         root->branches[1] = Branch{Cover(sibling), sibling, nullptr};
         root->count = 2;
+        node->parent = root;
+        sibling->parent = root;
         m_root = root;
         return true;
     }
@@ -148,6 +161,7 @@ bool RTree::InsertBranch(const Branch& branch, Node* node, Node** split, int32_t
 bool RTree::AddBranch(const Branch& branch, Node* node, Node** split) {
     if (node->count < kMaxBranches) {
         node->branches[node->count++] = branch;
+        Place(branch, node);
         return false;
     }
     SplitNode(node, branch, split);
@@ -218,6 +232,7 @@ void RTree::SplitNode(Node* node, const Branch& branch, Node** split) {
     for (int32_t i = 0; i < kTotal; ++i) {
         Node* target = group[i] == 0 ? node : sibling;
         target->branches[target->count++] = all[i];
+        Place(all[i], target);
     }
     *split = sibling;
 }
@@ -232,6 +247,45 @@ void RTree::Disconnect(Node* node, int32_t index) {
 bool RTree::RemoveRect(const RTreeRect& rect, CInstance* data) {
     std::vector<Node*> orphans;
     if (RemoveFrom(rect, data, m_root, &orphans)) return true;
+    Reinsert(orphans);
+    return false;
+}
+
+bool RTree::RemoveEntry(const RTreeRect& rect, CInstance* data) {
+    Node* leaf = m_untracked ? nullptr : LeafOf(data);
+    if (!leaf) return RemoveRect(rect, data) && RemoveRect(RootCover(), data);
+    int32_t at = 0;
+    while (leaf->branches[at].data != data) ++at;
+    Disconnect(leaf, at);
+    ClearLeaf(data);
+    // Up to the root as the search would come back: a child left too small leaves its parent and
+    // is remembered (deepest first), any other child gives its parent branch its cover. Once a
+    // cover comes out as it was, nothing above it changes.
+    std::vector<Node*> orphans;
+    for (Node* child = leaf; child != m_root;) {
+        Node* parent = child->parent;
+        int32_t k = 0;
+        while (parent->branches[k].child != child) ++k;
+        if (child->count < kMinBranches) {
+            orphans.push_back(child);
+            Disconnect(parent, k);
+        } else {
+            const RTreeRect cover = Cover(child);
+            RTreeRect& rect = parent->branches[k].rect;
+            if (cover.minX == rect.minX && cover.minY == rect.minY && cover.maxX == rect.maxX &&
+                cover.maxY == rect.maxY)
+                break;
+            rect = cover;
+        }
+        child = parent;
+    }
+    Reinsert(orphans);
+    return false;
+}
+
+// The branches of the nodes a removal left too small go in again at their levels; then a root
+// with a single child hands over to it.
+void RTree::Reinsert(const std::vector<Node*>& orphans) {
     for (Node* orphan : orphans) {
         for (int32_t i = 0; i < orphan->count; ++i) {
             const Branch& b = orphan->branches[i];
@@ -242,9 +296,9 @@ bool RTree::RemoveRect(const RTreeRect& rect, CInstance* data) {
     if (m_root->count == 1 && m_root->level > 0) {
         Node* old = m_root;
         m_root = old->branches[0].child;
+        m_root->parent = nullptr;
         FreeNode(old);
     }
-    return false;
 }
 
 // True when data was not found under node.
@@ -268,10 +322,43 @@ bool RTree::RemoveFrom(const RTreeRect& rect, CInstance* data, Node* node, std::
     for (int32_t i = 0; i < node->count; ++i) {
         if (node->branches[i].data == data) {
             Disconnect(node, i);
+            ClearLeaf(data);
             return false;
         }
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// A branch was stored in node: its child's parent or its data's leaf is node now.
+void RTree::Place(const Branch& branch, Node* node) {
+    if (branch.child) {
+        branch.child->parent = node;
+    } else if (m_slotOf && branch.data) {
+        RTreeLeafSlot* slot = m_slotOf(branch.data);
+        slot->leaf = node;
+        slot->tree = m_stamp;
+    }
+}
+
+// The leaf that holds data, when data's slot says so for this tree; nodes stay in the pool while
+// the tree lives, so a stamped slot always points into it.
+RTree::Node* RTree::LeafOf(CInstance* data) const {
+    if (!m_slotOf || !data) return nullptr;
+    const RTreeLeafSlot* slot = m_slotOf(data);
+    if (slot->tree != m_stamp || !slot->leaf) return nullptr;
+    Node* leaf = static_cast<Node*>(slot->leaf);
+    if (leaf->level != 0) return nullptr;
+    for (int32_t i = 0; i < leaf->count; ++i)
+        if (leaf->branches[i].data == data) return leaf;
+    return nullptr;
+}
+
+void RTree::ClearLeaf(CInstance* data) {
+    if (!m_slotOf || !data) return;
+    RTreeLeafSlot* slot = m_slotOf(data);
+    if (slot->tree == m_stamp) slot->leaf = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -350,10 +437,16 @@ bool RTree::CheckNode(const Node* node, bool isRoot) const {
     if (node->level < 0 || node->count > kMaxBranches) return false;
     if (!isRoot && node->count < kMinBranches) return false;
     if (isRoot && node->level > 0 && node->count < 2) return false;
-    if (node->level == 0) return true;
+    if (isRoot && node->parent) return false;
+    if (node->level == 0) {
+        for (int32_t i = 0; i < node->count; ++i)
+            if (m_slotOf && !m_untracked && LeafOf(node->branches[i].data) != node) return false;
+        return true;
+    }
     for (int32_t i = 0; i < node->count; ++i) {
         const Branch& b = node->branches[i];
         if (!b.child || b.child->level != node->level - 1 || b.child->count == 0) return false;
+        if (b.child->parent != node) return false;
         if (!Contains(b.rect, Cover(b.child))) return false;
         if (!CheckNode(b.child, false)) return false;
     }

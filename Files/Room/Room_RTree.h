@@ -1,6 +1,8 @@
 // The spatial index of the collision tree: an R-tree (Guttman, quadratic split) of instances
 // under integer rectangles, at most 6 branches a node and at least 2. Nodes come from a pool of
-// blocks of 1,024 with a free list.
+// blocks of 1,024 with a free list. Every node knows its parent, and a tree given a leaf slot for
+// its data keeps each entry's leaf there, so that an entry can be taken out without a search; the
+// tree that results is the one a search from the root would leave.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,13 @@ struct RTreeRect {
     int32_t minX, minY, maxX, maxY;
 };
 
+// Where the owner of an entry's data keeps the leaf that holds the entry, for the tree that wrote
+// it (a tree trusts only its own stamp).
+struct RTreeLeafSlot {
+    void* leaf = nullptr;
+    uint32_t tree = 0;
+};
+
 class RTree {
 public:
     static constexpr int32_t kMaxBranches = 6;
@@ -21,8 +30,10 @@ public:
 
     // Called with each entry found and the user word; false ends the search.
     using Callback = bool (*)(CInstance* data, void* user);
+    // The leaf slot of a data word; without one, removals search.
+    using LeafSlotOf = RTreeLeafSlot* (*)(CInstance* data);
 
-    RTree();
+    explicit RTree(LeafSlotOf slotOf = nullptr);
     virtual ~RTree();
     RTree(const RTree&) = delete;
     RTree& operator=(const RTree&) = delete;
@@ -32,6 +43,10 @@ public:
     // Takes the entry of data out, looking under the branches that overlap rect; true when it was
     // not found there.
     bool RemoveRect(const RTreeRect& rect, CInstance* data);
+    // Takes the entry of data out wherever it is, straight from its leaf; the same tree and result
+    // as RemoveRect under rect and then, when that did not find it, under the root's cover. True
+    // when data had no entry.
+    bool RemoveEntry(const RTreeRect& rect, CInstance* data);
     // Every entry whose rectangle overlaps rect (touching counts); the number of entries visited.
     int32_t Search(const RTreeRect& rect, Callback callback, void* user) const;
     // Every entry whose rectangle the segment passes through (a box covers its pixels, right and
@@ -45,7 +60,7 @@ public:
     // Every entry with its rectangle, in the tree's order (tests and statistics).
     void Collect(std::vector<CInstance*>* data, std::vector<RTreeRect>* rects) const;
     // The shape holds: levels step down by one, covers hold their children, every node but the
-    // root has 2 to 6 branches.
+    // root has 2 to 6 branches, and the parents and leaves kept for removals are right.
     bool IsConsistent() const;
 
 private:
@@ -59,6 +74,7 @@ private:
         int32_t count;
         int32_t level;  // 0: leaf; -1 while freshly allocated
         Branch branches[kMaxBranches];
+        Node* parent;  // null at the root
         Node* nextFree;
     };
 
@@ -70,6 +86,10 @@ private:
     void SplitNode(Node* node, const Branch& branch, Node** split);
     static int32_t PickBranch(const RTreeRect& rect, const Node* node);
     bool RemoveFrom(const RTreeRect& rect, CInstance* data, Node* node, std::vector<Node*>* orphans);
+    void Reinsert(const std::vector<Node*>& orphans);
+    void Place(const Branch& branch, Node* node);
+    Node* LeafOf(CInstance* data) const;
+    void ClearLeaf(CInstance* data);
     static void Disconnect(Node* node, int32_t index);
     bool SearchNode(const Node* node, const RTreeRect& rect, Callback callback, void* user, int32_t* hits) const;
     bool SearchLineNode(const Node* node, const double* segment, Callback callback, void* user, int32_t* hits) const;
@@ -80,4 +100,8 @@ private:
     int32_t m_usedInLastBlock = 0;
     Node* m_free = nullptr;
     Node* m_root = nullptr;
+    LeafSlotOf m_slotOf = nullptr;
+    uint32_t m_stamp = 0;
+    // Some data was filed twice (or null, or above the leaves): removals search from then on.
+    bool m_untracked = false;
 };

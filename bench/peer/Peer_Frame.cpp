@@ -9,10 +9,13 @@
 //         draw: the step body without the counter, each instance showing a 32x32 disc sprite
 //         drawn by the room's drawing; empty: nothing but the controller.
 // Prints one line:
-//     RESULT game=... N=... frames=... ms_per_frame=... update_ms=... draw_ms=... checksum_n=...
-// update_ms is begin step to end step (step events, motion, boundaries, collisions); draw_ms is
+//     RESULT game=... N=... frames=... ms_per_frame=... update_ms=... update_cpu_ms=... draw_ms=...
+//            checksum_n=...
+// update_ms is begin step to end step (step events, motion, boundaries, collisions), and
+// update_cpu_ms the main thread's CPU time over the same span; draw_ms is
 // the rest of the frame (drawing, present, the next frame's input and update pass).
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -59,9 +62,17 @@ struct Clock {
     int32_t frame = 0;
     Time begin{}, start{};
     double update = 0.0;  // seconds, timed frames only
+    double cpuBegin = 0.0, updateCpu = 0.0;  // the main thread's CPU time, seconds
     int32_t x = -1, y = -1, hspeed = -1, vspeed = -1;
 };
 Clock g_clock;
+
+// The main thread's CPU time: much less disturbed than wall time when other work shares the cores.
+double ThreadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 double g_seed = 12345.0;  // the peer's Park-Miller generator, exact in doubles
 double Random() {
@@ -129,9 +140,11 @@ ScriptValue* ControllerCreate(CInstance*, CInstance*, ScriptValue* result, int32
 ScriptValue* ControllerBeginStep(CInstance*, CInstance*, ScriptValue* result, int32_t, ScriptValue**) {
     ++g_clock.frame;
     g_clock.begin = std::chrono::steady_clock::now();
+    g_clock.cpuBegin = ThreadCpu();
     if (g_clock.frame == g_settings.warmup + 1) {
         g_clock.start = g_clock.begin;
         g_clock.update = 0.0;
+        g_clock.updateCpu = 0.0;
     }
     return result;
 }
@@ -143,19 +156,24 @@ void Report() {
     for (CInstance* i = Room_GetCurrent()->active.first; i; i = i->next)
         if (i->object_index == kMover) checksum += Get(i, kN);
     static const char* const kNames[] = {"step", "motion", "draw", "empty"};
-    printf("RESULT game=%s tree=%s N=%d frames=%d ms_per_frame=%.4f update_ms=%.4f draw_ms=%.4f checksum_n=%.0f\n",
+    printf("RESULT game=%s tree=%s N=%d frames=%d ms_per_frame=%.4f update_ms=%.4f update_cpu_ms=%.4f draw_ms=%.4f "
+           "checksum_n=%.0f\n",
            kNames[int(g_settings.workload)], g_settings.tree ? "on" : "off", g_settings.count, g_settings.frames,
            1000.0 * total / g_settings.frames, 1000.0 * g_clock.update / g_settings.frames,
+           1000.0 * g_clock.updateCpu / g_settings.frames,
            1000.0 * (total - g_clock.update) / g_settings.frames, checksum);
     fflush(stdout);
 }
 
 ScriptValue* ControllerEndStep(CInstance*, CInstance*, ScriptValue* result, int32_t, ScriptValue**) {
-    if (g_clock.frame > g_settings.warmup)
+    if (g_clock.frame > g_settings.warmup) {
         g_clock.update += std::chrono::duration<double>(std::chrono::steady_clock::now() - g_clock.begin).count();
+        g_clock.updateCpu += ThreadCpu() - g_clock.cpuBegin;
+    }
     if (g_clock.frame == g_settings.warmup + g_settings.frames + 1) {
         // The timed frames ended at this frame's begin step: take the update since then back.
         g_clock.update -= std::chrono::duration<double>(std::chrono::steady_clock::now() - g_clock.begin).count();
+        g_clock.updateCpu -= ThreadCpu() - g_clock.cpuBegin;
         g_clock.start += std::chrono::steady_clock::now() - g_clock.begin;
         Report();
         Run_SetPendingRoom(kPendingRoomEnd);

@@ -100,6 +100,95 @@ TEST(RTree, RandomInsertionsAndRemovalsAnswerLikeAScanOfEveryEntry) {
     EXPECT_EQ(visited, 1);
 }
 
+// Which entry a search meets first follows the tree's exact shape, so a removal straight from the
+// entry's leaf must leave the very tree that a search from the root leaves: the same entries in
+// the same branch order under the same covers, at every step. Entries move (out, then in under a
+// new box) as the collision tree refiles them, now and then out under a box they are not filed
+// under, and one case files an entry twice.
+TEST(RTree, ARemovalFromTheLeafLeavesTheTreeASearchingRemovalLeaves) {
+    struct Case {
+        const char* name;
+        int32_t entries;
+        int32_t spread;  // coordinates lie in [0, spread)
+        bool twice;      // one entry is filed a second time half way
+    };
+    const Case cases[] = {
+        {"a few in one leaf and its splits", 9, 40, false},
+        {"many crowded, so removals leave nodes too small", 400, 120, false},
+        {"many spread out", 800, 4000, false},
+        {"an entry filed twice", 200, 300, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(777);
+        std::uniform_int_distribution<int32_t> coordinate(0, c.spread - 1), size(0, 24);
+        auto box = [&] {
+            const int32_t x = coordinate(random), y = coordinate(random);
+            return RTreeRect{x, y, x + size(random), y + size(random)};
+        };
+        // The data words are leaf slots of their own, as instances carry theirs.
+        std::vector<RTreeLeafSlot> slots(size_t(c.entries) + 1);
+        auto data = [&](uintptr_t n) { return reinterpret_cast<CInstance*>(&slots[n]); };
+        RTree direct([](CInstance* d) { return reinterpret_cast<RTreeLeafSlot*>(d); }), searching;
+        std::vector<RTreeRect> filed(size_t(c.entries) + 1);
+        std::vector<int32_t> in(filed.size(), 0);  // entries of each
+        auto insert = [&](uintptr_t n, const RTreeRect& r) {
+            direct.InsertRect(r, data(n));
+            searching.InsertRect(r, data(n));
+            filed[n] = r;
+            ++in[n];
+        };
+        auto remove = [&](uintptr_t n, const RTreeRect& under) {
+            const bool missed = direct.RemoveEntry(under, data(n));
+            bool searchMissed = searching.RemoveRect(under, data(n));
+            if (searchMissed) searchMissed = searching.RemoveRect(searching.RootCover(), data(n));
+            EXPECT_EQ(missed, searchMissed);
+            EXPECT_EQ(missed, in[n] == 0);
+            if (in[n] > 0) --in[n];
+        };
+        auto same = [&](int32_t step) {
+            std::vector<CInstance*> a, b;
+            std::vector<RTreeRect> ra, rb;
+            direct.Collect(&a, &ra);
+            searching.Collect(&b, &rb);
+            ASSERT_EQ(a, b) << "step " << step;
+            if (!c.twice)  // (a second entry's removal leaves the first without its slot: removals search then)
+                for (CInstance* d : a) ASSERT_NE(reinterpret_cast<RTreeLeafSlot*>(d)->leaf, nullptr);
+            ASSERT_EQ(ra.size(), rb.size());
+            for (size_t k = 0; k < ra.size(); ++k)
+                ASSERT_TRUE(ra[k].minX == rb[k].minX && ra[k].minY == rb[k].minY && ra[k].maxX == rb[k].maxX &&
+                            ra[k].maxY == rb[k].maxY)
+                    << "step " << step;
+            const RTreeRect ca = direct.RootCover(), cb = searching.RootCover();
+            ASSERT_TRUE(ca.minX == cb.minX && ca.minY == cb.minY && ca.maxX == cb.maxX && ca.maxY == cb.maxY);
+            ASSERT_EQ(direct.RootLevel(), searching.RootLevel()) << "step " << step;
+            ASSERT_TRUE(direct.IsConsistent()) << "step " << step;
+        };
+        for (int32_t n = 1; n <= c.entries; ++n) insert(uintptr_t(n), box());
+        same(0);
+        for (int32_t step = 1; step <= 2000; ++step) {
+            const uintptr_t n = uintptr_t(1 + random() % uint32_t(c.entries));
+            if (c.twice && step == 1000) {
+                insert(n, box());  // the first of its entries stays too
+                continue;
+            }
+            switch (random() % 8) {
+                case 0: remove(n, RTreeRect{-99, -99, -90, -90}); break;  // not where it is filed
+                case 1:
+                    if (in[n] > 0) remove(n, filed[n]);
+                    else insert(n, box());
+                    break;
+                default:  // a refile: out under the old box, in under the new one
+                    remove(n, filed[n]);
+                    insert(n, box());
+                    break;
+            }
+            same(step);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 
 namespace {
@@ -237,6 +326,22 @@ TEST_F(CollisionPhase, ManyDestructionsRebuildTheTreeFromTheInstancesLeft) {
         EXPECT_NE(Command_CollisionRectangle(nullptr, 0, 0, 2000, 2000, 0, false, false), nullptr);
         room->DeleteAllInstances();
     }
+}
+
+// A refile takes the entry out and files it again even when its box came out the same, which puts
+// it behind the entries of its leaf: the query that found it first now finds the other one first.
+// Skipping such refiles (or putting them off past a query) would change what scripts are told.
+TEST_F(CollisionPhase, ARefileOfAnUnchangedBoxPutsTheEntryBehindItsLeaf) {
+    CInstance* a = Make(0, 10, 10);
+    CInstance* b = Make(0, 10, 10);
+    auto first = [] { return Command_CollisionRectangle(nullptr, 12, 12, 14, 14, -3, false, false); };
+    EXPECT_EQ(first(), b) << "both were refiled before the search, the last made first, so a is behind";
+    b->SetPosition(10.5f, 10.25f);  // boxes truncate: the same pixels
+    EXPECT_EQ(b->bbox_left, 10);
+    EXPECT_EQ(first(), a);
+    EXPECT_EQ(first(), a) << "a second query finds nothing dirty";
+    a->SetPosition(10.75f, 10);
+    EXPECT_EQ(first(), b);
 }
 
 TEST(CollisionTreeAbsent, AQueryBeforeAnyTreeAnswersAsAnEmptyTree) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
+#include <map>
+#include <random>
 #include <vector>
 
 #include "Files/Object/Instance_IdMap.h"
@@ -67,6 +70,44 @@ TEST(InstanceIdMap, HundredThousandIdsAreAllFound) {
     EXPECT_EQ(map.Count(), kCount / 2);
     EXPECT_EQ(map.Find(100001), nullptr);
     EXPECT_EQ(map.Find(100002), Fake(2));
+}
+
+// Ids filed, refiled and removed in a random order, many of them twice, crowded into a few hash
+// homes and spread wide (negative ones too): every lookup answers as a plain list of filings per
+// id does, through the lookup table's growth and the moves its removals make.
+TEST(InstanceIdMap, ChurnAnswersAsAListOfFilingsPerId) {
+    std::mt19937 random(4242);
+    const std::vector<int32_t> pools[] = {{100001, 100002, 100003, 100004}, {-7, 0, 1, 512, 1024, 2147483647}};
+    InstanceIdMap map(512);
+    std::map<int32_t, std::deque<CInstance*>> model;
+    int32_t filed = 0;
+    for (int32_t step = 0; step < 20000; ++step) {
+        const int32_t key = step % 3 == 0 ? pools[step % 2][random() % pools[step % 2].size()]
+                                          : 100000 + int32_t(random() % 3000);
+        if (random() % 5 < 3) {
+            map.Insert(key, Fake(uintptr_t(++filed)));
+            model[key].push_back(Fake(uintptr_t(filed)));
+        } else {
+            auto it = model.find(key);
+            ASSERT_EQ(map.Delete(key), it != model.end()) << key;
+            if (it != model.end()) {
+                it->second.pop_front();
+                if (it->second.empty()) model.erase(it);
+            }
+        }
+        if (step % 500 == 0) {
+            int32_t count = 0;
+            for (int32_t k = 99990; k < 103010; ++k) {
+                auto it = model.find(k);
+                ASSERT_EQ(map.Find(k), it == model.end() ? nullptr : it->second.front()) << "id " << k << ", step " << step;
+            }
+            for (const auto& [k, filings] : model) {
+                ASSERT_EQ(map.Find(k), filings.front()) << "id " << k << ", step " << step;
+                count += int32_t(filings.size());
+            }
+            ASSERT_EQ(map.Count(), count);
+        }
+    }
 }
 
 }  // namespace
