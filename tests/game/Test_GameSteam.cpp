@@ -2,13 +2,20 @@
 // the storefront, and the first gamepad turned into the bound keys when the setting allows.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <vector>
 
 #include "Game/Code/Game_Scripts.h"
 #include "tests/game/GameTestSupport.h"
+#include "Files/Code/Code_Header.h"
 #include "Files/Graphics/Graphics_Window.h"
+#include "Files/Steam/Steam_Main.h"
+#include "Files/Support/Support_Paths.h"
 #include "Platform/Host.h"
 #include "tests/io/Pad_TestSupport.h"
+#include "tests/steam_fake/FakeSteamControl.h"
 
 namespace {
 
@@ -52,6 +59,55 @@ TEST_F(GameSteam, WithoutAClientOnlyTheProgressIsKept) {
     EXPECT_DOUBLE_EQ(Var(steam, "posters").Real(), 0);
     EXPECT_DOUBLE_EQ(Var(steam, "Check").Real(), 0);
     EXPECT_EQ(errors.Take(), "");
+}
+
+// The fake client library beside the program, started and with its statistics in.
+class GameSteamClient : public GameSteam {
+protected:
+    GameSteamClient() {
+        Win32_SetProgramPathForTest(folders.game + "/skarrow");
+        const std::string path = folders.game + "/libsteam_api.so";
+        EXPECT_EQ(symlink(SKARROW_FAKE_STEAM, path.c_str()), 0);
+        m_library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        EXPECT_NE(m_library, nullptr) << dlerror();
+        auto control = reinterpret_cast<FakeSteam_Control_fn>(dlsym(m_library, "FakeSteam_Control"));
+        fake = control();
+        *fake = FakeSteam{};
+        fake->language = "german";
+        for (const char* name : {"ach_Who_Needs", "ach_Nothing_Stays", "ach_This_Is"}) fake->achievements[name] = false;
+        Header_SetStorefrontAppId(480);
+        Steam_Init();
+        Steam_RunFrame();
+    }
+    ~GameSteamClient() override {
+        Steam_Reset();
+        if (m_library) dlclose(m_library);
+        Win32_SetProgramPathForTest("");
+        Header_SetStorefrontAppId(0);
+    }
+    FakeSteam* fake = nullptr;
+
+private:
+    void* m_library = nullptr;
+};
+
+TEST_F(GameSteamClient, TakesTheLanguageAndUnlocksWhatTheProgressEarned) {
+    CInstance* steam = StartUp();
+    ASSERT_TRUE(Steam_IsInitialised());
+    SetGlobal("Language", 0);
+    SetGlobal("Speed", 27.9);
+    Frames(1);
+    EXPECT_DOUBLE_EQ(Global("steam_api").Real(), 1);
+    EXPECT_STREQ(Global("Language").Text(), "GER");
+    EXPECT_STREQ(Var(steam, "steamlanguage").Text(), "GER");
+    EXPECT_FALSE(fake->achievements["ach_Who_Needs"]) << "27.9 is not fast enough";
+    SetGlobal("Speed", 28);
+    for (int n = 1; n <= 8; ++n) SetGlobal("Poster", 1, n);
+    Frames(1);
+    EXPECT_TRUE(fake->achievements["ach_Who_Needs"]);
+    EXPECT_TRUE(fake->achievements["ach_Nothing_Stays"]);
+    EXPECT_DOUBLE_EQ(Var(steam, "posters").Real(), 1);
+    EXPECT_FALSE(fake->achievements["ach_This_Is"]) << "no brass knuckles yet";
 }
 
 struct ProgressCase {
