@@ -2,18 +2,24 @@
 // writer and encoders, so that no outside file ever enters the corpora.
 //
 //     skarrow_fuzz_seeds <folder>    (writes <folder>/gamedata, <folder>/image, <folder>/ini,
-//                                     <folder>/packets)
+//                                     <folder>/packets, <folder>/buffer)
 //
 // Game files whose names start with "room_" hold rooms; the others end at their first tick, so
 // a whole runner can run them to the end.
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Files/Base/Common.h"
+#include "Files/Buffer/Buffer_Ids.h"
+#include "Files/Buffer/Buffer_Main.h"
+#include "Files/DS/DS_Containers.h"
+#include "Files/DS/DS_Text.h"
+#include "Platform/MemoryManager.h"
 #include "Files/Graphics_API/Image_DDS.h"
 #include "tests/graphics/ImageFixtures.h"
 #include "tools/writer/DataWriter.h"
@@ -248,6 +254,50 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> PacketSeeds() {
     return seeds;
 }
 
+// Files a game saves and reads back (see Fuzz_Buffer.cpp): a buffer holding one value of every
+// binary form, the base64 text of those bytes, and the text forms of the data structures.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> BufferSeeds() {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    const int32_t id = Buffer_Create(64, eBuffer_Grow, 1);
+    IBuffer* buffer = Buffer_Get(id);
+    ScriptValue value;
+    for (int type = eBuffer_U8; type <= eBuffer_Text; ++type) {
+        if (type == eBuffer_String || type == eBuffer_Text)
+            Value_MakeString(&value, "text");
+        else
+            Value_MakeReal(&value, 100 + type);
+        buffer->WriteValue(type, &value);
+        Value_Free(&value);
+    }
+    const std::vector<uint8_t> bytes(buffer->data, buffer->data + buffer->position);
+    seeds.emplace_back("values.bin", bytes);
+    buffer->Base64Encode(&value, 0, buffer->position);
+    if (const char* encoded = Value_StringText(&value))
+        seeds.emplace_back("values.b64", std::vector<uint8_t>(encoded, encoded + strlen(encoded)));
+    Value_Free(&value);
+    Buffer_DeleteAll();
+
+    auto text = [&](const char* name, char* written) {
+        if (!written) return;
+        seeds.emplace_back(name, std::vector<uint8_t>(written, written + strlen(written)));
+        MemoryManager_Free(written);
+    };
+    ScriptValue number, word;
+    Value_MakeReal(&number, 42.5);
+    Value_MakeString(&word, "word");
+    CDS_List list;
+    list.Add(&number);
+    list.Add(&word);
+    text("list.txt", DsList_Write(&list));
+    CDS_Map map;
+    map.Add(&word, &number);
+    text("map.txt", DsMap_Write(&map));
+    CDS_Grid grid(2, 2);
+    text("grid.txt", DsGrid_Write(&grid));
+    Value_Free(&word);
+    return seeds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -256,7 +306,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string root = argv[1];
-    for (const char* sub : {"", "/gamedata", "/image", "/ini", "/packets"}) mkdir((root + sub).c_str(), 0755);
+    for (const char* sub : {"", "/gamedata", "/image", "/ini", "/packets", "/buffer"}) mkdir((root + sub).c_str(), 0755);
     bool ok = true;
     for (const GameSeed& seed : GameSeeds()) {
         Writer::CGameDataWriter file;
@@ -268,6 +318,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, text] : IniSeeds())
         ok = WriteBytes(root + "/ini/" + name, std::vector<uint8_t>(text.begin(), text.end())) && ok;
     for (const auto& [name, bytes] : PacketSeeds()) ok = WriteBytes(root + "/packets/" + name, bytes) && ok;
+    for (const auto& [name, bytes] : BufferSeeds()) ok = WriteBytes(root + "/buffer/" + name, bytes) && ok;
     if (!ok) fprintf(stderr, "cannot write the seeds under %s\n", root.c_str());
     return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "Files/Base/GameData.h"
 #include "Files/Code/Code_Load.h"
 #include "Files/Code/Code_Main.h"
+#include "Files/Code/Code_VMBuffer.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -35,6 +36,44 @@ const char* BytecodeName(int32_t index) {
     return GameData_String(nameReference, &valid);
 }
 
+// The instructions of CODE entry n, checked. Old entries hold {name, length, instructions};
+// new ones {name, length, locals (16 bits), arguments (16 bits), offset of the instructions
+// counted from the offset field itself, a word}. Null when there is no such entry; code that
+// does not hold together is reported as malformed data and gives no buffer.
+VMBuffer* BytecodeBuffer(int32_t index, uint32_t* word) {
+    const uint32_t tag = GameData_Tag("CODE");
+    uint32_t entry = 0, length = 0;
+    if (!Code_ChunkEntryOffset(index, &entry)) return nullptr;
+    if (!GameData_U32(entry + 4, &length)) {
+        GameData_Malformed(tag, "code entry %d lies outside the file", index);
+        return nullptr;
+    }
+    uint32_t start = entry + 8;
+    int32_t localCount = 0, argumentCount = 0;
+    if (Code_NewVariableLayout()) {
+        uint32_t counts = 0, relative = 0;
+        if (!GameData_U32(entry + 8, &counts) || !GameData_U32(entry + 12, &relative) ||
+            !GameData_U32(entry + 16, word)) {
+            GameData_Malformed(tag, "code entry %d lies outside the file", index);
+            return nullptr;
+        }
+        localCount = int32_t(counts & 0xFFFF);
+        argumentCount = int32_t(counts >> 16);
+        start = entry + 12 + relative;  // wraps for offsets that point backwards
+    }
+    if (length > 0x7FFFFFFF || !GameData_Range(start, length)) {
+        GameData_Malformed(tag, "the instructions of code entry %d lie outside the file", index);
+        return nullptr;
+    }
+    const uint8_t* bytes = GameData_Base() + start;
+    const std::string problem = VM_CheckCode(bytes, int32_t(length));
+    if (!problem.empty()) {
+        GameData_Malformed(tag, "code entry %d: %s", index, problem.c_str());
+        return nullptr;
+    }
+    return VMBuffer_Make(bytes, int32_t(length), localCount, argumentCount);
+}
+
 }  // namespace
 
 CCode::CCode(int32_t codeIndex, int32_t flag) {
@@ -45,10 +84,13 @@ CCode::CCode(int32_t codeIndex, int32_t flag) {
         name = entry ? entry->name : nullptr;
         sourceText = "";
     } else {
-        // Bytecode: the interpreter makes the VM buffer of the entry; without the interpreter
-        // the record keeps its name and runs nothing.
         name = BytecodeName(codeIndex);
         sourceText = nullptr;
+        bytecode = BytecodeBuffer(codeIndex, &newLayoutWord);
+        if (bytecode) {
+            locals = uint16_t(bytecode->locals);
+            arguments = uint16_t(bytecode->arguments);
+        }
     }
     text = sourceText;
     kind = flag == 1 ? kCodeKindFlagged : kCodeKindCode;
@@ -70,6 +112,8 @@ CCode::~CCode() {
     }
     --g_listCount;
     Value_Free(&constant);
+    delete bytecode;
+    bytecode = nullptr;
 }
 
 void Code_SetExecutionSelector(int32_t selector) { g_flags.executionSelector = selector; }
@@ -134,7 +178,8 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* code, ScriptValue* r
                 code->entry->function(self, other, result ? result : &scratch, 0, nullptr);
                 Value_Free(&scratch);
             }
-            // Bytecode records run in the interpreter, which is not part of this runner yet.
+            else if (code->bytecode && code->bytecode->length > 0 && Code_GetBytecodeRunner())
+                Code_GetBytecodeRunner()(code, self, other, result, argument);
             break;
         case kCodeKindConstant:
             if (result) {

@@ -1,6 +1,5 @@
-// The bytecode interpreter's start-up and trace switch. This runner runs compiled code only (the
-// game's data carries no bytecode): the null implementation (VM_ExecNull.cpp) starts nothing and
-// keeps the trace switch.
+// The bytecode interpreter's start-up and trace switch. The interpreter itself lives in Files/VM;
+// VM_Init installs it as the runner of bytecode records.
 #pragma once
 
 void VM_Init();

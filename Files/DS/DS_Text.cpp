@@ -218,8 +218,10 @@ char* DsGrid_Write(CDS_Grid* grid) {
     stream.WriteInteger(kGridHeader);
     stream.WriteInteger(grid->Width());
     stream.WriteInteger(grid->Height());
-    for (int32_t x = 0; x < grid->Width(); ++x)
-        for (int32_t y = 0; y < grid->Height(); ++y) Ds_WriteValue(&stream, grid->Cell(x, y));
+    // A grid of no rows may still be two billion columns wide: it has no cells to walk.
+    if (grid->Height() > 0)
+        for (int32_t x = 0; x < grid->Width(); ++x)
+            for (int32_t y = 0; y < grid->Height(); ++y) Ds_WriteValue(&stream, grid->Cell(x, y));
     return Finish(stream);
 }
 
@@ -282,8 +284,9 @@ bool DsGrid_Read(CDS_Grid* grid, const char* text, bool legacy) {
     if (width < 0 || height < 0 || !PlausibleCount(&stream, int64_t(width) * height)) return false;
     grid->Resize(0, 0);
     grid->Resize(width, height);
-    for (int32_t x = 0; x < width; ++x)
-        for (int32_t y = 0; y < height; ++y) Ds_ReadValue(&stream, grid->Cell(x, y), form);
+    if (height > 0)
+        for (int32_t x = 0; x < width; ++x)
+            for (int32_t y = 0; y < height; ++y) Ds_ReadValue(&stream, grid->Cell(x, y), form);
     return true;
 }
 

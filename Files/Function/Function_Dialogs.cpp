@@ -89,6 +89,7 @@ bool Dialog_InputQuery(const char* caption, const char* prompt, const char* defa
     if (answer.size() > kAnswerBytes - 1) answer.resize(kAnswerBytes - 1);
     if (!MayShow()) return false;
     Graphics_ExitFullscreen();
+    if (g_boxes.input) return g_boxes.input(caption, prompt, answer.c_str(), text);
     // Every text is one argument of the program's vector: nothing a script gives reaches a shell.
     std::vector<std::string> argv;
     if (Process_OnPath("zenity")) {

@@ -21,6 +21,8 @@ struct DialogBoxes {
     void (*message)(const char* caption, const char* text) = nullptr;
     // 1 for Yes, 0 for No.
     int (*question)(const char* caption, const char* prompt) = nullptr;
+    // True on OK with the text entered.
+    bool (*input)(const char* caption, const char* prompt, const char* defaultText, std::string* text) = nullptr;
 };
 void Dialog_SetBoxes(const DialogBoxes& boxes);
 

@@ -239,6 +239,11 @@ int32_t Script_GetArguments(ScriptValue** values) {
 
 void Script_SetArgumentCount(int32_t count) { g_scripts.argumentCount = count; }
 
+void Script_SetArguments(ScriptValue* values, int32_t count) {
+    g_scripts.arguments = values;
+    g_scripts.argumentCount = count;
+}
+
 const char* Script_GetLastError() { return g_scripts.lastError ? g_scripts.lastError->text : nullptr; }
 
 bool Script_Run(int32_t index, CInstance* self, CInstance* other, int32_t argc, ScriptValue* result,

@@ -68,6 +68,8 @@ bool Script_Run(int32_t index, CInstance* self, CInstance* other, int32_t argc, 
 // The arguments of the script that runs now and their count (argument_count).
 int32_t Script_GetArguments(ScriptValue** values);
 void Script_SetArgumentCount(int32_t count);
+// Makes `values` the running script's arguments (the interpreter's calls).
+void Script_SetArguments(ScriptValue* values, int32_t count);
 // The text of the last bytecode failure ("In script %s:\n%s"), null before any.
 const char* Script_GetLastError();
 

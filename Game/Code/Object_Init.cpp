@@ -150,17 +150,10 @@ QVL_FUNCTION(qvl_Object_obj_Init_Draw_0) {
     return result;
 }
 
-// The post-draw takes the application surface over from the engine and draws it through the glitch
-// shader. It stays switched off until the game's tests draw on a device with the game's compiled
-// shaders: without them shader_set reports the uncompiled shader and the splash stops; the engine
-// then draws the application surface itself.
-#ifndef QVL_SPLASH_POST_DRAW
-#define QVL_SPLASH_POST_DRAW 0
-#endif
-
+// The post-draw takes the application surface over from the engine and draws it itself, through
+// the glitch shader from the third image on.
 QVL_FUNCTION(qvl_Object_obj_Init_Draw_77) {
     Scope s(qvl_self, qvl_other, "qvl_Object_obj_Init_Draw_77");
-#if QVL_SPLASH_POST_DRAW
     // 1.
     application_surface_draw_enable(s, false);
     // 2.
@@ -169,7 +162,6 @@ QVL_FUNCTION(qvl_Object_obj_Init_Draw_77) {
     s.self[v::yy] = position.At(1);
     s.self[v::ww] = position.At(2) - position.At(0);
     s.self[v::hh] = position.At(3) - position.At(1);
-#endif
     // 3.
     if (s.self[v::update] < 2) {
         s.self[v::update] += 1;
@@ -191,7 +183,6 @@ QVL_FUNCTION(qvl_Object_obj_Init_Draw_77) {
             s.self[v::dis2] = 0;
         }
     }
-#if QVL_SPLASH_POST_DRAW
     if (s.self[v::Splash] >= 2) {
         // 5.
         shader_set(s, sha_Glitch);
@@ -215,7 +206,6 @@ QVL_FUNCTION(qvl_Object_obj_Init_Draw_77) {
         draw_enable_alphablend(s, true);
         draw_set_alpha_test(s, true);
     }
-#endif
     return result;
 }
 

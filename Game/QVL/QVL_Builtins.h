@@ -21,12 +21,27 @@
     X(draw_enable_alphablend) X(window_mouse_get_x) X(window_mouse_get_y) X(qvl_release_mode)             \
     X(application_surface_draw_enable) X(application_get_position)
 
-#define QVL_ALL_BUILTINS(X) QVL_BUILTINS(X) QVL_LATER_BUILTINS(X)
+// The in-game controller's particles, grid, input, text, surfaces and shaders.
+#define QVL_CONTROLLER_BUILTINS(X)                                                                        \
+    X(part_system_create) X(part_system_depth) X(part_system_destroy) X(part_type_create)                \
+    X(part_type_sprite) X(part_type_shape) X(part_type_size) X(part_type_scale) X(part_type_speed)       \
+    X(part_type_direction) X(part_type_orientation) X(part_type_life) X(part_type_colour2)               \
+    X(part_type_colour3) X(part_type_alpha2) X(part_type_alpha3) X(part_type_blend) X(mp_grid_create)    \
+    X(mp_grid_add_instances) X(mp_grid_destroy) X(shader_get_sampler_index) X(keyboard_check)            \
+    X(keyboard_check_pressed) X(keyboard_check_released) X(instance_number) X(round) X(string)           \
+    X(draw_enable_drawevent) X(screen_save) X(surface_exists) X(surface_free) X(get_string)              \
+    X(string_pos) X(string_length) X(string_copy) X(real) X(show_message) X(application_surface_enable)     \
+    X(texture_set_stage) X(background_get_texture) X(surface_create) X(surface_set_target)                 \
+    X(surface_reset_target) X(mouse_check_button) X(abs) X(draw_set_font) X(draw_set_halign) X(draw_text)     \
+    X(draw_text_transformed) X(steam_is_screenshot_requested) X(steam_send_screenshot) X(physics_pause_enable)
+
+#define QVL_ALL_BUILTINS(X) QVL_BUILTINS(X) QVL_LATER_BUILTINS(X) QVL_CONTROLLER_BUILTINS(X)
 
 // The built-in variables the code reads and writes.
 #define QVL_BUILTIN_VARIABLES(X)                                                                         \
     X(alarm) X(room_width) X(room_height) X(application_surface) X(debug_mode) X(x) X(y) X(id) X(depth) \
-    X(room) X(view_xview) X(view_yview) X(view_wview) X(view_hview) X(mouse_x) X(mouse_y) X(image_index) X(visible) X(sprite_index) X(image_single) X(cursor_sprite)
+    X(room) X(view_xview) X(view_yview) X(view_wview) X(view_hview) X(mouse_x) X(mouse_y) X(image_index) X(visible) X(sprite_index) X(image_single) X(cursor_sprite) \
+    X(keyboard_lastkey) X(keyboard_lastchar) X(phy_speed) X(phy_position_x) X(phy_position_y) X(fps) X(fps_real)
 
 namespace qvl {
 

@@ -24,7 +24,19 @@ namespace game {
     X(obj_Mouse_Create, "qvl_Object_obj_Mouse_Create_0")      \
     X(obj_Mouse_Step, "qvl_Object_obj_Mouse_Step_0")          \
     X(obj_Mouse_Draw, "qvl_Object_obj_Mouse_Draw_0")          \
-    X(obj_Mouse_DrawGUI, "qvl_Object_obj_Mouse_Draw_64")
+    X(obj_Mouse_DrawGUI, "qvl_Object_obj_Mouse_Draw_64")     \
+    X(obj_Game_Create, "qvl_Object_obj_Game_Create_0")       \
+    X(obj_Game_Alarm0, "qvl_Object_obj_Game_Alarm_0")        \
+    X(obj_Game_Alarm1, "qvl_Object_obj_Game_Alarm_1")        \
+    X(obj_Game_Alarm2, "qvl_Object_obj_Game_Alarm_2")        \
+    X(obj_Game_Alarm3, "qvl_Object_obj_Game_Alarm_3")        \
+    X(obj_Game_Step, "qvl_Object_obj_Game_Step_0")           \
+    X(obj_Game_KeyInsert, "qvl_Object_obj_Game_Keyboard_45") \
+    X(obj_Game_RoomEnd, "qvl_Object_obj_Game_Other_5")       \
+    X(obj_Game_Draw, "qvl_Object_obj_Game_Draw_0")           \
+    X(obj_Game_KeyEscape, "qvl_Object_obj_Game_KeyRelease_27") \
+    X(obj_Game_PostDraw, "qvl_Object_obj_Game_Draw_77")     \
+    X(obj_Game_DrawGUI, "qvl_Object_obj_Game_Draw_64")
 
 enum Code : int32_t {
 #define GAME_CODE_ENUM(name, trace) code_##name,

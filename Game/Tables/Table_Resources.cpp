@@ -22,6 +22,16 @@ constexpr ObjectEvent kRoomFadeEvents[] = {
     {kEventDraw, 64, code_obj_RoomFade_DrawGUI},
 };
 
+// The in-game controller: Draw 0 draws nothing, so its sprite never shows.
+constexpr ObjectEvent kGameEvents[] = {
+    {kEventCreate, 0, code_obj_Game_Create},       {kEventAlarm, 0, code_obj_Game_Alarm0},
+    {kEventAlarm, 1, code_obj_Game_Alarm1},        {kEventAlarm, 2, code_obj_Game_Alarm2},
+    {kEventAlarm, 3, code_obj_Game_Alarm3},        {kEventStep, 0, code_obj_Game_Step},
+    {kEventKeyboard, 45, code_obj_Game_KeyInsert}, {kEventOther, 5, code_obj_Game_RoomEnd},
+    {kEventDraw, 0, code_obj_Game_Draw},           {kEventKeyRelease, 27, code_obj_Game_KeyEscape},
+    {kEventDraw, 77, code_obj_Game_PostDraw},      {kEventDraw, 64, code_obj_Game_DrawGUI},
+};
+
 constexpr ObjectEvent kMouseEvents[] = {
     {kEventCreate, 0, code_obj_Mouse_Create},
     {kEventStep, 0, code_obj_Mouse_Step},
@@ -39,6 +49,13 @@ const ObjectRecord kFilled[] = {
     {obj::obj_Steam, "obj_Steam", spr_Controller, 0, true, true, nullptr, 0},
     {obj::obj_Mouse, "obj_Mouse", spr_Mouse, -9999999, true, true, EVENTS(kMouseEvents)},
     {obj::obj_RoomFade, "obj_RoomFade", spr_Controller, -9999999, true, true, EVENTS(kRoomFadeEvents)},
+    {obj::obj_Game, "obj_Game", spr_Controller, -100000, true, false, EVENTS(kGameEvents)},
+    // Services the controller makes in every play room; their behaviour comes with their own areas.
+    {obj::obj_LightMap, "obj_LightMap", -1, -99999, true, false, nullptr, 0},
+    {obj::obj_ShadowMap, "obj_ShadowMap", -1, 99999, true, false, nullptr, 0},
+    {obj::obj_Map, "obj_Map", -1, -100000, true, false, nullptr, 0},
+    {obj::obj_Mission, "obj_Mission", -1, -100000, true, false, nullptr, 0},
+    {obj::obj_Rain, "obj_Rain", -1, 0, false, false, nullptr, 0},
 };
 #undef EVENTS
 
@@ -61,6 +78,28 @@ const SpriteRecord kSprites[] = {
     {444, "spr_Controller", 64, 64, 0, 0, 1, ArtKind::Controller},
     {611, "spr_WantedLeft", 64, 64, 0, 0, 1, ArtKind::Interface},
     {612, "spr_WantedRight", 64, 64, 0, 0, 1, ArtKind::Interface},
+    {700, "spr_Explo1", 16, 16, 8, 8, 1, ArtKind::Effect},
+    {701, "spr_Explo2", 64, 64, 32, 32, 1, ArtKind::Effect},
+    {702, "spr_Fire", 32, 32, 16, 16, 4, ArtKind::Effect},
+    {703, "spr_Explosion3", 64, 64, 32, 32, 4, ArtKind::Effect},
+    {704, "spr_Explosion2", 64, 64, 32, 32, 4, ArtKind::Effect},
+    {705, "spr_Explosion", 64, 64, 32, 32, 4, ArtKind::Effect},
+    {706, "spr_Spark", 16, 16, 8, 8, 1, ArtKind::Effect},
+    {707, "spr_WindowParticle", 16, 16, 8, 8, 4, ArtKind::Effect},
+    {708, "spr_Blood", 32, 32, 16, 16, 4, ArtKind::Effect},
+    {709, "spr_Blood2", 32, 32, 16, 16, 4, ArtKind::Effect},
+    {710, "spr_Headshot", 32, 32, 16, 16, 4, ArtKind::Effect},
+    {711, "spr_HitsEf", 32, 32, 16, 16, 4, ArtKind::Effect},
+    {712, "spr_Hits2Ef", 32, 32, 16, 16, 4, ArtKind::Effect},
+    {713, "spr_Rain", 8, 32, 4, 16, 2, ArtKind::Effect},
+    {714, "spr_Alert", 32, 32, 16, 16, 2, ArtKind::Effect},
+    {715, "spr_Checkmark", 32, 32, 16, 16, 2, ArtKind::Effect},
+    {716, "spr_Handbrake", 32, 16, 16, 8, 1, ArtKind::Effect},
+    {717, "spr_Weapons", 200, 120, 0, 0, 9, ArtKind::Interface},
+    {718, "spr_Weapons2", 200, 120, 0, 0, 1, ArtKind::Interface},
+    {719, "spr_Dying", 1920, 1080, 960, 540, 1, ArtKind::Effect},
+    {720, "spr_Hint", 1200, 100, 600, 50, 1, ArtKind::Interface},
+    {721, "spr_Scope", 256, 256, 128, 128, 1, ArtKind::Interface},
     {764, "spr_AmbulanceLight", 64, 64, 32, 32, 1, ArtKind::Placeholder},
     {765, "spr_TalkBox", 64, 64, 0, 0, 1, ArtKind::Interface},
     {766, "spr_TalkBox2", 64, 64, 0, 0, 1, ArtKind::Interface},
@@ -71,6 +110,21 @@ const SpriteRecord kSprites[] = {
     {771, "spr_Splash3", 640, 360, 320, 180, 1, ArtKind::Splash},
 };
 const int32_t kSpriteCount = int32_t(sizeof kSprites / sizeof kSprites[0]);
+
+// The colour curves of the in-game post-processing: a row of 256 entries read at height 0.5.
+const BackgroundRecord kBackgrounds[] = {
+    {1, "bg_Curve1", 256, 4},
+    {2, "bg_Curve2", 256, 4},
+};
+const int32_t kBackgroundCount = int32_t(sizeof kBackgrounds / sizeof kBackgrounds[0]);
+
+// The fonts of the in-game HUD.
+const FontRecord kFonts[] = {
+    {1, "fnt_Ammo", 48},
+    {2, "fnt_Debug", 16},
+    {3, "fnt_Hint", 32},
+};
+const int32_t kFontCount = int32_t(sizeof kFonts / sizeof kFonts[0]);
 
 const char* const kAudioGroups[] = {"audiogroup_default", "ag_sounds", "ag_music"};
 const int32_t kAudioGroupCount = 3;
@@ -105,16 +159,16 @@ const RoomRecord kRooms[] = {
     {7, "rm_OptionsControls", 1920, 1080, 60, false, false},
     {8, "rm_Loading", 1920, 1080, 60, false, false},
     {9, "rm_Game", 51200, 51200, 60, true, true},
-    {10, "rm_Mission3", 1920, 1080, 60, true, true},
-    {11, "rm_Mission7", 1920, 1080, 60, true, true},
-    {12, "rm_Mission11", 1920, 1080, 60, true, true},
-    {13, "rm_Mission15", 1920, 1080, 60, true, true},
-    {14, "rm_Mission19", 1920, 1080, 60, true, true},
-    {15, "rm_Mission23", 1920, 1080, 60, true, true},
-    {16, "rm_Mission27", 1920, 1080, 60, true, true},
-    {17, "rm_Mission31", 1920, 1080, 60, true, true},
-    {18, "rm_Mission35", 1920, 1080, 60, true, true},
-    {19, "rm_Mission39", 1920, 1080, 60, true, true},
+    {10, "rm_Mission3", 5000, 5000, 60, true, true},
+    {11, "rm_Mission7", 10000, 10000, 60, true, true},
+    {12, "rm_Mission11", 10000, 10000, 60, true, true},
+    {13, "rm_Mission15", 10000, 10000, 60, true, true},
+    {14, "rm_Mission19", 10000, 10000, 60, true, true},
+    {15, "rm_Mission23", 10000, 10000, 60, true, true},
+    {16, "rm_Mission27", 10000, 10000, 60, true, true},
+    {17, "rm_Mission31", 10000, 10000, 60, true, true},
+    {18, "rm_Mission35", 10000, 10000, 60, true, true},
+    {19, "rm_Mission39", 10000, 10000, 60, true, true},
     {20, "rm_FightClub", 10000, 10000, 60, true, true},
     {21, "rm_Credits", 1920, 1080, 60, false, false},
 };

@@ -26,7 +26,7 @@ extern const ObjectRecord kObjects[kObjectCount];
 const ObjectRecord& Object(int32_t index);
 
 // Sprite kinds pick the procedural art's shape and colour family.
-enum class ArtKind { Controller, Interface, Splash, Vehicle, Placeholder };
+enum class ArtKind { Controller, Interface, Splash, Vehicle, Effect, Placeholder };
 struct SpriteRecord {
     int32_t index;
     const char* name;
@@ -35,6 +35,24 @@ struct SpriteRecord {
 };
 extern const SpriteRecord kSprites[];
 extern const int32_t kSpriteCount;
+
+// A background: its image is drawn by the data-file tool (colour curves are one row each).
+struct BackgroundRecord {
+    int32_t index;
+    const char* name;
+    int32_t width, height;
+};
+extern const BackgroundRecord kBackgrounds[];
+extern const int32_t kBackgroundCount;
+
+// A font: drawn by the data-file tool as a grid of glyph cells of the given size.
+struct FontRecord {
+    int32_t index;
+    const char* name;
+    int32_t size;
+};
+extern const FontRecord kFonts[];
+extern const int32_t kFontCount;
 
 struct SoundRecord {
     int32_t index;

@@ -180,3 +180,13 @@ TEST_F(DsText, DamagedAndShortTextsAreRefusedOrReadAsZeros) {
     EXPECT_EQ(Num("ds_map_size", 0), 0);
     EXPECT_EQ(errors.Take(), "");
 }
+
+TEST_F(DsText, AGridOfNoRowsHasNoCellsToWalkHoweverWide) {
+    // Two billion columns of no rows: read and written back at once, with no walk over columns.
+    Call("ds_grid_create", 1, 1);
+    Call("ds_grid_read", 0, "5A020000FFFFFF7F00000000");
+    EXPECT_EQ(Num("ds_grid_width", 0), 2147483647);
+    EXPECT_EQ(Num("ds_grid_height", 0), 0);
+    EXPECT_EQ(Str("ds_grid_write", 0), "5A020000FFFFFF7F00000000");
+    EXPECT_EQ(errors.Take(), "");
+}

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
+#include "Files/Background/Background_Main.h"
 #include "Files/Base/GameData.h"
+#include "Files/Font/Font_Main.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Graphics/Graphics_ShaderTable.h"
 #include "Files/Code/Code_Variable.h"
@@ -17,7 +20,11 @@
 #include "Files/Function/Function_GpuState.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Function/Function_Math.h"
+#include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Particle.h"
+#include "Files/Function/Function_Physics.h"
+#include "Files/Steam/Steam_Main.h"
 #include "Files/Function/Function_Shader.h"
 #include "Files/Function/Function_Sound.h"
 #include "Files/Function/Tazu_Input.h"
@@ -25,7 +32,12 @@
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Code/Code_Pending.h"
+#include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_Display.h"
+#include "Files/Graphics/Graphics_Window.h"
+#include "Files/Run/Run_Graphics.h"
 #include "Files/Run/Run_Room.h"
+#include "Platform/Host.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Code/Code_BuiltinVariable.h"
 #include "Files/Function/Tazu_Functions.h"
@@ -68,17 +80,46 @@ protected:
             if (!bound || strcmp(bound, (*slot)->name) != 0) ADD_FAILURE() << (*slot)->name << " is not bound";
         }
         // Every object of the game and every room of the table, rooms empty.
-        GameData_AddSprites(file, nullptr);
+        GameData_AddBackgrounds(file);
+        GameData_AddFonts(file);
         GameData_AddObjects(file);
         for (int32_t i = 0; i < game::kRoomCount; ++i) GameData_AddRoom(file, game::kRooms[i]);
-        // The shaders by name (without a device they stay uncompiled).
-        for (int32_t i = 0; i < game::kShaderCount; ++i) file.Shaders().Add(game::kShaders[i].name);
+        // The game's shaders (without a device they stay uncompiled).
+        GameData_AddShaders(file);
     }
     ~GameTest() override {
+        if (m_device) {
+            Graphics_Shutdown();
+            Window_Destroy(Window_GetHandle());
+            Host_Shutdown();
+        }
         Shader_FreeAll();
         Sprite_FreeAll();
         FileFunctions_Reset();
         IO_ResetKeys();
+    }
+
+    // Draws on an off-screen window of that size, with the game's textures and compiled shaders;
+    // call before Start.
+    void UseDevice(int32_t width, int32_t height) {
+        WindowGameSettings settings;
+        settings.caption = "Game test";
+        Window_SetGameSettings(settings);
+        Window_Create(width, height);
+        ASSERT_NE(Window_GetHandle(), nullptr);
+        ASSERT_TRUE(GR_D3D_Init(Window_GetHandle(), width, height, 0));
+        m_device = true;
+    }
+    // Every frame of every sprite opaque white, so that drawn places read back.
+    static std::vector<uint8_t> SolidArt(const game::SpriteRecord& s, int) {
+        return std::vector<uint8_t>(size_t(s.width) * size_t(s.height) * 4, 255);
+    }
+    // A pixel of the window as last drawn, ARGB.
+    uint32_t Pixel(int32_t x, int32_t y) {
+        uint32_t out = 0xDEADBEEFu;
+        batch_flush();
+        EXPECT_EQ(Graphics_GetDevice()->ReadPixels(x, y, 1, 1, &out), GR_OK);
+        return out;
     }
 
     // Places an instance of the object in the room (the first room by default).
@@ -88,26 +129,36 @@ protected:
 
     // Loads the file, seeds the generator and starts the game in its first room.
     void Start(double seed = 1) {
+        // Sprites have images only where something can draw them.
+        GameData_AddSprites(file, m_device ? SolidArt : nullptr);
         ASSERT_TRUE(game.Load(file));
         // Sprites and shaders besides the chunks the object tests read.
         for (uint32_t at = 8; at + 8 <= game.bytes.size();) {
             const uint32_t size = Read_U32LE(&game.bytes[at + 4]);
             const GameChunk chunk{Read_U32LE(&game.bytes[at]), &game.bytes[at + 8], size, at + 8};
-            if (memcmp(&game.bytes[at], "SHDR", 4) == 0) ASSERT_TRUE(Shader_Load(chunk));
+            if (memcmp(&game.bytes[at], "SHDR", 4) == 0)
+                ASSERT_TRUE(m_device ? RunnerGraphics_LoadShaders(chunk) : Shader_Load(chunk));
+            if (m_device && memcmp(&game.bytes[at], "TPAG", 4) == 0) ASSERT_TRUE(RunnerGraphics_StoreTexturePages(chunk));
+            if (m_device && memcmp(&game.bytes[at], "TXTR", 4) == 0) ASSERT_TRUE(RunnerGraphics_LoadTextures(chunk));
             if (memcmp(&game.bytes[at], "SPRT", 4) == 0) ASSERT_TRUE(Sprite_Load(chunk));
+            if (memcmp(&game.bytes[at], "BGND", 4) == 0) ASSERT_TRUE(Background_Load(chunk));
+            if (memcmp(&game.bytes[at], "FONT", 4) == 0) ASSERT_TRUE(Font_Load(chunk));
             at += 8 + size;
         }
         ASSERT_TRUE(Script_Prepare());
         ASSERT_TRUE(Object_Prepare());
         ASSERT_TRUE(Room_Prepare());
         fntest::Call("random_set_seed", seed);
+        if (beforeStart) beforeStart();
         Run_GameStart();
     }
 
     // Runs n frames as the main loop does, room changes included.
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
+            if (m_device) RunnerGraphics_BeginFrame();
             Run_Step();
+            if (m_device) RunnerGraphics_EndFrame(false);
             const int32_t pending = Run_GetPendingRoom();
             if (pending >= 0) SwitchRoom(pending);
         }
@@ -145,6 +196,9 @@ protected:
         return nullptr;
     }
 
+    // Runs once the file is loaded, before the first room starts (globals a test sets up).
+    std::function<void()> beforeStart;
+    bool m_device = false;
     testsupport::GameFolders folders;
     test::ScriptErrorCapture errors;
     fntest::ScopedBuiltins builtins{{"instance_create", Game_RegisterFunctions},
@@ -156,7 +210,11 @@ protected:
                                     {"device_mouse_raw_x", Tazu_RegisterInputFunctions},
                                     {"qvl_release_mode", Platform_RegisterBuiltins},
                                     {"audio_play_sound", Sound_RegisterFunctions},
-                                    {"draw_enable_alphablend", AlphaBlend_RegisterBuiltins}};
+                                    {"draw_enable_alphablend", AlphaBlend_RegisterBuiltins},
+                                    {"part_system_create", Particle_RegisterFunctions},
+                                    {"keyboard_check", InteractionFunctions_Register},
+                                    {"steam_is_screenshot_requested", Steam_RegisterFunctions},
+                                    {"physics_pause_enable", Physics_RegisterFunctions}};
     test::LoadedGame game;
     Writer::CGameDataWriter file;
 };

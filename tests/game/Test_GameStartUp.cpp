@@ -88,7 +88,11 @@ namespace {
 
 class GameSplash : public GameStartUp {};
 
+// Drawn on a device: the post-draw presents every frame itself, through the glitch shader from the
+// third image on.
 TEST_F(GameSplash, RunsItsStagesAndFadesToTheMenu) {
+    UseDevice(320, 180);
+    file.Rooms()[game::rm::rm_Init].colour = 255;
     StartUp();
     CInstance* init = First(game::obj::obj_Init);
     ASSERT_NE(init, nullptr);
@@ -102,10 +106,14 @@ TEST_F(GameSplash, RunsItsStagesAndFadesToTheMenu) {
     int frames = 21;
     std::vector<int> stageEnds;
     int fadeMade = 0;
+    std::vector<uint32_t> corners;
     while (Run_CurrentRoom() == game::rm::rm_Init && frames < 2000) {
         const double stage = Var(init, "Splash").Real();
         Frames(1);
         ++frames;
+        // The room's red around the image, plain in the first stages; from the third, 4 % of the
+        // glitch's noise, black while its seed (wind) is 0.
+        if (frames == 100 || frames == 450) corners.push_back(Pixel(4, 4));
         if (Run_CurrentRoom() == game::rm::rm_Init && Var(init, "Splash").Real() != stage) stageEnds.push_back(frames);
         if (!fadeMade && First(game::obj::obj_RoomFade)) fadeMade = frames;
     }
@@ -117,6 +125,10 @@ TEST_F(GameSplash, RunsItsStagesAndFadesToTheMenu) {
     EXPECT_EQ(fadeMade, 581);
     EXPECT_EQ(Run_CurrentRoom(), game::rm::rm_Menu);
     EXPECT_EQ(frames, 601);
+    ASSERT_EQ(corners.size(), 2u);
+    EXPECT_EQ(corners[0] & 0xFFFFFF, 0xFF0000u) << std::hex << corners[0];
+    EXPECT_NEAR(int((corners[1] >> 16) & 0xFF), 245, 2) << std::hex << corners[1];
+    EXPECT_EQ(corners[1] & 0xFFFF, 0u) << std::hex << corners[1];
     ASSERT_NE(First(game::obj::obj_RoomFade), nullptr) << "persistent: it brightens the menu";
     EXPECT_NE(First(game::obj::obj_Steam), nullptr) << "the storefront glue outlives rm_Init";
     EXPECT_EQ(errors.Take(), "");

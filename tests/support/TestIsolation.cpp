@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Files/VM/VM_Exec.h"
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Constant.h"
@@ -96,6 +97,7 @@ void ResetGlobalState() {
     Game_SetNewFormat(false);
     Error_Reset();
     Script_ResetErrorState();
+    VM_Reset();
     Value_SetEpsilon(1e-10);
     Date_SetUseLocalTime(true);
     CameraManager_Free();

@@ -59,6 +59,13 @@ std::vector<uint8_t> DrawFrame(const game::SpriteRecord& s, int frame) {
                     if (body) put(x, y, {uint8_t(120 + frame * 20), 30, 40, 255});
                     break;
                 }
+                case ArtKind::Effect: {
+                    // A soft blob that grows with the frame, so particle animations show.
+                    const double r = 0.5 + 0.12 * frame;
+                    const double d = std::hypot((x + 0.5) / s.width - 0.5, (y + 0.5) / s.height - 0.5) / r * 2;
+                    if (d < 1) put(x, y, {255, 255, 255, uint8_t(255 * (1 - d * d))});
+                    break;
+                }
                 case ArtKind::Controller:
                     if (edge) put(x, y, {255, 0, 255, 255});
                     break;
@@ -132,15 +139,10 @@ std::vector<uint8_t> BuildGame(std::vector<std::unique_ptr<Writer::CGameDataWrit
         ++next;
     }
 
-    // Shaders, in index order.
-    const char* vertex[] = {gamedata::kVertex, gamedata::kGlitchVertex, gamedata::kVertex};
-    const char* fragment[] = {gamedata::kBWFragment, gamedata::kGlitchFragment, gamedata::kShizoFragment};
-    for (int32_t i = 0; i < game::kShaderCount; ++i) {
-        Writer::Shader& shader = file.Shaders().Add(game::kShaders[i].name);
-        shader.glslesVertex = vertex[i];
-        shader.glslesFragment = fragment[i];
-    }
+    GameData_AddShaders(file);
 
+    GameData_AddBackgrounds(file);
+    GameData_AddFonts(file);
     GameData_AddObjects(file);
     for (int32_t i = 0; i < game::kRoomCount; ++i) GameData_AddRoom(file, game::kRooms[i]);
     file.Rooms()[0].AddInstance(game::obj::obj_Init, 0, 0);

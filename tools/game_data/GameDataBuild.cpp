@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Game/Tables/Table_ObjectIds.h"
+#include "tools/game_data/GameShaders.h"
 
 void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art) {
     // Each image is a page of its own with one entry over the whole page.
@@ -31,6 +32,81 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art) {
         sprite.precise = 0;
         for (int f = 0; f < s.frames; ++f) sprite.frames.push_back(art ? addImage(s.width, s.height, art(s, f)) : -1);
         ++next;
+    }
+}
+
+void GameData_AddBackgrounds(Writer::CGameDataWriter& file) {
+    int32_t next = 0;
+    for (int32_t i = 0; i < game::kBackgroundCount; ++i) {
+        const game::BackgroundRecord& r = game::kBackgrounds[i];
+        for (; next < r.index; ++next) file.Backgrounds().Add("bg_Unnamed" + std::to_string(next));
+        std::vector<uint8_t> rgba(size_t(r.width) * size_t(r.height) * 4);
+        const bool night = std::string(r.name) == "bg_Curve2";
+        for (int32_t y = 0; y < r.height; ++y) {
+            for (int32_t x = 0; x < r.width; ++x) {
+                uint8_t* p = &rgba[(size_t(y) * size_t(r.width) + size_t(x)) * 4];
+                const int32_t level = x * 255 / (r.width - 1);
+                p[0] = uint8_t(night ? level * 6 / 10 : level);
+                p[1] = uint8_t(night ? level * 7 / 10 : level);
+                p[2] = uint8_t(night ? 40 + level * 215 / 255 : level);
+                p[3] = 255;
+            }
+        }
+        const int32_t page = file.AddTexturePng(r.width, r.height, rgba);
+        Writer::Background& background = file.Backgrounds().Add(r.name);
+        background.entry = file.AddEntry(int16_t(page), 0, 0, int16_t(r.width), int16_t(r.height));
+        ++next;
+    }
+}
+
+void GameData_AddFonts(Writer::CGameDataWriter& file) {
+    auto addFont = [&](const std::string& name, int32_t size) {
+        constexpr int32_t kColumns = 16, kFirst = 32, kLast = 126;
+        const int32_t cellW = size / 2, cellH = size;
+        const int32_t rows = (kLast - kFirst + kColumns) / kColumns;
+        const int32_t width = kColumns * cellW, height = rows * cellH;
+        std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4, 0);
+        Writer::Font& font = file.Fonts().Add(name);
+        font.faceName = "Skarrow";
+        font.size = size;
+        font.first = uint16_t(kFirst);
+        font.last = kLast;
+        for (int32_t c = kFirst; c <= kLast; ++c) {
+            const int32_t x0 = (c - kFirst) % kColumns * cellW, y0 = (c - kFirst) / kColumns * cellH;
+            if (c != ' ') {
+                for (int32_t y = y0 + 1; y < y0 + cellH - 1; ++y)
+                    for (int32_t x = x0; x < x0 + cellW - 1; ++x) {
+                        uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                        p[0] = p[1] = p[2] = p[3] = 255;
+                    }
+            }
+            Writer::FontGlyph glyph;
+            glyph.character = uint16_t(c);
+            glyph.x = int16_t(x0);
+            glyph.y = int16_t(y0);
+            glyph.width = int16_t(cellW);
+            glyph.height = int16_t(cellH);
+            glyph.advance = int16_t(cellW);
+            font.glyphs.push_back(glyph);
+        }
+        const int32_t page = file.AddTexturePng(width, height, rgba);
+        font.entry = file.AddEntry(int16_t(page), 0, 0, int16_t(width), int16_t(height));
+    };
+    int32_t next = 0;
+    for (int32_t i = 0; i < game::kFontCount; ++i) {
+        for (; next < game::kFonts[i].index; ++next) addFont("fnt_Unnamed" + std::to_string(next), 8);
+        addFont(game::kFonts[i].name, game::kFonts[i].size);
+        ++next;
+    }
+}
+
+void GameData_AddShaders(Writer::CGameDataWriter& file) {
+    const char* vertex[] = {gamedata::kVertex, gamedata::kGlitchVertex, gamedata::kVertex};
+    const char* fragment[] = {gamedata::kBWFragment, gamedata::kGlitchFragment, gamedata::kShizoFragment};
+    for (int32_t i = 0; i < game::kShaderCount; ++i) {
+        Writer::Shader& shader = file.Shaders().Add(game::kShaders[i].name);
+        shader.glslesVertex = vertex[i];
+        shader.glslesFragment = fragment[i];
     }
 }
 

@@ -12,6 +12,14 @@
 // n of a sprite as RGBA rows (null: sprites without images, for tests that draw nothing).
 using FrameArt = std::vector<uint8_t> (*)(const game::SpriteRecord& sprite, int frame);
 void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art);
+// Every background of the table at its index, a placeholder between them: the colour curves of
+// the day (the image unchanged) and of the night (darker, towards blue).
+void GameData_AddBackgrounds(Writer::CGameDataWriter& file);
+// Every font of the table at its index, a placeholder between them: glyphs of the printable ASCII
+// characters as solid cells, half as wide as the size, with a one-pixel gap.
+void GameData_AddFonts(Writer::CGameDataWriter& file);
+// The game's shader programs, in index order.
+void GameData_AddShaders(Writer::CGameDataWriter& file);
 // Every object of the table at its index, with the events its record gives.
 void GameData_AddObjects(Writer::CGameDataWriter& file);
 // A room with the table's size, speed, physics world and view 0, and no instances.

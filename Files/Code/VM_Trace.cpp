@@ -4,6 +4,5 @@ namespace {
 bool g_trace = false;
 }
 
-void VM_Init() {}
 void VM_SetTraceMode(bool on) { g_trace = on; }
 bool VM_TraceMode() { return g_trace; }

@@ -1,0 +1,95 @@
+#include "Files/Code/Code_VMBuffer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+BytecodeRunner g_runner = nullptr;
+
+constexpr int32_t kOperandSize[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
+}  // namespace
+
+VMBuffer::~VMBuffer() { delete[] code; }
+
+VMBuffer* VMBuffer_Make(const uint8_t* bytes, int32_t length, int32_t locals, int32_t arguments) {
+    VMBuffer* buffer = new VMBuffer;
+    buffer->length = length < 0 ? 0 : length;
+    buffer->locals = locals;
+    buffer->arguments = arguments;
+    buffer->code = new uint8_t[size_t(buffer->length) + 1]();
+    if (buffer->length > 0 && bytes) memcpy(buffer->code, bytes, size_t(buffer->length));
+    return buffer;
+}
+
+int32_t VM_OperandSize(uint32_t type) { return kOperandSize[type & 0xF]; }
+
+int32_t VM_StackSlotSize(uint32_t type) {
+    switch (type) {
+        case 0:
+        case 3:
+            return 8;
+        case 5:
+            return 16;
+        case 1:
+        case 2:
+        case 4:
+            return 4;
+        case 6:
+            return int32_t(sizeof(void*));
+        default:
+            return 0;
+    }
+}
+
+bool VM_OpcodeKnown(uint32_t op) {
+    switch (op) {
+        case 0xC0: case 0x80: case 0xC1: case 0xC2: case 0xC3: case 0x84: case 0x45: case 0x05:
+        case 0x86: case 0x07: case 0x15: case 0xB6: case 0xB7: case 0xB8: case 0xD9: case 0x99:
+        case 0xBA: case 0xBB: case 0x9C: case 0x9D: case 0x9E: case 0xFF:
+            return true;
+        default:
+            return op >= 0x08 && op <= 0x14;
+    }
+}
+
+std::string VM_CheckCode(const uint8_t* code, int32_t length) {
+    char text[160];
+    if (length < 0 || (length & 3) != 0) {
+        snprintf(text, sizeof text, "the code length %d is not a whole number of words", length);
+        return text;
+    }
+    std::vector<uint8_t> starts(size_t(length) / 4 + 1, 0);
+    std::vector<std::pair<int32_t, int32_t>> branches;
+    for (int32_t at = 0; at < length;) {
+        const uint32_t word = uint32_t(code[at]) | uint32_t(code[at + 1]) << 8 | uint32_t(code[at + 2]) << 16 |
+                              uint32_t(code[at + 3]) << 24;
+        if (!VM_OpcodeKnown(word >> 24)) {
+            snprintf(text, sizeof text, "unknown opcode 0x%02X at offset %d", word >> 24, at);
+            return text;
+        }
+        const int32_t size = VM_InstructionLength(word);
+        if (size > length - at) {
+            snprintf(text, sizeof text, "the instruction at offset %d runs past the end of the code", at);
+            return text;
+        }
+        starts[size_t(at) / 4] = 1;
+        // Break words carry a code, and a popenv that leaves its block (type byte 0xF0) does
+        // not branch: neither holds a target.
+        const bool leave = (word >> 24) == 0xBB && ((word >> 16) & 0xFF) == 0xF0;
+        if ((word & 0x20000000u) && (word >> 24) != 0xFF && !leave) branches.push_back({at, VM_BranchTarget(word, at)});
+        at += size;
+    }
+    starts[size_t(length) / 4] = 1;  // the end of the code is a target a branch may take
+    for (auto [at, target] : branches) {
+        if (target < 0 || target > length || (target & 3) != 0 || !starts[size_t(target) / 4]) {
+            snprintf(text, sizeof text, "the branch at offset %d goes to %d, outside the code's instructions", at,
+                     target);
+            return text;
+        }
+    }
+    return std::string();
+}
+
+void Code_SetBytecodeRunner(BytecodeRunner runner) { g_runner = runner; }
+BytecodeRunner Code_GetBytecodeRunner() { return g_runner; }

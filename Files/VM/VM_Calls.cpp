@@ -1,0 +1,261 @@
+// Calls, returns and with-blocks of the interpreter.
+#include <algorithm>
+
+#include "Files/Base/Console.h"
+#include "Files/Code/Code_Argument.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Record.h"
+#include "Files/Code/VM_Exec.h"
+#include "Files/Object/Instance_Class.h"
+#include "Files/Object/Instance_Iterator.h"
+#include "Files/Script/Script_Main.h"
+#include "Files/VM/VM_Internal.h"
+
+namespace {
+
+constexpr int32_t kScriptBase = 100000;
+
+// Takes n argument values off the stack, the top one first.
+bool TakeArguments(VMState* state, int32_t n, std::vector<ScriptValue>* out) {
+    if (!VM_CanPop(state, n * 16, "DoCall")) return false;
+    out->resize(size_t(n));
+    for (int32_t i = 0; i < n; ++i) (*out)[size_t(i)] = VM_Pop<ScriptValue>(state);
+    return true;
+}
+
+void ReleaseAll(std::vector<ScriptValue>* values) {
+    for (ScriptValue& v : *values) Value_Free(&v);
+}
+
+void CallBuiltin(VMState* state, int32_t index, int32_t n) {
+    if (index < 0 || index >= Code_Function_Count()) {
+        VM_Error(state, "DoCall :: built-in function index %d is out of range", index);
+        return;
+    }
+    std::vector<ScriptValue> args;
+    if (!TakeArguments(state, n, &args)) return;
+    std::vector<ScriptValue*> pointers;
+    for (ScriptValue& v : args) pointers.push_back(&v);
+    const char* name = nullptr;
+    BuiltinFunctionPtr function = nullptr;
+    int32_t argc = 0;
+    uint8_t flag = 0;
+    Code_Function_Get(index, &name, &function, &argc, &flag);
+    TraceFrame frame{};
+    TraceFrame_Push(&frame, name, -1);
+    ScriptValue result;
+    Value_MakeReal(&result, 0.0);
+    Builtin_CallByIndex(state->self, state->other, &result, n, index, pointers.data());
+    TraceFrame_Pop(&frame);
+    ReleaseAll(&args);
+    VM_PushValue(state, result);
+}
+
+void CallScript(VMState* state, CCode* code, const char* name, int32_t n) {
+    std::vector<ScriptValue> args;
+    if (!TakeArguments(state, n, &args)) return;
+    if (!code || !code->bytecode || code->bytecode->length <= 0) {
+        ReleaseAll(&args);
+        VM_PushReal(state, 0.0);
+        return;
+    }
+    if (VM_TraceMode()) Console_Main().Output("script call = %s\n", name ? name : "");
+    auto frame = std::make_unique<VMCallFrame>();
+    frame->code = state->code;
+    frame->name = state->name;
+    frame->pc = state->pc;
+    frame->self = state->self;
+    frame->other = state->other;
+    frame->callerArgumentCount = Script_GetArguments(&frame->callerArguments);
+    frame->locals = std::move(state->locals);
+    frame->base = state->base;
+    frame->environments = state->environments.size();
+    frame->arguments = std::move(args);
+
+    state->code = code->bytecode;
+    state->codeLength = code->bytecode->length;
+    state->name = code->name ? code->name : "";
+    state->pc = 0;
+    state->base = state->depth;
+    state->locals.assign(size_t(code->bytecode->locals), ScriptValue{{0}, 0, VALUE_UNSET});
+    Script_SetArguments(frame->arguments.data(), n);
+    TraceFrame_Push(&frame->trace, state->name, -1);
+    state->frames.push_back(std::move(frame));
+    ++state->frameDepth;
+}
+
+}  // namespace
+
+void VM_PopFrame(VMState* state) {
+    if (state->frames.empty()) return;
+    std::unique_ptr<VMCallFrame> frame = std::move(state->frames.back());
+    state->frames.pop_back();
+    TraceFrame_Pop(&frame->trace);
+    --state->frameDepth;
+    state->self = frame->self;
+    state->other = frame->other;
+    state->pc = frame->pc;
+    state->code = frame->code;
+    state->codeLength = frame->code ? frame->code->length : 0;
+    state->name = frame->name;
+    state->environments.resize(frame->environments);
+    ReleaseAll(&state->locals);
+    state->locals = std::move(frame->locals);
+    ReleaseAll(&frame->arguments);
+    Script_SetArguments(frame->callerArguments, frame->callerArgumentCount);
+    // Whatever the callee left on the stack goes with it.
+    state->depth = state->base;
+    state->base = frame->base;
+}
+
+void VM_DoCall(VMState* state, uint32_t word, const uint8_t* operand) {
+    int32_t n = int32_t(word & 0xFFFF);
+    const uint32_t type = VM_Type1(word);
+    if (type == 5) {
+        // A callable value: without the script object runtime no value is callable.
+        if (VM_CanPop(state, 16, "DoCall")) {
+            ScriptValue callee = VM_Pop<ScriptValue>(state);
+            Value_Free(&callee);
+        }
+        return;
+    }
+    if (type != 2) {
+        VM_Error(state, "DoCall :: Execution Engine type error");
+        return;
+    }
+    int32_t id = 0;
+    memcpy(&id, operand, 4);
+    if (id < kScriptBase) {
+        CallBuiltin(state, id, n);
+        return;
+    }
+    if (id > kFunctionIdExtensionBase) {
+        std::vector<ScriptValue> args;
+        if (!TakeArguments(state, n, &args)) return;
+        ReleaseAll(&args);
+        VM_Error(state, "DoCall :: extension function %d is not loaded", id - kFunctionIdExtensionBase);
+        VM_PushReal(state, 0.0);
+        return;
+    }
+    int32_t index = id - kScriptBase;
+    if (id == kFunctionIdScriptExecute) {
+        if (n < 1 || !VM_CanPop(state, 16, "DoCall")) {
+            if (n < 1) VM_Error(state, "DoCall :: script_execute needs a script index");
+            return;
+        }
+        ScriptValue first;
+        memcpy(&first, state->Top(), sizeof first);
+        index = Arg_Int32(&first, 0);
+        Value_Free(&first);
+        state->depth -= 16;
+        --n;
+    }
+    CScript* script = Script_Get(index);
+    if (!script) {
+        VM_Error(state, "call to non-existent script\n");
+        return;
+    }
+    CallScript(state, script->GetCode(), Script_GetName(index), n);
+}
+
+void VM_DoRet(VMState* state, uint32_t word, const uint8_t*) {
+    if (state->frameDepth == 0) {
+        state->pc = state->codeLength;
+        return;
+    }
+    const uint32_t type = (word >> 16) & 0xFF;
+    if (type == 15) {
+        ScriptValue undefined;
+        Value_MakeUndefined(&undefined);
+        VM_PushValue(state, undefined);
+    }
+    const int32_t size = type == 15 ? 16 : (type <= 6 ? VM_StackSlotSize(type) : 0);
+    if (!VM_CanPop(state, size, "DoRet")) return;
+    uint8_t value[16] = {};
+    VM_PopBytes(state, value, size);
+    VM_PopFrame(state);
+    VM_PushBytes(state, value, size);
+}
+
+void VM_DoExit(VMState* state, uint32_t, const uint8_t*) {
+    if (state->frameDepth == 0) {
+        state->pc = state->codeLength;
+        return;
+    }
+    VM_PopFrame(state);
+    VM_PushReal(state, 0.0);
+}
+
+void VM_DoPushEnv(VMState* state, uint32_t word, const uint8_t*) {
+    if (word & 0x800000u) {
+        // An object environment: no value is an object without the script object runtime.
+        if (VM_CanPop(state, 16, "pushenv")) {
+            ScriptValue v = VM_Pop<ScriptValue>(state);
+            Value_Free(&v);
+        }
+        VM_Error(state, "FOo");
+        return;
+    }
+    if (!VM_CanPop(state, 4, "pushenv")) return;
+    const int32_t target = VM_Pop<int32_t>(state);
+    VMEnvironment env;
+    env.savedSelf = state->self;
+    env.savedOther = state->other;
+    std::vector<CInstance*> found;
+    switch (target) {
+        case -1:
+        case -6:
+            state->other = state->self;
+            state->environments.push_back(std::move(env));
+            return;
+        case -2:
+            std::swap(state->self, state->other);
+            state->environments.push_back(std::move(env));
+            return;
+        case -5:
+            VM_Error(state, "Cannot use global in with statement");
+            return;
+        case -7:
+            VM_Error(state, "Cannot use local in with statement");
+            return;
+        default:
+            if (target == -3 || target >= 0) {
+                CInstanceIterator it;
+                it.Init(target, state->self, state->other, false);
+                for (; it.Current(); it.Next()) {
+                    CInstance* instance = it.Current();
+                    if (instance->IsActive() && std::find(found.begin(), found.end(), instance) == found.end())
+                        found.push_back(instance);
+                }
+            }
+            break;
+    }
+    state->other = state->self;
+    // Visiting order: one; two in order; three or more the last first, then back to the start.
+    if (found.size() >= 3) std::reverse(found.begin(), found.end());
+    if (found.empty()) {
+        state->environments.push_back(std::move(env));
+        VM_Jump(state, word);
+        return;
+    }
+    state->self = found.front();
+    env.pending.assign(found.rbegin(), found.rend() - 1);
+    state->environments.push_back(std::move(env));
+}
+
+void VM_DoPopEnv(VMState* state, uint32_t word, const uint8_t*) {
+    if (state->environments.size() <= (state->frames.empty() ? 0 : state->frames.back()->environments)) {
+        VM_Error(state, "DoPopEnv :: Execution Error - no with-block is open");
+        return;
+    }
+    VMEnvironment& env = state->environments.back();
+    if (((word >> 16) & 0xFF) != 0xF0 && !env.pending.empty()) {
+        state->self = env.pending.back();
+        env.pending.pop_back();
+        VM_Jump(state, word);
+        return;
+    }
+    state->self = env.savedSelf;
+    state->other = env.savedOther;
+    state->environments.pop_back();
+}

@@ -1,0 +1,269 @@
+#include "Files/VM/VM_Exec.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Files/Code/Code_Record.h"
+#include "Files/Code/VM_Exec.h"
+#include "Files/Debug/Debug_Error.h"
+#include "Files/Script/Script_Main.h"
+#include "Files/VM/VM_Debug.h"
+#include "Files/VM/VM_Internal.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+constexpr int32_t kStackBlock = 0x4000;
+constexpr int32_t kStackMargin = 1024;
+
+struct Globals {
+    VMState* current = nullptr;
+    std::string lastError;
+    uint64_t instructions = 0;
+};
+Globals g_vm;
+
+void DoPushImmediate(VMState* state, uint32_t word, const uint8_t*) { VM_Push(state, int32_t(int16_t(word & 0xFFFF))); }
+
+void DoDup(VMState* state, uint32_t word, const uint8_t*) {
+    const uint32_t type = (word >> 16) & 0xFF;
+    if ((word >> 8) & 0xFF) {
+        if (type != 5) {
+            Script_Error("Argument type %d currently unhandled by DoDup swap mode", int(type));
+            return;
+        }
+        const int32_t moved = int32_t((word >> 4) & 0xF) * 16, below = int32_t(word & 0xF) * 16;
+        if (!VM_CanPop(state, moved + below, "dup")) return;
+        uint8_t* top = state->Top();
+        std::vector<uint8_t> copy(top, top + moved + below);
+        memcpy(top, copy.data() + moved, size_t(below));
+        memcpy(top + below, copy.data(), size_t(moved));
+        return;
+    }
+    const int32_t size = type <= 6 ? VM_StackSlotSize(type) : 0;
+    if (size == 0) return;
+    const int32_t bytes = size * int32_t((word & 0xFF) + 1);
+    if (!VM_CanPop(state, bytes, "dup")) return;
+    std::vector<uint8_t> copy(state->Top(), state->Top() + bytes);
+    VM_Reserve(state, bytes);
+    state->depth += bytes;
+    uint8_t* top = state->Top();
+    memcpy(top, copy.data(), size_t(bytes));
+    for (int32_t at = 0; at < bytes; at += size) {
+        if (type == 5) {
+            ScriptValue original, duplicate;
+            memcpy(&original, top + at, sizeof original);
+            Value_CopyAssign(&duplicate, &original);
+            memcpy(top + at, &duplicate, sizeof duplicate);
+        } else if (type == 6) {
+            SharedString* text = nullptr;
+            memcpy(&text, top + at, sizeof text);
+            SharedString* fresh = SharedString_New(text ? text->text : nullptr);
+            memcpy(top + at, &fresh, sizeof fresh);
+        }
+    }
+}
+
+void DoPopNull(VMState* state, uint32_t word, const uint8_t*) {
+    if ((word >> 24) == 0xFF) {
+        VM_DoBreak(state, word);
+        return;
+    }
+    const uint32_t type = VM_Type1(word);
+    const int32_t size = VM_StackSlotSize(type);
+    if (size == 0 || !VM_CanPop(state, size, "popz")) return;
+    if (type == 6) {
+        String_Release(VM_Pop<SharedString*>(state));
+    } else if (type == 5) {
+        ScriptValue v = VM_Pop<ScriptValue>(state);
+        Value_Free(&v);
+    } else {
+        state->depth -= size;
+    }
+}
+
+void DoBranch(VMState* state, uint32_t word, const uint8_t*) { VM_Jump(state, word); }
+
+void DoBranchIf(VMState* state, uint32_t word, const uint8_t*) {
+    if (!VM_CanPop(state, 4, "branch")) return;
+    const bool condition = VM_Pop<int32_t>(state) != 0;
+    if (condition == ((word >> 24) == 0xB7)) VM_Jump(state, word);
+}
+
+constexpr VMHandler kHandlers[32] = {
+    VM_DoPush,        VM_DoPushLocal,   VM_DoPushGlobal,  VM_DoPushBuiltin, DoPushImmediate,  VM_DoPop,
+    DoDup,            VM_DoConv,        VM_DoOperator,    VM_DoOperator,    VM_DoOperator,    VM_DoOperator,
+    VM_DoOperator,    VM_DoOperator,    VM_DoOperator,    VM_DoOperator,    VM_DoOperator,    VM_DoNeg,
+    VM_DoNot,         VM_DoOperator,    VM_DoOperator,    VM_DoSet,         DoBranch,         DoBranchIf,
+    DoBranchIf,       VM_DoCall,        VM_DoPushEnv,     VM_DoPopEnv,      VM_DoRet,         VM_DoExit,
+    DoPopNull,        DoPopNull,
+};
+
+// Ends the calls of a stopped run so that their arguments and trace frames go.
+void Unwind(VMState* state) {
+    while (!state->frames.empty()) VM_PopFrame(state);
+    state->frameDepth = 0;
+}
+
+void Loop(VMState* state, ScriptValue* result) {
+    IVMDebugger* debugger = VM_Debugger();
+    for (;;) {
+        if (!state->stopped && state->pc < state->codeLength) {
+            state->instructionOffset = state->pc;
+            uint32_t word = 0;
+            memcpy(&word, state->code->code + state->pc, 4);
+            state->pc += 4;
+            if (debugger && debugger->LinkOpen()) VM_DebugCheck(state, &word);
+            g_vm.current = state;
+            if (word & 0x40000000u) state->pc += VM_OperandSize(VM_Type1(word));
+            kHandlers[(word >> 24) & 0x1F](state, word, state->code->code + state->instructionOffset + 4);
+            ++g_vm.instructions;
+            g_vm.current = state;
+            continue;
+        }
+        if (state->stopped) {
+            Unwind(state);
+            break;
+        }
+        if (state->frameDepth > 0) {
+            VM_PopFrame(state);
+            VM_PushReal(state, 0.0);
+            continue;
+        }
+        break;
+    }
+    if (result && !state->stopped && state->depth >= 16) {
+        ScriptValue top;
+        memcpy(&top, state->Top(), sizeof top);
+        const uint32_t kind = Value_Kind(&top);
+        if (kind <= VALUE_ITERATOR || kind == VALUE_UNSET) {
+            Value_Free(result);
+            *result = top;
+            state->depth -= 16;
+        }
+    }
+}
+
+}  // namespace
+
+VMHandler VM_Handler(uint32_t slot) { return kHandlers[slot & 0x1F]; }
+
+bool VM_CanPop(VMState* state, int32_t bytes, const char* where) {
+    if (state->depth - bytes >= state->base) return true;
+    VM_Error(state, "%s :: Execution Error - stack underflow (%d bytes asked, %d held)", where, bytes,
+             state->depth - state->base);
+    return false;
+}
+
+// The stack grows by whole blocks; items keep their distance from the block's end, which is how
+// every position into the stack is held, so nothing needs moving.
+void VM_Reserve(VMState* state, int32_t bytes) {
+    while (state->stackSize - state->depth - bytes < kStackMargin) {
+        const int32_t size = state->stackSize + kStackBlock;
+        uint8_t* block = static_cast<uint8_t*>(MemoryManager_Alloc(uint32_t(size), "VM_Exec", 551, true));
+        memcpy(block + kStackBlock, state->block, size_t(state->stackSize));
+        MemoryManager_Free(state->block);
+        state->block = block;
+        state->stackSize = size;
+    }
+}
+
+void VM_Jump(VMState* state, uint32_t word) { state->pc = VM_BranchTarget(word, state->instructionOffset); }
+
+void VM_Error(VMState* state, const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    g_vm.lastError = text;
+    if (Script_CatchErrors()) {
+        Script_Error("%s", text);
+        if (state) {
+            state->stopped = true;
+            state->pc = state->codeLength;
+        }
+        return;
+    }
+    Error_ShowAction(text, true);
+    if (state) {
+        state->stopped = true;
+        state->pc = state->codeLength;
+    }
+    if (!Script_IsChildGame()) exit(-1);
+}
+
+const std::string& VM_LastError() { return g_vm.lastError; }
+VMState* VM_CurrentState() { return g_vm.current; }
+uint64_t VM_InstructionCount() { return g_vm.instructions; }
+
+void VM_ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstance* other, ScriptValue* result,
+                      int32_t argc, ScriptValue* arguments) {
+    if (!buffer) return;
+    if (VM_TraceMode()) Console_Main().Output("script = %s\n", name ? name : "");
+    VMState state;
+    state.self = self;
+    state.other = other;
+    state.stackSize = kStackBlock;
+    state.block = static_cast<uint8_t*>(MemoryManager_Alloc(kStackBlock, "VM_Exec", 0, true));
+    state.code = buffer;
+    state.codeLength = buffer->length;
+    state.name = name ? name : "";
+    state.locals.assign(size_t(buffer->locals > 0 ? buffer->locals : 0), ScriptValue{{0}, 0, VALUE_UNSET});
+
+    ScriptValue* savedArguments = nullptr;
+    const int32_t savedCount = Script_GetArguments(&savedArguments);
+    Script_SetArguments(arguments, arguments ? argc : 0);
+    state.outer = g_vm.current;
+    if (state.outer) state.outer->inner = &state;
+    g_vm.current = &state;
+    TraceFrame_Push(&state.trace, state.name, -1);
+
+    const std::string problem = VM_CheckCode(buffer->code, buffer->length);
+    if (!problem.empty()) {
+        VM_Error(&state, "%s: %s", state.name, problem.c_str());
+    } else {
+        Loop(&state, result);
+    }
+
+    TraceFrame_Pop(&state.trace);
+    g_vm.current = state.outer;
+    if (state.outer) state.outer->inner = nullptr;
+    Script_SetArguments(savedArguments, savedCount);
+    for (ScriptValue& v : state.locals) Value_Free(&v);
+    for (VMEnvironment& env : state.environments) (void)env;
+    MemoryManager_Free(state.block);
+}
+
+void VM_ExecuteScript(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t argc,
+                      ScriptValue* arguments) {
+    if (!code) return;
+    VM_ExecuteBuffer(code->bytecode, code->name, self, other, result, argc, arguments);
+}
+
+namespace {
+void RunRecord(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, ScriptValue* argument) {
+    ScriptValue* arguments = nullptr;
+    const int32_t count = Script_GetArguments(&arguments);
+    // Scripts run through Script_Run with their arguments set; events run with none.
+    if (argument && argument == arguments) {
+        VM_ExecuteScript(code, self, other, result, count, arguments);
+    } else {
+        VM_ExecuteScript(code, self, other, result, 0, nullptr);
+    }
+}
+}  // namespace
+
+void VM_Init() {
+    Code_SetBytecodeRunner(RunRecord);
+    VM_BreakpointClearAll();
+    g_vm.instructions = 0;
+}
+
+void VM_Reset() {
+    g_vm = Globals{};
+    VM_BreakpointClearAll();
+    VM_SetDebugger(nullptr);
+    Code_SetBytecodeRunner(RunRecord);
+}

@@ -1,0 +1,87 @@
+// The bytecode interpreter: runs the instructions of a code record on a value stack of its own,
+// with calls of scripts and built-ins, with-blocks over instances, and the debugger's break and
+// single-step checks.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Files/Code/Code_Main.h"
+#include "Files/Code/Code_VMBuffer.h"
+#include "Files/Code/Code_Value.h"
+
+class CCode;
+class CInstance;
+
+// One call in progress inside a run: what the caller had, restored on return.
+struct VMCallFrame {
+    VMBuffer* code = nullptr;
+    const char* name = nullptr;
+    int32_t pc = 0;
+    CInstance* self = nullptr;
+    CInstance* other = nullptr;
+    ScriptValue* callerArguments = nullptr;
+    int32_t callerArgumentCount = 0;
+    std::vector<ScriptValue> locals;  // the caller's locals
+    int32_t base = 0;                 // stack depth below which the callee may not pop
+    size_t environments = 0;          // with-blocks open in the caller
+    std::vector<ScriptValue> arguments;  // the callee's own arguments
+    TraceFrame trace{};
+};
+
+// A with-block: the instances still to visit (last first), and who self and other were.
+struct VMEnvironment {
+    CInstance* savedSelf = nullptr;
+    CInstance* savedOther = nullptr;
+    std::vector<CInstance*> pending;
+};
+
+struct VMState {
+    VMState* inner = nullptr;
+    VMState* outer = nullptr;
+    uint8_t* block = nullptr;  // the value stack grows down from the block's end
+    int32_t stackSize = 0;
+    int32_t depth = 0;         // bytes in use
+    int32_t base = 0;          // depth of the current call's first item
+    std::vector<ScriptValue> locals;
+    CInstance* self = nullptr;
+    CInstance* other = nullptr;
+    VMBuffer* code = nullptr;
+    const char* name = "";
+    int32_t pc = 0;
+    int32_t frameDepth = 0;
+    int32_t codeLength = 0;
+    int32_t instructionOffset = 0;
+    bool stopped = false;  // an error ended the run
+    std::vector<std::unique_ptr<VMCallFrame>> frames;
+    std::vector<VMEnvironment> environments;
+    TraceFrame trace{};
+
+    uint8_t* Top() { return block + stackSize - depth; }
+};
+
+// Runs the code's bytecode with self and other; the value left on top becomes the result.
+// `arguments` holds argc values that the caller keeps.
+void VM_ExecuteScript(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t argc,
+                      ScriptValue* arguments);
+// Runs a bare buffer (the debugger's watch programs and tests) the same way.
+void VM_ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstance* other, ScriptValue* result,
+                      int32_t argc, ScriptValue* arguments);
+
+// The interpreter's runtime error. While errors are caught (the debugger evaluates, or a test
+// asks), the run ends quietly after the current instruction; otherwise the error is fatal.
+void VM_Error(VMState* state, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The text of the last runtime error of the interpreter ("" before any).
+const std::string& VM_LastError();
+
+// The run in progress, null outside runs.
+VMState* VM_CurrentState();
+// Instructions executed since the last reset (the benchmark reads it).
+uint64_t VM_InstructionCount();
+
+// Installs the interpreter as the runner of bytecode records and clears the breakpoints.
+void VM_Init();
+// Back to the start: no run, no error, no breakpoints, no debugger.
+void VM_Reset();

@@ -1,0 +1,303 @@
+// Variable access of the interpreter: constant pushes, reads and writes by scope.
+#include "Files/Base/GameData.h"
+#include "Files/Code/Code_Array.h"
+#include "Files/Code/Code_BuiltinVariable.h"
+#include "Files/Code/Code_GlobalFlags.h"
+#include "Files/Code/Code_Load.h"
+#include "Files/Code/Code_Variable.h"
+#include "Files/Debug/Debug_ObjectName.h"
+#include "Files/Object/Instance_Class.h"
+#include "Files/Variable/Variable_Access.h"
+#include "Files/VM/VM_Internal.h"
+
+namespace {
+
+constexpr int32_t kNoIndex = int32_t(0x80000000u);
+constexpr int32_t kGameBase = 100000;
+constexpr size_t kLocalsMost = 0x10000;
+
+struct Reference {
+    int32_t id;
+    int32_t scope;
+    int32_t index;
+    bool keepDeletable;
+};
+
+bool TakeReference(VMState* state, uint32_t word, const uint8_t* operand, Reference* ref) {
+    uint32_t bits = 0xA0000000u | 0x0FFFFFFFu;  // no operand: id -1, scope from the immediate, no index
+    if (word & 0x40000000u) memcpy(&bits, operand, 4);
+    ref->id = (word & 0x40000000u) ? int32_t(bits & 0x0FFFFFFFu) : -1;
+    ref->keepDeletable = (bits & 0x10000000u) == 0;
+    ref->index = kNoIndex;
+    if (!(bits & 0x80000000u)) {
+        if (!VM_CanPop(state, 4, "Variable")) return false;
+        ref->index = VM_Pop<int32_t>(state);
+    }
+    if (bits & 0x20000000u) {
+        ref->scope = int16_t(word & 0xFFFF);
+    } else {
+        if (!VM_CanPop(state, 4, "Variable")) return false;
+        ref->scope = VM_Pop<int32_t>(state);
+    }
+    if (bits & 0x40000000u) ref->scope += kGameBase;
+    return true;
+}
+
+const char* NameOf(VMState* state, int32_t scope, int32_t id) {
+    const char* name = Code_Variable_GetName(state->name, scope, id);
+    return name ? name : "<unknown variable>";
+}
+
+ScriptValue* LocalSlot(VMState* state, int32_t id, bool forWrite) {
+    if (id < kGameBase) return nullptr;
+    const size_t slot = size_t(id - kGameBase);
+    if (slot >= state->locals.size()) {
+        if (!forWrite || slot >= kLocalsMost) return nullptr;
+        state->locals.resize(slot + 1, ScriptValue{{0}, 0, VALUE_UNSET});
+    }
+    return &state->locals[slot];
+}
+
+bool IsSet(const ScriptValue& v) { return Value_Kind(&v) != VALUE_UNSET; }
+
+void ReportOutOfRange(VMState* state, const char* which, int32_t scope, int32_t id, int32_t index) {
+    const ArrayFailedIndex& f = Array_FailedIndex();
+    VM_Error(state, "%s :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)", which, f.row,
+             f.column, f.rowCount, f.rowLength, scope, NameOf(state, scope, id), id, index);
+}
+
+}  // namespace
+
+void VM_DoPush(VMState* state, uint32_t word, const uint8_t* operand) {
+    switch (VM_Type1(word)) {
+        case 0:
+        case 3:
+            VM_PushBytes(state, operand, 8);
+            return;
+        case 1:
+        case 2:
+        case 4:
+            VM_PushBytes(state, operand, 4);
+            return;
+        case 6: {
+            int32_t index = 0;
+            memcpy(&index, operand, 4);
+            uint32_t reference = 0;
+            bool valid = false;
+            const char* text = Code_StringReference(index, &reference) ? GameData_String(reference, &valid) : nullptr;
+            VM_Push(state, valid && text ? SharedString_New(text) : static_cast<SharedString*>(nullptr));
+            return;
+        }
+        case 15:
+            VM_Push(state, int32_t(int16_t(word & 0xFFFF)));
+            return;
+        case 5:
+            break;
+        default:
+            return;
+    }
+    Reference ref{};
+    if (!TakeReference(state, word, operand, &ref)) return;
+    ScriptValue result{{0}, 0, VALUE_UNSET};
+    Variable_SetInstanceNotFound(false);
+    Array_ClearFailedIndex();
+    bool ok = true;
+    switch (ref.scope) {
+        case -1:
+        case -2: {
+            CInstance* target = ref.scope == -1 ? state->self : state->other;
+            ok = target && Variable_GetByIndex(target, ref.id, ref.index, &result);
+            break;
+        }
+        case -4:
+            Variable_SetInstanceNotFound(true);
+            ok = false;
+            break;
+        case -5:
+            ok = Variable_GlobalGet(ref.id, ref.index, &result);
+            break;
+        case -6:
+            ok = Variable_GlobalFlag(ref.id) ? Variable_GlobalGet(ref.id, ref.index, &result)
+                                            : state->self && Variable_GetByIndex(state->self, ref.id, ref.index, &result);
+            break;
+        case -7: {
+            ScriptValue* slot = LocalSlot(state, ref.id, false);
+            if (slot) ok = Array_GetElement(&result, slot, ref.index);
+            break;
+        }
+        case -8: {
+            ScriptValue* slot = LocalSlot(state, ref.id, false);
+            if (!(slot && IsSet(*slot) && Array_GetElement(&result, slot, ref.index)))
+                ok = state->self && Variable_GetByIndex(state->self, ref.id, ref.index, &result);
+            break;
+        }
+        case -14:
+            break;
+        default:
+            ok = Variable_GetBuiltinOn(ref.scope, ref.id, ref.index, &result);
+            break;
+    }
+    if (!ok && Variable_InstanceNotFound()) {
+        VM_Error(state, "Unable to find any instance for object index '%d' name '%s'", ref.scope,
+                 Object_GetName(ref.scope));
+    } else if (!ok && Array_FailedIndex().failed) {
+        ReportOutOfRange(state, "Push", ref.scope, ref.id, ref.index);
+    } else if (!IsSet(result) && ref.scope != -14) {
+        const int32_t owner = ref.scope == -1 && state->self ? state->self->object_index : ref.scope;
+        VM_Error(state, "Variable %s.%s(%d, %d) not set before reading it.", Instance_ObjectName(owner),
+                 NameOf(state, ref.scope, ref.id), ref.id, ref.index);
+    } else if (!ok) {
+        VM_Error(state, "Push :: Execution Error - Variable Get %d.%s(%d, %d)", ref.scope,
+                 NameOf(state, ref.scope, ref.id), ref.id, ref.index);
+    }
+    VM_PushValue(state, result);
+}
+
+void VM_DoPushLocal(VMState* state, uint32_t, const uint8_t* operand) {
+    uint32_t bits = 0;
+    memcpy(&bits, operand, 4);
+    const int32_t id = int32_t(bits & 0x0FFFFFFFu);
+    ScriptValue* slot = LocalSlot(state, id, false);
+    ScriptValue copy{{0}, 0, VALUE_UNSET};
+    if (slot && IsSet(*slot)) {
+        Value_CopyAssign(&copy, slot);
+    } else {
+        VM_Error(state, "local variable %s(%d, %d) not set before reading it.", NameOf(state, -7, id), id,
+                 int32_t(0x80000000u));
+    }
+    VM_PushValue(state, copy);
+}
+
+void VM_DoPushGlobal(VMState* state, uint32_t, const uint8_t* operand) {
+    uint32_t bits = 0;
+    memcpy(&bits, operand, 4);
+    const int32_t id = int32_t(bits & 0x0FFFFFFFu);
+    ScriptValue value{{0}, 0, VALUE_UNSET};
+    if (!Variable_GlobalGet(id, kNoIndex, &value) || !IsSet(value))
+        VM_Error(state, "global variable name '%s' index (%d) not set before reading it.", NameOf(state, -5, id), id);
+    VM_PushValue(state, value);
+}
+
+void VM_DoPushBuiltin(VMState* state, uint32_t, const uint8_t* operand) {
+    uint32_t bits = 0;
+    memcpy(&bits, operand, 4);
+    const int32_t index = int32_t(bits & 0x0FFFFFFFu);
+    ScriptValue value;
+    Value_MakeReal(&value, 0.0);
+    const int32_t count = Variable_BuiltinCount();
+    if (index < count) {
+        const BuiltinVariable* record = Variable_GetBuiltin(index);
+        if (record && record->getter) record->getter(nullptr, kNoIndex, &value);
+    } else {
+        VM_Error(state, "DoPushBuiltin :: variable index is out of range %d max is %d", index, count);
+    }
+    VM_PushValue(state, value);
+}
+
+void VM_DoPop(VMState* state, uint32_t word, const uint8_t* operand) {
+    const uint32_t from = VM_Type1(word), to = VM_Type2(word);
+    if (from == 15) {
+        const int32_t size = VM_StackSlotSize(to);
+        if (size > 0 && int32_t(int8_t(word & 0xFF)) * 4 == size && VM_CanPop(state, 2 * size, "Pop")) {
+            std::vector<uint8_t> both(state->Top(), state->Top() + 2 * size);
+            memcpy(state->Top(), both.data() + size, size_t(size));
+            memcpy(state->Top() + size, both.data(), size_t(size));
+        }
+        const int32_t move = int32_t(int8_t((word >> 8) & 0xFF)) * 4;
+        if (move > 0 && !VM_CanPop(state, move, "Pop")) return;
+        if (move < 0) VM_Reserve(state, -move);
+        state->depth -= move;
+        return;
+    }
+    if (from != 2 && from != 5) {
+        VM_Error(state, "Pop :: Execution Error - Instruction malformed");
+        return;
+    }
+    auto takeValue = [&](ScriptValue* v) -> bool {
+        const int32_t size = to == 8 || to == 9 ? 0 : VM_StackSlotSize(to);
+        if ((to == 1 || to > 6) && !(from == 5 && (to == 8 || to == 9))) {
+            VM_Error(state, "Pop :: Execution Engine");
+            return false;
+        }
+        if (!VM_CanPop(state, size, "Pop")) return false;
+        switch (to) {
+            case 0: Value_MakeReal(v, VM_Pop<double>(state)); break;
+            case 2: Value_MakeReal(v, VM_Pop<int32_t>(state)); break;
+            case 4: Value_MakeBool(v, VM_Pop<int32_t>(state) != 0); break;
+            case 6: v->str = VM_Pop<SharedString*>(state); v->flags = 0; v->kind = VALUE_STRING; break;
+            case 5: *v = VM_Pop<ScriptValue>(state); break;
+            case 3: {
+                const int64_t l = VM_Pop<int64_t>(state);
+                if (from == 2) {
+                    Value_MakeReal(v, double(l));
+                } else {
+                    v->v64 = l;
+                    v->flags = 0;
+                    v->kind = VALUE_INT64;
+                }
+                break;
+            }
+            default: *v = ScriptValue{{0}, 0, VALUE_UNSET}; break;
+        }
+        if (v->kind == VALUE_STRING && !v->str) Value_MakeString(v, "");
+        return true;
+    };
+    ScriptValue value{{0}, 0, VALUE_UNSET};
+    Reference ref{};
+    if (from == 2) {
+        if (!takeValue(&value) || !TakeReference(state, word, operand, &ref)) {
+            Value_Free(&value);
+            return;
+        }
+    } else if (!TakeReference(state, word, operand, &ref) || !takeValue(&value)) {
+        return;
+    }
+    const bool isDelete = from == 5 && to == 8;
+    if (!ref.keepDeletable) value.flags &= ~kValueConfigurable;
+    Array_ClearFailedIndex();
+    bool ok = true;
+    int32_t scope = ref.scope;
+    if ((scope == -6 || scope == -8) && Variable_GlobalFlag(ref.id)) scope = -5;
+    else if (scope == -6 || scope == -8) scope = -1;
+    if (isDelete && scope != -7) {
+        VM_Error(state, "Pop :: Execution Error - Variable references invalid object (%d).%s", ref.scope,
+                 NameOf(state, ref.scope, ref.id));
+        return;
+    }
+    if (scope >= 0) {
+        ok = Variable_SetBuiltinOn(scope, ref.id, ref.index, &value);
+    } else if (scope == -1 || scope == -2) {
+        CInstance* target = scope == -1 ? state->self : state->other;
+        ok = target && Variable_SetByIndex(target, ref.id, ref.index, &value);
+    } else if (scope == -5) {
+        Variable_GlobalSet(ref.id, ref.index, &value);
+    } else if (scope == -7) {
+        ScriptValue* slot = LocalSlot(state, ref.id, !isDelete);
+        if (isDelete) {
+            ScriptValue truth;
+            Value_MakeBool(&truth, slot && Value_Kind(slot) == VALUE_UNDEFINED);
+            VM_PushValue(state, truth);
+            return;
+        }
+        if (slot) {
+            Array_SetElement(slot, &value, ref.index);
+            ok = !Array_FailedIndex().failed;
+        } else {
+            ok = false;
+        }
+    } else {
+        VM_Error(state, "Pop :: Execution Error - Variable references invalid object (%d).%s", ref.scope,
+                 NameOf(state, ref.scope, ref.id));
+        Value_Free(&value);
+        return;
+    }
+    if (!ok) {
+        if (Array_FailedIndex().failed) {
+            ReportOutOfRange(state, "Pop", ref.scope, ref.id, ref.index);
+        } else {
+            VM_Error(state, "Pop :: Execution Error - Variable set failed %s - read only variable?",
+                     NameOf(state, ref.scope, ref.id));
+        }
+    }
+    Value_Free(&value);
+}

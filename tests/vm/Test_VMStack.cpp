@@ -1,0 +1,133 @@
+#include "Files/Code/Code_Function.h"
+#include "tests/vm/VM_TestSupport.h"
+
+namespace {
+
+class VMStack : public ::testing::Test {
+protected:
+    VMWorld world;
+};
+
+// Leaves the top three values as top * 100 + second * 10 + third.
+const char kDigits[] = R"(
+    pop.v.v local 100000
+    pop.v.v local 100001
+    pop.v.v local 100002
+    push.v local 100000
+    push.d 100
+    mul.d.v
+    push.v local 100001
+    push.d 10
+    mul.d.v
+    add.v.v
+    push.v local 100002
+    add.v.v
+)";
+
+TEST_F(VMStack, DupAndSwapKeepGroupOrder) {
+    const struct {
+        const char* program;
+        double digits;
+    } cases[] = {
+        // Pushed 3, 2, 1: the top first reads 1, 2, 3.
+        {"push.d 3\nconv.d.v\npush.d 2\nconv.d.v\npush.d 1\nconv.d.v\n", 123},
+        {"push.d 3\nconv.d.v\npush.d 2\nconv.d.v\npush.d 1\nconv.d.v\ndup.v 0x0112\n", 231},
+        {"push.d 3\nconv.d.v\npush.d 2\nconv.d.v\npush.d 1\nconv.d.v\ndup.v 0x0121\n", 312},
+        // Two values duplicated: 1, 2 becomes 1, 2, 1, 2.
+        {"push.d 2\nconv.d.v\npush.d 1\nconv.d.v\ndup.v 1\n", 121},
+        // The move form exchanges the top two values.
+        {"push.d 3\nconv.d.v\npush.d 2\nconv.d.v\npush.d 1\nconv.d.v\npop.e.v 4 0\n", 213},
+        {"push.d 3\nconv.d.v\npush.d 4\ndup.d 0\nadd.d.d\nconv.d.v\npush.d 1\nconv.d.v\n", 183},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(world.RunReal(std::string(c.program) + kDigits), c.digits) << c.program;
+        EXPECT_EQ(VM_LastError(), "") << c.program;
+    }
+}
+
+TEST_F(VMStack, ImmediatesAndBranches) {
+    EXPECT_DOUBLE_EQ(world.RunReal("pushi 0xFFFF\nconv.i.v"), -1);
+    EXPECT_DOUBLE_EQ(world.RunReal("push.e -3\nconv.i.v"), -3);
+    // Counts to 10 with a backward branch and a conditional exit.
+    EXPECT_DOUBLE_EQ(world.RunReal(R"(
+        push.d 0
+        conv.d.v
+        pop.v.v local 100000
+    top:
+        push.v local 100000
+        push.d 1
+        add.d.v
+        pop.v.v local 100000
+        push.v local 100000
+        push.d 10
+        set.d.v lt
+        bt top
+        push.v local 100000
+    )"),
+                     10);
+}
+
+TEST_F(VMStack, ABranchFieldOfAllOnesGoesBackOneWord) {
+    Writer::Bytecode code = Writer::Assemble("pushi 1\nword 0xB67FFFFF");
+    EXPECT_EQ(VM_BranchTarget(0xB67FFFFFu, 4), 0);
+    EXPECT_EQ(VM_CheckCode(code.code.data(), int32_t(code.code.size())), "");
+}
+
+TEST_F(VMStack, ArrayIndexCheck) {
+    const struct {
+        int32_t index;
+        const char* error;
+    } cases[] = {{31999, ""}, {32000, "Array index must be < 32000"}, {-1, "Array index must be positive"}};
+    for (const auto& c : cases) {
+        VM_Reset();
+        EXPECT_EQ(world.RunError("push.i " + std::to_string(c.index) + "\nbreak 0xFFFF\npopz.i"), c.error);
+    }
+}
+
+TEST_F(VMStack, EmptyStackLeavesTheResultAlone) {
+    std::unique_ptr<VMBuffer> buffer(VMBuffer_Make(nullptr, 0, 0, 0));
+    Writer::Bytecode code = Writer::Assemble("pushi 1\npopz.i");
+    buffer.reset(VMBuffer_Make(code.code.data(), int32_t(code.code.size()), 0, 0));
+    ScriptValue result;
+    Value_MakeReal(&result, 77);
+    VM_ExecuteBuffer(buffer.get(), "empty", nullptr, nullptr, &result, 0, nullptr);
+    EXPECT_EQ(result.real, 77);
+}
+
+TEST_F(VMStack, MalformedCodeIsRefusedOrReported) {
+    const struct {
+        const char* program;
+        const char* problem;
+    } refused[] = {
+        {"b out\npushi 1\nword 0x84000000\nout:", ""},
+        {"word 0xB6000010", "the branch at offset 0 goes to 64, outside the code's instructions"},
+        {"word 0xB6000000\nword 0xB77FFFFE", "the branch at offset 4 goes to -4, outside the code's instructions"},
+        {"push.d 1\nword 0xB67FFFFF", "the branch at offset 12 goes to 8, outside the code's instructions"},
+        {"word 0x33000000", "unknown opcode 0x33 at offset 0"},
+        {"word 0xC0000000", "the instruction at offset 0 runs past the end of the code"},
+    };
+    for (const auto& c : refused) {
+        Writer::Bytecode code = Writer::Assemble(c.program);
+        EXPECT_EQ(VM_CheckCode(code.code.data(), int32_t(code.code.size())), c.problem) << c.program;
+    }
+    // A run refuses such code before its first instruction.
+    EXPECT_EQ(world.RunError("word 0x33000000"), "test_code: unknown opcode 0x33 at offset 0");
+    // Popping more than was pushed stops the run with an error, never reads past the stack.
+    const struct {
+        const char* program;
+        const char* error;
+    } underflow[] = {
+        {"add.d.d", "Operator :: Execution Error - stack underflow (8 bytes asked, 0 held)"},
+        {"pushi 1\npopz.v", "popz :: Execution Error - stack underflow (16 bytes asked, 4 held)"},
+        {"bt end\nend:", "branch :: Execution Error - stack underflow (4 bytes asked, 0 held)"},
+        {"dup.v 0x0112", "dup :: Execution Error - stack underflow (48 bytes asked, 0 held)"},
+        {"call.i 0 3", "DoCall :: Execution Error - stack underflow (48 bytes asked, 0 held)"},
+    };
+    Code_Function_Register("any_function", [](ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {}, -1, 0);
+    for (const auto& c : underflow) {
+        VM_Reset();
+        EXPECT_EQ(world.RunError(c.program), c.error) << c.program;
+    }
+}
+
+}  // namespace
