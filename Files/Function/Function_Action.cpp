@@ -226,12 +226,15 @@ ACTION(A_Bounce) {
 
 ACTION(A_Path) {
     UNUSED_ACTION_ARGS;
-    self->StartPath(Arg_Int32(args, 0), Arg_Float(args, 1), 1.0f, 0.0f, !Arg_Bool(args, 3), Arg_Int32(args, 2));
+    // The fourth argument is the editor's "relative" box: the path starts where the instance is.
+    const bool absolute = !Arg_Bool(args, 3);
+    self->StartPath(Arg_Int32(args, 0), Arg_Float(args, 1), 1.0f, 0.0f, !absolute, Arg_Int32(args, 2));
 }
 
 ACTION(A_PathEnd) {
     UNUSED_ACTION_ARGS;
-    self->StartPath(-1, 0.0f, 1.0f, 0.0f, false, 0);
+    const bool absolute = false;
+    self->StartPath(-1, 0.0f, 1.0f, 0.0f, !absolute, 0);
 }
 
 ACTION(A_PathPosition) {

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "Files/Base/GameData.h"
 #include "Files/Code/Code_RunState.h"
 #include "Files/Function/Function_Action.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Particle/Particle_Main.h"
 #include "Files/Particle/Particle_Records.h"
+#include "Files/Path/Path_Main.h"
 #include "Files/Run/Run_Step.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/function/Registration_TestSupport.h"
@@ -40,6 +42,12 @@ protected:
         TraceCode(1, "nolives");
         TraceCode(2, "nohealth");
         game.LoadAndPrepare(file);
+        if (withPaths) {
+            const uint32_t at = file.ChunkOffset("PATH");
+            GameChunk chunk{Read_U32LE(&game.bytes[at]), &game.bytes[at + 8], Read_U32LE(&game.bytes[at + 4]),
+                            at + 8};
+            EXPECT_TRUE(Path_Load(chunk));
+        }
         Run_GameStart();
         self = Instance_FindById(kId);
         return self;
@@ -51,6 +59,7 @@ protected:
     }
 
     CInstance* self = nullptr;
+    bool withPaths = false;  // the game's paths are loaded too
 };
 
 }  // namespace
@@ -347,4 +356,26 @@ TEST_F(Actions, CaptionsAreSetAndMarkedChanged) {
     EXPECT_EQ(test::Text(*Run_CaptionLives()), "Ships: ");
     EXPECT_EQ(test::Text(*Run_CaptionHealth()), "Shield: ");
     EXPECT_TRUE(Run_GetScoreCaptionSet());
+}
+
+TEST_F(Actions, APathStartsAtItsOwnPointUnlessRelative) {
+    Writer::Path& path = file.Paths().Add("pth_line");
+    path.closed = 0;
+    path.points = {{100, 200, 100}, {300, 200, 100}};
+    withPaths = true;
+    ASSERT_NE(Start(), nullptr);
+    struct Case {
+        int32_t relative;
+        float x, y;
+    };
+    for (const Case c : {Case{0, 100, 200}, Case{1, 10, 20}}) {
+        self->SetPosition(10, 20);
+        Act("action_path", 0, 4, 0, c.relative);
+        EXPECT_EQ(self->path_index, 0);
+        EXPECT_EQ(self->path_speed, 4.0f);
+        EXPECT_EQ(self->x, c.x) << "relative " << c.relative;
+        EXPECT_EQ(self->y, c.y) << "relative " << c.relative;
+    }
+    Act("action_path_end");
+    EXPECT_EQ(self->path_index, -1);
 }
