@@ -379,3 +379,22 @@ TEST_F(Actions, APathStartsAtItsOwnPointUnlessRelative) {
     Act("action_path_end");
     EXPECT_EQ(self->path_index, -1);
 }
+
+TEST_F(Actions, CallsWithoutACallerOrWithTooFewArgumentsDoNothing) {
+    ASSERT_NE(Start(), nullptr);
+    Run_SetScore(7);
+    Run_SetShowScore(false);
+    CallAs(nullptr, nullptr, "action_set_score", 3);
+    CallAs(nullptr, nullptr, "action_move_to", 1, 2);
+    CallAs(nullptr, nullptr, "action_kill_object");
+    EXPECT_EQ(Run_GetScore(), 7);
+    Act("action_set_score");
+    Act("action_move_to", 1);
+    Act("action_execute_script", 0);
+    Act("action_set_caption", 1, "x");
+    EXPECT_EQ(Run_GetScore(), 7);
+    EXPECT_EQ(self->x, 10.0f);
+    EXPECT_FALSE(Run_GetShowScore());
+    EXPECT_EQ(self->marked, 0);
+    EXPECT_EQ(errors.Take(), "");
+}
