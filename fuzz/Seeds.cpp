@@ -2,7 +2,7 @@
 // writer and encoders, so that no outside file ever enters the corpora.
 //
 //     skarrow_fuzz_seeds <folder>    (writes <folder>/gamedata, <folder>/image, <folder>/ini,
-//                                     <folder>/packets, <folder>/buffer)
+//                                     <folder>/packets, <folder>/buffer, <folder>/savedgame)
 //
 // Game files whose names start with "room_" hold rooms; the others end at their first tick, so
 // a whole runner can run them to the end.
@@ -21,6 +21,8 @@
 #include "Files/DS/DS_Text.h"
 #include "Platform/MemoryManager.h"
 #include "Files/Graphics_API/Image_DDS.h"
+#include "Files/Run/Run_SavedGame.h"
+#include "fuzz/SavedGameWorld.h"
 #include "tests/graphics/ImageFixtures.h"
 #include "tools/writer/DataWriter.h"
 
@@ -298,6 +300,23 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BufferSeeds() {
     return seeds;
 }
 
+// Saved games of the small world of the saved-game target: an empty room, then the filled one.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> SavedGameSeeds() {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    fuzz::MakeSavedGameWorld();
+    auto save = [&](const char* name) {
+        const int32_t id = Buffer_Create(1024, eBuffer_Grow, 1);
+        IBuffer* buffer = Buffer_Get(id);
+        Game_WriteSaved(buffer);
+        seeds.emplace_back(name, std::vector<uint8_t>(buffer->data, buffer->data + buffer->position));
+        Buffer_Delete(id);
+    };
+    save("empty_room.sav");
+    fuzz::FillSavedGameWorld();
+    save("filled_room.sav");
+    return seeds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -306,7 +325,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string root = argv[1];
-    for (const char* sub : {"", "/gamedata", "/image", "/ini", "/packets", "/buffer"}) mkdir((root + sub).c_str(), 0755);
+    for (const char* sub : {"", "/gamedata", "/image", "/ini", "/packets", "/buffer", "/savedgame"})
+        mkdir((root + sub).c_str(), 0755);
     bool ok = true;
     for (const GameSeed& seed : GameSeeds()) {
         Writer::CGameDataWriter file;
@@ -319,6 +339,7 @@ int main(int argc, char** argv) {
         ok = WriteBytes(root + "/ini/" + name, std::vector<uint8_t>(text.begin(), text.end())) && ok;
     for (const auto& [name, bytes] : PacketSeeds()) ok = WriteBytes(root + "/packets/" + name, bytes) && ok;
     for (const auto& [name, bytes] : BufferSeeds()) ok = WriteBytes(root + "/buffer/" + name, bytes) && ok;
+    for (const auto& [name, bytes] : SavedGameSeeds()) ok = WriteBytes(root + "/savedgame/" + name, bytes) && ok;
     if (!ok) fprintf(stderr, "cannot write the seeds under %s\n", root.c_str());
     return ok ? 0 : 1;
 }

@@ -23,6 +23,10 @@ GAME_BUILTIN(F_RoomNext);
 GAME_BUILTIN(F_RoomRestart);
 GAME_BUILTIN(F_GameEnd);
 GAME_BUILTIN(F_GameRestart);
+GAME_BUILTIN(F_GameSave);
+GAME_BUILTIN(F_GameLoad);
+GAME_BUILTIN(F_GameSaveBuffer);
+GAME_BUILTIN(F_GameLoadBuffer);
 GAME_BUILTIN(F_TransitionUnsupported);
 GAME_BUILTIN(F_Sleep);
 

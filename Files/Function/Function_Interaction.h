@@ -16,10 +16,4 @@ bool Mouse_CheckButton(int32_t button, int32_t device);
 bool Mouse_CheckButtonPressed(int32_t button, int32_t device);
 bool Mouse_CheckButtonReleased(int32_t button, int32_t device);
 
-// The highscore table of ten places, best first: clearing gives every place the name of an empty
-// place and the score 0; an entry goes before the first place with a lower score (equal scores
-// keep the older entry first) and the last place drops out.
-void HighScore_Clear();
-void HighScore_Add(const char* name, int32_t score);
-// Back to the start: empty places named "<nobody>" (tests).
-void HighScore_Reset();
+

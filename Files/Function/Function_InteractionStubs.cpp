@@ -1,6 +1,6 @@
 // The interaction built-ins that show nothing on this platform (splash screens, message-box
-// styling, menus, colour and folder pickers, GPIO), show_error, and the highscore table of ten
-// places. The stubs take their arguments and answer their fixed result; the display stubs clear
+// styling, menus, colour and folder pickers, GPIO), show_error, and the highscore built-ins over
+// the table of ten places (Files/Run/Run_Score). The stubs take their arguments and answer their fixed result; the display stubs clear
 // the input, so that keys held while they would have been shown do not reach the game.
 #include <cstdio>
 #include <string>
@@ -15,22 +15,9 @@
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Interaction_Builtins.h"
 #include "Files/IO/IO_Main.h"
+#include "Files/Run/Run_Score.h"
 
 namespace {
-
-constexpr int32_t kPlaces = 10;
-
-struct Place {
-    std::string name = "<nobody>";
-    int32_t score = 0;
-};
-
-struct HighScores {
-    std::string nobody = "<nobody>";
-    Place places[kPlaces];
-    bool changed = false;
-};
-HighScores g_scores;
 
 void Number(ScriptValue* result, double value) {
     Value_Free(result);
@@ -42,10 +29,8 @@ void Text(ScriptValue* result, const char* text) {
     Value_MakeString(result, text);
 }
 
-// The place of a 1-based number; null outside 1 to 10, which have no value.
-const Place* PlaceAt(int32_t place) {
-    return place >= 1 && place <= kPlaces ? &g_scores.places[place - 1] : nullptr;
-}
+// Places 1 to 10 have a value; others none.
+bool IsPlace(int32_t place) { return place >= 1 && place <= kHighScoreCount; }
 
 int32_t CurrentScore() {
     const int32_t variable = Variable_FindBuiltin("score");
@@ -61,26 +46,6 @@ int32_t CurrentScore() {
 void Say(const char* line) { Console_Main().Output("%s", line); }
 
 }  // namespace
-
-void HighScore_Clear() {
-    for (Place& p : g_scores.places) p = Place{g_scores.nobody, 0};
-    g_scores.changed = true;
-}
-
-void HighScore_Add(const char* name, int32_t score) {
-    int32_t at = 0;
-    while (at < kPlaces && g_scores.places[at].score >= score) ++at;
-    if (at == kPlaces) return;
-    for (int32_t k = kPlaces - 1; k > at; --k) g_scores.places[k] = g_scores.places[k - 1];
-    g_scores.places[at] = Place{name ? name : "", score};
-    g_scores.changed = true;
-}
-
-void HighScore_Reset() {
-    g_scores = HighScores{};
-    HighScore_Clear();
-    g_scores.changed = false;
-}
 
 INTERACTION_BUILTIN(F_NoEffect) {}
 
@@ -137,10 +102,7 @@ PICKER_STUB(F_GetDirectory, "get_directory(dname) not implemented.\n", Text(resu
 PICKER_STUB(F_GetDirectoryAlt, "get_directory_alt(capt,root) not implemented.\n", Text(result, ""))
 #undef PICKER_STUB
 
-INTERACTION_BUILTIN(F_HighscoreSetStrings) {
-    const char* nobody = Arg_String(args, 1);
-    g_scores.nobody = nobody ? nobody : "";
-}
+INTERACTION_BUILTIN(F_HighscoreSetStrings) { HighScore_SetNobody(Arg_String(args, 1)); }
 
 INTERACTION_BUILTIN(F_HighscoreClear) { HighScore_Clear(); }
 
@@ -155,11 +117,13 @@ INTERACTION_BUILTIN(F_HighscoreAddCurrent) {
 }
 
 INTERACTION_BUILTIN(F_HighscoreValue) {
-    if (const Place* p = PlaceAt(Arg_Int32(args, 0))) Number(result, p->score);
+    const int32_t place = Arg_Int32(args, 0);
+    if (IsPlace(place)) Number(result, HighScore_GetValue(place));
 }
 
 INTERACTION_BUILTIN(F_HighscoreName) {
-    if (const Place* p = PlaceAt(Arg_Int32(args, 0))) Text(result, p->name.c_str());
+    const int32_t place = Arg_Int32(args, 0);
+    if (IsPlace(place)) Text(result, HighScore_GetName(place));
 }
 
 INTERACTION_BUILTIN(F_DrawHighscore) {
@@ -167,12 +131,12 @@ INTERACTION_BUILTIN(F_DrawHighscore) {
     const int32_t y1 = Arg_Int32(args, 1);
     const float x2 = Arg_Float(args, 2);
     const int32_t y2 = Arg_Int32(args, 3);
-    const int32_t step = (y2 - y1) / kPlaces;
+    const int32_t step = (y2 - y1) / kHighScoreCount;
     int32_t y = y1;
-    for (const Place& p : g_scores.places) {
+    for (int32_t place = 1; place <= kHighScoreCount; ++place) {
         char score[16];
-        snprintf(score, sizeof score, "%d", p.score);
-        Text_Draw(x1, float(y), p.name.c_str(), -1, -1);
+        snprintf(score, sizeof score, "%d", HighScore_GetValue(place));
+        Text_Draw(x1, float(y), HighScore_GetName(place), -1, -1);
         Text_Draw(x2 - float(Text_Width(score, -1, -1)), float(y), score, -1, -1);
         y += step;
     }

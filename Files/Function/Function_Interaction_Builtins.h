@@ -6,6 +6,7 @@
 #define INTERACTION_BUILTIN(name) \
     void name(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args)
 
+INTERACTION_BUILTIN(F_HighscoreShow);
 INTERACTION_BUILTIN(F_KeyboardGetNumlock);
 INTERACTION_BUILTIN(F_KeyboardSetNumlock);
 INTERACTION_BUILTIN(F_KeyboardKeyPress);

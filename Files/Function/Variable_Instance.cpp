@@ -3,6 +3,8 @@
 #include "Files/Graphics/Graphics_Display.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_SpriteLookup.h"
+#include "Files/Room/Room_Class.h"
+#include "Files/Room/Room_Layers.h"
 #include "Files/Run/Run_Async.h"
 #include "Files/Run/Run_Loop.h"
 #include "Files/Variable/Variable_Convert.h"
@@ -69,6 +71,7 @@ bool Set_depth(I* i, int32_t, V* v) {
     const float depth = float(Number(v));
     if (depth == i->depth) return true;
     i->depth = depth;
+    Layer_ChangeInstanceDepth(Room_GetCurrent(), i);
     Instance_PendingDepthChanges().AppendUnique(i);
     return true;
 }
@@ -153,16 +156,17 @@ FIELD_GET(display_aa, Graphics_GetMultisampleMask())
 FIELD_GET(delta_time, Run_GetStepTime())
 FIELD_GET(webgl_enabled, 1)
 
-// Rooms have no layers until the layer module exists, so no layer id names one and an instance
-// stays on none; the id is kept.
-bool RoomHasUserLayer(int32_t) { return false; }
+// Automatic layers are the runner's own: an instance on one reads as on no layer.
 bool Get_layer(I* i, int32_t, V* out) {
-    return Real(out, (i->on_layer && RoomHasUserLayer(i->layer)) ? i->layer : -1);
+    const CLayer* layer = i->on_layer ? Layer_FindById(Room_GetCurrent(), i->layer) : nullptr;
+    return Real(out, (layer && !layer->automatic) ? i->layer : -1);
 }
+// An id without a layer leaves the instance on no layer with the id stored.
 bool Set_layer(I* i, int32_t, V* v) {
-    i->on_layer = 0;
+    CRoom* room = Room_GetCurrent();
+    Layer_RemoveInstance(room, i);
     i->layer = Double_ToInt32(Number(v));
-    if (RoomHasUserLayer(i->layer)) i->on_layer = 1;
+    if (CLayer* layer = Layer_FindById(room, i->layer)) Layer_AddInstance(room, layer, i);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics/Graphics_Draw.h"
+#include "Files/Graphics/Graphics_Layers.h"
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_StateCache.h"
 #include "Files/Graphics/Graphics_Support.h"
@@ -319,6 +320,8 @@ void PrepareApplicationSurface(int32_t windowWidth, int32_t windowHeight) {
 
 void Frame_SetDrawHooks(const FrameDrawHooks& hooks) { g_frame.hooks = hooks; }
 
+void Frame_DrawInstance(CInstance* instance) { DrawInstance(instance, true); }
+
 const FrameDrawHooks& Frame_GetDrawHooks() { return g_frame.hooks; }
 
 // ---- the frame ---------------------------------------------------------------------------
@@ -414,6 +417,11 @@ void Graphics_DrawRoom(const DrawRect& rect) {
     if (flags) Graphics_Clear((room->colour & 0xFFFFFFu) | 0xFF000000u, 1.0f, 0, flags | GRCLEAR_ZBUFFER | GRCLEAR_STENCIL);
 
     Draw_EventPass(rect, kEventDraw, kDrawBegin);
+    if (room->layerStore.count > 0) {
+        Layers_Draw(rect);
+        Draw_EventPass(rect, kEventDraw, kDrawEnd);
+        return;
+    }
     Graphics_SetDepth(12000.0f);
     DrawBackgrounds(room, false, rect);
     if (room->tileCount > 0) PassTilesParticlesInstances(room, rect, true);
@@ -435,6 +443,10 @@ bool Draw_PreDrawPass(const DrawRect& rect, int32_t type, int32_t subtype, bool 
     View_MarkCullDirty();
     CRoom* room = Room_GetCurrent();
     if (!room || !Object_AnyOwnsEvent(type, subtype)) return false;
+    if (room->layerStore.count > 0 && !clear) {
+        Layers_EventPass(room, type, subtype);
+        return false;
+    }
     bool cleared = false;
     for (CInstance* i : DrawList(room)) {
         if (!Drawable(i) || !i->object || !i->object->HasEvent(type, subtype)) continue;

@@ -36,6 +36,8 @@ const FrameDrawHooks& Frame_GetDrawHooks();
 // ---- the frame ---------------------------------------------------------------------------
 void Graphics_DrawFrame();
 void Graphics_DrawRoom(const DrawRect& rect);
+// One instance as the room passes draw it: its draw event, else its sprite.
+void Frame_DrawInstance(CInstance* instance);
 // One draw sub-event (type 8) for every drawable instance that has it, in depth order.
 void Draw_EventPass(const DrawRect& rect, int32_t type, int32_t subtype);
 // The same, clearing the window to the window colour just before the first instance that has

@@ -101,7 +101,8 @@ public:
 
     // The saved-game record of the instance.
     void Serialise(IBuffer* buffer);
-    void Deserialise(IBuffer* buffer, bool addToObjectLists);
+    // False when the buffer ran out in the variable values.
+    bool Deserialise(IBuffer* buffer, bool addToObjectLists);
     // Copies another instance's state (instance_copy, carried persistent instances, room copies).
     void CopyFrom(const CInstance* source, bool addToObjectLists);
 

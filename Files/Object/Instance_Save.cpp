@@ -61,7 +61,7 @@ void CInstance::Serialise(IBuffer* b) {
     }
 }
 
-void CInstance::Deserialise(IBuffer* b, bool addToObjectLists) {
+bool CInstance::Deserialise(IBuffer* b, bool addToObjectLists) {
     id = R6(b);
     deactivated = RFlag(b);
     const int32_t objectIndex = R6(b);
@@ -93,11 +93,11 @@ void CInstance::Deserialise(IBuffer* b, bool addToObjectLists) {
     outside_room = RFlag(b);
     layer = R6(b);
     if (variables) variables->Deserialise(b);
-    if (slot_count == 0) return;
+    if (slot_count == 0) return true;
 
     bool ok = true;
     const int32_t n = IBuffer_ReadInt32(b, &ok);
-    if (!ok) return;
+    if (!ok) return false;
     if (n != Code_Variable_InstanceSlotCount())
         Console_Main().Output("WARNING! game_load variable mismatch - unpredictable results!\n");
     // Every stored value is read, in stored order, so the rest of the buffer stays in step.
@@ -106,8 +106,9 @@ void CInstance::Deserialise(IBuffer* b, bool addToObjectLists) {
         const uint32_t flags = cell->flags;
         Value_Free(cell);
         cell->flags = flags;
-        if (!Value_Deserialise(cell, b)) break;
+        if (!Value_Deserialise(cell, b)) return false;
     }
+    return true;
 }
 
 void CInstance::CopyFrom(const CInstance* source, bool addToObjectLists) {

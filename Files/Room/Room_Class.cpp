@@ -227,6 +227,7 @@ void CRoom::Clear() {
     ResetBackgroundsAndViews();
     DeleteAllInstances();
     DeleteAllInactive();
+    Layer_FreeAll(this);
     MemoryManager_Free(createdIds);
     createdIds = nullptr;
     createdCount = 0;
@@ -382,7 +383,7 @@ bool CRoom::LoadFromData(const GameChunk& chunk, uint32_t recordOffset) {
         storedTiles.count = int32_t(count);
         for (uint32_t i = 0; i < count; ++i) storedTiles.records[i] = ListRecord(tileList, i);
     }
-    // Rooms of the layer format read their layers with the layer module.
+    if (layerFormat >= 2 && !Layer_LoadRoomLayers(this, U32At(r + 88))) return false;
     return true;
 }
 
@@ -431,6 +432,7 @@ void CRoom::CopyFrom(CRoom* source, bool createInstances) {
     CopyRecordList(storedTiles, source->storedTiles, kRoomTileRecordSize, ownsRecord != 0);
 
     if (createInstances && g_physicsHooks.createWorld) g_physicsHooks.createWorld(this, source);
+    Layer_CopyRoomLayers(this, source);
     if (createInstances && source->record) {
         const int32_t n = source->storedInstances.count;
         if (n > 0)
@@ -455,6 +457,9 @@ void CRoom::CopyFrom(CRoom* source, bool createInstances) {
             Event_SetCurrent(context);
             active.InsertByDepth(instance);
             Instance_AddToIdMap(instance);
+            // An instance element of the room's layers carries this id: the instance stands there.
+            if (auto* element = static_cast<CLayerElement*>(layerStore.instanceMap.Find(f.id)))
+                Layer_AddInstance(this, element->layer, instance);
             Collision_AddInstance(instance);
             createdIds[createdCount++] = f.id;
         }
@@ -509,6 +514,7 @@ CInstance* CRoom::CreateInstance(float x, float y, int32_t objectIndex) {
     auto* instance = new CInstance(x, y, Instance_NextId(), objectIndex, true);
     active.InsertByDepth(instance);
     Instance_AddToIdMap(instance);
+    Layer_PlaceInstance(this, instance);
     Collision_AddInstance(instance);
     if (g_physicsHooks.createBody) g_physicsHooks.createBody(this, instance);
     return instance;
@@ -519,18 +525,26 @@ CInstance* CRoom::CreateInstanceAtDepth(float x, float y, int32_t depth, int32_t
     instance->depth = float(depth);
     active.InsertByDepth(instance);
     Instance_AddToIdMap(instance);
+    Layer_PlaceInstance(this, instance);
     Collision_AddInstance(instance);
     if (g_physicsHooks.createBody) g_physicsHooks.createBody(this, instance);
     return instance;
 }
 
 CInstance* CRoom::CreateInstanceOnLayer(float x, float y, CLayer* layer, int32_t objectIndex) {
-    // Layers come with the layer module; without one there is nothing to place an instance on.
     if (!layer) return nullptr;
-    return CreateInstance(x, y, objectIndex);
+    auto* instance = new CInstance(x, y, Instance_NextId(), objectIndex, true);
+    instance->depth = float(layer->depth);
+    active.InsertByDepth(instance);
+    Instance_AddToIdMap(instance);
+    Layer_AddInstance(this, layer, instance);
+    Collision_AddInstance(instance);
+    if (g_physicsHooks.createBody) g_physicsHooks.createBody(this, instance);
+    return instance;
 }
 
 void CRoom::RemoveInstance(CInstance* instance) {
+    Layer_RemoveInstance(this, instance);
     if (Holds(active, instance))
         active.Unlink(instance);
     else if (Holds(deactivated, instance))
@@ -541,6 +555,7 @@ void CRoom::RemoveInstance(CInstance* instance) {
 
 void CRoom::DeleteAllInstances() {
     while (CInstance* i = active.first) {
+        Layer_RemoveInstance(this, i);
         active.Unlink(i);
         if (Instance_FindById(i->id) == i) Instance_RemoveFromIdMap(i->id);
         delete i;
@@ -549,6 +564,7 @@ void CRoom::DeleteAllInstances() {
 
 void CRoom::DeleteAllInactive() {
     while (CInstance* i = deactivated.first) {
+        Layer_RemoveInstance(this, i);
         deactivated.Unlink(i);
         if (Instance_FindById(i->id) == i) Instance_RemoveFromIdMap(i->id);
         delete i;
@@ -563,6 +579,7 @@ void CRoom::DeleteMarkedInstances() {
         CInstance* next = i->next;
         if (i->marked) {
             Instance_PendingDepthChanges().RemoveInstance(i);
+            Layer_RemoveInstance(this, i);
             active.Unlink(i);
             if (Instance_FindById(i->id) == i) Instance_RemoveFromIdMap(i->id);
             delete i;

@@ -8,10 +8,11 @@
 
 #include "Files/Base/Message.h"
 #include "Files/Object/Instance_Class.h"
+#include "Files/Room/Room_Layers.h"
 #include "Platform/cARRAY_CLASS.h"
 
 class CCode;
-struct CLayer;
+class IBuffer;
 struct GameChunk;
 
 constexpr int32_t kRoomBackgroundCount = 8;
@@ -119,6 +120,13 @@ public:
     // Moves the backgrounds by their speeds.
     void Scroll();
 
+    // Saved games: the room's state with its layers and instances, and one layer. A load is false
+    // when the buffer ran out or held a count it cannot hold; the room then holds what was read.
+    void SaveState(IBuffer* buffer);
+    bool LoadState(IBuffer* buffer, bool isCurrent);
+    void SaveLayer(IBuffer* buffer, const CLayer* layer);
+    bool LoadLayer(IBuffer* buffer);
+
     // Appends a stored instance record (room_instance_add); the new id.
     int32_t AddInstanceRecord(float x, float y, int32_t objectIndex);
     // Appends a stored tile record (room_tile_add, room_tile_add_ext); the new id.
@@ -174,6 +182,7 @@ public:
     char* name = nullptr;
     uint8_t ownsRecord = 0;
     uint8_t ownsCreationCode = 0;  // a template made from the data file
+    RoomLayers layerStore;
 
 private:
     void FreeStoredLists();

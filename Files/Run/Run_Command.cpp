@@ -18,6 +18,7 @@
 #include "Files/Physics/Physics_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Collision.h"
+#include "Files/Room/Room_Layers.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Support/Support_Various.h"
@@ -25,9 +26,13 @@
 
 namespace {
 
-// Layers come with the layer module; until then a room has none, so no layer is ever found.
-CLayer* FindLayerById(CRoom*, int32_t) { return nullptr; }
-CLayer* FindLayerByName(CRoom*, const char*) { return nullptr; }
+CLayer* FindLayerById(CRoom* room, int32_t id) { return Layer_FindById(room, id); }
+CLayer* FindLayerByName(CRoom* room, const char* name) { return Layer_FindByName(room, name); }
+
+// Removing an instance element from a layer may destroy its instance with the usual events.
+struct InstallLayerDestroyer {
+    InstallLayerDestroyer() { Layer_SetInstanceDestroyer(Command_DestroyInstance); }
+} g_installLayerDestroyer;
 
 bool ObjectMissing(int32_t objectIndex) {
     if (Object_Exists(objectIndex)) return false;
@@ -176,7 +181,11 @@ void Run_ApplyObjectChanges() {
     list.Clear();
 }
 
-void CInstance::SetDeactivated(bool flag) { deactivated = flag ? 1 : 0; }
+void CInstance::SetDeactivated(bool flag) {
+    deactivated = flag ? 1 : 0;
+    // Deactivated instances stay at the end of their layer's list.
+    Layer_ReorderInstance(Room_GetCurrent(), this);
+}
 
 // ---------------------------------------------------------------------------------------------
 

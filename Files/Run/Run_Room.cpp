@@ -24,6 +24,7 @@
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Collector.h"
 #include "Files/Room/Room_Collision.h"
+#include "Files/Room/Room_Layers.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_Graphics.h"
 #include "Files/Run/Run_Step.h"
@@ -132,6 +133,10 @@ void TakeOverCarried(CRoom* room) {
             instance->CopyFrom(copy, true);
             room->active.InsertByDepth(instance);
             Instance_AddToIdMap(instance);
+            // Whatever layer it stood on before, it lands on the layer for its depth here.
+            instance->layer = -1;
+            instance->on_layer = 0;
+            Layer_PlaceInstance(room, instance);
         }
         instance->carried_over = 1;
         delete copy;
@@ -160,6 +165,29 @@ void RunRoomCreationCode(CRoom* room) {
 int32_t Run_CurrentRoom() { return g_run.current; }
 CRoom* Run_StoredRoom(int32_t room) { return g_run.stored.Get(room); }
 int32_t Run_CarriedCount() { return g_run.carried.count; }
+int32_t Run_StoredRoomCount() { return g_run.stored.length; }
+
+void Run_ResizeStoredRooms(int32_t count) {
+    const int32_t old = g_run.stored.length;
+    g_run.stored.SetLength(count < 0 ? 0 : count);
+    for (int32_t i = old; i < g_run.stored.length; ++i) g_run.stored[i] = nullptr;
+}
+
+void Run_DestroyStoredRoom(int32_t index) {
+    CRoom* room = g_run.stored.Get(index);
+    if (!room) return;
+    // The cameras were restored on their own: the room must not take them along.
+    if (Game_IsNewFormat())
+        for (RoomView* v : room->views) v->cameraId = -1;
+    g_run.stored[index] = nullptr;
+    delete room;
+}
+
+void Run_SetStoredRoom(int32_t index, CRoom* room) {
+    if (index >= 0 && index < g_run.stored.length) g_run.stored[index] = room;
+}
+
+void Run_SetCurrentRoomIndex(int32_t index) { g_run.current = index; }
 
 void Run_GameStart() {
     if (Game_IsNewFormat() && Header_GameSpeed() > 0) TimeSource_Game().SetFPS(Header_GameSpeed());
@@ -219,7 +247,7 @@ void Run_RoomStart(int32_t n, bool gameStart) {
         Room_SetCurrent(room);
     }
 
-    // Layers, cameras and the particle systems' layer elements come with their modules.
+    Layer_RoomStart(room);
     Window_SizeToRoom();
 
     TakeOverCarried(room);
@@ -242,6 +270,7 @@ void SwitchRoom(int32_t n) {
 
 void Run_RoomEnd(bool gameEnd) {
     CRoom* room = Room_GetCurrent();
+    if (Layer_Mode()) Layer_RoomEnd(room);
     if (!room) return;
     room->DeleteMarkedInstances();
     const int32_t pending = Run_GetPendingRoom();

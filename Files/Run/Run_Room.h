@@ -40,3 +40,10 @@ int32_t Run_CurrentRoom();
 CRoom* Run_StoredRoom(int32_t room);
 // Persistent instances waiting for the next room.
 int32_t Run_CarriedCount();
+// The stored rooms as a saved game restores them: the slot count, a slot's room (the room in it
+// destroyed first), and the index of the current room.
+int32_t Run_StoredRoomCount();
+void Run_ResizeStoredRooms(int32_t count);
+void Run_DestroyStoredRoom(int32_t room);
+void Run_SetStoredRoom(int32_t room, CRoom* stored);
+void Run_SetCurrentRoomIndex(int32_t room);

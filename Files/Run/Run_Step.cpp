@@ -7,6 +7,7 @@
 #include "Files/Code/Code_RunState.h"
 #include "Files/Debug/Debug_Overlay.h"
 #include "Files/Graphics/Graphics_Frame.h"
+#include "Files/Graphics/Graphics_Layers.h"
 #include "Files/Graphics/Graphics_StateCache.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/IO/IO_Main.h"
@@ -22,6 +23,7 @@
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Collector.h"
 #include "Files/Room/Room_Collision.h"
+#include "Files/Room/Room_Layers.h"
 #include "Files/Run/Run_Async.h"
 #include "Files/Run/Run_Command.h"
 #include "Files/Run/Run_Listed.h"
@@ -235,7 +237,7 @@ void Run_Step() {
     DebugOverlay_TimingBegin(0xFF0000FF, "Update");
     CRoom* room = Room_GetCurrent();
     const UpdateFindings found = UpdateInstances(room);
-    // Rooms have no layers to scroll until the layer module exists.
+    if (Layer_Mode()) Room_UpdateLayerScroll(room);
 
     if (!RunPhases(found)) {
         DebugOverlay_TimingEnd();

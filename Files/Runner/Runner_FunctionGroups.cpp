@@ -10,6 +10,7 @@
 #include "Files/Function/Function_GpuState.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Function/Function_Interaction.h"
+#include "Files/Function/Function_Layers_Support.h"
 #include "Files/Function/Function_Math.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Particle.h"
@@ -25,6 +26,7 @@
 #include "Files/Networking/Network_Main.h"
 #include "Files/Run/Run_Async.h"
 #include "Files/Run/Run_PlatformHook.h"
+#include "Files/Run/Run_Score.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Path/Path_Main.h"
@@ -48,6 +50,11 @@ const char* LaunchArgs() { return Runner_GetLaunchArgs().c_str(); }
 
 void FunctionGroup_Register(FunctionGroup group) {
     switch (group) {
+        case FunctionGroup::HighScore:
+            // The table's built-ins are registered with the interaction group; the table itself
+            // is read now, as the group order asks.
+            HighScore_Load();
+            break;
         case FunctionGroup::Game:
             Game_RegisterFunctions();
             break;
@@ -121,6 +128,7 @@ void FunctionGroup_Register(FunctionGroup group) {
             Run_SetPlatformFrameHook(Platform_FrameHook);
             Platform_RegisterBuiltins();
             Win8_RegisterFunctions();
+            RoomLayers_RegisterFunctions();
             break;
         default:
             break;

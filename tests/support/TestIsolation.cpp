@@ -46,7 +46,10 @@
 #include "Files/IO/Http_Request.h"
 #include "Files/Networking/Network_Main.h"
 #include "Files/Object/Instance_Class.h"
+#include "Files/Room/Room_Layers.h"
 #include "Files/Run/Run_Loop.h"
+#include "Files/Run/Run_SavedGame.h"
+#include "Files/Run/Run_Score.h"
 #include "Files/Object/Object_Pass.h"
 #include "Files/Particle/Particle_Main.h"
 #include "Files/Physics/Physics_Main.h"
@@ -112,6 +115,9 @@ void ResetGlobalState() {
     Runner_ResetStartUp();
     CommandLine_Reset();
     Instance_ResetDestroyed();
+    Layer_ResetModule();
+    Game_ResetSavedGames();
+    HighScore_Reset();
     Physics_Install();
     Physics_Reset();
     Batch_ResetDrawCalls();
@@ -157,7 +163,6 @@ void ResetGlobalState() {
     Platform_ResetModule();
     Clipboard_Reset();
     Dialog_SetBoxes({});
-    HighScore_Reset();
 }
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {

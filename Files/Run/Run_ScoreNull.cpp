@@ -1,4 +1,0 @@
-#include "Files/Run/Run_Score.h"
-
-void HighScore_Init() {}
-void HighScore_Save() {}
