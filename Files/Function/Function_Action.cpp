@@ -43,6 +43,7 @@
 #include "Files/Run/Run_Command.h"
 #include "Files/Run/Run_CommandMotion.h"
 #include "Files/Run/Run_Room.h"
+#include "Files/Run/Run_Score.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Sound_CdAudio.h"
