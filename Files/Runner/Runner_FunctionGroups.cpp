@@ -29,6 +29,8 @@
 #include "Files/Run/Run_Score.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Graphics/Graphics_Support.h"
+#include "Files/Graphics/Graphics_VertexBuffer.h"
+#include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Runner/Runner_CommandLine.h"
@@ -113,6 +115,7 @@ void FunctionGroup_Register(FunctionGroup group) {
             break;
         case FunctionGroup::Buffers:
             Buffer_RegisterFunctions();
+            VertexBuffer_RegisterBuiltins();
             break;
         case FunctionGroup::Networking:
             Network_SetEventRunner(Run_NetworkEvent);
@@ -120,6 +123,7 @@ void FunctionGroup_Register(FunctionGroup group) {
             break;
         case FunctionGroup::Shaders:
             Shader_RegisterBuiltins();
+            VertexFormat_RegisterBuiltins();
             Steam_RegisterFunctions();
             Push_RegisterFunctions();
             break;
