@@ -2,6 +2,7 @@
 
 #include "Files/Buffer/Buffer_Ids.h"
 #include "Files/Font/Font_Main.h"
+#include "Files/Function/Function_Action.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
@@ -90,6 +91,9 @@ void FunctionGroup_Register(FunctionGroup group) {
             // Of the 3-D rows, alpha blending and the GPU state built-ins exist so far.
             AlphaBlend_RegisterBuiltins();
             GpuState_RegisterBuiltins();
+            break;
+        case FunctionGroup::Action:
+            Action_RegisterFunctions();
             break;
         case FunctionGroup::Particle:
             Particle_RegisterFunctions();

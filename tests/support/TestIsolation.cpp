@@ -24,6 +24,7 @@
 #include "Files/Code/Code_Object.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Extension/Extension_Main.h"
+#include "Files/Function/Function_Action.h"
 #include "Files/Function/Function_Dialogs.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Misc.h"
@@ -147,6 +148,7 @@ void ResetGlobalState() {
     WindowCoords_Reset();
     Frame_Reset();
     Particle_Init();
+    Action_Reset();
     GUI_Reset();
     VectorQuality_Reset();
     GC_ResetPasses();
