@@ -293,4 +293,48 @@ TEST_F(GameHints, UsesTheBindingsOfTheMoment) {
     EXPECT_EQ(Hint(1), "Hold F1 to run.");
 }
 
+// ---- small shared scripts ----------------------------------------------------------------
+
+class GameSharedScripts : public GameTexts {
+protected:
+    static int32_t Count(int32_t object) {
+        int32_t n = 0;
+        for (CInstance* i = Room_GetCurrent()->active.first; i; i = i->next) n += i->object_index == object && !i->marked;
+        return n;
+    }
+};
+
+TEST_F(GameSharedScripts, ShakeSetsEveryCameraAndReplacesARunningShake) {
+    Place(obj::obj_Camera, 100, 100);
+    Place(obj::obj_Camera, 300, 100);
+    Start();
+    const struct {
+        double length, strength;
+    } shakes[] = {{30, 35}, {7, 35}, {3, 60}};
+    for (const auto& shake : shakes) {
+        EXPECT_TRUE(Call(game::qvl_Script_camera_shake, shake.length, shake.strength) == 0);
+        int32_t cameras = 0;
+        for (CInstance* i = Room_GetCurrent()->active.first; i; i = i->next) {
+            if (i->object_index != obj::obj_Camera) continue;
+            ++cameras;
+            EXPECT_TRUE(Var(i, "Shake") == shake.length) << shake.length;
+            EXPECT_TRUE(Var(i, "Shake2") == shake.strength) << shake.strength;
+        }
+        EXPECT_EQ(cameras, 2);
+    }
+    EXPECT_EQ(errors.Take(), "");
+}
+
+TEST_F(GameSharedScripts, ClearWantedEndsEveryAlertAndNothingFailsWithoutOne) {
+    for (int n = 0; n < 3; ++n) Place(obj::obj_Wanted, 10 * n, 0);
+    Start();
+    ASSERT_EQ(Count(obj::obj_Wanted), 3);
+    EXPECT_TRUE(Call(game::qvl_Script_clear_wanted) == 0);
+    EXPECT_EQ(Count(obj::obj_Wanted), 0);
+    EXPECT_TRUE(Call(game::qvl_Script_clear_wanted) == 0);
+    // This room has no camera: the shake does nothing.
+    EXPECT_TRUE(Call(game::qvl_Script_camera_shake, 30, 35) == 0);
+    EXPECT_EQ(errors.Take(), "");
+}
+
 }  // namespace
