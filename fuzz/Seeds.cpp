@@ -83,6 +83,13 @@ void AddResources(Writer::CGameDataWriter& file) {
     languages.languages[0].texts = {"Hello", "Bye"};
     languages.languages[1].name = "French";
     languages.languages[1].texts = {"Bonjour", "Salut"};
+    // A package whose library the fuzzer never has: preparation reports it and goes on.
+    Writer::ExtensionPackage& package = file.Extensions().Add("ext_tools");
+    Writer::ExtensionFile& library = package.files.emplace_back();
+    library.fileName = "tools.dll";
+    library.initFunction = "tools_init";
+    library.functions.push_back({"tools_add", 0, 12, 2, "tools_add", {2, 2}});
+    library.functions.push_back({"tools_name", 1, 0, 1, "tools_name", {1}});
     file.Sounds().Add("snd_jump");
     file.AudioGroups().Add("audiogroup_default");
     const int32_t page = file.AddTexturePng(8, 8, Pixels(8, 8));

@@ -20,6 +20,7 @@ FunctionTable g_table;
 const BuiltinFunction* g_current = nullptr;
 
 FunctionNameResolvers g_resolvers{};
+ExtensionCallFunction g_extensionCall = nullptr;
 
 const char* CurrentNameForLog() { return g_current ? g_current->name : nullptr; }
 
@@ -102,18 +103,31 @@ int32_t Code_Function_Capacity() { return g_table.capacity; }
 
 void Code_Function_SetResolvers(const FunctionNameResolvers& resolvers) { g_resolvers = resolvers; }
 
+void Code_Function_SetExtensionHooks(int32_t (*find)(const char* name), ExtensionCallFunction call) {
+    g_resolvers.findExtension = find;
+    g_extensionCall = call;
+}
+
 const BuiltinFunction* Code_Function_Current() { return g_current; }
 const char* Code_Function_CurrentName() { return g_current ? g_current->name : nullptr; }
 
 ScriptValue* Builtin_CallByIndex(CInstance* self, CInstance* other, ScriptValue* result, int argc, int32_t index,
                                  ScriptValue** argv) {
-    // The index comes from a function slot that the binder checked.
-    assert(index >= 0 && index < g_table.count);
-    const BuiltinFunction* record = &g_table.records[index];
-
     // Bitwise copies: the arguments stay owned by the caller, no reference changes.
     auto* args = static_cast<ScriptValue*>(alloca(sizeof(ScriptValue) * size_t(argc > 0 ? argc : 1)));
     for (int i = 0; i < argc; ++i) memcpy(&args[i], argv[i], sizeof(ScriptValue));
+
+    // A slot the binder gave an extension function's id.
+    if (index >= kFunctionIdExtensionBase && g_extensionCall) {
+        Value_Free(result);
+        Value_MakeReal(result, 0.0);
+        g_extensionCall(index, argc, args, result);
+        return result;
+    }
+
+    // The index comes from a function slot that the binder checked.
+    assert(index >= 0 && index < g_table.count);
+    const BuiltinFunction* record = &g_table.records[index];
 
     Value_Free(result);
 

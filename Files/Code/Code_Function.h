@@ -50,6 +50,10 @@ struct FunctionNameResolvers {
     bool (*runsCompiledCode)();
 };
 void Code_Function_SetResolvers(const FunctionNameResolvers& resolvers);
+// Extension functions, installed by the extension packages when they load: found by name when
+// slots are bound (id = index + 500000) and called through Builtin_CallByIndex by that id.
+using ExtensionCallFunction = bool (*)(int32_t functionId, int32_t argc, ScriptValue* args, ScriptValue* result);
+void Code_Function_SetExtensionHooks(int32_t (*find)(const char* name), ExtensionCallFunction call);
 
 // The built-in being called, null outside calls.
 const BuiltinFunction* Code_Function_Current();

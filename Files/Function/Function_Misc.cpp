@@ -1,4 +1,4 @@
-// The miscellaneous built-ins implemented here: debug output, external calls, and the built-ins
+// The miscellaneous built-ins implemented here: debug output and the built-ins
 // that answer for instances, variables by name and the game speed. Dates are in Function_Date.
 #include "Files/Function/Function_Misc.h"
 
@@ -29,7 +29,7 @@
 #include "Platform/MemoryManager.h"
 
 // ---------------------------------------------------------------------------------------------
-// Debug output and external calls
+// Debug output
 
 void F_ShowDebugMessage(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
     if (args[0].kind == VALUE_STRING) {
@@ -54,11 +54,6 @@ void F_DebugEvent(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) 
     if (strncmp(text, "DumpMemory", 6) == 0) MemoryManager_PrintTotal();
 }
 
-void F_ExternalCall(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    int32_t id = Arg_Int32(args, 0);
-    // With no external function defined, a call answers the number 0, as a refused call does.
-    Value_MakeReal(result, id < 0 ? -1.0 : 0.0);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Alarms of the caller and variables by name: built-in variables by their index, game variables

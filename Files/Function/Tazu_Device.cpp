@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "Files/Graphics/Graphics_VertexBuffer.h"
 #include "Files/Base/Timer.h"
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_BuiltinVariable.h"
@@ -114,6 +115,7 @@ TAZU_FN(F_GetTimer) { Value_MakeReal(result, double(Timer_GetMicroseconds())); }
 TAZU_FN(F_QvlReleaseMode) {
     g_developmentMode = !(Arg_Real(args, 0) >= 0.5);
     DsGrid_SelectAccessors(g_developmentMode);
+    VertexBuffer_RegisterWriters(g_developmentMode);
 }
 
 bool Number(ScriptValue* out, double value) {

@@ -57,6 +57,33 @@ public:
     virtual uint32_t GetLength() const = 0;
 };
 
+// One element of a vertex declaration: where in the vertex a value lies, its type and what it
+// feeds. A list of them ends with an element of stream 0xFF.
+struct GrVertexElement {
+    uint16_t stream;
+    uint16_t offset;
+    uint8_t type;    // GRDECLTYPE_*
+    uint8_t method;
+    uint8_t usage;   // GRDECLUSAGE_*
+    uint8_t usageIndex;
+};
+enum : uint8_t {
+    GRDECLTYPE_FLOAT1 = 0, GRDECLTYPE_FLOAT2 = 1, GRDECLTYPE_FLOAT3 = 2, GRDECLTYPE_FLOAT4 = 3,
+    GRDECLTYPE_D3DCOLOR = 4, GRDECLTYPE_UBYTE4 = 5,
+};
+enum : uint8_t {
+    GRDECLUSAGE_POSITION = 0, GRDECLUSAGE_BLENDWEIGHT = 1, GRDECLUSAGE_BLENDINDICES = 2, GRDECLUSAGE_NORMAL = 3,
+    GRDECLUSAGE_PSIZE = 4, GRDECLUSAGE_TEXCOORD = 5, GRDECLUSAGE_TANGENT = 6, GRDECLUSAGE_BINORMAL = 7,
+    GRDECLUSAGE_TESSFACTOR = 8, GRDECLUSAGE_POSITIONT = 9, GRDECLUSAGE_COLOR = 10, GRDECLUSAGE_FOG = 11,
+    GRDECLUSAGE_DEPTH = 12, GRDECLUSAGE_SAMPLE = 13,
+};
+
+// A vertex layout made from a list of elements, used in place of a flexible vertex format.
+class IGrVertexDeclaration {
+public:
+    virtual ~IGrVertexDeclaration() = default;
+};
+
 // A render target, depth-stencil buffer or texture level. Surfaces are shared: whoever keeps
 // one (a texture record, the device while it is set, a level of the render-target stack) holds
 // a reference, and the last Release deletes it. New surfaces and those handed out by the Get
@@ -158,6 +185,13 @@ public:
     virtual GrResult CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool,
                                         IGrVertexBuffer** buffer) = 0;
     virtual GrResult SetFVF(uint32_t fvf) = 0;
+    // Declarations: a back-end without them refuses to make one.
+    virtual GrResult CreateVertexDeclaration(const GrVertexElement*, IGrVertexDeclaration** declaration) {
+        *declaration = nullptr;
+        return GR_E_NOTAVAILABLE;
+    }
+    // Selects a declaration in place of the flexible format (until the next SetFVF).
+    virtual GrResult SetVertexDeclaration(IGrVertexDeclaration*) { return GR_E_NOTAVAILABLE; }
     virtual GrResult SetStreamSource(uint32_t stream, IGrVertexBuffer* buffer, uint32_t offset, uint32_t stride) = 0;
     virtual GrResult DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t primitiveCount) = 0;
     virtual GrResult DrawPrimitiveUP(int32_t type, uint32_t primitiveCount, const void* data, uint32_t stride) = 0;

@@ -23,6 +23,7 @@
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_Textures.h"
 #include "Files/Graphics/Graphics_Transform.h"
+#include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Graphics/Graphics_ShaderTable.h"
 #include "Files/Graphics_API/Image_Builtin.h"
@@ -259,7 +260,7 @@ void RunnerGraphics_InstallMessageBoxes() {
     Error_SetHooks(hooks);
 }
 
-void RunnerGraphics_DeleteVertexFormats() {}
+void RunnerGraphics_DeleteVertexFormats() { VertexFormat_DeleteAll(); }
 void RunnerGraphics_FreeTexturePages() {
     Texture_FreeAll();
     TexturePages_ForgetData();

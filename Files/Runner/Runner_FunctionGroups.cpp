@@ -28,6 +28,8 @@
 #include "Files/Run/Run_Score.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Graphics/Graphics_Support.h"
+#include "Files/Graphics/Graphics_VertexBuffer.h"
+#include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Runner/Runner_CommandLine.h"
@@ -109,6 +111,7 @@ void FunctionGroup_Register(FunctionGroup group) {
             break;
         case FunctionGroup::Buffers:
             Buffer_RegisterFunctions();
+            VertexBuffer_RegisterBuiltins();
             break;
         case FunctionGroup::Networking:
             Network_SetEventRunner(Run_NetworkEvent);
@@ -116,6 +119,7 @@ void FunctionGroup_Register(FunctionGroup group) {
             break;
         case FunctionGroup::Shaders:
             Shader_RegisterBuiltins();
+            VertexFormat_RegisterBuiltins();
             Steam_RegisterFunctions();
             Push_RegisterFunctions();
             break;

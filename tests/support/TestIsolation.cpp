@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Files/Graphics/Graphics_Primitive3D.h"
+#include "Files/Graphics/Graphics_VertexBuffer.h"
+#include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/VM/VM_Exec.h"
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
@@ -20,6 +23,7 @@
 #include "Files/Code/Code_Main.h"
 #include "Files/Code/Code_Object.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/Extension/Extension_Main.h"
 #include "Files/Function/Function_Dialogs.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Misc.h"
@@ -104,6 +108,7 @@ void ResetGlobalState() {
     Date_SetUseLocalTime(true);
     CameraManager_Free();
     Win32_ResetPaths();
+    Extension_Reset();
     Header_Reset();
     Timer_Reset();
     IO_Reset();
@@ -155,6 +160,9 @@ void ResetGlobalState() {
     Network_Reset();
     Async_ResetAll();
     Buffer_ResetAsync();
+    VertexBuffer_Reset();
+    Primitive3D_Reset();
+    VertexFormat_Reset();
     Buffer_DeleteAll();
     GameData_ClearFailure();
     DebugOverlay_Reset();

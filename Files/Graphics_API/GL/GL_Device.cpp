@@ -406,6 +406,7 @@ void CGLDevice::SetDefaultStates() {
     for (CGLTexture*& t : m_textures) t = nullptr;
     m_stream = nullptr;
     m_fvf = 0;
+    m_useDeclaration = false;
     m_dirty = kDirtyAll;
     m_dirtySamplers = 0xFFFFFFFFu;
 }
@@ -590,6 +591,36 @@ GrResult CGLDevice::Clear(uint32_t flags, uint32_t colour, float z, uint32_t ste
 
 GrResult CGLDevice::SetFVF(uint32_t fvf) {
     m_fvf = fvf;
+    m_useDeclaration = false;
+    return GR_OK;
+}
+
+namespace {
+class CGLVertexDeclaration final : public IGrVertexDeclaration {
+public:
+    std::vector<GrVertexElement> elements;
+};
+}  // namespace
+
+GrResult CGLDevice::CreateVertexDeclaration(const GrVertexElement* elements, IGrVertexDeclaration** declaration) {
+    *declaration = nullptr;
+    if (!elements) return GR_E_INVALIDCALL;
+    auto* made = new CGLVertexDeclaration;
+    for (const GrVertexElement* e = elements; e->stream != 0xFF; ++e) {
+        if (e->stream != 0 || e->type > GRDECLTYPE_UBYTE4) {
+            delete made;
+            return GR_E_INVALIDCALL;
+        }
+        made->elements.push_back(*e);
+    }
+    *declaration = made;
+    return GR_OK;
+}
+
+GrResult CGLDevice::SetVertexDeclaration(IGrVertexDeclaration* declaration) {
+    if (!declaration) return GR_E_INVALIDCALL;
+    m_declaration = static_cast<CGLVertexDeclaration*>(declaration)->elements;
+    m_useDeclaration = true;
     return GR_OK;
 }
 
@@ -762,6 +793,42 @@ bool CGLDevice::SetupAttributes(uint32_t fvf, uint32_t baseOffset, uint32_t stri
     return true;
 }
 
+bool CGLDevice::SetupDeclaration(uint32_t baseOffset, uint32_t stride) {
+    // The fixed inputs: position, normal, colour and the first texture coordinate. Other
+    // elements take up room in the vertex but feed nothing.
+    int32_t fed[4] = {-1, -1, -1, -1};
+    for (size_t i = 0; i < m_declaration.size(); ++i) {
+        const GrVertexElement& e = m_declaration[i];
+        int input = -1;
+        if (e.usage == GRDECLUSAGE_POSITION && e.usageIndex == 0) input = 0;
+        else if (e.usage == GRDECLUSAGE_NORMAL && e.usageIndex == 0) input = 1;
+        else if (e.usage == GRDECLUSAGE_COLOR && e.usageIndex == 0) input = 2;
+        else if (e.usage == GRDECLUSAGE_TEXCOORD && e.usageIndex == 0) input = 3;
+        if (input >= 0 && fed[input] < 0) fed[input] = int32_t(i);
+    }
+    if (fed[0] < 0) return false;
+    gl.BindVertexArray(m_vao);
+    static const float kDefaults[4][4] = {{0, 0, 0, 1}, {0, 0, 0, 0}, {1, 1, 1, 1}, {0, 0, 0, 1}};
+    for (int input = 0; input < 4; ++input) {
+        if (fed[input] < 0) {
+            gl.DisableVertexAttribArray(GLuint(input));
+            gl.VertexAttrib4f(GLuint(input), kDefaults[input][0], kDefaults[input][1], kDefaults[input][2],
+                              kDefaults[input][3]);
+            continue;
+        }
+        const GrVertexElement& e = m_declaration[size_t(fed[input])];
+        const void* at = reinterpret_cast<const void*>(uintptr_t(baseOffset) + e.offset);
+        gl.EnableVertexAttribArray(GLuint(input));
+        if (e.type == GRDECLTYPE_D3DCOLOR)
+            gl.VertexAttribPointer(GLuint(input), GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride), at);
+        else if (e.type == GRDECLTYPE_UBYTE4)
+            gl.VertexAttribPointer(GLuint(input), 4, GL_UNSIGNED_BYTE, GL_FALSE, GLsizei(stride), at);
+        else
+            gl.VertexAttribPointer(GLuint(input), GLint(e.type) + 1, GL_FLOAT, GL_FALSE, GLsizei(stride), at);
+    }
+    return true;
+}
+
 GrResult CGLDevice::Draw(int32_t type, uint32_t first, uint32_t primitiveCount) {
     GLenum mode = PrimitiveMode(type);
     if (mode == GL_INVALID_ENUM) return GR_E_INVALIDCALL;
@@ -774,7 +841,7 @@ GrResult CGLDevice::DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t p
     if (!m_stream || m_stream->IsLocked() || m_streamStride == 0 || primitiveCount == 0) return GR_E_INVALIDCALL;
     ApplyState();
     gl.BindBuffer(GL_ARRAY_BUFFER, m_stream->Name());
-    if (!SetupAttributes(m_fvf, m_streamOffset, m_streamStride)) return GR_E_INVALIDCALL;
+    if (!SetupInputs(m_streamOffset, m_streamStride)) return GR_E_INVALIDCALL;
     return Draw(type, startVertex, primitiveCount);
 }
 
@@ -785,7 +852,7 @@ GrResult CGLDevice::DrawPrimitiveUP(int32_t type, uint32_t primitiveCount, const
     size_t bytes = size_t(VertexCount(type, primitiveCount)) * stride;
     gl.BindBuffer(GL_ARRAY_BUFFER, m_userBuffer);
     gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_STREAM_DRAW);
-    if (!SetupAttributes(m_fvf, 0, stride)) return GR_E_INVALIDCALL;
+    if (!SetupInputs(0, stride)) return GR_E_INVALIDCALL;
     GrResult r = Draw(type, 0, primitiveCount);
     // Drawing from memory leaves no stream source behind.
     m_stream = nullptr;

@@ -216,6 +216,8 @@ public:
     GrResult CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool,
                                 IGrVertexBuffer** buffer) override;
     GrResult SetFVF(uint32_t fvf) override;
+    GrResult CreateVertexDeclaration(const GrVertexElement* elements, IGrVertexDeclaration** declaration) override;
+    GrResult SetVertexDeclaration(IGrVertexDeclaration* declaration) override;
     GrResult SetStreamSource(uint32_t stream, IGrVertexBuffer* buffer, uint32_t offset, uint32_t stride) override;
     GrResult DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t primitiveCount) override;
     GrResult DrawPrimitiveUP(int32_t type, uint32_t primitiveCount, const void* data, uint32_t stride) override;
@@ -283,6 +285,10 @@ private:
     void ApplyState();
     void ApplySamplers();
     bool SetupAttributes(uint32_t fvf, uint32_t baseOffset, uint32_t stride);
+    bool SetupDeclaration(uint32_t baseOffset, uint32_t stride);
+    bool SetupInputs(uint32_t baseOffset, uint32_t stride) {
+        return m_useDeclaration ? SetupDeclaration(baseOffset, stride) : SetupAttributes(m_fvf, baseOffset, stride);
+    }
     GrResult Draw(int32_t type, uint32_t first, uint32_t primitiveCount);
 
     std::shared_ptr<GLContextLife> m_life;
@@ -319,6 +325,9 @@ private:
     GLuint m_vao = 0;
     GLuint m_userBuffer = 0;  // holds the vertices of DrawPrimitiveUP
     uint32_t m_fvf = 0;
+    // The selected declaration's elements, copied so that releasing it leaves nothing dangling.
+    std::vector<GrVertexElement> m_declaration;
+    bool m_useDeclaration = false;  // in place of m_fvf
     CGLVertexBuffer* m_stream = nullptr;
     uint32_t m_streamOffset = 0, m_streamStride = 0;
     CGLTexture* m_textures[kGrTextureStages] = {};
