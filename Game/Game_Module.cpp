@@ -43,6 +43,15 @@ QVL_FUNCTION(qvl_Object_obj_Game_Draw_0);
 QVL_FUNCTION(qvl_Object_obj_Game_KeyRelease_27);
 QVL_FUNCTION(qvl_Object_obj_Game_Draw_77);
 QVL_FUNCTION(qvl_Object_obj_Game_Draw_64);
+QVL_FUNCTION(qvl_Object_obj_Pause_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Pause_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_Pause_Draw_64);
+QVL_FUNCTION(qvl_Object_obj_Pause_KeyRelease_27);
+QVL_FUNCTION(qvl_Object_obj_Pause_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Steam_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Steam_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Steam_Draw_64);
+QVL_FUNCTION(qvl_Object_obj_Steam_Draw_0);
 
 namespace {
 CodeFunction const kFunctions[kCodeCount] = {
@@ -53,6 +62,10 @@ CodeFunction const kFunctions[kCodeCount] = {
     qvl_Object_obj_Mouse_Create_0,    qvl_Object_obj_Mouse_Step_0,      qvl_Object_obj_Mouse_Draw_0,
     qvl_Object_obj_Mouse_Draw_64,     qvl_Object_obj_Game_Create_0, qvl_Object_obj_Game_Alarm_0, qvl_Object_obj_Game_Alarm_1, qvl_Object_obj_Game_Alarm_2, qvl_Object_obj_Game_Alarm_3, qvl_Object_obj_Game_Step_0, qvl_Object_obj_Game_Keyboard_45, qvl_Object_obj_Game_Other_5, qvl_Object_obj_Game_Draw_0, qvl_Object_obj_Game_KeyRelease_27,
     qvl_Object_obj_Game_Draw_77,      qvl_Object_obj_Game_Draw_64,
+    qvl_Object_obj_Pause_Create_0,    qvl_Object_obj_Pause_Alarm_0,     qvl_Object_obj_Pause_Draw_64,
+    qvl_Object_obj_Pause_KeyRelease_27, qvl_Object_obj_Pause_Draw_0,
+    qvl_Object_obj_Steam_Create_0,    qvl_Object_obj_Steam_Step_0,      qvl_Object_obj_Steam_Draw_64,
+    qvl_Object_obj_Steam_Draw_0,
 };
 }  // namespace
 

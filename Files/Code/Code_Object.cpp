@@ -114,6 +114,7 @@ struct MarkWalk {
             o->mark_stamp = pass;
             if (markBytes && o->registry_index >= 0 && o->registry_index < length) markBytes[o->registry_index] = 1;
             if (o->prototype) objects.push_back(o->prototype);
+            if (o->outer_scope) objects.push_back(o->outer_scope);
             if (o->members) {
                 int32_t cursor = -1, key;
                 while (ScriptValue* cell = o->members->NextEntry(&cursor, &key)) Value(cell);
@@ -414,6 +415,8 @@ TZObjectBase* TZObjectBase_New(int32_t slotCount, uint32_t kind, bool withSlotAr
         object->slot_count = slotCount;
         object->new_value_kind = kind;
         object->constructed = 0;
+        // An object pooled before the runtime switch was read still needs its member table.
+        if (!object->variables && Code_UsesScriptObjects()) object->variables = new CVariableList();
     } else {
         object = new TZObjectBase(slotCount, kind);
     }
@@ -437,6 +440,11 @@ void TZObjectBase_Free(TZObjectBase* object) {
     if (object->variables && object->variables->count > 0) object->variables->Reset();
     object->prototype = nullptr;
     object->frame_link = nullptr;
+    object->object_flags = 1;
+    object->class_name = nullptr;
+    object->object_kind = 0;
+    object->get_own_property = nullptr;
+    object->outer_scope = nullptr;
     object->pool_next = g_pool;
     g_pool = object;
     ++g_poolCount;

@@ -102,6 +102,14 @@ public:
     int32_t runtime_word = 0;
     MemberMap* members = nullptr;
 
+    // The script object runtime's own words: class name, object kind (0 plain, 1 game instance,
+    // 2 accessor pair), the routine that answers one own property, and the enclosing scope of a
+    // call's local-variable object.
+    const char* class_name = nullptr;
+    int32_t object_kind = 0;
+    void (*get_own_property)(TZObjectBase* object, ScriptValue* out, const char* name) = nullptr;
+    TZObjectBase* outer_scope = nullptr;
+
 private:
     ScriptValue* PrepareMember(const char* name);
 };

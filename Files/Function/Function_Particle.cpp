@@ -7,6 +7,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Particle/Particle_Effects.h"
 #include "Files/Particle/Particle_Main.h"
+#include "Files/Room/Room_Layers.h"
 #include "Files/Run/Run_Loop.h"
 
 namespace {
@@ -134,14 +135,13 @@ PARTICLE_BUILTIN(F_PartSystemCreate) {
     Number(result, ParticleSystem_Create(-1, true));
 }
 
-// Rooms have no layers yet, so no layer named by text or id is ever found.
+// A layer of the layer functions' target room, by name when the argument is a text, else by id.
 bool FindLayer(ScriptValue* args, int n, int32_t* id) {
-    if (Value_Kind(&args[n]) == VALUE_STRING)
-        (void)Arg_String(args, n);
-    else
-        (void)Arg_Int32(args, n);
-    *id = -1;
-    return false;
+    CRoom* room = Room_GetTarget();
+    CLayer* layer = Value_Kind(&args[n]) == VALUE_STRING ? Layer_FindByName(room, Arg_String(args, n))
+                                                         : Layer_FindById(room, Arg_Int32(args, n));
+    *id = layer ? layer->id : -1;
+    return layer != nullptr;
 }
 
 PARTICLE_BUILTIN(F_PartSystemCreateLayer) {
@@ -160,11 +160,7 @@ PARTICLE_BUILTIN(F_PartSystemLayer) {
     Number(result, -1);
     NEEDS(2);
     int32_t layer;
-    const bool found = FindLayer(args, 1, &layer);
-    const int32_t system = Arg_Int32(args, 0);
-    // A found layer would take the system; none can be found yet.
-    (void)found;
-    (void)system;
+    if (FindLayer(args, 1, &layer)) ParticleSystem_SetLayer(Arg_Int32(args, 0), layer);
 }
 
 template <void (*Operation)(int32_t)>

@@ -29,6 +29,8 @@ struct FrameDrawHooks {
     float (*particleMaxDepth)() = nullptr;
     float (*particleMaxDepthBelow)(float depth) = nullptr;
     void (*particleDrawAtDepth)(float depth) = nullptr;
+    // A particle system placed on a layer, drawn with its layer.
+    void (*particleDrawSystem)(int32_t system) = nullptr;
 };
 void Frame_SetDrawHooks(const FrameDrawHooks& hooks);
 const FrameDrawHooks& Frame_GetDrawHooks();

@@ -143,8 +143,10 @@ void DrawElement(const CLayer* layer, const CLayerElement* e, const DrawRect& re
                         e->yscale, e->blend & 0xFFFFFF, e->alpha);
             break;
         }
+        case kLayerElementParticles:
+            if (Frame_GetDrawHooks().particleDrawSystem) Frame_GetDrawHooks().particleDrawSystem(e->system);
+            break;
         default:
-            // Particle systems draw themselves in their own pass.
             break;
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Files/Code/Code_Main.h"
+#include "Files/Javascript/JS_Helpers.h"
 #include "Files/Javascript/JS_Text.h"
 
 namespace {
@@ -119,16 +120,11 @@ double JS_StringToNumber(const char* text) {
 
 int F_JS_ToPrimitive(ScriptValue* result, const ScriptValue* value, int hint) {
     (void)hint;
+    if (JS_IsPrimitive(value)) {
+        Value_CopyAssign(result, value);
+        return kJSStatusOk;
+    }
     switch (Value_Kind(value)) {
-        case VALUE_REAL:
-        case VALUE_STRING:
-        case VALUE_UNDEFINED:
-        case VALUE_INT32:
-        case VALUE_INT64:
-        case VALUE_NULL:
-        case VALUE_BOOL:
-            Value_CopyAssign(result, value);
-            return kJSStatusOk;
         case VALUE_OBJECT:
             // An object's default value needs its "valueOf" and "toString" methods, which come with
             // the object runtime; until then no object converts.

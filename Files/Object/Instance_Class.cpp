@@ -2,7 +2,9 @@
 
 #include <cstddef>
 
+#include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Variable.h"
+#include "Files/Javascript/JS_Object.h"
 #include "Files/Object/Instance_IdMap.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Pass.h"
@@ -62,6 +64,10 @@ CInstance::CInstance(float px, float py, int32_t instanceId, int32_t objectIndex
     y = ystart = yprevious = py;
     id = instanceId;
     registry_index = ObjectRegistry_Add(this);
+    if (Code_UsesScriptObjects()) {
+        object_kind = kObjectKindInstance;
+        JS_AddBuiltinAccessors(this);
+    }
     constructed = 1;
 }
 

@@ -195,6 +195,7 @@ void Particle_InstallDrawHooks() {
     hooks.particleMaxDepth = ParticleSystem_MaxDepth;
     hooks.particleMaxDepthBelow = ParticleSystem_MaxDepthBelow;
     hooks.particleDrawAtDepth = ParticleSystem_DrawAtDepth;
+    hooks.particleDrawSystem = ParticleSystem_DrawIfAutomatic;
     Frame_SetDrawHooks(hooks);
 }
 
@@ -228,12 +229,12 @@ void Particle_Free() {
     for (const EmbeddedImagePair*& image : g_shapes.embedded) image = nullptr;
 }
 
-void Particle_RoomEnd(CRoom*) {
+void Particle_RoomEnd(CRoom* room) {
     // Systems of the layer format that do not outlive their room go with it.
     for (int32_t i = 0; i < ParticleSystem_Count(); ++i) {
         ParticleSystem* s = ParticleSystem_Get(i);
         if (!s) continue;
-        s->layerElement = -1;
+        ParticleSystem_LeaveLayer(s, room);
         if (s->destroyAtRoomEnd) ParticleSystem_Destroy(i);
     }
 }

@@ -11,3 +11,8 @@ inline float Particle_Triangle(float p) { return (p > 2 ? 4 - p : p) - 1; }
 
 // Degrees to radians with pi as the 32-bit real.
 constexpr double kParticleDegToRad = double(3.1415927f) / 180.0;
+
+class CRoom;
+struct ParticleSystem;
+// The system's layer element taken out of the room (an automatic layer left empty goes too).
+void ParticleSystem_LeaveLayer(ParticleSystem* s, CRoom* room);

@@ -68,6 +68,8 @@ void ParticleSystem_SetDepth(int32_t index, float depth);
 void ParticleSystem_SetPosition(int32_t index, float x, float y);
 void ParticleSystem_SetAutomaticUpdate(int32_t index, bool on);
 void ParticleSystem_SetAutomaticDraw(int32_t index, bool on);
+// Moves the system onto the layer (by id) of the target room; only in games of the layer format.
+void ParticleSystem_SetLayer(int32_t index, int32_t layer);
 int32_t ParticleSystem_GetLayer(int32_t index);
 void ParticleSystem_CreateParticles(int32_t index, float x, float y, int32_t type, int32_t n);
 // The last particle made, or null.
@@ -114,5 +116,7 @@ void Particle_InstallDrawHooks();
 // ---- rooms and the effects ---------------------------------------------------------------
 // The effect systems' particles, removed at every room start.
 void Effect_ClearParticles();
-// The systems let go of the room's layers at room end.
+// Room start gives every system without a place an element on its layer or at its depth;
+// room end takes the elements away again.
+void Particle_RoomStart(CRoom* room);
 void Particle_RoomEnd(CRoom* room);

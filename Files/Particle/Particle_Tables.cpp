@@ -8,6 +8,8 @@
 #include "Files/Base/Console.h"
 #include "Files/Particle/Particle_Internal.h"
 #include "Files/Particle/Particle_Main.h"
+#include "Files/Room/Room_Class.h"
+#include "Files/Room/Room_Layers.h"
 
 namespace {
 
@@ -246,28 +248,83 @@ int32_t ParticleSystem_Count() { return int32_t(g_systems.size()); }
 
 bool ParticleSystem_Exists(int32_t index) { return ParticleSystem_Get(index) != nullptr; }
 
+namespace {
+
+// A system's element on the automatic layer of the depth in the current room (made when missing);
+// the element id, or -1 when it could not be placed.
+int32_t PlaceOnAutomaticLayer(int32_t system, int32_t depth) {
+    CLayerElement* e = Layer_NewParticleElement();
+    e->system = system;
+    const int32_t id = Layer_AddElementAtDepth(Room_GetCurrent(), depth, e, true, true);
+    if (id == -1) Layer_GiveBackElement(e);
+    return id;
+}
+
+// The system's element on the layer of the current room; -1 when the layer refuses it.
+int32_t PlaceOnLayer(int32_t system, CLayer* layer) {
+    CLayerElement* e = Layer_NewParticleElement();
+    e->system = system;
+    const int32_t id = Layer_AddElement(Room_GetCurrent(), layer, e, true);
+    if (id == -1) Layer_GiveBackElement(e);
+    return id;
+}
+
+void RemoveElement(ParticleSystem* s) { ParticleSystem_LeaveLayer(s, Room_GetCurrent()); }
+
+}  // namespace
+
+void ParticleSystem_LeaveLayer(ParticleSystem* s, CRoom* room) {
+    if (s->layerElement != -1 && room) Layer_RemoveElementById(room, s->layerElement, true, false);
+    s->layerElement = -1;
+}
+
 int32_t ParticleSystem_Create(int32_t layer, bool persistent) {
-    // Rooms of the layer format would hold the system as a layer element, on the named layer or
-    // on an automatic one; rooms have no layers yet, so a named layer is never found.
-    if (Game_IsNewFormat() && layer != -1) return -1;
+    int32_t element = -1;
+    CLayer* target = nullptr;
+    if (Game_IsNewFormat()) {
+        CRoom* current = Room_GetCurrent();
+        if (!current) return -1;
+        if (layer == -1) {
+            element = PlaceOnAutomaticLayer(-1, 0);
+        } else {
+            CRoom* room = Room_GetTarget();
+            if (!room) return -1;
+            target = Layer_FindById(room, layer);
+            if (!target) return -1;
+            element = room == current ? PlaceOnLayer(-1, target) : PlaceOnAutomaticLayer(-1, 0);
+        }
+        if (element == -1) return -1;
+    }
     size_t slot = 0;
     while (slot < g_systems.size() && g_systems[slot]) ++slot;
     if (slot == g_systems.size()) g_systems.emplace_back();
     g_systems[slot] = std::make_unique<ParticleSystem>();
     const auto index = int32_t(slot);
     ParticleSystem_Clear(index);
-    if (Game_IsNewFormat()) g_systems[slot]->destroyAtRoomEnd = !persistent;
+    if (Game_IsNewFormat()) {
+        ParticleSystem* s = g_systems[slot].get();
+        s->layerElement = element;
+        if (CLayerElement* e = Layer_GetElement(Room_GetCurrent(), element, nullptr)) e->system = index;
+        s->destroyAtRoomEnd = !persistent;
+        if (target) {
+            s->layer = target->id;
+            s->depth = float(target->depth);
+        }
+    }
     return index;
 }
 
 void ParticleSystem_Clear(int32_t index) {
     ParticleSystem* s = ParticleSystem_Get(index);
     if (!s) return;
+    if (Game_IsNewFormat()) RemoveElement(s);
     *s = ParticleSystem{};
 }
 
 void ParticleSystem_Destroy(int32_t index) {
-    if (ParticleSystem_Exists(index)) g_systems[size_t(index)].reset();
+    if (!ParticleSystem_Exists(index)) return;
+    ParticleSystem_Clear(index);
+    g_systems[size_t(index)].reset();
 }
 
 void ParticleSystem_DestroyAll() {
@@ -280,7 +337,32 @@ void ParticleSystem_SetDrawOrder(int32_t index, bool oldestFirst) {
 }
 
 void ParticleSystem_SetDepth(int32_t index, float depth) {
-    if (ParticleSystem* s = ParticleSystem_Get(index)) s->depth = depth;
+    ParticleSystem* s = ParticleSystem_Get(index);
+    if (!s) return;
+    s->depth = depth;
+    if (!Game_IsNewFormat()) return;
+    RemoveElement(s);
+    s->layer = -1;
+    s->layerElement = PlaceOnAutomaticLayer(index, int32_t(depth));
+}
+
+void ParticleSystem_SetLayer(int32_t index, int32_t layer) {
+    ParticleSystem* s = ParticleSystem_Get(index);
+    if (!s || !Game_IsNewFormat()) return;
+    RemoveElement(s);
+    s->layer = layer;
+    CRoom* room = Room_GetTarget();
+    CLayer* target = Layer_FindById(room, layer);
+    if (target && room == Room_GetCurrent()) s->layerElement = PlaceOnLayer(index, target);
+}
+
+void Particle_RoomStart(CRoom* room) {
+    for (int32_t i = 0; i < ParticleSystem_Count(); ++i) {
+        ParticleSystem* s = ParticleSystem_Get(i);
+        if (!s || s->layerElement != -1) continue;
+        CLayer* layer = s->layer != -1 ? Layer_FindById(room, s->layer) : nullptr;
+        s->layerElement = layer ? PlaceOnLayer(i, layer) : PlaceOnAutomaticLayer(i, int32_t(s->depth));
+    }
 }
 
 void ParticleSystem_SetPosition(int32_t index, float x, float y) {

@@ -248,6 +248,7 @@ void Run_RoomStart(int32_t n, bool gameStart) {
     }
 
     Layer_RoomStart(room);
+    if (Layer_Mode()) Particle_RoomStart(room);
     Window_SizeToRoom();
 
     TakeOverCarried(room);

@@ -53,6 +53,7 @@ constexpr double pt_shape_ring = 6;
 constexpr double pt_shape_smoke = 12;
 constexpr double ag_sounds = 1;
 constexpr double ag_music = 2;
+constexpr double fnt_Menu = 6;
 
 QVL_FUNCTION(qvl_Script_game_init);
 QVL_FUNCTION(qvl_Script_load_game);
@@ -66,6 +67,7 @@ QVL_FUNCTION(qvl_Script_text_hints);
 QVL_FUNCTION(qvl_Script_scr_Hints);
 QVL_FUNCTION(qvl_Script_console_check);
 QVL_FUNCTION(qvl_Script_draw_text_shadow);
+QVL_FUNCTION(qvl_Script_game_pause);
 QVL_FUNCTION(qvl_Script_translate);
 QVL_FUNCTION(qvl_Script_scr_KeyString);
 QVL_FUNCTION(qvl_Script_camera_shake);

@@ -35,7 +35,22 @@
     X(surface_reset_target) X(mouse_check_button) X(abs) X(draw_set_font) X(draw_set_halign) X(draw_text)     \
     X(draw_text_transformed) X(steam_is_screenshot_requested) X(steam_send_screenshot) X(physics_pause_enable)
 
-#define QVL_ALL_BUILTINS(X) QVL_BUILTINS(X) QVL_LATER_BUILTINS(X) QVL_CONTROLLER_BUILTINS(X)
+
+// Built-ins of the pause screen.
+#define QVL_PAUSE_BUILTINS(X)                                                                                 \
+    X(instance_deactivate_all) X(instance_activate_object) X(instance_activate_region) X(instance_activate_all) \
+    X(sprite_create_from_surface) X(sprite_delete)
+
+// Built-ins of the storefront glue and its gamepad mapping.
+#define QVL_STEAM_BUILTINS(X)                                                                             \
+    X(steam_initialised) X(steam_stats_ready) X(steam_current_game_language) X(steam_get_achievement)      \
+    X(steam_set_achievement) X(joystick_exists) X(joystick_xpos) X(joystick_ypos) X(joystick_zpos)          \
+    X(joystick_rpos) X(joystick_upos) X(joystick_vpos) X(joystick_check_button) X(keyboard_key_press)       \
+    X(keyboard_key_release) X(display_mouse_get_x) X(display_mouse_get_y) X(display_mouse_set)              \
+    X(event_perform)
+
+#define QVL_ALL_BUILTINS(X) QVL_BUILTINS(X) QVL_LATER_BUILTINS(X) QVL_CONTROLLER_BUILTINS(X) \
+    QVL_PAUSE_BUILTINS(X) QVL_STEAM_BUILTINS(X)
 
 // The built-in variables the code reads and writes.
 #define QVL_BUILTIN_VARIABLES(X)                                                                         \

@@ -36,7 +36,16 @@ namespace game {
     X(obj_Game_Draw, "qvl_Object_obj_Game_Draw_0")           \
     X(obj_Game_KeyEscape, "qvl_Object_obj_Game_KeyRelease_27") \
     X(obj_Game_PostDraw, "qvl_Object_obj_Game_Draw_77")     \
-    X(obj_Game_DrawGUI, "qvl_Object_obj_Game_Draw_64")
+    X(obj_Game_DrawGUI, "qvl_Object_obj_Game_Draw_64")      \
+    X(obj_Pause_Create, "qvl_Object_obj_Pause_Create_0")      \
+    X(obj_Pause_Alarm0, "qvl_Object_obj_Pause_Alarm_0")       \
+    X(obj_Pause_DrawGUI, "qvl_Object_obj_Pause_Draw_64")      \
+    X(obj_Pause_KeyReleaseEscape, "qvl_Object_obj_Pause_KeyRelease_27") \
+    X(obj_Pause_Draw, "qvl_Object_obj_Pause_Draw_0")         \
+    X(obj_Steam_Create, "qvl_Object_obj_Steam_Create_0")      \
+    X(obj_Steam_Step, "qvl_Object_obj_Steam_Step_0")          \
+    X(obj_Steam_DrawGUI, "qvl_Object_obj_Steam_Draw_64")      \
+    X(obj_Steam_Draw, "qvl_Object_obj_Steam_Draw_0")
 
 enum Code : int32_t {
 #define GAME_CODE_ENUM(name, trace) code_##name,

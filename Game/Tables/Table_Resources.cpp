@@ -39,6 +39,21 @@ constexpr ObjectEvent kMouseEvents[] = {
     {kEventDraw, 64, code_obj_Mouse_DrawGUI},
 };
 
+constexpr ObjectEvent kPauseEvents[] = {
+    {kEventCreate, 0, code_obj_Pause_Create},
+    {kEventAlarm, 0, code_obj_Pause_Alarm0},
+    {kEventDraw, 64, code_obj_Pause_DrawGUI},
+    {kEventKeyRelease, 27, code_obj_Pause_KeyReleaseEscape},
+    {kEventDraw, 0, code_obj_Pause_Draw},
+};
+
+constexpr ObjectEvent kSteamEvents[] = {
+    {kEventCreate, 0, code_obj_Steam_Create},
+    {kEventStep, 0, code_obj_Steam_Step},
+    {kEventDraw, 64, code_obj_Steam_DrawGUI},
+    {kEventDraw, 0, code_obj_Steam_Draw},
+};
+
 constexpr int32_t spr_Controller = 444;
 constexpr int32_t spr_Mouse = 768;
 
@@ -46,7 +61,36 @@ constexpr int32_t spr_Mouse = 768;
 // Objects whose records are filled in: index, name, sprite, depth, visible, persistent, events.
 const ObjectRecord kFilled[] = {
     {obj::obj_Init, "obj_Init", spr_Controller, -99, true, false, EVENTS(kInitEvents)},
-    {obj::obj_Steam, "obj_Steam", spr_Controller, 0, true, true, nullptr, 0},
+    {obj::obj_Steam, "obj_Steam", spr_Controller, -999, false, true, EVENTS(kSteamEvents)},
+    {obj::obj_Pause, "obj_Pause", spr_Controller, -100000, true, false, EVENTS(kPauseEvents)},
+    // The pause menu's objects; what each shows and does comes with the menus.
+    {obj::obj_BtnUnpause, "obj_BtnUnpause", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_BtnRetryPause, "obj_BtnRetryPause", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_BtnQuitMission, "obj_BtnQuitMission", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_BtnControls1, "obj_BtnControls1", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_BtnControls2, "obj_BtnControls2", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_BtnControls3, "obj_BtnControls3", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_BtnControls4, "obj_BtnControls4", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_BtnControls5, "obj_BtnControls5", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_BtnControls6, "obj_BtnControls6", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_BtnControls7, "obj_BtnControls7", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_BtnControls8, "obj_BtnControls8", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_BtnBack2, "obj_BtnBack2", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_BtnControls9, "obj_BtnControls9", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_BtnControls, "obj_BtnControls", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_BtnGame1, "obj_BtnGame1", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_BtnGame2, "obj_BtnGame2", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_BtnGame3, "obj_BtnGame3", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_BtnGame4, "obj_BtnGame4", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_BtnGame, "obj_BtnGame", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_Audio1, "obj_Audio1", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_Slider1, "obj_Slider1", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_Audio2, "obj_Audio2", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_Slider2, "obj_Slider2", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_BtnQuitMenu, "obj_BtnQuitMenu", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_BtnAudio, "obj_BtnAudio", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_BtnExitGame, "obj_BtnExitGame", -1, -100002, true, false, nullptr, 0},
+    {obj::obj_ShowStats, "obj_ShowStats", -1, -100002, true, false, nullptr, 0},
     {obj::obj_Mouse, "obj_Mouse", spr_Mouse, -9999999, true, true, EVENTS(kMouseEvents)},
     {obj::obj_RoomFade, "obj_RoomFade", spr_Controller, -9999999, true, true, EVENTS(kRoomFadeEvents)},
     {obj::obj_Game, "obj_Game", spr_Controller, -100000, true, false, EVENTS(kGameEvents)},
@@ -76,6 +120,8 @@ const SpriteRecord kSprites[] = {
     {4, "spr_Car1Door", 250, 250, 0, 0, 1, ArtKind::Vehicle},
     {5, "spr_Car1Mask", 500, 500, 250, 250, 1, ArtKind::Vehicle},
     {444, "spr_Controller", 64, 64, 0, 0, 1, ArtKind::Controller},
+    {520, "spr_PauseBG", 640, 1080, 0, 0, 1, ArtKind::Interface},
+    {521, "spr_StatsBG", 600, 400, 0, 0, 1, ArtKind::Interface},
     {611, "spr_WantedLeft", 64, 64, 0, 0, 1, ArtKind::Interface},
     {612, "spr_WantedRight", 64, 64, 0, 0, 1, ArtKind::Interface},
     {700, "spr_Explo1", 16, 16, 8, 8, 1, ArtKind::Effect},

@@ -209,6 +209,27 @@ constexpr qvl::GameVar com{344};
 constexpr qvl::GameVar inp{345};
 constexpr qvl::GameVar AIpathspeed{346};
 constexpr qvl::GameVar Throw{347};
+// The pause controller.
+constexpr qvl::GameVar MenuShown{520};
+constexpr qvl::GameVar xv{521};
+constexpr qvl::GameVar yv{522};
+constexpr qvl::GameVar btn{523};
+constexpr qvl::GameVar _screen{525};
+constexpr qvl::GameVar GS3{526};
+constexpr qvl::GameVar GS4{527};
+constexpr qvl::GameVar GUIScale2{528};
+// The storefront glue.
+constexpr qvl::GameVar steamlanguage{529};
+constexpr qvl::GameVar chal1{530};
+constexpr qvl::GameVar chal2{531};
+constexpr qvl::GameVar chal3{532};
+constexpr qvl::GameVar posters{533};
+constexpr qvl::GameVar side{534};
+constexpr qvl::GameVar after{536};
+constexpr qvl::GameVar Controller{537};
+constexpr qvl::GameVar type{538};
+constexpr qvl::GameVar mx{539};
+constexpr qvl::GameVar my{540};
 constexpr qvl::GameVar raw_y{659};
 constexpr qvl::GameVar raw_x{660};
 constexpr qvl::GameVar check{661};

@@ -29,6 +29,8 @@
 #include "Files/Function/Function_Sound.h"
 #include "Files/Function/Tazu_Input.h"
 #include "Files/IO/IO_Main.h"
+#include "Files/Sprite/Sprite_Functions.h"
+#include "Files/Steam/Steam_Main.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Code/Code_Pending.h"
@@ -214,7 +216,8 @@ protected:
                                     {"part_system_create", Particle_RegisterFunctions},
                                     {"keyboard_check", InteractionFunctions_Register},
                                     {"steam_is_screenshot_requested", Steam_RegisterFunctions},
-                                    {"physics_pause_enable", Physics_RegisterFunctions}};
+                                    {"physics_pause_enable", Physics_RegisterFunctions},
+                                    {"sprite_create_from_surface", Sprite_RegisterFunctions}};
     test::LoadedGame game;
     Writer::CGameDataWriter file;
 };

@@ -49,6 +49,10 @@ INSTANTIATE_TEST_SUITE_P(Rooms, GameMouseRooms,
 TEST_F(GameMouse, AnOverlayTurnsTheCrosshairIntoTheArrowUntilItGoes) {
     Place(game::obj::obj_Pause, 0, 0, game::rm::rm_Game);
     CInstance* mouse = StartIn(game::rm::rm_Game);
+    // The pause screen draws with the window size that start-up works out.
+    Variable_GlobalSet(GlobalId("RW"), kArrayNoIndex, qvl::Value(1920).Raw());
+    Variable_GlobalSet(GlobalId("RH"), kArrayNoIndex, qvl::Value(1080).Raw());
+    Variable_GlobalSet(GlobalId("Resolution"), kArrayNoIndex, qvl::Value(0).Raw());
     Frames(1);
     EXPECT_DOUBLE_EQ(Var(mouse, "sprite_index").Real(), kArrow);
     CInstance* pause = First(game::obj::obj_Pause);

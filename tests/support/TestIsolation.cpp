@@ -31,6 +31,9 @@
 #include "Files/Function/Tazu_Functions.h"
 #include "Files/Graphics/Graphics_DebugOverlay.h"
 #include "Files/Function/Function_Sound.h"
+#include "Files/Javascript/JS_Date.h"
+#include "Files/Javascript/JS_Exception.h"
+#include "Files/Javascript/JS_Object.h"
 #include "Files/Sound/Sound_Legacy.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Sound_Main.h"
@@ -110,6 +113,9 @@ void ResetGlobalState() {
     Win32_ResetPaths();
     Extension_Reset();
     Header_Reset();
+    JS_Object_Reset();
+    JS_Exception_Reset();
+    Date_Reset();
     Timer_Reset();
     IO_Reset();
     Run_ResetPending();

@@ -1,0 +1,35 @@
+// Script exceptions of the object runtime: the value being thrown with its pending and unwinding
+// flags, the Error objects of the standard kinds, and the routines native code throws with.
+#pragma once
+
+#include "Files/Code/Code_Value.h"
+
+class TZObjectBase;
+
+enum JSErrorKind { kJSError, kJSEvalError, kJSRangeError, kJSReferenceError, kJSSyntaxError, kJSTypeError, kJSURIError, kJSErrorKindCount };
+
+const char* JS_ErrorKindName(JSErrorKind kind);
+// The prototype object of a kind, set when the built-in objects are made (null before).
+TZObjectBase* JS_ErrorPrototype(JSErrorKind kind);
+void JS_SetErrorPrototype(JSErrorKind kind, TZObjectBase* prototype);
+
+// Builds an Error object into result; argument 0, when given, is its message.
+void JS_NewErrorObject(const char* kindName, TZObjectBase* prototype, ScriptValue* result, CInstance* self,
+                       CInstance* other, int argc, ScriptValue* args);
+
+// Throws a new Error object of the kind with the message. The caller returns its own status.
+void JS_ThrowTypeError(const char* message);
+void JS_ThrowSyntaxError(const char* message);
+void JS_ThrowRangeError(const char* message);
+void JS_ThrowReferenceError(const char* message);
+// Makes value the exception being thrown and marks it pending.
+void JS_Throw(const ScriptValue* value);
+
+const ScriptValue* JS_ExceptionValue();
+bool JS_ExceptionPending();
+bool JS_ExceptionUnwinding();
+void JS_SetExceptionUnwinding(bool unwinding);
+// Ends the handling of the current exception.
+void JS_FinishCatch();
+
+void JS_Exception_Reset();
