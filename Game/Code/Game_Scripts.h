@@ -68,5 +68,13 @@ QVL_FUNCTION(qvl_Script_scr_Hints);
 QVL_FUNCTION(qvl_Script_console_check);
 QVL_FUNCTION(qvl_Script_draw_text_shadow);
 QVL_FUNCTION(qvl_Script_game_pause);
+QVL_FUNCTION(qvl_Script_translate);
+QVL_FUNCTION(qvl_Script_scr_KeyString);
+QVL_FUNCTION(qvl_Script_camera_shake);
+QVL_FUNCTION(qvl_Script_clear_wanted);
+
+// The translation table's rows, in order (for checks of the table itself).
+int32_t TranslationRowCount();
+const char* TranslationKey(int32_t row);
 
 }  // namespace game

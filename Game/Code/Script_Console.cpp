@@ -86,14 +86,7 @@ QVL_FUNCTION(qvl_Script_console_check) {
     return result;
 }
 
-// The hint texts and their scheduling come with the game's translation table; until then the
-// controller's hint array keeps its empty entries and no hint is started.
-QVL_FUNCTION(qvl_Script_text_hints) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_text_hints");
-    Value_MakeReal(result, 0);
-    return result;
-}
-
+// Choosing the hint on show comes with the mission dialogue driver; until then no hint is started.
 QVL_FUNCTION(qvl_Script_scr_Hints) {
     Scope s(qvl_self, qvl_other, "qvl_Script_scr_Hints");
     Value_MakeReal(result, 0);

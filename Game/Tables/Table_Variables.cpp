@@ -111,6 +111,8 @@ const VariableRecord kInstanceVariables[] = {
     {211, "Height4"},
     {212, "val"},
     {213, "Depth"},
+    {228, "Shake"},
+    {229, "Shake2"},
     {235, "play"},
     {247, "fade"},
     {248, "scale"},

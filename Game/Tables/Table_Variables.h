@@ -127,6 +127,8 @@ constexpr qvl::GameVar Height5{210};
 constexpr qvl::GameVar Height4{211};
 constexpr qvl::GameVar val{212};
 constexpr qvl::GameVar Depth{213};
+constexpr qvl::GameVar Shake{228};
+constexpr qvl::GameVar Shake2{229};
 constexpr qvl::GameVar play{235};
 constexpr qvl::GameVar fade{247};
 constexpr qvl::GameVar scale{248};

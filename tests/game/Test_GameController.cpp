@@ -114,8 +114,8 @@ TEST_F(GameController, SetsItsStartValuesAndAlarms) {
     // The alarms: 500, 200, 5 and 60 steps.
     const int32_t alarms[] = {500, 200, 5, 60};
     for (int32_t n = 0; n < 4; ++n) EXPECT_TRUE(Var(controller, "alarm", n) == alarms[n]) << "alarm " << n;
-    // A thousand empty hint texts.
-    EXPECT_TRUE(Get(v::Hint, 0) == "");
+    // A thousand hint texts, empty where no hint is built.
+    EXPECT_TRUE(Get(v::Hint, 31) == "");
     EXPECT_TRUE(Get(v::Hint, 500) == "");
     EXPECT_TRUE(Get(v::Hint, 999) == "");
     EXPECT_EQ(errors.Take(), "");
@@ -313,6 +313,13 @@ TEST_F(GameController, RoomEndFreesWhatItMade) {
     Place(obj::obj_Game, 960, 540, rm::rm_Mission3);
     Place(obj::obj_Game, 960, 540, rm::rm_Game);
     file.Header().roomOrder = std::vector<int32_t>{rm::rm_Menu, rm::rm_Game, rm::rm_Mission3};
+    // The hint texts name the bound keys: the start bindings, as the game's start-up sets them.
+    beforeStart = [] {
+        const std::pair<const char*, double> keys[] = {{"KeyW", 87}, {"KeyA", 65}, {"KeyS", 83}, {"KeyD", 68},
+                                                       {"KeyInteract", 32}, {"KeyEnter", 69}, {"KeyQ", 81},
+                                                       {"KeyShift", 16}};
+        for (const auto& [name, code] : keys) SetGlobal(name, code);
+    };
     Start();
     const int32_t systems = LiveSystems(), grids = LiveGrids(), surfaces = LiveSurfaces();
     for (int n = 0; n < 50; ++n) {
