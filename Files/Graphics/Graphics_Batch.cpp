@@ -407,6 +407,8 @@ void batch_release_all() {
     b.head = b.tail = nullptr;
     b.current = nullptr;
     b.growing = nullptr;
+    // The next growing buffer starts small again, as it did for the first device.
+    b.growingCapacity = kInitialBytes;
     MemoryManager_Free(b.memory);
     b.memory = nullptr;
     b.memoryUsed = 0;

@@ -10,6 +10,7 @@
 #include "Files/Graphics/Graphics_VertexBuffer.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/VM/VM_Exec.h"
+#include "Files/Background/Background_Main.h"
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Constant.h"
@@ -139,6 +140,8 @@ void ResetGlobalState() {
     // The default font is made on first use with a texture page that a later test's texture
     // reset may have given to another image; a pending device reset belongs to its own test.
     Font_FreeDefault();
+    // A game loaded by an earlier test leaves its backgrounds; table tests count from empty.
+    Background_Free();
     Graphics_SetResetCountdown(0);
     // Pooled script objects keep the blocks of their variable lists until they are reused.
     TZObjectBase_FreePool();
