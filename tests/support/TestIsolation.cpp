@@ -140,8 +140,10 @@ void ResetGlobalState() {
     // The default font is made on first use with a texture page that a later test's texture
     // reset may have given to another image; a pending device reset belongs to its own test.
     Font_FreeDefault();
-    // A game loaded by an earlier test leaves its backgrounds; table tests count from empty.
+    // A game loaded by an earlier test leaves its backgrounds and fonts; table tests count from
+    // empty.
     Background_Free();
+    Font_FreeAll();
     Graphics_SetResetCountdown(0);
     // Pooled script objects keep the blocks of their variable lists until they are reused.
     TZObjectBase_FreePool();
