@@ -233,7 +233,9 @@ bool CRoom::LoadLayer(IBuffer* buffer) {
         e->height = in.S32();
         e->frame = in.F32();
         const int64_t cells = int64_t(e->width) * int64_t(e->height);
-        if (!in.ok || e->width < 0 || e->height < 0 || cells * 4 > in.Left()) {
+        // Each side fits in 31 bits, so the count does, but four bytes a cell may not: compare
+        // the count with what the rest of the data can hold instead.
+        if (!in.ok || e->width < 0 || e->height < 0 || cells > int64_t(in.Left()) / 4) {
             in.ok = false;
             Layer_GiveBackElement(e);
             break;
