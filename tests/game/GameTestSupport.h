@@ -15,6 +15,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Graphics/Graphics_ShaderTable.h"
 #include "Files/Code/Code_Variable.h"
+#include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_GpuState.h"
@@ -217,7 +218,8 @@ protected:
                                     {"keyboard_check", InteractionFunctions_Register},
                                     {"steam_is_screenshot_requested", Steam_RegisterFunctions},
                                     {"physics_pause_enable", Physics_RegisterFunctions},
-                                    {"sprite_create_from_surface", Sprite_RegisterFunctions}};
+                                    {"sprite_create_from_surface", Sprite_RegisterFunctions},
+                                    {"ds_priority_create", DataStructures_RegisterFunctions}};
     test::LoadedGame game;
     Writer::CGameDataWriter file;
 };
