@@ -23,17 +23,6 @@ protected:
         file.Objects()[kBlock].sprite = kSprController;
         file.Objects()[kSearcher].sprite = kSprController;
     }
-    // The instances of the object in the room, in the order they were placed.
-    static std::vector<CInstance*> All(int32_t object) {
-        std::vector<CInstance*> out;
-        for (CInstance* i = Room_GetCurrent()->active.first; i; i = i->next)
-            if (i->object_index == object && !i->marked) out.push_back(i);
-        return out;
-    }
-    template <class... A>
-    static Value CallAs(CInstance* self, CodeFunction script, const A&... a) {
-        return qvl::CallScript(script, qvl::Scope(self, self), a...);
-    }
     static double Id(CInstance* i) { return Var(i, "id").Real(); }
 };
 
