@@ -72,6 +72,7 @@ QVL_FUNCTION(qvl_Script_translate);
 QVL_FUNCTION(qvl_Script_scr_KeyString);
 QVL_FUNCTION(qvl_Script_camera_shake);
 QVL_FUNCTION(qvl_Script_clear_wanted);
+QVL_FUNCTION(qvl_Script_say_show);
 
 // The translation table's rows, in order (for checks of the table itself).
 int32_t TranslationRowCount();

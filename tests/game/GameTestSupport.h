@@ -217,7 +217,8 @@ protected:
                                     {"keyboard_check", InteractionFunctions_Register},
                                     {"steam_is_screenshot_requested", Steam_RegisterFunctions},
                                     {"physics_pause_enable", Physics_RegisterFunctions},
-                                    {"sprite_create_from_surface", Sprite_RegisterFunctions}};
+                                    {"sprite_create_from_surface", Sprite_RegisterFunctions},
+                                    {"object_get_name", Object_RegisterFunctions}};
     test::LoadedGame game;
     Writer::CGameDataWriter file;
 };
