@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "Game/Code/Game_Scripts.h"
@@ -142,6 +143,134 @@ TEST_F(GameDrawing, RingFillsItsSegmentsClockwise) {
     Draw(0, thing, game::qvl_Script_scr_ring, 160, 120, 40, 20, 100, 100, 0, 360, 1, 16777215);
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{210, 120}, {110, 120}, {160, 70}, {160, 170}})
         EXPECT_TRUE(Lit(x, y)) << x << "," << y;
+    EXPECT_EQ(errors.Take(), "");
+}
+
+// ---- shadow projection ----------------------------------------------------------------------
+
+// A 64 x 64 caster whose sprite origin stands at its physics position (400, 400), the centre of its
+// body, 32 pixels right of and below the instance's own position (368, 368); painted at a quarter
+// scale onto a map whose corner is the room's origin: the box is (100, 100) to (115.75, 115.75) on
+// the window. The sun lies far to the right, so a Height of 40 throws the box 80 room pixels, 20
+// map pixels, to the left.
+class GameShadow : public GameDrawing {
+protected:
+    void StartShadow() {
+        Writer::Object& o = file.Objects()[kThing];
+        o.usesPhysics = 1;
+        o.shape = 0;
+        o.shapePoints = {{32.0f, 32.0f}, {20.0f, 0.0f}};
+        Place(obj::obj_ShadowMap, 0, 0, rm::rm_Mission3);
+        Place(obj::obj_Sun, 0, 0, rm::rm_Mission3);
+        StartDrawn(16777215, {{368, 368}}, rm::rm_Mission3);
+        caster = First(kThing);
+        map = First(obj::obj_ShadowMap);
+        SetVar(map, "vx", 0);
+        SetVar(map, "vy", 0);
+        SetSun(10400, 400);  // level with the box's top
+        SetVar(caster, "Height", 40);
+        SetVar(caster, "ShadowOffset", 0);
+        SetVar(caster, "ShadowSprite", game::spr_ShadowMan);
+    }
+    static void SetSun(double x, double y) {
+        SetVar(First(obj::obj_Sun), "rx", x);
+        SetVar(First(obj::obj_Sun), "ry", y);
+    }
+    // Paints the caster's shadow in black, as the shadow map prepares it, on a white window.
+    void Paint(double kind, double quality) {
+        SetVar(caster, "Shadow", kind);
+        SetGlobal("ShadowQuality", quality);
+        fntest::Call("draw_set_alpha", 1.0);
+        fntest::Call("draw_set_colour", 16777215.0);
+        fntest::Call("draw_rectangle", 0.0, 0.0, 320.0, 240.0, false);
+        fntest::Call("draw_set_colour", 0.0);
+        qvl::CallScript(game::qvl_Script_draw_shadow, qvl::Scope(caster, map));
+    }
+    bool Dark(int32_t x, int32_t y) { return (Pixel(x, y) & 0xFFFFFF) == 0; }
+    CInstance* caster = nullptr;
+    CInstance* map = nullptr;
+};
+
+TEST_F(GameShadow, EachKindPaintsItsShape) {
+    StartShadow();
+    const struct {
+        Value kind;
+        double quality;
+        bool footprint, band, margin, soft;  // at (108, 108), (85, 108), (78, 99), (90, 108)
+    } table[] = {
+        {1, 1, true, true, false, true},      // footprint and band
+        {1, 2, true, true, true, true},       // and the soft quad with its margin
+        {1, 3, true, true, true, true},
+        {3, 1, false, false, false, false},   // the soft quad only, and only from quality 2
+        {3, 2, false, true, true, true},      // (85, 108) lies under the soft quad too
+        {0, 3, false, false, false, false},
+        {4, 3, false, false, false, false},
+        {"box", 3, false, false, false, false},
+    };
+    for (const auto& row : table) {
+        Paint(0, 0);
+        SetVar(caster, "Shadow", row.kind);
+        SetGlobal("ShadowQuality", row.quality);
+        qvl::CallScript(game::qvl_Script_draw_shadow, qvl::Scope(caster, map));
+        const std::string what = "kind " + std::string(row.kind.IsString() ? row.kind.Text() : std::to_string(row.kind.Real())) +
+                                 " quality " + std::to_string(row.quality);
+        EXPECT_EQ(Dark(108, 108), row.footprint) << what;
+        EXPECT_EQ(Dark(85, 108), row.band) << what;
+        EXPECT_EQ(Dark(78, 99), row.margin) << what;
+        EXPECT_EQ(Dark(90, 108), row.soft) << what;
+        EXPECT_FALSE(Dark(70, 108)) << what;
+        EXPECT_FALSE(Dark(108, 92)) << what;
+    }
+    // The working values left on the caster.
+    EXPECT_TRUE(Var(caster, "Height2") == 80);
+    EXPECT_TRUE(Var(caster, "vx") == 0);
+    EXPECT_NEAR(Var(caster, "ldx1").Real(), 80, 1e-3);
+    EXPECT_NEAR(Var(caster, "ldy1").Real(), 0, 1e-2);
+    EXPECT_NEAR(Var(caster, "tmpdir3").Real(), 0.3635, 0.001) << "corner 3 looks slightly up to the sun";
+    EXPECT_EQ(errors.Take(), "");
+}
+
+TEST_F(GameShadow, HeightSunAndVisibilityShapeTheShadow) {
+    StartShadow();
+    // An invisible caster paints all the same; Height 0 leaves the footprint alone.
+    SetVar(caster, "visible", 0);
+    SetVar(caster, "Height", 0);
+    Paint(1, 1);
+    EXPECT_TRUE(Dark(108, 108));
+    EXPECT_FALSE(Dark(85, 108));
+    // The sun below: the box is thrown upwards.
+    SetVar(caster, "Height", 40);
+    SetSun(431.5, 10400);
+    Paint(1, 1);
+    EXPECT_TRUE(Dark(108, 85));
+    EXPECT_FALSE(Dark(85, 108));
+    // An offset of -15 grows the box by 15 room pixels on each side before it is thrown.
+    SetVar(caster, "ShadowOffset", -15);
+    Paint(1, 1);
+    EXPECT_TRUE(Dark(97, 118));
+    EXPECT_EQ(errors.Take(), "");
+}
+
+// Kind 2: the shadow sprite (100 x 100 about its centre) at a quarter scale at the instance's own
+// position (368, 368), map (92, 92), stretched along the line to the sun only when the caster is
+// nearer than 999 pixels to it.
+TEST_F(GameShadow, SpriteShadowStretchesNearTheSun) {
+    StartShadow();
+    SetSun(10368, 368);
+    Paint(2, 1);
+    EXPECT_TRUE(Dark(92, 100));
+    EXPECT_FALSE(Dark(75, 100));
+    EXPECT_FALSE(Dark(92, 108));
+    EXPECT_TRUE(Var(caster, "tmpa") == 1);
+    SetSun(568, 368);  // 200 pixels away: stretched 2.6 times along x
+    Paint(2, 1);
+    EXPECT_TRUE(Dark(64, 92));
+    EXPECT_TRUE(Dark(120, 92));
+    EXPECT_FALSE(Dark(92, 108));
+    // No sprite of that name: nothing.
+    SetVar(caster, "ShadowSprite", 9999);
+    Paint(2, 3);
+    EXPECT_FALSE(Dark(92, 92));
     EXPECT_EQ(errors.Take(), "");
 }
 
