@@ -26,6 +26,8 @@ using JSDefineOwnPropertyFn = int (*)(TZObjectBase* object, const char* name, Sc
 using JSDeleteFn = void (*)(TZObjectBase* object, ScriptValue* out, const char* name, bool throwOnRefusal);
 // The built-in variable accessor signature (self, array index, value).
 using JSBuiltinAccessorFn = bool (*)(CInstance* self, int32_t arrayIndex, ScriptValue* value);
+// The [[HasInstance]] routine: 0 no, 1 yes, 2 the function has no prototype object.
+using JSHasInstanceFn = int (*)(TZObjectBase* function, ScriptValue* value);
 
 // True when the name is one of the built-in variables that the global object carries rather than
 // each instance.

@@ -79,3 +79,90 @@ protected:
 };
 
 }  // namespace jstest
+
+#include <initializer_list>
+#include <vector>
+
+#include "Files/Code/Code_Function.h"
+#include "Files/Javascript/JS_Call.h"
+#include "Files/Javascript/JS_Exception.h"
+#include "Files/Javascript/JS_Helpers.h"
+#include "Files/Javascript/JS_Runtime.h"
+
+namespace jstest {
+
+// Every throw finds a handler (as inside a try block), so tests read what was thrown instead of
+// meeting the fatal "no handler" report.
+inline bool CatchEverything() { return true; }
+
+// The runtime set up over a global object of its own, with the helper built-ins registered.
+class JSSetUpTest : public JSRuntimeTest {
+protected:
+    void SetUp() override {
+        JSRuntimeTest::SetUp();
+        Code_Function_Clear();
+        JS_RegisterHelperBuiltins();
+        m_global = TZObjectBase_New(1, VALUE_UNSET, true);
+        Code_SetGlobalObject(m_global);
+        JSHandlerHooks hooks{};
+        hooks.findHandler = CatchEverything;
+        JS_SetHandlerHooks(hooks);
+        JS_InitRuntime();
+    }
+    void TearDown() override {
+        Code_SetGlobalObject(nullptr);
+        JSRuntimeTest::TearDown();
+    }
+
+    // "Kind: message" of the exception thrown since the last call, "" when none; ends the catch.
+    static std::string Thrown() {
+        if (!JS_ExceptionPending()) return "";
+        TZObjectBase* error = Value_Kind(JS_ExceptionValue()) == VALUE_OBJECT ? JS_ExceptionValue()->obj : nullptr;
+        std::string text = error ? Text(Get(error, "name")) + ": " + Text(Get(error, "message")) : "<value>";
+        JS_SetExceptionUnwinding(false);
+        JS_FinishCatch();
+        return text;
+    }
+    ScriptValue Global(const char* name) const { return Get(m_global, name); }
+    // obj[name] of a global constructor or object, e.g. Member("Math", "max").
+    ScriptValue Member(const char* global, const char* name) const { return Get(Global(global).obj, name); }
+
+    // Calls function with this and the arguments; the result is kept by the caller.
+    static ScriptValue CallWith(const ScriptValue& self, const ScriptValue& function, std::vector<ScriptValue> args) {
+        ScriptValue out = Undefined();
+        ScriptValue f = function;
+        TZObjectBase* thisObject = Value_Kind(&self) == VALUE_OBJECT ? self.obj : nullptr;
+        JS_CallValue(thisObject, &out, &f, int(args.size()), args.empty() ? nullptr : args.data());
+        return out;
+    }
+    // self.name(args...), a primitive self wrapped first.
+    static ScriptValue Invoke(const ScriptValue& self, const char* name, std::vector<ScriptValue> args = {}) {
+        ScriptValue object = self;
+        if (Value_Kind(&self) != VALUE_OBJECT) {
+            object = Undefined();
+            F_JS_ToObject(&object, &self);
+        }
+        return CallWith(object, Get(object.obj, name), std::move(args));
+    }
+    // new Constructor(args...).
+    ScriptValue New(const char* constructor, std::vector<ScriptValue> args = {}) const {
+        std::vector<ScriptValue> all{Global(constructor)};
+        all.insert(all.end(), args.begin(), args.end());
+        ScriptValue out = Undefined();
+        F_JS_New(&out, nullptr, nullptr, int(all.size()), all.data());
+        return out;
+    }
+    // A string value kept alive for the whole test.
+    ScriptValue S(const char* text) {
+        m_strings.push_back(String(text));
+        return m_strings.back();
+    }
+    ~JSSetUpTest() override {
+        for (ScriptValue& s : m_strings) Value_Free(&s);
+    }
+
+    TZObjectBase* m_global = nullptr;
+    std::vector<ScriptValue> m_strings;
+};
+
+}  // namespace jstest

@@ -37,6 +37,7 @@
 #include "Files/Javascript/JS_Date.h"
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Javascript/JS_Object.h"
+#include "Files/Javascript/JS_Runtime.h"
 #include "Files/Javascript/JS_String.h"
 #include "Files/Sound/Sound_Legacy.h"
 #include "Files/Sound/Audio_Main.h"
@@ -121,6 +122,7 @@ void ResetGlobalState() {
     JS_Exception_Reset();
     JS_Call_Reset();
     JS_String_Reset();
+    JS_Runtime_Reset();
     Date_Reset();
     Timer_Reset();
     IO_Reset();
