@@ -11,6 +11,7 @@
 namespace {
 
 JSScriptHooks g_hooks{};
+int32_t g_callDepth = 0;
 
 // A name made only of decimal digits (the empty name too) is an element index; false otherwise
 // or when it lies beyond every possible element.
@@ -26,6 +27,19 @@ bool ElementIndex(const char* name, int64_t* index) {
 }
 
 }  // namespace
+
+bool JS_EnterCall() {
+    if (g_callDepth >= kJSMostCallDepth) {
+        JS_ThrowRangeError("Maximum call stack size exceeded");
+        return false;
+    }
+    ++g_callDepth;
+    return true;
+}
+
+void JS_LeaveCall() {
+    if (g_callDepth > 0) --g_callDepth;
+}
 
 void JS_SetScriptHooks(const JSScriptHooks& hooks) { g_hooks = hooks; }
 const JSScriptHooks& JS_GetScriptHooks() { return g_hooks; }
@@ -55,6 +69,7 @@ void JS_RunScriptFunction(TZObjectBase* function, TZObjectBase* self, ScriptValu
 
 int JS_Call(TZObjectBase* self, ScriptValue* out, TZObjectBase* function, int argc, ScriptValue* args) {
     if (!function) return JS_ExceptionUnwinding() ? 2 : 0;
+    if (!JS_EnterCall()) return 2;
     bool found = false;
     JS_MemberPointer(function, "[[Call_Script]]", &found);
     if (found) {
@@ -66,6 +81,7 @@ int JS_Call(TZObjectBase* self, ScriptValue* out, TZObjectBase* function, int ar
             reinterpret_cast<BuiltinFunctionPtr>(routine)(out, instance, instance, argc, args);
         }
     }
+    JS_LeaveCall();
     return JS_ExceptionUnwinding() ? 2 : 0;
 }
 
@@ -131,4 +147,7 @@ void JS_Arguments_PutElement(TZObjectBase* object, ScriptValue* value, const cha
     JS_Object_DefineOwnProperty(object, name, value, false);
 }
 
-void JS_Call_Reset() { g_hooks = JSScriptHooks{}; }
+void JS_Call_Reset() {
+    g_hooks = JSScriptHooks{};
+    g_callDepth = 0;
+}

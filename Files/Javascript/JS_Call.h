@@ -41,4 +41,12 @@ TZObjectBase* JS_NewLocals(TZObjectBase* scope);
 void JS_RunScriptFunction(TZObjectBase* function, TZObjectBase* self, ScriptValue* out, int argc,
                           ScriptValue* args, bool freshLocals);
 
+// Nested calls of function objects stop at this depth with a RangeError instead of exhausting the
+// native stack (a toString that converts its own object, a getter that reads itself).
+constexpr int32_t kJSMostCallDepth = 256;
+// Counts a call in; false (after throwing the RangeError) when the depth is reached. Every true
+// answer is paired with JS_LeaveCall.
+bool JS_EnterCall();
+void JS_LeaveCall();
+
 void JS_Call_Reset();

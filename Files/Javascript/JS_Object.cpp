@@ -495,6 +495,10 @@ void JS_CallGetter(TZObjectBase* self, ScriptValue* out, ScriptValue* accessorVa
         out->kind = VALUE_UNDEFINED;
         return;
     }
+    if (!JS_EnterCall()) {
+        out->kind = VALUE_UNDEFINED;
+        return;
+    }
     void* routine = nullptr;
     CInstance* instance = reinterpret_cast<CInstance*>(self);
     switch (FormOf(function, &routine)) {
@@ -507,12 +511,13 @@ void JS_CallGetter(TZObjectBase* self, ScriptValue* out, ScriptValue* accessorVa
             break;
         default: break;
     }
+    JS_LeaveCall();
 }
 
 void JS_CallSetter(TZObjectBase* self, ScriptValue* value, ScriptValue* accessorValue) {
     if (!IsAccessorPair(accessorValue)) return;
     TZObjectBase* function = PairHalf(accessorValue, 1);
-    if (!function) return;
+    if (!function || !JS_EnterCall()) return;
     void* routine = nullptr;
     CInstance* instance = reinterpret_cast<CInstance*>(self);
     switch (FormOf(function, &routine)) {
@@ -536,6 +541,7 @@ void JS_CallSetter(TZObjectBase* self, ScriptValue* value, ScriptValue* accessor
             break;
         default: break;
     }
+    JS_LeaveCall();
 }
 
 int JS_DefaultHasInstance(TZObjectBase* function, ScriptValue* value) {
