@@ -3,12 +3,16 @@
 // conv, all through the script object runtime's conversions and comparisons.
 #include <cmath>
 #include <cstdint>
+#include <string>
 
+#include "Files/Code/Code_Object.h"
+#include "Files/Code/Code_VariableList.h"
 #include "Files/Javascript/JS_Compare.h"
 #include "Files/Javascript/JS_Convert.h"
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Javascript/JS_Helpers.h"
 #include "Files/Javascript/JS_Object.h"
+#include "Files/Javascript/JS_ObjectConstructor.h"
 #include "Files/VM/VM_Internal.h"
 
 namespace {
@@ -327,4 +331,161 @@ bool VM_ObjectConv(VMState* state, uint32_t word) {
     }
     Value_Free(&v);
     return true;
+}
+
+// ---- the member scopes -9 (a member of the object value on the stack) and -10 (object[key])
+
+namespace {
+
+constexpr int32_t kGameBase = 100000;
+
+// The object a -9 or -10 reference reaches: pointers and objects as they are, primitives wrapped.
+// Null when there is none (undefined and unset give none without an error).
+TZObjectBase* MemberOwner(const ScriptValue& value, bool* failed) {
+    *failed = false;
+    switch (Value_Kind(&value)) {
+        case VALUE_OBJECT:
+        case VALUE_PTR: return static_cast<TZObjectBase*>(value.ptr);
+        case VALUE_UNDEFINED:
+        case VALUE_UNSET: return nullptr;
+        default: {
+            ScriptValue wrapped;
+            Value_MakeUndefined(&wrapped);
+            if (F_JS_ToObject(&wrapped, &value) != 0) {
+                JS_ThrowTypeError("unable to convert to object");
+                *failed = true;
+                return nullptr;
+            }
+            return wrapped.obj;
+        }
+    }
+}
+
+// The stored cell of a member: the named member of the variable list, else the slot of the id.
+ScriptValue* MemberCell(TZObjectBase* object, const char* name, int32_t id) {
+    if (ScriptValue* member = JS_FindMember(object, name)) return member;
+    return id >= kGameBase ? JS_SlotCell(object, id - kGameBase) : nullptr;
+}
+
+void CallDelete(TZObjectBase* object, const char* name, ScriptValue* out) {
+    ScriptValue routine;
+    JS_Object_GetProperty(object, &routine, "[[Delete]]");
+    Value_MakeBool(out, false);
+    if (Value_Kind(&routine) == VALUE_PTR && routine.ptr)
+        reinterpret_cast<JSDeleteFn>(routine.ptr)(object, out, name, false);
+}
+
+std::string KeyText(const ScriptValue& key, bool* failed) {
+    ScriptValue text;
+    Value_MakeUndefined(&text);
+    *failed = JS_ToString(&text, &key) != 0;
+    std::string s = Value_StringText(&text) ? Value_StringText(&text) : "";
+    Value_Free(&text);
+    return s;
+}
+
+}  // namespace
+
+bool VM_TakeMemberOperands(VMState* state, int32_t scope, ScriptValue* object, ScriptValue* key) {
+    Value_MakeUndefined(object);
+    Value_MakeUndefined(key);
+    if (scope != -9 && scope != -10) return true;
+    if (!VM_CanPop(state, 16, "Variable")) return false;
+    *object = VM_Pop<ScriptValue>(state);
+    if (scope == -10) {
+        if (!VM_CanPop(state, 16, "Variable")) return false;
+        *key = VM_Pop<ScriptValue>(state);
+    }
+    return !state->stopped;
+}
+
+void VM_ReadMember(int32_t scope, const char* name, int32_t id, int32_t index, const ScriptValue& objectValue,
+                   const ScriptValue& key, ScriptValue* result) {
+    (void)index;
+    if (scope == -10 && Value_Kind(&objectValue) == VALUE_UNDEFINED) {
+        JS_ThrowTypeError("Variable cannot be resolved.");
+    } else if (scope == -10 && Value_Kind(&objectValue) == VALUE_UNSET) {
+        JS_ThrowReferenceError("Variable cannot be resolved.");
+    }
+    bool failed = false;
+    TZObjectBase* object = MemberOwner(objectValue, &failed);
+    if (object && scope == -9) {
+        for (TZObjectBase* o = object; o && Value_Kind(result) == VALUE_UNSET; o = o->prototype) {
+            if (ScriptValue* cell = MemberCell(o, name, id)) Value_CopyAssign(result, cell);
+        }
+        if (JS_IsAccessorPair(result)) {
+            ScriptValue pair = *result;
+            JS_MakeUnset(result);
+            JS_CallGetter(object, result, &pair);
+        }
+    } else if (object) {
+        ScriptValue objectValueCopy;
+        JS_MakeObject(&objectValueCopy, object);
+        ScriptValue keyCopy = key;
+        if (JS_ClassIs(object, "Array")) {
+            JS_GetElement(&objectValueCopy, &keyCopy, result);
+        } else {
+            bool keyFailed = false;
+            const std::string text = KeyText(key, &keyFailed);
+            ScriptValue found;
+            JS_Object_Get(object, &found, text.c_str());
+            Value_CopyAssign(result, &found);
+        }
+    }
+    if (Value_Kind(result) == VALUE_UNSET) Value_MakeUndefined(result);
+}
+
+// Stores (or deletes) a member; a delete leaves its bool result on the stack.
+void VM_WriteMember(VMState* state, int32_t scope, const char* name, int32_t id, const ScriptValue& objectValue,
+                    const ScriptValue& key, ScriptValue* value, bool isDelete) {
+    if (isDelete && Value_Kind(&objectValue) == VALUE_UNSET) {
+        JS_ThrowReferenceError("Cannot find variable to delete");
+        return;
+    }
+    if (!isDelete && Value_Kind(value) == VALUE_UNSET) {
+        std::string message = std::string("Attempting to set variable ") + name + " to an invalid value";
+        JS_ThrowReferenceError(message.c_str());
+        return;
+    }
+    const uint32_t kind = Value_Kind(&objectValue);
+    TZObjectBase* object = (kind == VALUE_OBJECT || kind == VALUE_PTR) ? static_cast<TZObjectBase*>(objectValue.ptr) : nullptr;
+    std::string memberName = name;
+    if (scope == -10) {
+        bool failed = false;
+        memberName = KeyText(key, &failed);
+        if (failed) {
+            JS_ThrowTypeError("could not convert array-style access key to a string");
+            return;
+        }
+    }
+    if (!object) {
+        if (isDelete) VM_PushReal(state, 0);
+        return;
+    }
+    if (isDelete) {
+        ScriptValue out;
+        CallDelete(object, memberName.c_str(), &out);
+        VM_PushValue(state, out);
+        return;
+    }
+    ScriptValue* cell = scope == -9 ? MemberCell(object, memberName.c_str(), id) : JS_FindOwnCell(object, memberName.c_str());
+    if (cell && JS_IsAccessorPair(cell)) {
+        ScriptValue pair = *cell;
+        JS_CallSetter(object, value, &pair);
+        return;
+    }
+    if (scope == -10) {
+        JS_Object_Put(object, value, memberName.c_str(), false);
+        return;
+    }
+    if (!JS_Object_CanPut(object, memberName.c_str())) return;
+    // A member made here is an ordinary property: enumerable, configurable and writable.
+    const uint32_t attributes = cell && Value_Kind(cell) != VALUE_UNSET ? cell->flags : kValueNewVariableFlags;
+    if (!cell && object->variables) {
+        VariableNode* node = object->variables->Link(CVariableList::NewNamedNode(memberName.c_str()));
+        cell = &node->value;
+    }
+    if (!cell) return;
+    Value_CopyAssign(cell, value);
+    cell->flags = attributes;
 }

@@ -3,7 +3,10 @@
 #include <string>
 
 #include "Files/Code/Code_Header.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Variable.h"
 #include "Files/Javascript/JS_Convert.h"
+#include "Files/Javascript/JS_Runtime.h"
 #include "tests/vm/VM_TestSupport.h"
 
 namespace {
@@ -86,4 +89,32 @@ TEST_F(VMObjectRules, ComparisonsAndConversions) {
     }
     ScriptValue n = world.Run(Text(12) + "conv.v.d imm=0x200");  // a number value
     EXPECT_EQ(n.real, 12);
+}
+
+TEST_F(VMObjectRules, MemberScopesReadAndWriteObjects) {
+    Code_Function_Clear();
+    JS_RegisterHelperBuiltins();
+    int32_t newObject = -1;
+    ASSERT_TRUE(Code_Function_Find("@@NewObject@@", &newObject));
+    // Member names come from the instance-variable names of their ids.
+    Code_Variable_Bind("color", kVariableKindInstance, 60);
+    Code_Variable_Bind("length", kVariableKindInstance, 61);
+    const int32_t color = kVariableIdGameBase + 60, length = kVariableIdGameBase + 61;
+    const std::string make = "call.i " + std::to_string(newObject) + " 0\npop.v.v local 100001\n";
+    // o.color = 5; then o.color
+    ScriptValue v = world.Run(make + Num(5) + "pushloc 100001\npop.v.v -9 " + std::to_string(color) +
+                              "\npushloc 100001\npush.v -9 " + std::to_string(color));
+    EXPECT_EQ(VM_LastError(), "");
+    ASSERT_EQ(Value_Kind(&v), uint32_t(VALUE_REAL));
+    EXPECT_EQ(v.real, 5);
+    // o["3"] = 7; then o["3"], and a member never written reads undefined.
+    v = world.Run(make + Num(7) + Text(3) + "pushloc 100001\npop.v.v -10 0\n" + Text(3) +
+                  "pushloc 100001\npush.v -10 0");
+    EXPECT_EQ(VM_LastError(), "");
+    EXPECT_EQ(v.real, 7);
+    v = world.Run(make + "pushloc 100001\npush.v -9 " + std::to_string(color));
+    EXPECT_EQ(Value_Kind(&v), uint32_t(VALUE_UNDEFINED));
+    // A member of a string reads through its String object.
+    v = world.Run(Text(123) + "push.v -9 " + std::to_string(length));
+    EXPECT_EQ(v.real, 3);
 }
