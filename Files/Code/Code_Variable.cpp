@@ -258,6 +258,11 @@ int32_t Code_Variable_Find(TZObjectBase* owner, const char* name) {
     return Code_Variable_FindInstance(name);
 }
 
+const char* Code_Variable_SlotName(TZObjectBase* owner, int32_t slot) {
+    if (owner && owner == Code_GlobalObject() && owner->slots) return NameAt(g_names.globals, slot);
+    return NameAt(g_names.instances, slot);
+}
+
 int32_t Code_Variable_FindOrAdd(TZObjectBase* owner, const char* name) {
     int32_t slot = Code_Variable_Find(owner, name);
     if (slot >= 0 || !name) return slot;

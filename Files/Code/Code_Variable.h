@@ -48,6 +48,8 @@ bool Variable_InstanceNotFound();
 void Variable_SetInstanceNotFound(bool notFound);
 
 int32_t Code_Variable_Find(TZObjectBase* owner, const char* name);
+// The name of an owner's value slot as Code_Variable_Find maps it (null when the slot has none).
+const char* Code_Variable_SlotName(TZObjectBase* owner, int32_t slot);
 int32_t Code_Variable_FindOrAdd(TZObjectBase* owner, const char* name);
 int32_t Code_Variable_FindGlobal(const char* name);
 int32_t Code_Variable_FindInstance(const char* name);

@@ -284,8 +284,11 @@ void RunRecord(CCode* code, CInstance* self, CInstance* other, ScriptValue* resu
 }
 }  // namespace
 
+void VM_InstallScriptObjectHooks();
+
 void VM_Init() {
     Code_SetBytecodeRunner(RunRecord);
+    VM_InstallScriptObjectHooks();
     VM_BreakpointClearAll();
     g_vm.instructions = 0;
 }

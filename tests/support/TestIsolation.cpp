@@ -33,9 +33,12 @@
 #include "Files/Function/Tazu_Functions.h"
 #include "Files/Graphics/Graphics_DebugOverlay.h"
 #include "Files/Function/Function_Sound.h"
+#include "Files/Javascript/JS_Call.h"
 #include "Files/Javascript/JS_Date.h"
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Javascript/JS_Object.h"
+#include "Files/Javascript/JS_Runtime.h"
+#include "Files/Javascript/JS_String.h"
 #include "Files/Sound/Sound_Legacy.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Sound_Main.h"
@@ -119,6 +122,9 @@ void ResetGlobalState() {
     Header_Reset();
     JS_Object_Reset();
     JS_Exception_Reset();
+    JS_Call_Reset();
+    JS_String_Reset();
+    JS_Runtime_Reset();
     Date_Reset();
     Timer_Reset();
     IO_Reset();
