@@ -159,8 +159,9 @@ WatchProgram ReadWatchProgram(DebugReader& r) {
 
 // Runs a watch program; errors end it quietly and give the text "Unable to evaluate".
 bool RunWatchCode(WatchProgram& p, ScriptValue* result) {
-    DebugLinkState& link = DebugLink();
-    if (!link.scratch) link.scratch = new CInstance(0.0f, 0.0f, 0, -1, false);
+    // Outside a paused run the watch runs on a scratch instance at (0, 0). It lives for this
+    // watch only, so that it never outlives the objects it was made with.
+    std::unique_ptr<CInstance> scratch(new CInstance(0.0f, 0.0f, 0, -1, false));
     Value_Free(result);
     result->kind = VALUE_UNSET;
     const bool savedCatch = Script_CatchErrors();
@@ -171,8 +172,8 @@ bool RunWatchCode(WatchProgram& p, ScriptValue* result) {
         VMBuffer_Make(p.code.data(), int32_t(p.code.size()), paused ? int32_t(paused->locals.size()) : 0, 0));
     const std::vector<std::string>* savedStrings = VM_DebugStrings();
     VM_SetDebugStrings(&p.strings);
-    CInstance* self = paused ? paused->self : link.scratch;
-    CInstance* other = paused ? paused->other : link.scratch;
+    CInstance* self = paused ? paused->self : scratch.get();
+    CInstance* other = paused ? paused->other : scratch.get();
     VM_ExecuteWatch(buffer.get(), paused, self, other, result);
     VM_SetDebugStrings(savedStrings);
     const bool failed = Script_ErrorPending();

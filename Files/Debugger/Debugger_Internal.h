@@ -39,7 +39,6 @@ struct DebugLinkState {
     bool hasPendingError = false;
     std::string pendingError;
     Thread* pollThread = nullptr;
-    CInstance* scratch = nullptr;  // self and other of watches outside a paused run
 };
 DebugLinkState& DebugLink();
 

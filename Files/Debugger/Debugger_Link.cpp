@@ -342,7 +342,6 @@ int32_t LinkDebugger::LineOf(const VMBuffer* code, int32_t offset) {
 void Debug_ResetLink() {
     Debug_StopServer();
     Debug_ClearBreakpoints();
-    if (g_link.scratch) delete g_link.scratch;
     g_link = DebugLinkState{};
     g_requestedPort = -1;
 }
