@@ -189,7 +189,7 @@ bool RunWatchCode(WatchProgram& p, ScriptValue* result) {
 void CmdWatches(DebugWriter& w, DebugReader& r) {
     const uint32_t n = r.U32();
     w.U32(n);
-    for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t i = 0; i < n && !r.Overrun(); ++i) {
         const uint32_t id = r.U32();
         r.String();  // the watch's name: the debugger's own
         WatchProgram p = ReadWatchProgram(r);
