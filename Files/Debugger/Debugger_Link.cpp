@@ -15,6 +15,7 @@
 #include "Files/Debug/Debug_Packet.h"
 #include "Files/Base/Timer.h"
 #include "Files/Code/Code_RunState.h"
+#include "Files/Debug/Debug_Error.h"
 #include "Files/Debug/Debug_EventTags.h"
 #include "Files/Debug/Debug_Profiler.h"
 #include "Files/Debugger/Debugger_Internal.h"
@@ -79,6 +80,13 @@ public:
 };
 LinkDebugger g_vmDebugger;
 
+bool TakeError(const char* text) {
+    if (!g_link.connected) return false;
+    Debug_SetPendingError(text);
+    Debug_PauseLoop();
+    return true;
+}
+
 void CopyConsoleText(const char* text) {
     if (g_link.server) Debug_AppendLog(text);
 }
@@ -124,6 +132,7 @@ int32_t Debug_StartServer(int32_t port, bool waitForDebugger) {
     g_link.waitForDebugger = waitForDebugger;
     g_link.lastService = Now();
     Console_SetDebuggerCopy(CopyConsoleText);
+    Error_SetDebuggerHook(TakeError);
     VM_SetDebugger(&g_vmDebugger);
     Console_Main().Output("Remote debugger listening on 127.0.0.1:%d\n", g_link.port);
     return g_link.port;
@@ -145,6 +154,7 @@ void Debug_StopServer() {
         Debug_SetConnected(false);
     }
     Console_SetDebuggerCopy(nullptr);
+    Error_SetDebuggerHook(nullptr);
     if (VM_Debugger() == &g_vmDebugger) VM_SetDebugger(nullptr);
     g_link.port = -1;
     g_link.waitForDebugger = false;
@@ -225,11 +235,10 @@ void Debug_SetPendingError(const char* text) {
 void Debug_StartPollThread() {
     Profiler::Suspend(true);
     if (g_link.pollThread) return;
+    // The thread record comes with its "TermMutex", which it frees with itself.
     auto* thread = new Thread;
-    thread->termMutex = mutex_create("TermMutex");
     g_link.pollThread = thread;
     if (!thread_start(thread, PollThreadProc, nullptr)) {
-        mutex_destroy(thread->termMutex);
         delete thread;
         g_link.pollThread = nullptr;
     }
@@ -243,7 +252,6 @@ void Debug_StopPollThread() {
     thread->stopRequested = 1;
     mutex_unlock(thread->termMutex);
     thread_wait(thread);
-    mutex_destroy(thread->termMutex);
     delete thread;
     g_link.pollThread = nullptr;
 }

@@ -5,7 +5,9 @@
 
 #include <chrono>
 
+#include "Files/Code/Code_Record.h"
 #include "Files/Code/Code_RunState.h"
+#include "Files/Debug/Debug_Error.h"
 #include "Files/Debug/Debug_EventTags.h"
 #include "Files/Debug/Debug_Packet.h"
 #include "Files/Debug/Debug_Profiler.h"
@@ -200,6 +202,69 @@ TEST_F(DebugLinkTest, DisconnectingRestoresTheGame) {
     EXPECT_TRUE(Debug_FrameLimit());
     EXPECT_FALSE(Profiler::Active());
     EXPECT_EQ(VM_BreakpointFind(code), nullptr);
+}
+
+TEST_F(DebugLinkTest, ARuntimeErrorWaitsForTheDebuggerWhichReadsItsText) {
+    // Queued for the pause loop the error report enters: the paused state, then resume.
+    client.Send(Request(11).S32(0));
+    client.Send(Request(4));
+    EXPECT_FALSE(Error_Dialog("boom\nat line 3", true)) << "the debugger showed it; nothing aborts";
+    EXPECT_FALSE(Run_IsPaused());
+    Reply r = client.Read();
+    ASSERT_FALSE(r.Empty());
+    EXPECT_EQ(r.U32(), 1u) << "paused while the error is shown";
+    // The error text, as the dialog would have shown it, is the reply's last field.
+    const std::vector<uint8_t>& bytes = r.Bytes();
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("boom\r\n"), std::string::npos);
+    EXPECT_EQ(text.rfind("at line 3"), text.size() - 10) << "ends the reply, before its zero";
+}
+
+TEST_F(DebugLinkTest, ModalDialogsLeaveTheLinkToThePollThread) {
+    Client polled(nullptr);  // nothing on this thread serves the runner meanwhile
+    Debug_StartPollThread();
+    EXPECT_TRUE(Debug_PollThreadRunning());
+    EXPECT_TRUE(Profiler::Suspended());
+    Reply r = client.Ask(Request(1).U32(9).S32(0));
+    Debug_StopPollThread();
+    EXPECT_FALSE(Debug_PollThreadRunning());
+    EXPECT_FALSE(Profiler::Suspended());
+    ASSERT_FALSE(r.Empty()) << "answered by the poll thread";
+    r.U32();
+    EXPECT_EQ(r.U32(), 9u);
+}
+
+ScriptValue* CountedCode(CInstance*, CInstance*, ScriptValue* result, int32_t, ScriptValue**) { return result; }
+
+TEST_F(DebugLinkTest, ProfiledFramesReachTheDebugger) {
+    static const CodeEntry entry{"qvl_probe", CountedCode};
+    CCode* code = new CCode(12, 0);
+    code->kind = kCodeKindCode;
+    code->entry = &entry;
+    Profiler::Init(nullptr, 0);
+    Status(0, 1);  // profiling on
+    for (int frame = 0; frame < 2; ++frame) {
+        Profiler::BeginFrame();
+        Profiler::BeginStep();
+        Code_Execute(nullptr, nullptr, code, nullptr, nullptr);
+        Code_Execute(nullptr, nullptr, code, nullptr, nullptr);
+        Profiler::EndStep();
+        Profiler::EndFrame();
+    }
+    delete code;
+    Reply r = Status(0, 1);
+    StatusLog(r);
+    EXPECT_EQ(r.S32(), 2) << "frames";
+    r.F32();
+    r.F32();
+    r.F32();
+    EXPECT_EQ(r.S32(), 3) << "root, the step and the code";
+    r.Skip(5 * 4);
+    EXPECT_EQ(r.U32(), 600021u);
+    EXPECT_EQ(r.U32(), 2u) << "one step a frame";
+    r.Skip(3 * 4);
+    EXPECT_EQ(r.U32(), 100012u) << "the code by its index";
+    EXPECT_EQ(r.U32(), 4u) << "two calls a frame";
 }
 
 TEST(DebugLinkWait, TheFirstRoomWaitsForTheDebuggersResume) {
