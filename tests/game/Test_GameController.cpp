@@ -845,11 +845,20 @@ TEST_F(GameControllerHud, DebugModesPickTheirText) {
         int lines;
     } table[] = {{2, 10}, {3, 3}, {4, 0}, {0, 0}};
     StartHud(640, 360, 0);
+    // Lines follow one another at the debug font's line height; each begins with a letter or
+    // digit, which crosses the middle of its line somewhere in its first 20 pixels.
+    fntest::Call("draw_set_font", 2);
+    const int32_t pitch = int32_t(fntest::Call("string_height", "M").real());
+    auto inked = [&](int32_t line) {
+        for (int32_t x = 25; x < 45; ++x)
+            if (White(x, 25 + pitch * line + pitch / 2)) return true;
+        return false;
+    };
     for (const auto& row : table) {
         SetGlobal("Debug", row.debug);
         Frames(1);
         for (int line = 0; line < 10; ++line) {
-            EXPECT_EQ(White(27, 25 + 16 * line + 8), line < row.lines) << "Debug " << row.debug << ", line " << line;
+            EXPECT_EQ(inked(line), line < row.lines) << "Debug " << row.debug << ", line " << line;
         }
     }
     EXPECT_TRUE(Get(v::maxfps) >= Get(v::minfps)) << "collected in mode 3";
