@@ -52,6 +52,10 @@ QVL_FUNCTION(qvl_Object_obj_Steam_Create_0);
 QVL_FUNCTION(qvl_Object_obj_Steam_Step_0);
 QVL_FUNCTION(qvl_Object_obj_Steam_Draw_64);
 QVL_FUNCTION(qvl_Object_obj_Steam_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Say_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Say_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Say_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Say_Destroy_0);
 
 namespace {
 CodeFunction const kFunctions[kCodeCount] = {
@@ -66,6 +70,8 @@ CodeFunction const kFunctions[kCodeCount] = {
     qvl_Object_obj_Pause_KeyRelease_27, qvl_Object_obj_Pause_Draw_0,
     qvl_Object_obj_Steam_Create_0,    qvl_Object_obj_Steam_Step_0,      qvl_Object_obj_Steam_Draw_64,
     qvl_Object_obj_Steam_Draw_0,
+    qvl_Object_obj_Say_Create_0,      qvl_Object_obj_Say_Step_0,        qvl_Object_obj_Say_Draw_0,
+    qvl_Object_obj_Say_Destroy_0,
 };
 }  // namespace
 

@@ -110,7 +110,8 @@ void VM_DoBreak(VMState* state, uint32_t word) {
     const uint32_t replaced = ReadWord(state->code->code + state->pc);
     if ((replaced >> 24) == 0xFF && (replaced & 0xFFFF) == 0) {
         // A break word written into the code itself, with no breakpoint behind it: nothing to run.
-        state->pc += 4;
+        // The run goes on after the whole instruction, as the code's check walked it.
+        state->pc += VM_InstructionLength(replaced);
     } else {
         const int32_t at = state->pc;
         state->pc += VM_InstructionLength(replaced);

@@ -34,17 +34,29 @@ void DoDup(VMState* state, uint32_t word, const uint8_t*) {
             return;
         }
         const int32_t moved = int32_t((word >> 4) & 0xF) * 16, below = int32_t(word & 0xF) * 16;
-        if (!VM_CanPop(state, moved + below, "dup")) return;
-        uint8_t* top = state->Top();
-        std::vector<uint8_t> copy(top, top + moved + below);
-        memcpy(top, copy.data() + moved, size_t(below));
-        memcpy(top + below, copy.data(), size_t(moved));
+        if (moved == 0 || below == 0) return;  // nothing trades places
+        if (!VM_CanPop(state, moved + below, "dup") || !VM_WholeItems(state, 0, moved) ||
+            !VM_WholeItems(state, moved, below))
+            return;
+        // The items trade places, their tags with them.
+        for (uint8_t* top : {state->Top(), state->TopTag()}) {
+            std::vector<uint8_t> copy(top, top + moved + below);
+            memcpy(top, copy.data() + moved, size_t(below));
+            memcpy(top + below, copy.data(), size_t(moved));
+        }
         return;
     }
     const int32_t size = type <= 6 ? VM_StackSlotSize(type) : 0;
     if (size == 0) return;
     const int32_t bytes = size * int32_t((word & 0xFF) + 1);
     if (!VM_CanPop(state, bytes, "dup")) return;
+    // A string or value is copied as one, so each copied item must be one.
+    const uint8_t tag = type == 5 ? kStackValue : type == 6 ? kStackString : kStackPlain;
+    for (int32_t at = 0; tag != kStackPlain && at < bytes; at += size)
+        if (state->TopTag()[at] != tag) {
+            VM_StackTypeError(state, tag);
+            return;
+        }
     std::vector<uint8_t> copy(state->Top(), state->Top() + bytes);
     VM_Reserve(state, bytes);
     state->depth += bytes;
@@ -62,6 +74,12 @@ void DoDup(VMState* state, uint32_t word, const uint8_t*) {
             SharedString* fresh = SharedString_New(text ? text->text : nullptr);
             memcpy(top + at, &fresh, sizeof fresh);
         }
+    }
+    // Plain copies of any bytes are numbers: a pointer copied as one is never released twice.
+    for (int32_t at = 0; at < bytes; at += size) {
+        state->depth -= at;
+        VM_TagTop(state, size, tag);
+        state->depth += at;
     }
 }
 
@@ -133,7 +151,7 @@ void Loop(VMState* state, ScriptValue* result) {
         }
         break;
     }
-    if (result && !state->stopped && state->depth >= 16) {
+    if (result && !state->stopped && state->depth >= 16 && *state->TopTag() == kStackValue) {
         ScriptValue top;
         memcpy(&top, state->Top(), sizeof top);
         const uint32_t kind = Value_Kind(&top);
@@ -165,8 +183,17 @@ void VM_Reserve(VMState* state, int32_t bytes) {
         memcpy(block + kStackBlock, state->block, size_t(state->stackSize));
         MemoryManager_Free(state->block);
         state->block = block;
+        uint8_t* tags = static_cast<uint8_t*>(MemoryManager_Alloc(uint32_t(size), "VM_Exec", 552, true));
+        memcpy(tags + kStackBlock, state->tags, size_t(state->stackSize));
+        MemoryManager_Free(state->tags);
+        state->tags = tags;
         state->stackSize = size;
     }
+}
+
+void VM_StackTypeError(VMState* state, uint8_t wanted) {
+    VM_Error(state, "Stack :: Execution Error - the instruction takes a %s where none was pushed",
+             wanted == kStackString ? "string" : "value");
 }
 
 void VM_Jump(VMState* state, uint32_t word) { state->pc = VM_BranchTarget(word, state->instructionOffset); }
@@ -207,6 +234,7 @@ void VM_ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInst
     state.other = other;
     state.stackSize = kStackBlock;
     state.block = static_cast<uint8_t*>(MemoryManager_Alloc(kStackBlock, "VM_Exec", 0, true));
+    state.tags = static_cast<uint8_t*>(MemoryManager_Alloc(kStackBlock, "VM_Exec", 1, true));
     state.code = buffer;
     state.codeLength = buffer->length;
     state.name = name ? name : "";
@@ -234,6 +262,7 @@ void VM_ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInst
     for (ScriptValue& v : state.locals) Value_Free(&v);
     for (VMEnvironment& env : state.environments) (void)env;
     MemoryManager_Free(state.block);
+    MemoryManager_Free(state.tags);
 }
 
 void VM_ExecuteScript(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t argc,

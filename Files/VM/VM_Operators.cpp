@@ -55,6 +55,11 @@ bool PopOperand(VMState* state, uint32_t type, Operand* op) {
         }
         default: break;
     }
+    // A string or value popped where the code pushed none: the run has stopped.
+    if (state->stopped) {
+        op->eff = BAD;
+        return false;
+    }
     return true;
 }
 
@@ -172,8 +177,15 @@ bool Arithmetic(VMState* state, uint32_t slot, const Operand& a, const Operand& 
         }
         if (slot == kMul && b.eff == S && (a.eff == D || a.eff == I || a.eff == B)) {
             const double times = std::floor(AsDouble(a));
+            const size_t piece = strlen(Text(b.s));
             std::string text;
-            for (double i = 0; i < times; ++i) text += Text(b.s);
+            // An empty text repeated any number of times is empty; a result past the longest
+            // string is refused rather than grown until memory runs out.
+            if (piece > 0 && times > 0 && times * double(piece) > double(INT32_MAX)) {
+                VM_Error(state, "DoMul :: Execution Error - the repeated string would be too long");
+                return false;
+            }
+            for (double i = 0; piece > 0 && i < times; ++i) text += Text(b.s);
             r->eff = S;
             r->s = SharedString_New(text.c_str());
             return true;
@@ -326,7 +338,7 @@ void VM_DoNeg(VMState* state, uint32_t word, const uint8_t*) {
     const uint32_t type = VM_Type1(word);
     if (type > 6 || !VM_CanPop(state, VM_StackSlotSize(type), "DoNeg")) return;
     Operand op;
-    PopOperand(state, type, &op);
+    if (!PopOperand(state, type, &op)) return;
     if (!CheckOperand(state, kNeg, op, true)) {
         Release(&op);
         return;
@@ -354,7 +366,7 @@ void VM_DoNot(VMState* state, uint32_t word, const uint8_t*) {
     const int32_t size = VM_StackSlotSize(type);
     if (type > 6 || !VM_CanPop(state, size, "DoNot")) return;
     Operand op;
-    PopOperand(state, type, &op);
+    if (!PopOperand(state, type, &op)) return;
     if (!CheckOperand(state, kNot, op, true)) {
         Release(&op);
         return;
@@ -377,7 +389,7 @@ void VM_DoConv(VMState* state, uint32_t word, const uint8_t*) {
         return;
     }
     Operand op;
-    PopOperand(state, from, &op);
+    if (!PopOperand(state, from, &op)) return;
     Eff source = op.eff;
     if (from == 5) {
         switch (Value_Kind(&op.value)) {

@@ -199,14 +199,19 @@ void VM_DoPop(VMState* state, uint32_t word, const uint8_t* operand) {
     if (from == 15) {
         const int32_t size = VM_StackSlotSize(to);
         if (size > 0 && int32_t(int8_t(word & 0xFF)) * 4 == size && VM_CanPop(state, 2 * size, "Pop")) {
-            std::vector<uint8_t> both(state->Top(), state->Top() + 2 * size);
-            memcpy(state->Top(), both.data() + size, size_t(size));
-            memcpy(state->Top() + size, both.data(), size_t(size));
+            if (!VM_WholeItems(state, 0, size) || !VM_WholeItems(state, size, size)) return;
+            for (uint8_t* top : {state->Top(), state->TopTag()}) {
+                std::vector<uint8_t> both(top, top + 2 * size);
+                memcpy(top, both.data() + size, size_t(size));
+                memcpy(top + size, both.data(), size_t(size));
+            }
         }
         const int32_t move = int32_t(int8_t((word >> 8) & 0xFF)) * 4;
         if (move > 0 && !VM_CanPop(state, move, "Pop")) return;
         if (move < 0) VM_Reserve(state, -move);
         state->depth -= move;
+        // Bytes uncovered again hold whatever was popped there before: plain numbers now.
+        if (move < 0) VM_TagTop(state, -move, kStackPlain);
         return;
     }
     if (from != 2 && from != 5) {

@@ -54,7 +54,16 @@ constexpr ObjectEvent kSteamEvents[] = {
     {kEventDraw, 0, code_obj_Steam_Draw},
 };
 
+// The speech bubble: its own Draw shows it.
+constexpr ObjectEvent kSayEvents[] = {
+    {kEventCreate, 0, code_obj_Say_Create},
+    {kEventStep, 0, code_obj_Say_Step},
+    {kEventDraw, 0, code_obj_Say_Draw},
+    {kEventDestroy, 0, code_obj_Say_Destroy},
+};
+
 constexpr int32_t spr_Controller = 444;
+constexpr int32_t spr_TalkBox = 765;
 constexpr int32_t spr_Mouse = 768;
 
 #define EVENTS(list) list, int32_t(sizeof list / sizeof list[0])
@@ -100,6 +109,7 @@ const ObjectRecord kFilled[] = {
     {obj::obj_Map, "obj_Map", -1, -100000, true, false, nullptr, 0},
     {obj::obj_Mission, "obj_Mission", -1, -100000, true, false, nullptr, 0},
     {obj::obj_Rain, "obj_Rain", -1, 0, false, false, nullptr, 0},
+    {obj::obj_Say, "obj_Say", spr_TalkBox, -110000, true, false, EVENTS(kSayEvents)},
 };
 #undef EVENTS
 
@@ -146,9 +156,12 @@ const SpriteRecord kSprites[] = {
     {719, "spr_Dying", 1920, 1080, 960, 540, 1, ArtKind::Effect},
     {720, "spr_Hint", 1200, 100, 600, 50, 1, ArtKind::Interface},
     {721, "spr_Scope", 256, 256, 128, 128, 1, ArtKind::Interface},
+    {750, "spr_GenShadow", 1024, 1024, 0, 0, 1, ArtKind::Effect},
+    {751, "spr_GenShadow2", 32, 32, 0, 0, 1, ArtKind::Effect},
+    {752, "spr_ShadowMan", 100, 100, 50, 50, 1, ArtKind::Effect},
     {764, "spr_AmbulanceLight", 64, 64, 32, 32, 1, ArtKind::Placeholder},
-    {765, "spr_TalkBox", 64, 64, 0, 0, 1, ArtKind::Interface},
-    {766, "spr_TalkBox2", 64, 64, 0, 0, 1, ArtKind::Interface},
+    {765, "spr_TalkBox", 1486, 107, 743, 53, 1, ArtKind::Interface},
+    {766, "spr_TalkBox2", 53, 24, 26, 12, 1, ArtKind::Interface},
     {767, "spr_Mouse2", 59, 68, 9, 11, 1, ArtKind::Interface},
     {768, "spr_Mouse", 62, 62, 30, 30, 1, ArtKind::Interface},
     {769, "spr_Splash1", 640, 360, 320, 180, 1, ArtKind::Splash},

@@ -57,6 +57,8 @@
 #include "Files/Room/Room_Layers.h"
 #include "Files/Run/Run_Loop.h"
 #include "Files/Run/Run_SavedGame.h"
+#include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Path/Path_Main.h"
 #include "Files/Run/Run_Score.h"
 #include "Files/Object/Object_Pass.h"
 #include "Files/Particle/Particle_Main.h"
@@ -144,6 +146,10 @@ void ResetGlobalState() {
     // empty.
     Background_Free();
     Font_FreeAll();
+    // Texture pages of an earlier test's game would answer for pages this test never made; their
+    // device objects went with that test's device.
+    Texture_ClearTable();
+    Path_Free();
     Graphics_SetResetCountdown(0);
     // Pooled script objects keep the blocks of their variable lists until they are reused.
     TZObjectBase_FreePool();
