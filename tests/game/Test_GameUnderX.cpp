@@ -49,6 +49,27 @@ int SplashAt(uint32_t rgb) {
     return 0;
 }
 
+// The window as the X server has it: position on the screen and size.
+struct XGeometry {
+    int x = -1, y = -1, width = -1, height = -1;
+};
+
+XGeometry WindowGeometry(const std::string& which) {
+    XGeometry g;
+    const std::string command = "xwininfo " + which + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return g;
+    char line[256];
+    while (fgets(line, sizeof line, pipe)) {
+        sscanf(line, " Absolute upper-left X: %d", &g.x);
+        sscanf(line, " Absolute upper-left Y: %d", &g.y);
+        sscanf(line, " Width: %d", &g.width);
+        sscanf(line, " Height: %d", &g.height);
+    }
+    pclose(pipe);
+    return g;
+}
+
 // Starts the real skarrow in the folder with its save folder under XDG_DATA_HOME = home.
 pid_t StartSkarrow(const std::string& folder, const std::string& home) {
     fflush(stdout);
@@ -116,6 +137,8 @@ void ShowsTheSplashImagesInTheWindow() {
         }
         if (!order.empty() && order.back() == 3 && !splash) ++afterThird;
     }
+    // The window the images were shown in: the settings' 800 x 600, in the middle of the screen.
+    const XGeometry window = WindowGeometry("-name Skarrow");
     int status = 0;
     const bool running = waitpid(pid, &status, WNOHANG) == 0;
     kill(pid, SIGKILL);
@@ -135,9 +158,11 @@ void ShowsTheSplashImagesInTheWindow() {
                 EXPECT_EQ(rgb, 0u) << "image " << splash << " at (" << p.dx << ", " << p.dy << "): " << std::hex << rgb;
             }
         }
-        // The window's edge: outside it is the screen's own black, inside the room's.
-        EXPECT_EQ(brightest[splash].Rgb(239, 211), 0u);
     }
+    EXPECT_EQ(window.width, 800);
+    EXPECT_EQ(window.height, 600);
+    EXPECT_EQ(window.x, 240);
+    EXPECT_EQ(window.y, 212);
 }
 
 }  // namespace
@@ -148,27 +173,6 @@ TEST(GameUnderX, ShowsTheThreeSplashImagesInOrder) {
 }
 
 namespace {
-
-// The window as the X server has it: position on the screen and size.
-struct XGeometry {
-    int x = -1, y = -1, width = -1, height = -1;
-};
-
-XGeometry WindowGeometry(uint64_t id) {
-    XGeometry g;
-    const std::string command = "xwininfo -id " + std::to_string(id) + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return g;
-    char line[256];
-    while (fgets(line, sizeof line, pipe)) {
-        sscanf(line, " Absolute upper-left X: %d", &g.x);
-        sscanf(line, " Absolute upper-left Y: %d", &g.y);
-        sscanf(line, " Width: %d", &g.width);
-        sscanf(line, " Height: %d", &g.height);
-    }
-    pclose(pipe);
-    return g;
-}
 
 // A resolution choice of the settings with the window and GUI sizes it gives, windowed on a
 // 1600 x 900 screen (the window centred on it, whatever its size), and the application surface.
@@ -231,7 +235,7 @@ TEST_F(GameWindowUnderX, ScalingModesGiveTheWindowAndGuiSizes) {
         for (int attempt = 0; attempt < 40; ++attempt) {
             Frames(1);
             Host_PumpEvents();
-            g = WindowGeometry(id);
+            g = WindowGeometry("-id " + std::to_string(id));
             if (g.width == m.width && g.height == m.height && g.x == (1600 - m.width) / 2) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
