@@ -40,7 +40,8 @@ bool TakeReference(VMState* state, uint32_t word, const uint8_t* operand, Refere
         if (!VM_CanPop(state, 4, "Variable")) return false;
         ref->scope = VM_Pop<int32_t>(state);
     }
-    if (bits & 0x40000000u) ref->scope += kGameBase;
+    // A scope popped from the stack may be any number: the sum wraps as 32-bit arithmetic does.
+    if (bits & 0x40000000u) ref->scope = int32_t(uint32_t(ref->scope) + uint32_t(kGameBase));
     return true;
 }
 

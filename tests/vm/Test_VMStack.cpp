@@ -166,6 +166,13 @@ TEST_F(VMStack, ItemsAreReadOnlyAsTheKindTheyWerePushedAs) {
     Value_Free(&joined);
 }
 
+TEST_F(VMStack, AScopeFromTheStackNearTheTopOfTheRangeIsOnlyAnUnknownScope) {
+    // A game-variable read whose scope comes off the stack: 2147482688 plus the game's base
+    // wraps as 32-bit arithmetic does, to a scope no instance has.
+    const std::string error = world.RunError("push.i 2147482688\nword 0xC0050000\nword 0xC0000001");
+    EXPECT_NE(error, "");
+}
+
 TEST_F(VMStack, ASwapOfNoItemsChangesNothing) {
     EXPECT_EQ(world.RunReal("push.d 1\nconv.d.v\ndup.v 0x0100"), 1);
     EXPECT_EQ(VM_LastError(), "");
