@@ -92,6 +92,8 @@ void VM_PopFrame(VMState* state) {
     state->frames.pop_back();
     TraceFrame_Pop(&frame->trace);
     --state->frameDepth;
+    // The try blocks of the returning call end with it.
+    while (!state->tries.empty() && state->tries.back().frameDepth > state->frameDepth) state->tries.pop_back();
     state->self = frame->self;
     state->other = frame->other;
     state->pc = frame->pc;
