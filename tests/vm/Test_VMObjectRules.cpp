@@ -7,6 +7,7 @@
 #include "Files/Code/Code_Variable.h"
 #include "Files/Javascript/JS_Convert.h"
 #include "Files/Javascript/JS_Exception.h"
+#include "Files/Javascript/JS_Object.h"
 #include "Files/Javascript/JS_Runtime.h"
 #include "tests/vm/VM_TestSupport.h"
 
@@ -140,4 +141,30 @@ TEST_F(VMObjectRules, ThrowResumesAtTheCatchWithTheValueOnTop) {
     EXPECT_EQ(v.real, 6);
     EXPECT_FALSE(JS_ExceptionPending());
     EXPECT_FALSE(JS_ExceptionUnwinding());
+}
+
+namespace {
+
+void Difference(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    Value_MakeReal(result, argc == 2 ? args[0].real - args[1].real : -1);
+}
+void MakeDifference(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
+    JS_MakeObject(result, JS_NewNativeFunction(Difference, 2));
+}
+
+}  // namespace
+
+TEST_F(VMObjectRules, CallvRunsNativeFunctionObjects) {
+    Code_Function_Clear();
+    JS_RegisterHelperBuiltins();
+    Code_Function_Register("make_difference", MakeDifference, 0, 0);
+    int32_t make = -1, self = -1;
+    ASSERT_TRUE(Code_Function_Find("make_difference", &make));
+    ASSERT_TRUE(Code_Function_Find("@@This@@", &self));
+    // difference(40, 2) with the arguments below this and the callee.
+    ScriptValue v = world.Run(Num(2) + Num(40) + "call.i " + std::to_string(self) + " 0\ncall.i " +
+                              std::to_string(make) + " 0\ncall.v 2");
+    EXPECT_EQ(VM_LastError(), "");
+    ASSERT_EQ(Value_Kind(&v), uint32_t(VALUE_REAL));
+    EXPECT_EQ(v.real, 38);
 }
