@@ -7,6 +7,7 @@
 
 #include "Files/Code/Code_Constant.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Javascript/JS_Array.h"
 #include "Files/Javascript/JS_Iterator.h"
 #include "tests/code/JS_TestSupport.h"
 
@@ -272,4 +273,19 @@ TEST_F(ScriptRuntime, UnimplementedMethodsThrowReferenceErrors) {
     TZObjectBase* regexpPrototype = JS_BuiltinPrototype(kJSProtoRegExp);
     EXPECT_EQ(Text(Get(regexpPrototype, "[[Class]]")), "RegExp");
     EXPECT_STREQ(regexpPrototype->class_name, "Object");
+}
+
+TEST_F(ScriptRuntime, ObjectsPrintThroughTheirToString) {
+    ScriptValue items[2] = {Real(1), S("b")};
+    ScriptValue array = Undefined();
+    F_JS_NewArray(&array, nullptr, nullptr, 2, items);
+    ScriptValue bare = ObjectValue(NewObject());
+    bare.obj->prototype = nullptr;  // no toString anywhere
+    ScriptValue plain = ObjectValue(NewObject());
+    ScriptValue none = OfKind(VALUE_OBJECT);
+    const struct {
+        ScriptValue value;
+        const char* text;
+    } cases[] = {{array, "1,b"}, {plain, "[object Object]"}, {bare, ""}, {none, "null"}};
+    for (const auto& c : cases) EXPECT_EQ(ToText(const_cast<ScriptValue*>(&c.value)), c.text);
 }
