@@ -8,6 +8,7 @@
 #include "Files/Debug/Debug_ObjectName.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Variable/Variable_Access.h"
+#include "Files/VM/VM_Debug.h"
 #include "Files/VM/VM_Internal.h"
 
 namespace {
@@ -93,6 +94,15 @@ void VM_DoPush(VMState* state, uint32_t word, const uint8_t* operand) {
             bool valid = false;
             const char* text = Code_StringReference(index, &reference) ? GameData_String(reference, &valid) : nullptr;
             VM_Push(state, valid && text ? SharedString_New(text) : static_cast<SharedString*>(nullptr));
+            return;
+        }
+        case 7: {
+            // An entry of the debugger's string table; an index outside it pushes no text.
+            int32_t index = 0;
+            memcpy(&index, operand, 4);
+            const std::vector<std::string>* strings = VM_DebugStrings();
+            const bool inside = strings && index >= 0 && size_t(index) < strings->size();
+            VM_Push(state, inside ? SharedString_New((*strings)[size_t(index)].c_str()) : static_cast<SharedString*>(nullptr));
             return;
         }
         case 15:

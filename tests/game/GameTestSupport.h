@@ -86,7 +86,7 @@ protected:
         }
         // Every object of the game and every room of the table, rooms empty.
         GameData_AddBackgrounds(file);
-        GameData_AddFonts(file);
+        EXPECT_TRUE(GameData_AddFonts(file)) << "the DejaVu faces (fonts-dejavu-core)";
         GameData_AddObjects(file);
         for (int32_t i = 0; i < game::kRoomCount; ++i) GameData_AddRoom(file, game::kRooms[i]);
         // The game's shaders (without a device they stay uncompiled).
@@ -135,7 +135,7 @@ protected:
     // Loads the file, seeds the generator and starts the game in its first room.
     void Start(double seed = 1) {
         // Sprites have images only where something can draw them.
-        GameData_AddSprites(file, m_device ? SolidArt : nullptr);
+        GameData_AddSprites(file, m_device ? art : nullptr);
         ASSERT_TRUE(game.Load(file));
         // Sprites and shaders besides the chunks the object tests read.
         for (uint32_t at = 8; at + 8 <= game.bytes.size();) {
@@ -161,7 +161,11 @@ protected:
     // Runs n frames as the main loop does, room changes included.
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            if (m_device) RunnerGraphics_BeginFrame();
+            if (m_device) {
+                // Window size changes asked for take effect a few frames on, as in the main loop.
+                RunnerGraphics_TickResetCountdown();
+                RunnerGraphics_BeginFrame();
+            }
             Run_Step();
             if (m_device) RunnerGraphics_EndFrame(false);
             const int32_t pending = Run_GetPendingRoom();
@@ -222,6 +226,8 @@ protected:
         return nullptr;
     }
 
+    // The sprites' images with a device: every frame solid white unless a test draws its own.
+    FrameArt art = SolidArt;
     // Runs once the file is loaded, before the first room starts (globals a test sets up).
     std::function<void()> beforeStart;
     bool m_device = false;
@@ -242,7 +248,8 @@ protected:
                                     {"steam_is_screenshot_requested", Steam_RegisterFunctions},
                                     {"physics_pause_enable", Physics_RegisterFunctions},
                                     {"sprite_create_from_surface", Sprite_RegisterFunctions},
-                                    {"ds_priority_create", DataStructures_RegisterFunctions}};
+                                    {"ds_priority_create", DataStructures_RegisterFunctions},
+                                    {"object_get_name", Object_RegisterFunctions}};
     test::LoadedGame game;
     Writer::CGameDataWriter file;
 };

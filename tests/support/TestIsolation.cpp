@@ -24,6 +24,9 @@
 #include "Files/Code/Code_Main.h"
 #include "Files/Code/Code_Object.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/Debug/Debug_EventTags.h"
+#include "Files/Debug/Debug_Profiler.h"
+#include "Files/Debugger/Debugger_Link.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Function/Function_Action.h"
 #include "Files/Function/Function_Dialogs.h"
@@ -113,7 +116,10 @@ void ResetGlobalState() {
     Game_SetNewFormat(false);
     Error_Reset();
     Script_ResetErrorState();
+    Debug_ResetLink();
     VM_Reset();
+    Profiler_Reset();
+    Debug_ResetEventTags();
     Value_SetEpsilon(1e-10);
     Date_SetUseLocalTime(true);
     CameraManager_Free();
