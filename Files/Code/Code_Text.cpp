@@ -8,6 +8,9 @@
 
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Main.h"
+#include "Files/Code/Code_Object.h"
+#include "Files/Javascript/JS_Call.h"
+#include "Files/Javascript/JS_Object.h"
 #include "Platform/Double.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -104,6 +107,29 @@ void AppendNumber(ValueTextBlock* block, double d) {
     Append(block, text);
 }
 
+// Objects being printed now: an object met again inside its own text prints nothing.
+std::vector<TZObjectBase*> g_printing;
+
+// A script object prints as its "toString" gives it, when that is callable and gives a string.
+void AppendObjectText(ValueTextBlock* block, TZObjectBase* object) {
+    for (TZObjectBase* o : g_printing)
+        if (o == object) return;
+    if (!object->variables) return;  // without the script object runtime no object has methods
+    ScriptValue f;
+    JS_Object_Get(object, &f, "toString");
+    if (!JS_IsCallable(&f)) return;
+    g_printing.push_back(object);
+    ScriptValue text;
+    Value_MakeUndefined(&text);
+    JS_CallValue(object, &text, &f, 0, nullptr);
+    g_printing.pop_back();
+    if (Value_Kind(&text) == VALUE_STRING) {
+        const char* chars = Value_StringText(&text);
+        if (chars) Append(block, chars);
+    }
+    Value_Free(&text);
+}
+
 void AppendArray(ValueTextBlock* block, ValueArray* array) {
     bool onPath = false;
     for (const ValueArray* a : g_textPath) onPath = onPath || a == array;
@@ -162,8 +188,8 @@ void Value_ToText(ValueTextBlock* block, ScriptValue* value) {
             Append(block, "undefined");
             break;
         case VALUE_OBJECT:
-            // Objects print through their "toString" once the script object runtime is present.
             if (!value->obj) Append(block, "null");
+            else AppendObjectText(block, value->obj);
             break;
         case VALUE_INT32:
             snprintf(text, sizeof text, "%d", value->v32);

@@ -6,6 +6,9 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Record.h"
 #include "Files/Code/VM_Exec.h"
+#include "Files/Javascript/JS_Exception.h"
+#include "Files/Javascript/JS_Helpers.h"
+#include "Files/Javascript/JS_Object.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Instance_Iterator.h"
 #include "Files/Script/Script_Main.h"
@@ -84,6 +87,60 @@ void CallScript(VMState* state, CCode* code, const char* name, int32_t n) {
     ++state->frameDepth;
 }
 
+// The this object of a callv: pointers and objects as they are, anything else converted.
+TZObjectBase* ThisObject(VMState* state, const ScriptValue& value) {
+    const uint32_t kind = Value_Kind(&value);
+    if (kind == VALUE_OBJECT || kind == VALUE_PTR) return static_cast<TZObjectBase*>(value.ptr);
+    ScriptValue object;
+    Value_MakeUndefined(&object);
+    if (F_JS_ToObject(&object, &value) != 0) {
+        VM_Error(state, "could not convert rvalue of kind=%d to object", int(kind));
+        return nullptr;
+    }
+    return object.obj;
+}
+
+// callv: the callee on top, the this-value below it, then the n arguments.
+void CallValue(VMState* state, int32_t n) {
+    if (!VM_CanPop(state, 16, "DoCall")) return;
+    ScriptValue callee = VM_Pop<ScriptValue>(state);
+    if (Value_Kind(&callee) != VALUE_OBJECT || !callee.obj) {
+        if (Value_Kind(&callee) == VALUE_UNSET) JS_ThrowReferenceError("Invalid callv target");
+        Value_Free(&callee);
+        return;
+    }
+    TZObjectBase* function = callee.obj;
+    bool isScript = false, isNative = false;
+    void* script = JS_MemberPointer(function, "[[Call_Script]]", &isScript);
+    void* routine = JS_MemberPointer(function, "[[Call_Cpp]]", &isNative);
+    if (!isScript && !isNative) {
+        JS_ThrowTypeError("Invalid callv target #1");
+        return;
+    }
+    if (!VM_CanPop(state, 16, "DoCall")) return;
+    ScriptValue thisValue = VM_Pop<ScriptValue>(state);
+    TZObjectBase* self = ThisObject(state, thisValue);
+    Value_Free(&thisValue);
+    if (state->stopped) return;
+    if (isScript) {
+        auto* record = static_cast<CScript*>(script);
+        CallScript(state, record ? record->code : nullptr, record ? record->name : nullptr, n);
+        // The callee runs with the this object as self; the frame restores the caller's.
+        if (!state->frames.empty()) state->self = reinterpret_cast<CInstance*>(self);
+        return;
+    }
+    std::vector<ScriptValue> args;
+    if (!TakeArguments(state, n, &args)) return;
+    ScriptValue result;
+    Value_MakeUndefined(&result);
+    if (routine) {
+        CInstance* instance = reinterpret_cast<CInstance*>(self);
+        reinterpret_cast<BuiltinFunctionPtr>(routine)(&result, instance, state->other, n, args.empty() ? nullptr : args.data());
+    }
+    ReleaseAll(&args);
+    VM_PushValue(state, result);
+}
+
 }  // namespace
 
 void VM_PopFrame(VMState* state) {
@@ -92,6 +149,8 @@ void VM_PopFrame(VMState* state) {
     state->frames.pop_back();
     TraceFrame_Pop(&frame->trace);
     --state->frameDepth;
+    // The try blocks of the returning call end with it.
+    while (!state->tries.empty() && state->tries.back().frameDepth > state->frameDepth) state->tries.pop_back();
     state->self = frame->self;
     state->other = frame->other;
     state->pc = frame->pc;
@@ -112,11 +171,7 @@ void VM_DoCall(VMState* state, uint32_t word, const uint8_t* operand) {
     int32_t n = int32_t(word & 0xFFFF);
     const uint32_t type = VM_Type1(word);
     if (type == 5) {
-        // A callable value: without the script object runtime no value is callable.
-        if (VM_CanPop(state, 16, "DoCall")) {
-            ScriptValue callee = VM_Pop<ScriptValue>(state);
-            Value_Free(&callee);
-        }
+        CallValue(state, n);
         return;
     }
     if (type != 2) {

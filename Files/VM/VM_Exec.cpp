@@ -7,6 +7,7 @@
 #include "Files/Code/Code_Record.h"
 #include "Files/Code/VM_Exec.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/Javascript/JS_Exception.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/VM/VM_Debug.h"
 #include "Files/VM/VM_Internal.h"
@@ -138,6 +139,11 @@ void Loop(VMState* state, ScriptValue* result) {
             kHandlers[(word >> 24) & 0x1F](state, word, state->code->code + state->instructionOffset + 4);
             ++g_vm.instructions;
             g_vm.current = state;
+            if (JS_ExceptionUnwinding() && !VM_TakeException(state)) {
+                // The handler is in a run further out: this one returns to its caller.
+                Unwind(state);
+                break;
+            }
             continue;
         }
         if (state->stopped) {

@@ -31,6 +31,14 @@ struct VMCallFrame {
     TraceFrame trace{};
 };
 
+// A try block of the script object runtime: where its catch and finally blocks start (-1 for
+// none), on the call frame of the given depth.
+struct VMTryRecord {
+    int32_t frameDepth = 0;
+    int32_t catchAt = -1;
+    int32_t finallyAt = -1;
+};
+
 // A with-block: the instances still to visit (last first), and who self and other were.
 struct VMEnvironment {
     CInstance* savedSelf = nullptr;
@@ -62,6 +70,9 @@ struct VMState {
     std::vector<std::unique_ptr<VMCallFrame>> frames;
     std::vector<VMEnvironment> environments;
     TraceFrame trace{};
+    std::vector<VMTryRecord> tries;  // newest last
+    int32_t handlerDepth = 0;        // where a caught exception's value goes
+    int32_t resumeAt = -1;           // where the handler starts
 
     uint8_t* Top() { return block + stackSize - depth; }
     uint8_t* TopTag() { return tags + stackSize - depth; }

@@ -116,5 +116,9 @@ void VM_DoPushEnv(VMState* state, uint32_t word, const uint8_t* operand);
 void VM_DoPopEnv(VMState* state, uint32_t word, const uint8_t* operand);
 // Returns from the current call: the caller's state back, the callee's arguments released.
 void VM_PopFrame(VMState* state);
+// An exception whose handler is this run: the stack is cut back to the handler's position, the
+// exception value goes on top and the run resumes at the handler. False for any other run
+// (VM_ScriptObjects.cpp).
+bool VM_TakeException(VMState* state);
 // A taken branch.
 void VM_Jump(VMState* state, uint32_t word);

@@ -4,6 +4,8 @@
 
 #include "Files/Code/Code_Record.h"
 #include "Files/Javascript/JS_Call.h"
+#include "Files/Javascript/JS_Exception.h"
+#include "Files/VM/VM_Internal.h"
 #include "Files/Script/Script_Main.h"
 
 namespace {
@@ -36,9 +38,74 @@ void RunScript(void* script, TZObjectBase* self, ScriptValue* out, TZObjectBase*
 
 }  // namespace
 
+void VM_InstallHandlerHooks();
+
 void VM_InstallScriptObjectHooks() {
     JSScriptHooks hooks{};
     hooks.findScript = FindScript;
     hooks.runScript = RunScript;
     JS_SetScriptHooks(hooks);
+    VM_InstallHandlerHooks();
+}
+
+// ---- try blocks and the search for a handler
+
+namespace {
+
+VMState* g_handler = nullptr;  // the run whose try block takes the exception being thrown
+
+void TryHook(int32_t catchAt, int32_t finallyAt) {
+    VMState* state = VM_CurrentState();
+    if (!state) return;
+    state->tries.push_back({state->frameDepth, catchAt, finallyAt});
+}
+
+void TryUnhook() {
+    VMState* state = VM_CurrentState();
+    if (state && !state->tries.empty() && state->tries.back().frameDepth == state->frameDepth) state->tries.pop_back();
+}
+
+bool HasTry(const VMState* state) {
+    return !state->tries.empty() && state->tries.back().frameDepth == state->frameDepth;
+}
+
+bool FindHandler() {
+    for (VMState* state = VM_CurrentState(); state; state = state->outer) {
+        // Calls without a try block of their own return until one has one.
+        while (state->frameDepth > 0 && !state->frames.empty() && !HasTry(state)) VM_PopFrame(state);
+        state->handlerDepth = state->depth;
+        if (HasTry(state)) {
+            const VMTryRecord& record = state->tries.back();
+            const int32_t at = record.catchAt != -1 ? record.catchAt : record.finallyAt;
+            if (at != -1) {
+                state->resumeAt = at;
+                g_handler = state;
+                return true;
+            }
+        }
+    }
+    g_handler = nullptr;
+    return false;
+}
+
+void ClearHandler() { g_handler = nullptr; }
+
+}  // namespace
+
+bool VM_TakeException(VMState* state) {
+    if (state != g_handler) return false;
+    // Items above the handler's position are dropped as a returning call's are.
+    if (state->depth > state->handlerDepth) state->depth = state->handlerDepth;
+    ScriptValue value;
+    Value_MakeUndefined(&value);
+    Value_CopyAssign(&value, JS_ExceptionValue());
+    VM_PushValue(state, value);
+    JS_SetExceptionUnwinding(false);
+    state->pc = state->resumeAt;
+    return true;
+}
+
+void VM_InstallHandlerHooks() {
+    g_handler = nullptr;
+    JS_SetHandlerHooks({TryHook, TryUnhook, FindHandler, ClearHandler});
 }

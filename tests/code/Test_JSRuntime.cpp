@@ -7,7 +7,9 @@
 
 #include "Files/Code/Code_Constant.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Javascript/JS_Array.h"
 #include "Files/Javascript/JS_Iterator.h"
+#include "Files/Room/Room_Collector.h"
 #include "tests/code/JS_TestSupport.h"
 
 using namespace jstest;
@@ -272,4 +274,43 @@ TEST_F(ScriptRuntime, UnimplementedMethodsThrowReferenceErrors) {
     TZObjectBase* regexpPrototype = JS_BuiltinPrototype(kJSProtoRegExp);
     EXPECT_EQ(Text(Get(regexpPrototype, "[[Class]]")), "RegExp");
     EXPECT_STREQ(regexpPrototype->class_name, "Object");
+}
+
+TEST_F(ScriptRuntime, ObjectsPrintThroughTheirToString) {
+    ScriptValue items[2] = {Real(1), S("b")};
+    ScriptValue array = Undefined();
+    F_JS_NewArray(&array, nullptr, nullptr, 2, items);
+    ScriptValue bare = ObjectValue(NewObject());
+    bare.obj->prototype = nullptr;  // no toString anywhere
+    ScriptValue plain = ObjectValue(NewObject());
+    ScriptValue none = OfKind(VALUE_OBJECT);
+    const struct {
+        ScriptValue value;
+        const char* text;
+    } cases[] = {{array, "1,b"}, {plain, "[object Object]"}, {bare, ""}, {none, "null"}};
+    for (const auto& c : cases) EXPECT_EQ(ToText(const_cast<ScriptValue*>(&c.value)), c.text);
+}
+
+TEST_F(ScriptRuntime, TheCollectorKeepsTheBuiltInsAndFreesUnreachableObjects) {
+    GC_Collect(nullptr);
+    const int32_t start = ObjectRegistry_Count();
+    {
+        // Arrays, a String object and a cycle through an array element, reachable from no root.
+        ScriptValue items[1] = {S("x")};
+        ScriptValue array = Undefined();
+        F_JS_NewArray(&array, nullptr, nullptr, 1, items);
+        ScriptValue text = New("String", {S("abc")});
+        Define(text.obj, "array", array);
+        ScriptValue self = text;
+        ScriptValue one = Real(0);
+        JS_Array_SetElement(&array, &one, &self);
+    }
+    EXPECT_GT(ObjectRegistry_Count(), start);
+    GC_Collect(nullptr);
+    EXPECT_EQ(ObjectRegistry_Count(), start);
+    // Everything the set-up made is still there and works.
+    EXPECT_EQ(TextOf(New("Array", {S("a"), S("b")})), "a,b");
+    EXPECT_EQ(TextOf(CallWith(Undefined(), Member("Math", "max"), {Real(1), Real(2)})), "2");
+    New("TypeError", {S("still")});
+    EXPECT_EQ(TextOf(New("TypeError", {S("still")})), "TypeError: still");
 }

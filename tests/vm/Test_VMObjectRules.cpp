@@ -6,6 +6,8 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/Javascript/JS_Convert.h"
+#include "Files/Javascript/JS_Exception.h"
+#include "Files/Javascript/JS_Object.h"
 #include "Files/Javascript/JS_Runtime.h"
 #include "tests/vm/VM_TestSupport.h"
 
@@ -117,4 +119,52 @@ TEST_F(VMObjectRules, MemberScopesReadAndWriteObjects) {
     // A member of a string reads through its String object.
     v = world.Run(Text(123) + "push.v -9 " + std::to_string(length));
     EXPECT_EQ(v.real, 3);
+}
+
+TEST_F(VMObjectRules, ThrowResumesAtTheCatchWithTheValueOnTop) {
+    VM_Init();  // the interpreter's try blocks and handler search
+    Code_Function_Clear();
+    JS_RegisterHelperBuiltins();
+    const auto index = [](const char* name) {
+        int32_t id = -1;
+        EXPECT_TRUE(Code_Function_Find(name, &id)) << name;
+        return std::to_string(id);
+    };
+    // Byte offsets: the catch block starts at 84.
+    const std::string program = "push.i -1\nconv.i.v\npush.i 84\nconv.i.v\ncall.i " + index("@@try_hook@@") +
+                                " 2\npopz.v\n" + "push.d 5\nconv.d.v\ncall.i " + index("@@throw@@") +
+                                " 1\npopz.v\n" + "push.d 99\nconv.d.v\nb end\n" + "call.i " +
+                                index("@@finish_catch@@") + " 0\npopz.v\n" + Num(1) + "add.v.v\nend:\n";
+    ScriptValue v = world.Run(program);
+    EXPECT_EQ(VM_LastError(), "");
+    ASSERT_EQ(Value_Kind(&v), uint32_t(VALUE_REAL));
+    EXPECT_EQ(v.real, 6);
+    EXPECT_FALSE(JS_ExceptionPending());
+    EXPECT_FALSE(JS_ExceptionUnwinding());
+}
+
+namespace {
+
+void Difference(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    Value_MakeReal(result, argc == 2 ? args[0].real - args[1].real : -1);
+}
+void MakeDifference(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
+    JS_MakeObject(result, JS_NewNativeFunction(Difference, 2));
+}
+
+}  // namespace
+
+TEST_F(VMObjectRules, CallvRunsNativeFunctionObjects) {
+    Code_Function_Clear();
+    JS_RegisterHelperBuiltins();
+    Code_Function_Register("make_difference", MakeDifference, 0, 0);
+    int32_t make = -1, self = -1;
+    ASSERT_TRUE(Code_Function_Find("make_difference", &make));
+    ASSERT_TRUE(Code_Function_Find("@@This@@", &self));
+    // difference(40, 2) with the arguments below this and the callee.
+    ScriptValue v = world.Run(Num(2) + Num(40) + "call.i " + std::to_string(self) + " 0\ncall.i " +
+                              std::to_string(make) + " 0\ncall.v 2");
+    EXPECT_EQ(VM_LastError(), "");
+    ASSERT_EQ(Value_Kind(&v), uint32_t(VALUE_REAL));
+    EXPECT_EQ(v.real, 38);
 }
