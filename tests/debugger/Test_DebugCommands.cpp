@@ -11,6 +11,7 @@
 #include "Files/Buffer/Buffer_Main.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Object.h"
+#include "Files/Code/Code_VMBuffer.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/DS/DS_Containers.h"
 #include "Files/DS/DS_Main.h"
@@ -20,6 +21,7 @@
 #include "Files/Object/Instance_Class.h"
 #include "tests/debugger/DebugClient.h"
 #include "tests/object/Instance_TestSupport.h"
+#include "tools/writer/DataWriter_Bytecode.h"
 
 namespace {
 
@@ -295,6 +297,46 @@ TEST_F(DebugCommands, WatchesRunWithTheDebuggersStrings) {
     EXPECT_EQ(r.U32(), 1u);
     EXPECT_EQ(r.String(), "Unable to evaluate");
     EXPECT_FALSE(Script_ErrorPending());
+}
+
+TEST_F(DebugCommands, WatchesWriteAndReadVariablesByTheirNames) {
+    // The debugger knows names, not ids: the fix-ups put the ids of "score" (a global) and "hp"
+    // (an instance variable) into the words after the listed offsets.
+    Code_Variable_Bind("score", kVariableKindGlobal, 3);
+    Code_Variable_Bind("hp", kVariableKindInstance, 9);
+    world.room->CreateInstance(0, 0, object);
+    // The instance variable is reached through the instance's object as the scope.
+    const std::string scope = std::to_string(object);
+    const Writer::Bytecode code = Writer::Assemble("pushi 41\nconv.i.v\npop.v.v global 0\npushi 5\nconv.i.v\npop.v.v " +
+                                                   scope + " 0\npush.v global 0\npush.v " + scope + " 0\nadd.v.v\n");
+    const auto offsetOf = [&](int instruction) {
+        uint32_t at = 0;
+        for (int k = 0; k < instruction; ++k) {
+            uint32_t word = 0;
+            memcpy(&word, code.code.data() + at, 4);
+            at += uint32_t(VM_InstructionLength(word));
+        }
+        return at;
+    };
+    Request request(10);
+    request.U32(1).U32(1).String("score + hp").U32(uint32_t(code.code.size())).Bytes(code.code.data(), code.code.size());
+    request.U32(2).String("score").U32(2).U32(offsetOf(2)).U32(offsetOf(6));
+    request.String("hp").U32(2).U32(offsetOf(5)).U32(offsetOf(7));
+    request.U32(0).U32(0).U32(0);
+    std::vector<uint8_t> packet = request.Packet();
+    ProcessDebugPacket(&client, packet.data(), packet.size());
+    std::vector<uint8_t> bytes(4096);
+    const ssize_t n = recv(ends[0], bytes.data(), bytes.size(), MSG_DONTWAIT);
+    ASSERT_GT(n, 12);
+    bytes.resize(size_t(n));
+    Reply r(bytes);
+    r.Skip(12);
+    EXPECT_EQ(r.U32(), 1u);
+    EXPECT_EQ(r.U32(), 1u) << "watch id";
+    const uint32_t kind = r.U32();
+    ASSERT_EQ(kind, uint32_t(VALUE_REAL)) << "the sum of both, read back";
+    EXPECT_DOUBLE_EQ(r.F64(), 46.0);
+    EXPECT_DOUBLE_EQ(Code_GlobalObject()->GetSlot(3)->real, 41.0);
 }
 
 TEST_F(DebugCommands, StateSummaryWhenRunning) {
