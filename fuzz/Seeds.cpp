@@ -2,7 +2,8 @@
 // writer and encoders, so that no outside file ever enters the corpora.
 //
 //     skarrow_fuzz_seeds <folder>    (writes <folder>/gamedata, <folder>/image, <folder>/ini,
-//                                     <folder>/packets, <folder>/buffer, <folder>/savedgame)
+//                                     <folder>/packets, <folder>/buffer, <folder>/savedgame,
+//                                     <folder>/bytecode, <folder>/debugpackets)
 //
 // Game files whose names start with "room_" hold rooms; the others end at their first tick, so
 // a whole runner can run them to the end.
@@ -25,6 +26,7 @@
 #include "fuzz/SavedGameWorld.h"
 #include "tests/graphics/ImageFixtures.h"
 #include "tools/writer/DataWriter.h"
+#include "tools/writer/DataWriter_Bytecode.h"
 
 namespace {
 
@@ -324,7 +326,71 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SavedGameSeeds() {
     return seeds;
 }
 
+// Programs for the bytecode target: the local count's byte, then the code. Branches only go
+// forward (the target runs no code that branches back).
+std::vector<std::pair<std::string, std::vector<uint8_t>>> BytecodeSeeds() {
+    const std::pair<const char*, const char*> programs[] = {
+        {"arithmetic", "push.d 2\npush.d 3\nadd.d.d\npush.i 7\nmul.i.d\npush.l 3\nconv.l.d\nsub.d.d\nneg.d"},
+        {"bitwise", "push.i 12\npush.i 10\nand.i.i\npush.i 3\nshl.i.i\npush.i 5\nxor.i.i\nnot.i"},
+        {"texts", "push.i 12\nconv.i.s\npush.i 34\nconv.i.s\nadd.s.s\nconv.s.v\npush.d 2\nconv.d.v\nmul.v.v"},
+        {"compare", "push.d 1\npush.d 2\nset.d.d lt\nbf other\npush.d 5\nb end\nother:\npush.d 6\nend:"},
+        {"variables", "push.d 7\nconv.d.v\npop.v.v self 100100\npush.v self 100100\npush.v other 100100\n"
+                      "add.v.v\npop.v.v global 0\npush.v global 0"},
+        {"locals", "push.d 4\nconv.d.v\npop.v.v local 1\npush.v local 1\ndup.v 0\nadd.v.v\nret.v"},
+        {"arrays", "push.i 3\npush.d 9\nconv.d.v\npop.v.v self 100101 []\npush.i 3\npush.v self 100101 []"},
+        {"call", "push.d 1\nconv.d.v\ncall.i 0 1\npopz.v"},
+        {"exit", "push.d 1\npopz.d\nexit\npush.d 2"},
+    };
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    for (const auto& [name, text] : programs) {
+        Writer::Bytecode code = Writer::Assemble(text);
+        std::vector<uint8_t> bytes{4};
+        bytes.insert(bytes.end(), code.code.begin(), code.code.end());
+        seeds.emplace_back(std::string(name) + ".bc", std::move(bytes));
+    }
+    return seeds;
+}
+
 }  // namespace
+
+// Debugger requests: {magic, 44, length, command, payload}, after a first byte that sets the
+// size of the pieces they arrive in.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> DebugPacketSeeds() {
+    auto word = [](std::vector<uint8_t>& out, uint32_t v) {
+        for (int b = 0; b < 4; ++b) out.push_back(uint8_t(v >> (8 * b)));
+    };
+    auto request = [&](std::vector<uint8_t>& out, uint32_t command, const std::vector<uint32_t>& payload) {
+        word(out, 0xBE11C0DEu);
+        word(out, 44);
+        word(out, uint32_t(16 + payload.size() * 4));
+        word(out, command);
+        for (uint32_t v : payload) word(out, v);
+    };
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    std::vector<uint8_t> session = {255};
+    request(session, 1, {7, 3});
+    request(session, 2, {});
+    request(session, 3, {});
+    request(session, 11, {0x7F});
+    request(session, 7, {2, 100001, 100002});
+    request(session, 15, {});
+    request(session, 4, {});
+    seeds.emplace_back("session", session);
+    std::vector<uint8_t> batch = {1};
+    request(batch, 19, {3, 1, 0, 0, 13, 1, 0, 0, 0, 16, 1, 0, 0});
+    seeds.emplace_back("batch", batch);
+    // A watch: id, name "w", push.ds 0 and conv.s.v, no fix-ups, the string table {"text"}.
+    std::vector<uint8_t> watch = {255};
+    request(watch, 10, {1, 5, 2, 'w', 12, 0xC0070000u, 0, 0x07560000u, 0, 0, 1, 5, 0x74786574u, 0, 0});
+    seeds.emplace_back("watch", watch);
+    std::vector<uint8_t> containers = {255};
+    request(containers, 13, {2, 0, 0, 0xFFFFFFFFu, 5, 0, 0});
+    request(containers, 17, {0, 0, 0, 0, 0, 0, 0x3FF00000u});
+    request(containers, 12, {1, 0, 0, 0xFFFFFFFFu});
+    request(containers, 9, {1, 0, 0, 1});
+    seeds.emplace_back("containers", containers);
+    return seeds;
+}
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -332,7 +398,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string root = argv[1];
-    for (const char* sub : {"", "/gamedata", "/image", "/ini", "/packets", "/buffer", "/savedgame"})
+    for (const char* sub :
+         {"", "/gamedata", "/image", "/ini", "/packets", "/buffer", "/savedgame", "/bytecode", "/debugpackets"})
         mkdir((root + sub).c_str(), 0755);
     bool ok = true;
     for (const GameSeed& seed : GameSeeds()) {
@@ -347,6 +414,8 @@ int main(int argc, char** argv) {
     for (const auto& [name, bytes] : PacketSeeds()) ok = WriteBytes(root + "/packets/" + name, bytes) && ok;
     for (const auto& [name, bytes] : BufferSeeds()) ok = WriteBytes(root + "/buffer/" + name, bytes) && ok;
     for (const auto& [name, bytes] : SavedGameSeeds()) ok = WriteBytes(root + "/savedgame/" + name, bytes) && ok;
+    for (const auto& [name, bytes] : BytecodeSeeds()) ok = WriteBytes(root + "/bytecode/" + name, bytes) && ok;
+    for (const auto& [name, bytes] : DebugPacketSeeds()) ok = WriteBytes(root + "/debugpackets/" + name, bytes) && ok;
     if (!ok) fprintf(stderr, "cannot write the seeds under %s\n", root.c_str());
     return ok ? 0 : 1;
 }

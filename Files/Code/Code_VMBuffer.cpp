@@ -53,6 +53,27 @@ bool VM_OpcodeKnown(uint32_t op) {
     }
 }
 
+namespace {
+// Operand bytes the interpreter reads for the instruction, whatever its operand flag says.
+int32_t OperandNeeded(uint32_t word) {
+    const uint32_t type = (word >> 16) & 0xF;
+    switch ((word >> 24) & 0x1F) {
+        case 0x00:  // push: a constant of the type, a string index or a variable reference
+            return type == 0 || type == 3 ? 8 : (type <= 6 ? 4 : 0);
+        case 0x01:  // pushloc, pushglb, pushbltn
+        case 0x02:
+        case 0x03:
+            return 4;
+        case 0x05:  // pop to a variable (type 15 moves stack items instead)
+            return type == 15 ? 0 : 4;
+        case 0x19:  // call of a function by id
+            return type == 2 ? 4 : 0;
+        default:
+            return 0;
+    }
+}
+}  // namespace
+
 std::string VM_CheckCode(const uint8_t* code, int32_t length) {
     char text[160];
     if (length < 0 || (length & 3) != 0) {
@@ -71,6 +92,10 @@ std::string VM_CheckCode(const uint8_t* code, int32_t length) {
         const int32_t size = VM_InstructionLength(word);
         if (size > length - at) {
             snprintf(text, sizeof text, "the instruction at offset %d runs past the end of the code", at);
+            return text;
+        }
+        if (OperandNeeded(word) > size - 4) {
+            snprintf(text, sizeof text, "the instruction at offset %d lacks its operand", at);
             return text;
         }
         starts[size_t(at) / 4] = 1;

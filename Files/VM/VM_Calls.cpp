@@ -139,7 +139,7 @@ void VM_DoCall(VMState* state, uint32_t word, const uint8_t* operand) {
     }
     int32_t index = id - kScriptBase;
     if (id == kFunctionIdScriptExecute) {
-        if (n < 1 || !VM_CanPop(state, 16, "DoCall")) {
+        if (n < 1 || !VM_CanPop(state, 16, "DoCall") || !VM_TopIs(state, kStackValue)) {
             if (n < 1) VM_Error(state, "DoCall :: script_execute needs a script index");
             return;
         }
@@ -170,11 +170,12 @@ void VM_DoRet(VMState* state, uint32_t word, const uint8_t*) {
         VM_PushValue(state, undefined);
     }
     const int32_t size = type == 15 ? 16 : (type <= 6 ? VM_StackSlotSize(type) : 0);
-    if (!VM_CanPop(state, size, "DoRet")) return;
+    const uint8_t tag = size == 16 ? kStackValue : type == 6 ? kStackString : kStackPlain;
+    if (!VM_CanPop(state, size, "DoRet") || !VM_TopIs(state, tag)) return;
     uint8_t value[16] = {};
     VM_PopBytes(state, value, size);
     VM_PopFrame(state);
-    VM_PushBytes(state, value, size);
+    VM_PushBytes(state, value, size, tag);
 }
 
 void VM_DoExit(VMState* state, uint32_t, const uint8_t*) {

@@ -10,6 +10,7 @@ namespace {
 struct DebugState {
     VMBreakpoint table[kVMBreakpointCount];
     IVMDebugger* debugger = nullptr;
+    const std::vector<std::string>* strings = nullptr;
     int32_t instructionCounter = 0;
 };
 DebugState g_debug;
@@ -25,6 +26,8 @@ void WriteWord(uint8_t* at, uint32_t word) { memcpy(at, &word, 4); }
 
 void VM_SetDebugger(IVMDebugger* debugger) { g_debug.debugger = debugger; }
 IVMDebugger* VM_Debugger() { return g_debug.debugger; }
+void VM_SetDebugStrings(const std::vector<std::string>* strings) { g_debug.strings = strings; }
+const std::vector<std::string>* VM_DebugStrings() { return g_debug.strings; }
 
 void VM_BreakpointSet(uint8_t* address, int32_t conditionLength, const uint8_t* condition) {
     if (!address || VM_BreakpointFind(address)) return;
@@ -110,7 +113,8 @@ void VM_DoBreak(VMState* state, uint32_t word) {
     const uint32_t replaced = ReadWord(state->code->code + state->pc);
     if ((replaced >> 24) == 0xFF && (replaced & 0xFFFF) == 0) {
         // A break word written into the code itself, with no breakpoint behind it: nothing to run.
-        state->pc += 4;
+        // The run goes on after the whole instruction, as the code's check walked it.
+        state->pc += VM_InstructionLength(replaced);
     } else {
         const int32_t at = state->pc;
         state->pc += VM_InstructionLength(replaced);

@@ -34,17 +34,29 @@ void DoDup(VMState* state, uint32_t word, const uint8_t*) {
             return;
         }
         const int32_t moved = int32_t((word >> 4) & 0xF) * 16, below = int32_t(word & 0xF) * 16;
-        if (!VM_CanPop(state, moved + below, "dup")) return;
-        uint8_t* top = state->Top();
-        std::vector<uint8_t> copy(top, top + moved + below);
-        memcpy(top, copy.data() + moved, size_t(below));
-        memcpy(top + below, copy.data(), size_t(moved));
+        if (moved == 0 || below == 0) return;  // nothing trades places
+        if (!VM_CanPop(state, moved + below, "dup") || !VM_WholeItems(state, 0, moved) ||
+            !VM_WholeItems(state, moved, below))
+            return;
+        // The items trade places, their tags with them.
+        for (uint8_t* top : {state->Top(), state->TopTag()}) {
+            std::vector<uint8_t> copy(top, top + moved + below);
+            memcpy(top, copy.data() + moved, size_t(below));
+            memcpy(top + below, copy.data(), size_t(moved));
+        }
         return;
     }
     const int32_t size = type <= 6 ? VM_StackSlotSize(type) : 0;
     if (size == 0) return;
     const int32_t bytes = size * int32_t((word & 0xFF) + 1);
     if (!VM_CanPop(state, bytes, "dup")) return;
+    // A string or value is copied as one, so each copied item must be one.
+    const uint8_t tag = type == 5 ? kStackValue : type == 6 ? kStackString : kStackPlain;
+    for (int32_t at = 0; tag != kStackPlain && at < bytes; at += size)
+        if (state->TopTag()[at] != tag) {
+            VM_StackTypeError(state, tag);
+            return;
+        }
     std::vector<uint8_t> copy(state->Top(), state->Top() + bytes);
     VM_Reserve(state, bytes);
     state->depth += bytes;
@@ -62,6 +74,12 @@ void DoDup(VMState* state, uint32_t word, const uint8_t*) {
             SharedString* fresh = SharedString_New(text ? text->text : nullptr);
             memcpy(top + at, &fresh, sizeof fresh);
         }
+    }
+    // Plain copies of any bytes are numbers: a pointer copied as one is never released twice.
+    for (int32_t at = 0; at < bytes; at += size) {
+        state->depth -= at;
+        VM_TagTop(state, size, tag);
+        state->depth += at;
     }
 }
 
@@ -133,7 +151,7 @@ void Loop(VMState* state, ScriptValue* result) {
         }
         break;
     }
-    if (result && !state->stopped && state->depth >= 16) {
+    if (result && !state->stopped && state->depth >= 16 && *state->TopTag() == kStackValue) {
         ScriptValue top;
         memcpy(&top, state->Top(), sizeof top);
         const uint32_t kind = Value_Kind(&top);
@@ -165,8 +183,17 @@ void VM_Reserve(VMState* state, int32_t bytes) {
         memcpy(block + kStackBlock, state->block, size_t(state->stackSize));
         MemoryManager_Free(state->block);
         state->block = block;
+        uint8_t* tags = static_cast<uint8_t*>(MemoryManager_Alloc(uint32_t(size), "VM_Exec", 552, true));
+        memcpy(tags + kStackBlock, state->tags, size_t(state->stackSize));
+        MemoryManager_Free(state->tags);
+        state->tags = tags;
         state->stackSize = size;
     }
+}
+
+void VM_StackTypeError(VMState* state, uint8_t wanted) {
+    VM_Error(state, "Stack :: Execution Error - the instruction takes a %s where none was pushed",
+             wanted == kStackString ? "string" : "value");
 }
 
 void VM_Jump(VMState* state, uint32_t word) { state->pc = VM_BranchTarget(word, state->instructionOffset); }
@@ -198,8 +225,23 @@ const std::string& VM_LastError() { return g_vm.lastError; }
 VMState* VM_CurrentState() { return g_vm.current; }
 uint64_t VM_InstructionCount() { return g_vm.instructions; }
 
+namespace {
+void ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstance* other, ScriptValue* result,
+                   int32_t argc, ScriptValue* arguments, std::vector<ScriptValue>* borrowedLocals);
+}  // namespace
+
 void VM_ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstance* other, ScriptValue* result,
                       int32_t argc, ScriptValue* arguments) {
+    ExecuteBuffer(buffer, name, self, other, result, argc, arguments, nullptr);
+}
+
+void VM_ExecuteWatch(VMBuffer* buffer, VMState* paused, CInstance* self, CInstance* other, ScriptValue* result) {
+    ExecuteBuffer(buffer, "watch", self, other, result, 0, nullptr, paused ? &paused->locals : nullptr);
+}
+
+namespace {
+void ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstance* other, ScriptValue* result,
+                   int32_t argc, ScriptValue* arguments, std::vector<ScriptValue>* borrowedLocals) {
     if (!buffer) return;
     if (VM_TraceMode()) Console_Main().Output("script = %s\n", name ? name : "");
     VMState state;
@@ -207,10 +249,16 @@ void VM_ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInst
     state.other = other;
     state.stackSize = kStackBlock;
     state.block = static_cast<uint8_t*>(MemoryManager_Alloc(kStackBlock, "VM_Exec", 0, true));
+    state.tags = static_cast<uint8_t*>(MemoryManager_Alloc(kStackBlock, "VM_Exec", 1, true));
     state.code = buffer;
     state.codeLength = buffer->length;
     state.name = name ? name : "";
     state.locals.assign(size_t(buffer->locals > 0 ? buffer->locals : 0), ScriptValue{{0}, 0, VALUE_UNSET});
+    if (borrowedLocals) {
+        // A watch reads and writes the locals of the run it is paused in.
+        if (borrowedLocals->size() < state.locals.size()) borrowedLocals->resize(state.locals.size(), state.locals[0]);
+        state.locals.swap(*borrowedLocals);
+    }
 
     ScriptValue* savedArguments = nullptr;
     const int32_t savedCount = Script_GetArguments(&savedArguments);
@@ -231,10 +279,13 @@ void VM_ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInst
     g_vm.current = state.outer;
     if (state.outer) state.outer->inner = nullptr;
     Script_SetArguments(savedArguments, savedCount);
+    if (borrowedLocals) state.locals.swap(*borrowedLocals);
     for (ScriptValue& v : state.locals) Value_Free(&v);
     for (VMEnvironment& env : state.environments) (void)env;
     MemoryManager_Free(state.block);
+    MemoryManager_Free(state.tags);
 }
+}  // namespace
 
 void VM_ExecuteScript(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t argc,
                       ScriptValue* arguments) {
@@ -255,8 +306,11 @@ void RunRecord(CCode* code, CInstance* self, CInstance* other, ScriptValue* resu
 }
 }  // namespace
 
+void VM_InstallScriptObjectHooks();
+
 void VM_Init() {
     Code_SetBytecodeRunner(RunRecord);
+    VM_InstallScriptObjectHooks();
     VM_BreakpointClearAll();
     g_vm.instructions = 0;
 }
@@ -265,5 +319,6 @@ void VM_Reset() {
     g_vm = Globals{};
     VM_BreakpointClearAll();
     VM_SetDebugger(nullptr);
+    VM_SetDebugStrings(nullptr);
     Code_SetBytecodeRunner(RunRecord);
 }

@@ -42,6 +42,10 @@ struct VMState {
     VMState* inner = nullptr;
     VMState* outer = nullptr;
     uint8_t* block = nullptr;  // the value stack grows down from the block's end
+    // What each stack byte holds, laid out like the block: an instruction's types say how to read
+    // the items it pops, and code from a data file may say wrong, so a string or value is only
+    // taken where one was pushed.
+    uint8_t* tags = nullptr;
     int32_t stackSize = 0;
     int32_t depth = 0;         // bytes in use
     int32_t base = 0;          // depth of the current call's first item
@@ -60,6 +64,7 @@ struct VMState {
     TraceFrame trace{};
 
     uint8_t* Top() { return block + stackSize - depth; }
+    uint8_t* TopTag() { return tags + stackSize - depth; }
 };
 
 // Runs the code's bytecode with self and other; the value left on top becomes the result.
@@ -69,6 +74,9 @@ void VM_ExecuteScript(CCode* code, CInstance* self, CInstance* other, ScriptValu
 // Runs a bare buffer (the debugger's watch programs and tests) the same way.
 void VM_ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstance* other, ScriptValue* result,
                       int32_t argc, ScriptValue* arguments);
+
+// Runs a debugger's watch program: with a paused run, on that run's locals.
+void VM_ExecuteWatch(VMBuffer* buffer, VMState* paused, CInstance* self, CInstance* other, ScriptValue* result);
 
 // The interpreter's runtime error. While errors are caught (the debugger evaluates, or a test
 // asks), the run ends quietly after the current instruction; otherwise the error is fatal.

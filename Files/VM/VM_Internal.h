@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "Files/VM/VM_Exec.h"
 
@@ -17,10 +18,54 @@ VMHandler VM_Handler(uint32_t slot);
 bool VM_CanPop(VMState* state, int32_t bytes, const char* where);
 void VM_Reserve(VMState* state, int32_t bytes);
 
-inline void VM_PushBytes(VMState* state, const void* bytes, int32_t size) {
+// Stack byte tags: plain bytes (numbers, which any read may take), the first byte of a string
+// item or of a value item, and the rest of such an item.
+enum : uint8_t { kStackPlain = 0, kStackString = 1, kStackValue = 2, kStackRest = 3 };
+
+template <typename T>
+constexpr uint8_t VM_TagOf() {
+    if constexpr (std::is_same_v<T, SharedString*>) return kStackString;
+    if constexpr (std::is_same_v<T, ScriptValue>) return kStackValue;
+    return kStackPlain;
+}
+
+// Marks the `size` bytes on top as one item of the tag's kind.
+inline void VM_TagTop(VMState* state, int32_t size, uint8_t tag) {
+    uint8_t* t = state->TopTag();
+    if (tag == kStackPlain) {
+        memset(t, kStackPlain, size_t(size));
+        return;
+    }
+    t[0] = tag;
+    memset(t + 1, kStackRest, size_t(size - 1));
+}
+
+// Reports code whose instruction reads a string or value where none was pushed.
+void VM_StackTypeError(VMState* state, uint8_t wanted);
+
+// True when the item on top was pushed as the tag's kind (plain reads always may); else the
+// run stops with an error.
+inline bool VM_TopIs(VMState* state, uint8_t tag) {
+    if (tag == kStackPlain || *state->TopTag() == tag) return true;
+    VM_StackTypeError(state, tag);
+    return false;
+}
+
+// True when the `bytes` bytes from `offset` below the top hold whole items (none cut at either
+// end), so that moving them about keeps every string and value whole; else the run stops.
+inline bool VM_WholeItems(VMState* state, int32_t offset, int32_t bytes) {
+    const uint8_t* first = state->TopTag() + offset;
+    const uint8_t* after = first + bytes;
+    if (*first != kStackRest && (after == state->tags + state->stackSize || *after != kStackRest)) return true;
+    VM_StackTypeError(state, kStackValue);
+    return false;
+}
+
+inline void VM_PushBytes(VMState* state, const void* bytes, int32_t size, uint8_t tag = kStackPlain) {
     VM_Reserve(state, size);
     state->depth += size;
     memcpy(state->Top(), bytes, size_t(size));
+    VM_TagTop(state, size, tag);
 }
 inline void VM_PopBytes(VMState* state, void* bytes, int32_t size) {
     memcpy(bytes, state->Top(), size_t(size));
@@ -28,11 +73,18 @@ inline void VM_PopBytes(VMState* state, void* bytes, int32_t size) {
 }
 template <typename T>
 inline void VM_Push(VMState* state, T value) {
-    VM_PushBytes(state, &value, int32_t(sizeof value));
+    VM_PushBytes(state, &value, int32_t(sizeof value), VM_TagOf<T>());
 }
+// A string or value read where the code's types are wrong comes back empty (the run has
+// stopped); its bytes are dropped.
 template <typename T>
 inline T VM_Pop(VMState* state) {
     T value;
+    if (!VM_TopIs(state, VM_TagOf<T>())) {
+        state->depth -= int32_t(sizeof value);
+        memset(&value, 0, sizeof value);
+        return value;
+    }
     VM_PopBytes(state, &value, int32_t(sizeof value));
     return value;
 }

@@ -55,6 +55,11 @@ bool PopOperand(VMState* state, uint32_t type, Operand* op) {
         }
         default: break;
     }
+    // A string or value popped where the code pushed none: the run has stopped.
+    if (state->stopped) {
+        op->eff = BAD;
+        return false;
+    }
     return true;
 }
 
@@ -172,8 +177,15 @@ bool Arithmetic(VMState* state, uint32_t slot, const Operand& a, const Operand& 
         }
         if (slot == kMul && b.eff == S && (a.eff == D || a.eff == I || a.eff == B)) {
             const double times = std::floor(AsDouble(a));
+            const size_t piece = strlen(Text(b.s));
             std::string text;
-            for (double i = 0; i < times; ++i) text += Text(b.s);
+            // An empty text repeated any number of times is empty; a result past the longest
+            // string is refused rather than grown until memory runs out.
+            if (piece > 0 && times > 0 && times * double(piece) > double(INT32_MAX)) {
+                VM_Error(state, "DoMul :: Execution Error - the repeated string would be too long");
+                return false;
+            }
+            for (double i = 0; piece > 0 && i < times; ++i) text += Text(b.s);
             r->eff = S;
             r->s = SharedString_New(text.c_str());
             return true;
@@ -295,7 +307,15 @@ bool Bitwise(uint32_t slot, uint32_t word, const Operand& a, const Operand& b, R
 
 }  // namespace
 
+// The object-runtime rules (VM_ObjectRules.cpp): true when the word's mode selects them and the
+// instruction is done.
+bool VM_ObjectOperator(VMState* state, uint32_t word);
+bool VM_ObjectUnary(VMState* state, uint32_t word);
+bool VM_ObjectSet(VMState* state, uint32_t word);
+bool VM_ObjectConv(VMState* state, uint32_t word);
+
 void VM_DoOperator(VMState* state, uint32_t word, const uint8_t*) {
+    if (VM_ObjectOperator(state, word)) return;
     const uint32_t slot = (word >> 24) & 0x1F;
     Operand right, left;
     if (!PopOperand(state, VM_Type1(word), &right)) return;
@@ -323,10 +343,11 @@ void VM_DoOperator(VMState* state, uint32_t word, const uint8_t*) {
 }
 
 void VM_DoNeg(VMState* state, uint32_t word, const uint8_t*) {
+    if (VM_ObjectUnary(state, word)) return;
     const uint32_t type = VM_Type1(word);
     if (type > 6 || !VM_CanPop(state, VM_StackSlotSize(type), "DoNeg")) return;
     Operand op;
-    PopOperand(state, type, &op);
+    if (!PopOperand(state, type, &op)) return;
     if (!CheckOperand(state, kNeg, op, true)) {
         Release(&op);
         return;
@@ -350,11 +371,12 @@ void VM_DoNeg(VMState* state, uint32_t word, const uint8_t*) {
 }
 
 void VM_DoNot(VMState* state, uint32_t word, const uint8_t*) {
+    if (VM_ObjectUnary(state, word)) return;
     const uint32_t type = VM_Type1(word);
     const int32_t size = VM_StackSlotSize(type);
     if (type > 6 || !VM_CanPop(state, size, "DoNot")) return;
     Operand op;
-    PopOperand(state, type, &op);
+    if (!PopOperand(state, type, &op)) return;
     if (!CheckOperand(state, kNot, op, true)) {
         Release(&op);
         return;
@@ -370,6 +392,7 @@ void VM_DoNot(VMState* state, uint32_t word, const uint8_t*) {
 }
 
 void VM_DoConv(VMState* state, uint32_t word, const uint8_t*) {
+    if (VM_ObjectConv(state, word)) return;
     const uint32_t from = VM_Type1(word), to = VM_Type2(word);
     const int32_t size = VM_StackSlotSize(from);
     if (from > 6 || to > 6 || !VM_CanPop(state, size, "DoConv")) {
@@ -377,7 +400,7 @@ void VM_DoConv(VMState* state, uint32_t word, const uint8_t*) {
         return;
     }
     Operand op;
-    PopOperand(state, from, &op);
+    if (!PopOperand(state, from, &op)) return;
     Eff source = op.eff;
     if (from == 5) {
         switch (Value_Kind(&op.value)) {
@@ -463,6 +486,7 @@ void VM_DoConv(VMState* state, uint32_t word, const uint8_t*) {
 }
 
 void VM_DoSet(VMState* state, uint32_t word, const uint8_t*) {
+    if (VM_ObjectSet(state, word)) return;
     const uint32_t code = (word >> 8) & 0xF;
     Operand right, left;
     if (!PopOperand(state, VM_Type1(word), &right)) return;

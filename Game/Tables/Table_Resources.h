@@ -10,6 +10,17 @@ namespace game {
 struct ObjectEvent {
     int32_t type, subtype, code;
 };
+// The physics block of an object: the body each instance gets in a room with a physics world.
+struct PhysicsBlock {
+    bool sensor;
+    int32_t shape;  // 0 circle, 1 box, 2 polygon
+    float density, restitution;
+    int32_t group;
+    float linearDamping, angularDamping, friction;
+    bool awake, kinematic;
+    const float (*points)[2];
+    int32_t pointCount;
+};
 struct ObjectRecord {
     int32_t index;
     const char* name;
@@ -19,6 +30,9 @@ struct ObjectRecord {
     bool persistent = false;
     const ObjectEvent* events = nullptr;
     int32_t eventCount = 0;
+    int32_t parent = -100;  // -100: none
+    bool solid = false;
+    const PhysicsBlock* physics = nullptr;
 };
 constexpr int32_t kObjectCount = 484;
 extern const ObjectRecord kObjects[kObjectCount];
@@ -26,7 +40,7 @@ extern const ObjectRecord kObjects[kObjectCount];
 const ObjectRecord& Object(int32_t index);
 
 // Sprite kinds pick the procedural art's shape and colour family.
-enum class ArtKind { Controller, Interface, Splash, Vehicle, Effect, Placeholder };
+enum class ArtKind { Controller, Interface, Splash, Vehicle, Effect, Placeholder, Walker };
 struct SpriteRecord {
     int32_t index;
     const char* name;
@@ -45,11 +59,13 @@ struct BackgroundRecord {
 extern const BackgroundRecord kBackgrounds[];
 extern const int32_t kBackgroundCount;
 
-// A font: drawn by the data-file tool as a grid of glyph cells of the given size.
+// A font: baked by the data-file tool at the given size (points) for characters first to last.
 struct FontRecord {
     int32_t index;
     const char* name;
     int32_t size;
+    bool bold = false;
+    uint16_t first = 32, last = 126;
 };
 extern const FontRecord kFonts[];
 extern const int32_t kFontCount;
@@ -81,5 +97,16 @@ struct RoomRecord {
 };
 extern const RoomRecord kRooms[];
 extern const int32_t kRoomCount;
+
+}  // namespace game
+
+namespace game {
+
+// An instance a room places: the data-file tool lays the rooms out from these, in order.
+struct RoomInstanceRecord {
+    int32_t room, object, x, y;
+};
+extern const RoomInstanceRecord kRoomInstances[];
+extern const int32_t kRoomInstanceCount;
 
 }  // namespace game

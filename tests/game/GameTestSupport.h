@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Files/Background/Background_Main.h"
 #include "Files/Base/GameData.h"
@@ -15,6 +16,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Graphics/Graphics_ShaderTable.h"
 #include "Files/Code/Code_Variable.h"
+#include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_GpuState.h"
@@ -45,6 +47,7 @@
 #include "Files/Function/Tazu_Functions.h"
 #include "Files/Function/Variable_Register.h"
 #include "Game/Game_Module.h"
+#include "Game/QVL/QVL_Scope.h"
 #include "Game/QVL/QVL_Value.h"
 #include "Game/Tables/Table_ObjectIds.h"
 #include "Game/Tables/Table_RoomIds.h"
@@ -83,7 +86,7 @@ protected:
         }
         // Every object of the game and every room of the table, rooms empty.
         GameData_AddBackgrounds(file);
-        GameData_AddFonts(file);
+        EXPECT_TRUE(GameData_AddFonts(file)) << "the DejaVu faces (fonts-dejavu-core)";
         GameData_AddObjects(file);
         for (int32_t i = 0; i < game::kRoomCount; ++i) GameData_AddRoom(file, game::kRooms[i]);
         // The game's shaders (without a device they stay uncompiled).
@@ -132,7 +135,7 @@ protected:
     // Loads the file, seeds the generator and starts the game in its first room.
     void Start(double seed = 1) {
         // Sprites have images only where something can draw them.
-        GameData_AddSprites(file, m_device ? SolidArt : nullptr);
+        GameData_AddSprites(file, m_device ? art : nullptr);
         ASSERT_TRUE(game.Load(file));
         // Sprites and shaders besides the chunks the object tests read.
         for (uint32_t at = 8; at + 8 <= game.bytes.size();) {
@@ -158,7 +161,11 @@ protected:
     // Runs n frames as the main loop does, room changes included.
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            if (m_device) RunnerGraphics_BeginFrame();
+            if (m_device) {
+                // Window size changes asked for take effect a few frames on, as in the main loop.
+                RunnerGraphics_TickResetCountdown();
+                RunnerGraphics_BeginFrame();
+            }
             Run_Step();
             if (m_device) RunnerGraphics_EndFrame(false);
             const int32_t pending = Run_GetPendingRoom();
@@ -190,6 +197,27 @@ protected:
         return kVariableIdGameBase;
     }
 
+    static void SetGlobal(const char* name, const qvl::Value& value) {
+        Variable_SetByIndex(Code_GlobalSelf(), GlobalId(name), kArrayNoIndex, const_cast<ScriptValue*>(value.Raw()));
+    }
+    static void SetVar(CInstance* instance, const char* name, const qvl::Value& value) {
+        const int32_t builtin = Variable_FindBuiltin(name);
+        const int32_t id = builtin >= 0 ? builtin : kVariableIdGameBase + Code_Variable_FindInstance(name);
+        Variable_SetByIndex(instance, id, kArrayNoIndex, const_cast<ScriptValue*>(value.Raw()));
+    }
+    // A game script called with the instance as self and other.
+    template <class... A>
+    static qvl::Value CallAs(CInstance* self, CodeFunction script, const A&... a) {
+        return qvl::CallScript(script, qvl::Scope(self, self), a...);
+    }
+
+    // The instances of the object in the current room, in the room's order.
+    static std::vector<CInstance*> All(int32_t object) {
+        std::vector<CInstance*> out;
+        for (CInstance* i = Room_GetCurrent()->active.first; i; i = i->next)
+            if (i->object_index == object && !i->marked) out.push_back(i);
+        return out;
+    }
     // The first instance of the object in the current room.
     static CInstance* First(int32_t object) {
         CRoom* room = Room_GetCurrent();
@@ -198,6 +226,8 @@ protected:
         return nullptr;
     }
 
+    // The sprites' images with a device: every frame solid white unless a test draws its own.
+    FrameArt art = SolidArt;
     // Runs once the file is loaded, before the first room starts (globals a test sets up).
     std::function<void()> beforeStart;
     bool m_device = false;
@@ -217,7 +247,9 @@ protected:
                                     {"keyboard_check", InteractionFunctions_Register},
                                     {"steam_is_screenshot_requested", Steam_RegisterFunctions},
                                     {"physics_pause_enable", Physics_RegisterFunctions},
-                                    {"sprite_create_from_surface", Sprite_RegisterFunctions}};
+                                    {"sprite_create_from_surface", Sprite_RegisterFunctions},
+                                    {"ds_priority_create", DataStructures_RegisterFunctions},
+                                    {"object_get_name", Object_RegisterFunctions}};
     test::LoadedGame game;
     Writer::CGameDataWriter file;
 };

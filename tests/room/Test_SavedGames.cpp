@@ -258,6 +258,27 @@ TEST_F(SavedGames, DamagedSavedGamesAreRefusedBeforeAnythingChanges) {
     }
     EXPECT_NE(console.Text().find("WARNING: Game load failed, the saved game is damaged\n"), std::string::npos);
 
+    // A tilemap of 2^31 - 1 by 2^31 - 1 cells: its byte count does not fit in 64 bits, and is
+    // refused like any count beyond the data. Its width and height come before its frame and
+    // its cells (3 and 0x20000004).
+    const uint8_t cells[] = {3, 0, 0, 0, 4, 0, 0, 0x20};
+    const auto found = std::search(bytes.begin(), bytes.end(), std::begin(cells), std::end(cells));
+    ASSERT_NE(found, bytes.end());
+    const size_t width = size_t(found - bytes.begin()) - 12;
+    ASSERT_EQ(Read_U32LE(&bytes[width]), 2u);
+    ASSERT_EQ(Read_U32LE(&bytes[width + 4]), 1u);
+    {
+        std::vector<uint8_t> huge = bytes;
+        Write_U32LE(&huge[width], 0x7FFFFFFF);
+        Write_U32LE(&huge[width + 4], 0x7FFFFFFF);
+        const int32_t id = Buffer_Create(int32_t(huge.size()), eBuffer_Grow, 1);
+        Buffer_Get(id)->Write(huge.data(), 1, int32_t(huge.size()));
+        ASSERT_TRUE(Game_LoadFromBuffer(id));
+        EXPECT_FALSE(Game_ProcessQueuedLoad());
+        EXPECT_EQ(Dump(), before);
+        Buffer_Delete(id);
+    }
+
     // A saved game of another game's globals: the report of a changed format, nothing restored.
     std::vector<uint8_t> changed = bytes;
     Write_U32LE(&changed[67], 5);

@@ -105,6 +105,10 @@ TEST_F(VMStack, MalformedCodeIsRefusedOrReported) {
         {"push.d 1\nword 0xB67FFFFF", "the branch at offset 12 goes to 8, outside the code's instructions"},
         {"word 0x33000000", "unknown opcode 0x33 at offset 0"},
         {"word 0xC0000000", "the instruction at offset 0 runs past the end of the code"},
+        // Instructions whose operand flag is off but whose work reads one.
+        {"word 0x80000000", "the instruction at offset 0 lacks its operand"},
+        {"word 0x99020000", "the instruction at offset 0 lacks its operand"},
+        {"word 0x05520000", "the instruction at offset 0 lacks its operand"},
     };
     for (const auto& c : refused) {
         Writer::Bytecode code = Writer::Assemble(c.program);
@@ -128,6 +132,63 @@ TEST_F(VMStack, MalformedCodeIsRefusedOrReported) {
         VM_Reset();
         EXPECT_EQ(world.RunError(c.program), c.error) << c.program;
     }
+}
+
+// The stack holds bytes; the instruction's types say how to read them. Code that reads a string
+// or value where a number was pushed, or copies a string as plain bytes and then frees both
+// copies, stops with an error instead of using a number as a pointer.
+TEST_F(VMStack, ItemsAreReadOnlyAsTheKindTheyWerePushedAs) {
+    const char* kError = "Stack :: Execution Error - the instruction takes a %s where none was pushed";
+    const auto text = [&](const char* kind) {
+        char out[128];
+        snprintf(out, sizeof out, kError, kind);
+        return std::string(out);
+    };
+    const struct {
+        const char* program;
+        const char* kind;
+    } cases[] = {
+        {"push.i 3\npush.i 5\nshl.s.i", "string"},
+        {"push.d 1\npush.d 2\npopz.v", "value"},
+        {"push.d 1\nconv.d.s\ndup.d 0\npopz.s\npopz.s", "string"},
+        {"push.i 1\nconv.i.s\npush.i 2\nconv.i.s\nadd.s.s\npush.d 4\nconv.d.s\nneg.v", "value"},
+        {"push.l 7\nconv.s.v", "string"},
+        {"push.d 1\npush.d 2\ndup.v 0", "value"},
+        {"push.i 1\nconv.i.s\npush.i 2\nadd.i.i\npopz.s", "string"},
+    };
+    for (const auto& c : cases) {
+        VM_Reset();
+        EXPECT_EQ(world.RunError(c.program), text(c.kind)) << c.program;
+    }
+    // Well-typed code is untouched: a string pushed, copied as a string and joined.
+    ScriptValue joined = world.Run("push.i 12\nconv.i.s\ndup.s 0\nadd.s.s\nconv.s.v");
+    EXPECT_STREQ(Value_Kind(&joined) == VALUE_STRING ? joined.str->text : "", "1212");
+    Value_Free(&joined);
+}
+
+TEST_F(VMStack, ASwapOfNoItemsChangesNothing) {
+    EXPECT_EQ(world.RunReal("push.d 1\nconv.d.v\ndup.v 0x0100"), 1);
+    EXPECT_EQ(VM_LastError(), "");
+}
+
+TEST_F(VMStack, ABreakWordInTheCodeIsSteppedOverWhole) {
+    // A break word with the operand flag takes the operand its type gives; the run goes on
+    // after it, not inside it.
+    EXPECT_EQ(world.RunReal("word 0xFF500000\nword 0xC0000000\nword 0\npush.d 2\nconv.d.v"), 2);
+    EXPECT_EQ(VM_LastError(), "");
+}
+
+TEST_F(VMStack, RepeatedTextsAreBounded) {
+    // An empty text repeated any number of times is empty at once; a result longer than a string
+    // can be is an error, not a run that grows until memory is gone.
+    ScriptValue empty = world.Run("push.d 1e300\npush.s 99999\nmul.s.d\nconv.s.v");
+    EXPECT_STREQ(Value_Kind(&empty) == VALUE_STRING ? empty.str->text : "?", "");
+    Value_Free(&empty);
+    EXPECT_EQ(world.RunError("push.d 1e12\npush.i 7\nconv.i.s\nmul.s.d"),
+              "DoMul :: Execution Error - the repeated string would be too long");
+    ScriptValue three = world.Run("push.d 3\npush.i 7\nconv.i.s\nmul.s.d\nconv.s.v");
+    EXPECT_STREQ(Value_Kind(&three) == VALUE_STRING ? three.str->text : "", "777");
+    Value_Free(&three);
 }
 
 }  // namespace
