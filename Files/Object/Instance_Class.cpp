@@ -23,6 +23,7 @@ struct InstanceState {
     InstanceArray pendingActivations;
     InstanceArray pendingDepthChanges;
     int32_t destroyed = 0;
+    int32_t marked = 0;  // marked for freeing in any way, destroyed or not
     InstanceLink gathering{&gathering, &gathering, nullptr};
     int32_t gatheringCount = 0;
     ptrdiff_t gatheringOffset = 0;  // of the gathering link inside an instance
@@ -244,8 +245,13 @@ InstanceArray& Instance_PendingActivations() { return g_instances.pendingActivat
 InstanceArray& Instance_PendingDepthChanges() { return g_instances.pendingDepthChanges; }
 
 int32_t Instance_DestroyedCount() { return g_instances.destroyed; }
-void Instance_AddDestroyed() { ++g_instances.destroyed; }
-void Instance_ResetDestroyed() { g_instances.destroyed = 0; }
+void Instance_AddDestroyed() {
+    ++g_instances.destroyed;
+    ++g_instances.marked;
+}
+void Instance_NoteMarked() { ++g_instances.marked; }
+int32_t Instance_MarkedCount() { return g_instances.marked; }
+void Instance_ResetDestroyed() { g_instances.destroyed = g_instances.marked = 0; }
 
 // ---------------------------------------------------------------------------------------------
 

@@ -249,6 +249,12 @@ InstanceArray& Instance_PendingDepthChanges();
 // Instances marked for destruction since the room last freed its marked instances.
 int32_t Instance_DestroyedCount();
 void Instance_AddDestroyed();
+// Every instance marked for freeing, also those marked without being destroyed (carried to the
+// next room, or read marked from a saved state), is noted: without a note since the room last
+// freed its marked instances there is nothing to free and the room's list is not walked.
+void Instance_NoteMarked();
+int32_t Instance_MarkedCount();
+// Both counts back to 0.
 void Instance_ResetDestroyed();
 
 // The gathering list: collects instances without duplicates, in the order they were appended.

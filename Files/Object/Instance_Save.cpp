@@ -81,6 +81,7 @@ bool CInstance::Deserialise(IBuffer* b, bool addToObjectLists) {
     persistent = RFlag(b);
     for (int32_t& a : alarm) a = R6(b);
     marked = RFlag(b);
+    if (marked) Instance_NoteMarked();
     path_index = R6(b);
     for (float* f : {&path_position, &path_positionprevious, &path_speed, &path_scale, &path_orientation}) *f = R8(b);
     path_endaction = R6(b);
@@ -162,6 +163,7 @@ void CInstance::CopyFrom(const CInstance* source, bool addToObjectLists) {
         while (ScriptValue* from = source->members->NextEntry(&cursor, &key)) Value_CopyAssign(MemberCell(key), from);
     }
     marked = source->marked;
+    if (marked) Instance_NoteMarked();
     deactivated = source->deactivated;
     path_index = source->path_index;
     path_position = source->path_position;

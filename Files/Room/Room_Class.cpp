@@ -572,6 +572,7 @@ void CRoom::DeleteAllInactive() {
 }
 
 void CRoom::DeleteMarkedInstances() {
+    if (Instance_MarkedCount() == 0) return;
     // Many removals at once cost more than building the tree again.
     const bool rebuild = Option_Is(kOptionCollisionTree) && Instance_DestroyedCount() > kCollisionRebuildThreshold;
     if (rebuild) Collision_DeleteTree();

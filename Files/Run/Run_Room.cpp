@@ -303,6 +303,7 @@ void Run_RoomEnd(bool gameEnd) {
             copy->CopyFrom(i, false);
             g_run.carried.Append(copy);
             i->marked = 1;
+            Instance_NoteMarked();
         }
         i = next;
     }

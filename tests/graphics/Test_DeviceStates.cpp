@@ -148,3 +148,37 @@ TEST_F(DeviceStates, SamplersRepeatOrClampAndFilter) {
     for (uint32_t c : pixels) EXPECT_NE(mixed, c);
     Texture_Delete(t);
 }
+
+// Drawing with and without a texture, fogged or not, uses different programs; a state changed
+// while one program draws must reach the others too.
+TEST_F(DeviceStates, StatesReachEveryProgramWhateverDrewInBetween) {
+    const uint32_t white[4] = {kWhite, kWhite, kWhite, kWhite};
+    GPUTexture* t = Texture_CreateFromPixels(white, 2, 2, nullptr);
+    struct Step {
+        const char* what;
+        bool textured;
+        bool fog;
+        uint32_t fogColour;  // blue, green, red bytes
+        uint32_t expected;
+    };
+    const Step steps[] = {
+        {"plain", false, false, 0, kRed},
+        {"textured", true, false, 0, kWhite},
+        {"plain in blue fog", false, true, 0xFF0000, kBlue},
+        {"textured in blue fog", true, true, 0xFF0000, kBlue},
+        {"textured in green fog", true, true, 0x00FF00, kGreen},
+        {"plain, the fog turned green meanwhile", false, true, 0x00FF00, kGreen},
+        {"textured again without fog", true, false, 0, kWhite},
+        {"plain again without fog", false, false, 0, kRed},
+    };
+    float x = 0;
+    for (const Step& s : steps) {
+        Graphics_SetFog(s.fog, s.fogColour, 0, 1);  // ends in front of everything
+        if (s.textured) TexturedQuad(t, x, 0, x + 4, 4, 1.0f);
+        else Quad(x, 0, x + 4, 4, kRed);
+        EXPECT_EQ(Pixel(int32_t(x) + 1, 1), s.expected) << s.what;
+        x += 6;
+    }
+    Graphics_SetFog(false, 0, 0, 0);
+    Texture_Delete(t);
+}

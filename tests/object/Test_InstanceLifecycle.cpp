@@ -87,6 +87,44 @@ TEST_F(InstanceLifecycle, DestroyWithoutEventsRunsOnlyTheCleanUp) {
     EXPECT_TRUE(a->marked && b->marked);
 }
 
+// The room frees what was marked in any of the ways an instance gets marked, and nothing else;
+// with nothing marked since the last sweep there is nothing to walk.
+TEST_F(InstanceLifecycle, EveryWayOfMarkingIsFreedByTheNextSweep) {
+    AddDestroyingObject();
+    Start();
+    CRoom* room = Room_GetCurrent();
+    struct Route {
+        const char* what;
+        void (*mark)(CInstance*);
+    };
+    const Route routes[] = {
+        {"destroyed", [](CInstance* i) { Command_DestroyInstance(i); }},
+        {"destroyed without events", [](CInstance* i) { CallAs(i, i, "instance_destroy", -1, 0); }},
+        {"copied from a marked state", [](CInstance* i) {
+             CInstance marked(i->x, i->y, i->id, i->object_index, false);
+             marked.marked = 1;
+             i->CopyFrom(&marked, false);
+         }},
+    };
+    for (const Route& r : routes) {
+        CInstance* kept = Command_CreateInstance(0, 0, 0);
+        CInstance* gone = Command_CreateInstance(0, 0, 0);
+        const int32_t keptId = kept->id, goneId = gone->id;
+        room->DeleteMarkedInstances();
+        EXPECT_EQ(Instance_MarkedCount(), 0) << r.what;
+        r.mark(gone);
+        EXPECT_GT(Instance_MarkedCount(), 0) << r.what;
+        room->DeleteMarkedInstances();
+        EXPECT_EQ(Instance_FindById(goneId), nullptr) << r.what;
+        EXPECT_EQ(Instance_FindById(keptId), kept) << r.what;
+        int32_t listed = 0;
+        for (CInstance* i = room->active.first; i; i = i->next) listed += i->id == goneId;
+        EXPECT_EQ(listed, 0) << r.what;
+        Command_DestroyInstance(kept);
+        room->DeleteMarkedInstances();
+    }
+}
+
 TEST_F(InstanceLifecycle, InstanceChangeWaitsForTheFlushWhileInstanceNumberAlreadyCounts) {
     Writer::Object& from = file.Objects().Add("obj_from");
     from.AddEvent(kEventDestroy, 0, 1);

@@ -251,6 +251,7 @@ CGLDevice::~CGLDevice() {
     ReleaseTargetFramebuffers();
     ReleaseBackBuffer();
     m_program.Release();
+    for (GLFixedFunctionProgram& v : m_variants) v.Release();
     if (m_vao) gl.DeleteVertexArrays(1, &m_vao);
     if (m_userBuffer) gl.DeleteBuffers(1, &m_userBuffer);
     gl.DeleteSamplers(kGrTextureStages, m_samplers);
@@ -717,8 +718,15 @@ void CGLDevice::ApplyState() {
         m_dirty &= kDirtyUniforms | kDirtyTransforms;
         return;
     }
-    gl.UseProgram(m_program.program);
-    const GLFixedFunctionProgram& p = m_program;
+    bool fog = rs[GRRS_FOGENABLE] != 0;
+    uint32_t table = rs[GRRS_FOGTABLEMODE] <= GRFOG_LINEAR ? rs[GRRS_FOGTABLEMODE] : GRFOG_NONE;
+    const GLFixedFunctionProgram& p = FixedFunctionProgram(GL_FixedFunctionVariant(
+        m_textures[0] != nullptr, m_colourOp, m_alphaOp, rs[GRRS_SHADEMODE] == GRSHADE_FLAT,
+        rs[GRRS_ALPHATESTENABLE] != 0, fog ? GLint(table) : -1));
+    gl.UseProgram(p.program);
+    // Each program keeps its own uniform values: a different one gets all of them.
+    if (&p != m_lastProgram) m_dirty |= kDirtyTransforms | kDirtyUniforms;
+    m_lastProgram = &p;
     if (m_dirty & kDirtyTransforms) {
         float worldView[16];
         Multiply(worldView, m_world, m_view);
@@ -741,8 +749,6 @@ void CGLDevice::ApplyState() {
         gl.Uniform1i(p.alphaRef, GLint(rs[GRRS_ALPHAREF] & 0xFF));
         gl.Uniform1i(p.colourOp, GLint(m_colourOp));
         gl.Uniform1i(p.alphaOp, GLint(m_alphaOp));
-        bool fog = rs[GRRS_FOGENABLE] != 0;
-        uint32_t table = rs[GRRS_FOGTABLEMODE] <= GRFOG_LINEAR ? rs[GRRS_FOGTABLEMODE] : GRFOG_NONE;
         uint32_t vertex = rs[GRRS_FOGVERTEXMODE] <= GRFOG_LINEAR ? rs[GRRS_FOGVERTEXMODE] : GRFOG_NONE;
         gl.Uniform1i(p.fogTableMode, fog ? GLint(table) : -1);
         gl.Uniform1i(p.fogVertexMode, (fog && table == GRFOG_NONE) ? GLint(vertex) : 0);
@@ -755,6 +761,24 @@ void CGLDevice::ApplyState() {
     ApplySamplers();
     gl.Uniform1i(p.hasTexture, m_textures[0] ? 1 : 0);
     m_dirty = 0;
+}
+
+const GLFixedFunctionProgram& CGLDevice::FixedFunctionProgram(uint32_t variant) {
+    if (variant >= kGLFixedFunctionVariants) return m_program;
+    if (m_variants.empty()) {
+        m_variants.resize(kGLFixedFunctionVariants);
+        m_variantTried.assign(kGLFixedFunctionVariants, false);
+    }
+    GLFixedFunctionProgram& v = m_variants[variant];
+    if (!m_variantTried[variant]) {
+        m_variantTried[variant] = true;
+        std::string error;
+        if (!v.Build(&error, variant)) {
+            Console_Main().Output("Built-in shader variant %u failed: %s\n", variant, error.c_str());
+            v = GLFixedFunctionProgram{};
+        }
+    }
+    return v.program ? v : m_program;
 }
 
 bool CGLDevice::SetupAttributes(uint32_t fvf, uint32_t baseOffset, uint32_t stride) {

@@ -154,9 +154,18 @@ struct GLFixedFunctionProgram {
     GLint texture = -1, hasTexture = -1, colourOp = -1, alphaOp = -1, flat = -1;
     GLint alphaTest = -1, alphaFunc = -1, alphaRef = -1;
     GLint fogTableMode = -1, fogUseW = -1, fogColour = -1;
-    bool Build(std::string* error);
+    // Builds the program whose uniforms decide everything, or one variant of it.
+    bool Build(std::string* error, uint32_t variant = kGLGenericProgram);
     void Release();
+    static constexpr uint32_t kGLGenericProgram = 0xFFFFFFFFu;
 };
+
+// The variants of the fixed-function program: one for each combination of the states its
+// fragment stage branches on (texture bound, colour and alpha operations, flat shading, alpha
+// test, fog kind). fogTableMode is -1 without fog, 0 for vertex fog and above 0 for table fog.
+constexpr uint32_t kGLFixedFunctionVariants = 512;
+uint32_t GL_FixedFunctionVariant(bool texture, uint32_t colourOp, uint32_t alphaOp, bool flat, bool alphaTest,
+                                 int32_t fogTableMode);
 
 // A linked program made from a shader's texts, with its uniforms as device constants and a
 // copy of every constant's registers (the device's register model; GL_Shader.cpp says how
@@ -320,7 +329,12 @@ private:
     uint32_t m_dirty = kDirtyAll;
     uint32_t m_dirtySamplers = 0xFFFFFFFFu;
 
-    GLFixedFunctionProgram m_program;
+    GLFixedFunctionProgram m_program;  // the generic one, also used when a variant fails to build
+    // Variants made on first use; a program with 0 failed and is not tried again.
+    std::vector<GLFixedFunctionProgram> m_variants;
+    std::vector<bool> m_variantTried;
+    const GLFixedFunctionProgram* m_lastProgram = nullptr;  // the one whose uniforms were sent last
+    const GLFixedFunctionProgram& FixedFunctionProgram(uint32_t variant);
     CGLShader* m_shader = nullptr;  // the current shader; null: the fixed-function program
     GLuint m_vao = 0;
     GLuint m_userBuffer = 0;  // holds the vertices of DrawPrimitiveUP

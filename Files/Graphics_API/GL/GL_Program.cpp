@@ -1,6 +1,9 @@
 // The built-in program that stands in for the fixed-function pipeline.
 #include "Files/Graphics_API/GL/GL_Device.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 // Matrices arrive row-major for row vectors; read as GLSL's column-major matrices they are
@@ -75,6 +78,19 @@ uniform vec3 uFogColour;
 
 layout(location = 0) out vec4 oColour;
 
+// A variant of the program has the state below as constants, so that the driver drops the
+// branches they decide (a software rasteriser otherwise runs every one of them for each
+// pixel); without a variant, the uniforms decide.
+#ifndef FIXED_VARIANT
+#define HAS_TEXTURE uHasTexture
+#define COLOUR_OP uColourOp
+#define ALPHA_OP uAlphaOp
+#define FLAT uFlat
+#define ALPHA_TEST uAlphaTest
+#define FOG (uFogTableMode >= 0)
+#define TABLE_FOG (uFogTableMode > 0)
+#endif
+
 vec4 Combine(int op, vec4 tex, vec4 diffuse) {
     if (op == 2) return tex;
     if (op == 4) return tex * diffuse;
@@ -93,14 +109,14 @@ bool Compare(int func, int a, int ref) {
 }
 
 void main() {
-    vec4 diffuse = uFlat ? vFlatColour : vColour;
+    vec4 diffuse = FLAT ? vFlatColour : vColour;
     // A stage without a texture reads as opaque white.
-    vec4 tex = uHasTexture ? texture(uTexture, vTexCoord) : vec4(1.0);
-    vec4 c = vec4(Combine(uColourOp, tex, diffuse).rgb, Combine(uAlphaOp, tex, diffuse).a);
-    if (uAlphaTest && !Compare(uAlphaFunc, int(floor(c.a * 255.0 + 0.5)), uAlphaRef)) discard;
-    if (uFogTableMode >= 0) {
+    vec4 tex = HAS_TEXTURE ? texture(uTexture, vTexCoord) : vec4(1.0);
+    vec4 c = vec4(Combine(COLOUR_OP, tex, diffuse).rgb, Combine(ALPHA_OP, tex, diffuse).a);
+    if (ALPHA_TEST && !Compare(uAlphaFunc, int(floor(c.a * 255.0 + 0.5)), uAlphaRef)) discard;
+    if (FOG) {
         float f = vVertexFog;
-        if (uFogTableMode > 0) {
+        if (TABLE_FOG) {
             float d = uFogUseW ? vEyeDepth : gl_FragCoord.z;
             if (uFogTableMode == 3) f = (uFogRange.y - d) / (uFogRange.y - uFogRange.x);
             else if (uFogTableMode == 1) f = exp(-d);
@@ -151,10 +167,42 @@ GLuint GL_LinkProgram(GLuint vs, GLuint fs, const std::function<void(GLuint)>& b
     return 0;
 }
 
-bool GLFixedFunctionProgram::Build(std::string* error) {
+namespace {
+
+// The lines that make the fragment source one variant: each state of the key as a constant.
+std::string VariantDefines(uint32_t variant) {
+    static const char* const kOps[] = {"3", "2", "4"};  // diffuse, texture, modulate
+    static const char* const kFog[] = {"false", "true", "true"};
+    static const char* const kTable[] = {"false", "false", "true"};
+    const uint32_t fog = std::min<uint32_t>((variant >> 7) & 3, 2);
+    std::string d = "#define FIXED_VARIANT\n";
+    d += std::string("#define HAS_TEXTURE ") + ((variant & 1) ? "true" : "false") + "\n";
+    d += std::string("#define COLOUR_OP ") + kOps[std::min<uint32_t>((variant >> 1) & 3, 2)] + "\n";
+    d += std::string("#define ALPHA_OP ") + kOps[std::min<uint32_t>((variant >> 3) & 3, 2)] + "\n";
+    d += std::string("#define FLAT ") + ((variant & 0x20) ? "true" : "false") + "\n";
+    d += std::string("#define ALPHA_TEST ") + ((variant & 0x40) ? "true" : "false") + "\n";
+    d += std::string("#define FOG ") + kFog[fog] + "\n";
+    d += std::string("#define TABLE_FOG ") + kTable[fog] + "\n";
+    return d;
+}
+
+uint32_t OpClass(uint32_t op) { return op == GRTOP_SELECTARG1 ? 1u : op == GRTOP_MODULATE ? 2u : 0u; }
+
+}  // namespace
+
+uint32_t GL_FixedFunctionVariant(bool texture, uint32_t colourOp, uint32_t alphaOp, bool flat, bool alphaTest,
+                                 int32_t fogTableMode) {
+    const uint32_t fog = fogTableMode < 0 ? 0u : fogTableMode == 0 ? 1u : 2u;
+    return (texture ? 1u : 0u) | OpClass(colourOp) << 1 | OpClass(alphaOp) << 3 | (flat ? 0x20u : 0u) |
+           (alphaTest ? 0x40u : 0u) | fog << 7;
+}
+
+bool GLFixedFunctionProgram::Build(std::string* error, uint32_t variant) {
     GLuint vs = GL_CompileStage(GL_VERTEX_SHADER, kVertexSource, error);
     if (!vs) return false;
-    GLuint fs = GL_CompileStage(GL_FRAGMENT_SHADER, kFragmentSource, error);
+    std::string fragment = kFragmentSource;
+    if (variant != kGLGenericProgram) fragment.insert(fragment.find('\n') + 1, VariantDefines(variant));
+    GLuint fs = GL_CompileStage(GL_FRAGMENT_SHADER, fragment.c_str(), error);
     if (!fs) {
         gl.DeleteShader(vs);
         return false;

@@ -367,9 +367,12 @@ GrResult CGLDevice::StretchRect(IGrSurface* source, const GrRect* sourceRect, IG
         }
     }
     if (!Gr_Failed(result)) {
+        // An unscaled copy samples every texel at its centre, where the linear filter gives the
+        // texel itself: asking for the nearest lets the driver copy memory instead of filtering.
+        const GLenum glFilter = filter == GRTEXF_LINEAR && !sameSize ? GL_LINEAR : GL_NEAREST;
         if (BindSurface(GL_READ_FRAMEBUFFER, m_readFbo, src) && BindSurface(GL_DRAW_FRAMEBUFFER, m_copyFbo, dst)) {
             gl.BlitFramebuffer(sr.left, sr.top, sr.right, sr.bottom, dr.left, dr.top, dr.right, dr.bottom,
-                               GL_COLOR_BUFFER_BIT, filter == GRTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+                               GL_COLOR_BUFFER_BIT, glFilter);
         } else {
             result = GR_E_INVALIDCALL;
         }
