@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Files/Base/GameData.h"
+#include "Files/Code/Code_Header.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "tests/game/GameTestSupport.h"
@@ -22,6 +23,8 @@ TEST_F(GameDataFile, RecordsCarryTheTablesNamesAtTheirIndices) {
     std::vector<uint8_t>& bytes = game.bytes;
     bytes.assign(text.begin(), text.end());
     GameData_Set(bytes.data(), uint32_t(bytes.size()));
+    // The record layouts follow the file's data version, the writer's own.
+    Header_SetDataVersion(Writer::CGameDataWriter().Header().version);
     for (uint32_t at = 8; at + 8 <= bytes.size();) {
         const uint32_t size = Read_U32LE(&bytes[at + 4]);
         const GameChunk chunk{Read_U32LE(&bytes[at]), &bytes[at + 8], size, at + 8};
@@ -45,6 +48,12 @@ TEST_F(GameDataFile, RecordsCarryTheTablesNamesAtTheirIndices) {
     EXPECT_STREQ(Object_Find(456)->name, "obj_Mouse");
     EXPECT_STREQ(Object_Find(474)->name, "obj_RoomFade");
     EXPECT_STREQ(Room_GetName(20), "rm_FightClub");
+    // Objects keep their parents, physics blocks and events.
+    const CObject* player = Object_Find(454);
+    EXPECT_EQ(player->parentIndex, 449);
+    EXPECT_TRUE(player->physics.usesPhysics);
+    EXPECT_EQ(player->physics.shapePointCount, 2);
+    EXPECT_FLOAT_EQ(player->physics.density, 0.0008f);
 }
 
 }  // namespace
