@@ -59,11 +59,13 @@ struct BackgroundRecord {
 extern const BackgroundRecord kBackgrounds[];
 extern const int32_t kBackgroundCount;
 
-// A font: drawn by the data-file tool as a grid of glyph cells of the given size.
+// A font: baked by the data-file tool at the given size (points) for characters first to last.
 struct FontRecord {
     int32_t index;
     const char* name;
     int32_t size;
+    bool bold = false;
+    uint16_t first = 32, last = 126;
 };
 extern const FontRecord kFonts[];
 extern const int32_t kFontCount;
@@ -95,5 +97,16 @@ struct RoomRecord {
 };
 extern const RoomRecord kRooms[];
 extern const int32_t kRoomCount;
+
+}  // namespace game
+
+namespace game {
+
+// An instance a room places: the data-file tool lays the rooms out from these, in order.
+struct RoomInstanceRecord {
+    int32_t room, object, x, y;
+};
+extern const RoomInstanceRecord kRoomInstances[];
+extern const int32_t kRoomInstanceCount;
 
 }  // namespace game

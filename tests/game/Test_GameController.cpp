@@ -815,7 +815,7 @@ struct WindowCase {
 class GameControllerHudWindows : public GameControllerHud, public ::testing::WithParamInterface<WindowCase> {};
 
 // The weapon picture, 200 x 120 at (30, 822) of the 1920 x 1080 layout, lands scaled; the debug
-// text stays at (25, 25) with its ten lines of 16 pixels. (The off-screen display is 1024 x 768,
+// text stays at (25, 25) with its ten lines unscaled. (The off-screen display is 1024 x 768,
 // which bounds the windows here.)
 TEST_P(GameControllerHudWindows, DrawsInGuiCoordinatesScaledToTheWindow) {
     const WindowCase c = GetParam();
@@ -829,9 +829,20 @@ TEST_P(GameControllerHudWindows, DrawsInGuiCoordinatesScaledToTheWindow) {
     EXPECT_TRUE(Red(at(20, sx), at(882, sy))) << "left of it";
     EXPECT_TRUE(Red(at(240, sx), at(882, sy))) << "right of it";
     EXPECT_TRUE(Red(at(130, sx), at(950, sy))) << "below it";
-    EXPECT_TRUE(White(27, 30)) << "the debug text's first line";
-    EXPECT_TRUE(White(27, 178)) << "its tenth line";
-    EXPECT_TRUE(Red(27, 190)) << "nothing below";
+    // The debug text's lines, at the debug font's line height: ink in the middle of the first and
+    // the tenth, the room's red below the last.
+    fntest::Call("draw_set_font", 2);
+    const int32_t pitch = int32_t(fntest::Call("string_height", "M").real());
+    auto inked = [&](int32_t y) {
+        for (int32_t x = 25; x < 45; ++x)
+            if (White(x, y)) return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(25 + pitch / 2)) << "the debug text's first line";
+    EXPECT_TRUE(inked(25 + 9 * pitch + pitch / 2)) << "its tenth line";
+    // Below the last line, where the weapon picture does not reach up to it.
+    const int32_t below = 25 + 10 * pitch + 4;
+    if (below < at(822, sy)) EXPECT_TRUE(Red(27, below)) << "nothing below";
     EXPECT_EQ(errors.Take(), "");
 }
 
@@ -845,11 +856,20 @@ TEST_F(GameControllerHud, DebugModesPickTheirText) {
         int lines;
     } table[] = {{2, 10}, {3, 3}, {4, 0}, {0, 0}};
     StartHud(640, 360, 0);
+    // Lines follow one another at the debug font's line height; each begins with a letter or
+    // digit, which crosses the middle of its line somewhere in its first 20 pixels.
+    fntest::Call("draw_set_font", 2);
+    const int32_t pitch = int32_t(fntest::Call("string_height", "M").real());
+    auto inked = [&](int32_t line) {
+        for (int32_t x = 25; x < 45; ++x)
+            if (White(x, 25 + pitch * line + pitch / 2)) return true;
+        return false;
+    };
     for (const auto& row : table) {
         SetGlobal("Debug", row.debug);
         Frames(1);
         for (int line = 0; line < 10; ++line) {
-            EXPECT_EQ(White(27, 25 + 16 * line + 8), line < row.lines) << "Debug " << row.debug << ", line " << line;
+            EXPECT_EQ(inked(line), line < row.lines) << "Debug " << row.debug << ", line " << line;
         }
     }
     EXPECT_TRUE(Get(v::maxfps) >= Get(v::minfps)) << "collected in mode 3";

@@ -6,6 +6,7 @@
 
 #include "Files/Base/GameData.h"
 #include "Files/Code/Code_Header.h"
+#include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "tests/game/GameTestSupport.h"
@@ -14,28 +15,36 @@ namespace {
 
 using gametest::GameTest;
 
-class GameDataFile : public GameTest {};
+class GameDataFile : public GameTest {
+protected:
+    // Reads the chunks of the embedded game that the tests look at.
+    void LoadDefaultGame() {
+        const std::string text = testsupport::ReadFile(SKARROW_DEFAULT_GAME);
+        ASSERT_FALSE(text.empty());
+        // Held by the loaded game, which lets go of it when the test ends.
+        std::vector<uint8_t>& bytes = game.bytes;
+        bytes.assign(text.begin(), text.end());
+        GameData_Set(bytes.data(), uint32_t(bytes.size()));
+        for (uint32_t at = 8; at + 8 <= bytes.size();) {
+            const uint32_t size = Read_U32LE(&bytes[at + 4]);
+            const GameChunk chunk{Read_U32LE(&bytes[at]), &bytes[at + 8], size, at + 8};
+            const std::string tag(reinterpret_cast<const char*>(&bytes[at]), 4);
+            if (tag == "GEN8") {
+                // The data version (the header's second byte) decides the room records' layout.
+                Header_SetDataVersion(bytes[at + 9]);
+                ASSERT_TRUE(Room_LoadOrder(chunk));
+            }
+            if (tag == "OBJT") ASSERT_TRUE(Object_Load(chunk));
+            if (tag == "ROOM") ASSERT_TRUE(Room_Load(chunk));
+            if (tag == "SPRT") ASSERT_TRUE(Sprite_Load(chunk));
+            at += 8 + size;
+        }
+        EXPECT_FALSE(GameData_HasFailed());
+    }
+};
 
 TEST_F(GameDataFile, RecordsCarryTheTablesNamesAtTheirIndices) {
-    const std::string text = testsupport::ReadFile(SKARROW_DEFAULT_GAME);
-    ASSERT_FALSE(text.empty());
-    // Held by the loaded game, which lets go of it when the test ends.
-    std::vector<uint8_t>& bytes = game.bytes;
-    bytes.assign(text.begin(), text.end());
-    GameData_Set(bytes.data(), uint32_t(bytes.size()));
-    // The record layouts follow the file's data version, the writer's own.
-    Header_SetDataVersion(Writer::CGameDataWriter().Header().version);
-    for (uint32_t at = 8; at + 8 <= bytes.size();) {
-        const uint32_t size = Read_U32LE(&bytes[at + 4]);
-        const GameChunk chunk{Read_U32LE(&bytes[at]), &bytes[at + 8], size, at + 8};
-        const std::string tag(reinterpret_cast<const char*>(&bytes[at]), 4);
-        if (tag == "GEN8") ASSERT_TRUE(Room_LoadOrder(chunk));
-        if (tag == "OBJT") ASSERT_TRUE(Object_Load(chunk));
-        if (tag == "ROOM") ASSERT_TRUE(Room_Load(chunk));
-        if (tag == "SPRT") ASSERT_TRUE(Sprite_Load(chunk));
-        at += 8 + size;
-    }
-    EXPECT_FALSE(GameData_HasFailed());
+    LoadDefaultGame();
     for (int32_t i = 0; i < game::kObjectCount; ++i) {
         const CObject* object = Object_Find(i);
         ASSERT_NE(object, nullptr) << i;
@@ -54,6 +63,73 @@ TEST_F(GameDataFile, RecordsCarryTheTablesNamesAtTheirIndices) {
     EXPECT_TRUE(player->physics.usesPhysics);
     EXPECT_EQ(player->physics.shapePointCount, 2);
     EXPECT_FLOAT_EQ(player->physics.density, 0.0008f);
+}
+
+// The rooms: 60 steps a second everywhere; the play rooms are physics worlds without gravity at
+// 40 pixels to the metre whose view 0 shows 1920 x 1080 of the room and follows the camera object
+// with borders of a whole view; each holds one in-game controller.
+struct RoomCase {
+    int32_t room;
+    int32_t width, height;
+    bool play;
+    std::vector<int32_t> objects;  // placed, in order
+};
+
+TEST_F(GameDataFile, RoomsHaveTheirSizesViewsPhysicsAndInstances) {
+    LoadDefaultGame();
+    using namespace game::rm;
+    const int32_t g = game::obj::obj_Game;
+    const RoomCase rooms[] = {
+        {rm_Init, 1920, 1080, false, {game::obj::obj_Init, game::obj::obj_Mouse}},
+        {rm_Menu, 1920, 1080, false, {}},
+        {rm_Loading, 1920, 1080, false, {}},
+        {rm_Game, 51200, 51200, true, {g}},
+        {rm_Mission3, 5000, 5000, true, {g}},
+        {rm_Mission7, 10000, 10000, true, {g}},
+        {rm_Mission11, 10000, 10000, true, {g}},
+        {rm_Mission15, 10000, 10000, true, {g}},
+        {rm_Mission19, 10000, 10000, true, {g}},
+        {rm_Mission23, 10000, 10000, true, {g}},
+        {rm_Mission27, 10000, 10000, true, {g}},
+        {rm_Mission31, 10000, 10000, true, {g}},
+        {rm_Mission35, 10000, 10000, true, {g}},
+        {rm_Mission39, 10000, 10000, true, {g}},
+        {rm_FightClub, 10000, 10000, true, {g}},
+        {rm_Credits, 1920, 1080, false, {}},
+    };
+    for (const RoomCase& c : rooms) {
+        SCOPED_TRACE(game::kRooms[c.room].name);
+        const CRoom* room = Room_Get(c.room);
+        ASSERT_NE(room, nullptr);
+        EXPECT_EQ(room->width, c.width);
+        EXPECT_EQ(room->height, c.height);
+        EXPECT_EQ(room->speed, 60);
+        EXPECT_EQ(room->physicsEnabled, c.play ? 1 : 0);
+        EXPECT_EQ(room->viewsEnabled, c.play ? 1 : 0);
+        if (c.play) {
+            EXPECT_EQ(room->gravityX, 0);
+            EXPECT_EQ(room->gravityY, 0);
+            EXPECT_FLOAT_EQ(room->metresPerPixel, 0.025f);
+            const RoomView* view = room->views[0];
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->visible, 1);
+            EXPECT_EQ(view->wview, 1920);
+            EXPECT_EQ(view->hview, 1080);
+            EXPECT_EQ(view->wport, 1920);
+            EXPECT_EQ(view->hport, 1080);
+            EXPECT_EQ(view->hborder, 1920);
+            EXPECT_EQ(view->vborder, 1080);
+            EXPECT_EQ(view->hspeed, -1);
+            EXPECT_EQ(view->vspeed, -1);
+            EXPECT_EQ(view->object, game::obj::obj_Camera);
+            for (int v = 1; v < 8; ++v)
+                if (room->views[v]) EXPECT_EQ(room->views[v]->visible, 0) << "view " << v;
+        }
+        std::vector<int32_t> placed;
+        for (int32_t i = 0; i < room->storedInstances.count; ++i)
+            placed.push_back(int32_t(Read_U32LE(room->storedInstances.records[i] + 8)));
+        EXPECT_EQ(placed, c.objects);
+    }
 }
 
 }  // namespace

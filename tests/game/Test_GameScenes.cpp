@@ -139,16 +139,21 @@ TEST_F(GameScenes, BubbleIsDrawnAroundItsTextAndCountsDownInDraw) {
     CInstance* bubble = First(obj::obj_Say);
     Frames(20);
     EXPECT_TRUE(Var(bubble, "say") == 20);
-    // "HELLO" is 80 pixels wide in fnt_Hint: the box is 1486 x (0.045 + 80 x 0.000425) = 117.4
-    // pixels wide and 85.6 high around (160, 80).
+    // The box is 1486 x (0.045 + w x 0.000425) pixels wide, w the width of "HELLO" in fnt_Hint
+    // (141 pixels), and 85.6 high around (160, 80).
+    fntest::Call("draw_set_font", 3);
+    const double w = fntest::Call("string_width", "HELLO").real();
+    EXPECT_EQ(w, 141);
+    const int32_t half = int32_t(743 * (0.045 + w * 0.000425));
     auto white = [&](int32_t x, int32_t y) { return (Pixel(x, y) & 0xFFFFFF) == 0xFFFFFF; };
     const struct {
         int32_t x, y;
         bool lit;
     } points[] = {
-        {104, 80, true},   {98, 80, false},  {216, 80, true},  {222, 80, false},  // sides
-        {160, 40, true},   {160, 34, false},                                      // top
-        {160, 124, true},  {130, 124, false},                                     // the pointer below
+        {160 - half + 2, 80, true}, {160 - half - 4, 80, false},  // sides
+        {160 + half - 2, 80, true}, {160 + half + 4, 80, false},
+        {160, 40, true},   {160, 34, false},                      // top
+        {160, 124, true},  {130, 124, false},                     // the pointer below
     };
     for (const auto& p : points) EXPECT_EQ(white(p.x, p.y), p.lit) << p.x << "," << p.y;
     Frames(19);

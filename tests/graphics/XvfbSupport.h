@@ -34,8 +34,12 @@ struct XwdImage {
 
     uint32_t Rgb(uint32_t x, uint32_t y) const {
         const uint8_t* p = pixels.data() + size_t(y) * bytesPerLine + size_t(x) * (bitsPerPixel / 8);
-        uint32_t v = byteOrder == 0 ? (p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24)
-                                    : (uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]);
+        uint32_t v;
+        if (bitsPerPixel == 24)
+            v = byteOrder == 0 ? uint32_t(p[0] | p[1] << 8 | p[2] << 16) : uint32_t(p[0] << 16 | p[1] << 8 | p[2]);
+        else
+            v = byteOrder == 0 ? (p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24)
+                               : (uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]);
         auto channel = [v](uint32_t mask) {
             int shift = __builtin_ctz(mask);
             return ((v & mask) >> shift) & 0xFF;
@@ -69,7 +73,8 @@ inline bool ReadXwd(const std::string& path, XwdImage* image) {
     uint32_t colours = word(19);
     size_t offset = size_t(headerSize) + size_t(colours) * 12;
     size_t bytes = size_t(image->height) * image->bytesPerLine;
-    if (image->bitsPerPixel != 32 || !image->redMask || !image->greenMask || !image->blueMask ||
+    // The root window of a depth-24 screen may come as packed three-byte pixels.
+    if ((image->bitsPerPixel != 32 && image->bitsPerPixel != 24) || !image->redMask || !image->greenMask || !image->blueMask ||
         data.size() < offset + bytes)
         return false;
     image->pixels.assign(data.begin() + long(offset), data.begin() + long(offset + bytes));
@@ -81,11 +86,12 @@ inline bool ReadXwd(const std::string& path, XwdImage* image) {
 namespace xvfbtest {
 
 // Runs this test executable again inside xvfb-run for the tests the filter names, with
-// SKARROW_XVFB_CHILD set; the child's output and exit status.
-inline int RunSelfUnderXvfb(const std::string& filter, std::string* output) {
+// SKARROW_XVFB_CHILD set, on a screen of the given size; the child's output and exit status.
+inline int RunSelfUnderXvfb(const std::string& filter, std::string* output, const char* screen = "800x600x24") {
     const std::string self = SelfPath();
     if (self.empty()) return -1;
-    const std::string command = "SKARROW_XVFB_CHILD=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 800x600x24' '" +
+    const std::string command = "SKARROW_XVFB_CHILD=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 " +
+                                std::string(screen) + "' '" +
                                 self + "' --gtest_filter='" + filter + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;

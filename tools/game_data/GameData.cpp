@@ -11,6 +11,7 @@
 
 #include "Game/Tables/Table_Resources.h"
 #include "Game/Tables/Table_ObjectIds.h"
+#include "tools/game_data/GameAudio.h"
 #include "tools/game_data/GameDataBuild.h"
 #include "tools/game_data/GameShaders.h"
 #include "tools/writer/DataWriter.h"
@@ -22,6 +23,16 @@ using game::ArtKind;
 struct Rgba {
     uint8_t r, g, b, a;
 };
+
+// The field colour of each splash image, by sprite index; anything else is grey.
+Rgba SplashColour(int32_t sprite) {
+    switch (sprite) {
+        case 769: return {200, 40, 40, 255};   // spr_Splash1
+        case 770: return {40, 70, 220, 255};   // spr_Splash2
+        case 771: return {40, 200, 60, 255};   // spr_Splash3
+        default: return {128, 128, 128, 255};
+    }
+}
 
 // One frame of a sprite: a shape and colour family by kind, moving with the frame number so that
 // animations show.
@@ -39,15 +50,15 @@ std::vector<uint8_t> DrawFrame(const game::SpriteRecord& s, int frame) {
             const bool edge = x == 0 || y == 0 || x == s.width - 1 || y == s.height - 1;
             switch (s.kind) {
                 case ArtKind::Splash: {
-                    // A dark field with a lit disc that travels across it frame by frame, and a
-                    // band whose colour tells the three images apart.
+                    // A field in the image's own colour (red, blue and green for the first,
+                    // animated and last image) with a lit disc that travels across it frame by
+                    // frame: the colour tells the images apart on screen at any brightness.
                     const double cx = s.width * (0.3 + 0.08 * frame), cy = s.height * 0.5;
                     const double d = std::hypot(x - cx, y - cy) / (s.height * 0.3);
-                    const int shade = d < 1 ? int(255 * (1 - d * d)) : 0;
-                    const uint8_t tint = uint8_t(s.index * 53 % 256);
-                    const bool band = y > s.height * 3 / 4 && y < s.height * 4 / 5;
-                    put(x, y, band ? Rgba{tint, uint8_t(255 - tint), 160, 255}
-                                   : Rgba{uint8_t(20 + shade * 3 / 4), uint8_t(20 + shade / 2), uint8_t(30 + shade / 4), 255});
+                    const double light = d < 1 ? 0.5 * (1 - d * d) : 0;
+                    const Rgba base = SplashColour(s.index);
+                    auto lit = [light](uint8_t c) { return uint8_t(c + (255 - c) * light); };
+                    put(x, y, Rgba{lit(base.r), lit(base.g), lit(base.b), 255});
                     break;
                 }
                 case ArtKind::Interface:
@@ -88,29 +99,6 @@ std::vector<uint8_t> DrawFrame(const game::SpriteRecord& s, int frame) {
     return px;
 }
 
-// A short sound: a falling tone for effects, a soft chord for music.
-std::vector<uint8_t> Synthesise(const game::SoundRecord& s) {
-    constexpr int kRate = 22050;
-    const int count = s.music ? kRate / 2 : kRate / 10;
-    std::vector<int16_t> samples(static_cast<size_t>(count));
-    uint32_t noise = 0x1234567u + uint32_t(s.index);
-    for (int i = 0; i < count; ++i) {
-        const double t = double(i) / kRate;
-        const double envelope = 1.0 - double(i) / count;
-        double v;
-        if (s.music) {
-            v = 0.2 * (std::sin(2 * M_PI * 220 * t) + std::sin(2 * M_PI * 277 * t) + std::sin(2 * M_PI * 330 * t));
-        } else if (s.index % 3 == 0) {
-            noise = noise * 1664525u + 1013904223u;
-            v = (double(noise >> 16) / 32768.0 - 1.0) * 0.5;  // a noise burst
-        } else {
-            v = 0.5 * std::sin(2 * M_PI * (300 + 40 * (s.index % 10)) * t * (1.5 - t));
-        }
-        samples[size_t(i)] = int16_t(v * envelope * 30000);
-    }
-    return Writer::Audio_MakeWav(samples, kRate, 1);
-}
-
 // The game's data file; the files of audio groups 1 and up go into groups.
 std::vector<uint8_t> BuildGame(std::vector<std::unique_ptr<Writer::CGameDataWriter>>& groups) {
     for (int32_t i = 0; i < game::kAudioGroupCount; ++i) groups.push_back(std::make_unique<Writer::CGameDataWriter>());
@@ -137,9 +125,15 @@ std::vector<uint8_t> BuildGame(std::vector<std::unique_ptr<Writer::CGameDataWrit
     auto addSound = [&](const std::string& name, const game::SoundRecord& s) {
         Writer::Sound& sound = file.Sounds().Add(name);
         sound.group = s.group;
+        if (s.music) {
+            // Music stays compressed in memory and is decoded as it plays.
+            sound.flags = 102;
+            sound.fileType = ".ogg";
+            sound.fileName = name + ".ogg";
+        }
         Writer::CRecordList<Writer::AudioData>& audio = s.group == 0 ? file.Audio() : groups[size_t(s.group)]->Audio();
         sound.audioIndex = audio.Count();
-        audio.Add().bytes = Synthesise(s);
+        audio.Add().bytes = GameData_SynthesiseSound(s);
     };
     int32_t next = 0;
     for (int32_t i = 0; i < game::kSoundCount; ++i) {
@@ -152,11 +146,13 @@ std::vector<uint8_t> BuildGame(std::vector<std::unique_ptr<Writer::CGameDataWrit
     GameData_AddShaders(file);
 
     GameData_AddBackgrounds(file);
-    GameData_AddFonts(file);
+    if (!GameData_AddFonts(file)) return {};
     GameData_AddObjects(file);
     for (int32_t i = 0; i < game::kRoomCount; ++i) GameData_AddRoom(file, game::kRooms[i]);
-    file.Rooms()[0].AddInstance(game::obj::obj_Init, 0, 0);
-    file.Rooms()[0].AddInstance(game::obj::obj_Mouse, 0, 0);
+    for (int32_t i = 0; i < game::kRoomInstanceCount; ++i) {
+        const game::RoomInstanceRecord& r = game::kRoomInstances[i];
+        file.Rooms()[size_t(r.room)].AddInstance(r.object, r.x, r.y);
+    }
     return file.Build();
 }
 
@@ -175,7 +171,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<std::unique_ptr<Writer::CGameDataWriter>> groups;
-    if (!Write(argv[1], BuildGame(groups))) {
+    const std::vector<uint8_t> game = BuildGame(groups);
+    if (game.empty()) return 1;
+    if (!Write(argv[1], game)) {
         fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }

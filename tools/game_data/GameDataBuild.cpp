@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Game/Tables/Table_ObjectIds.h"
+#include "tools/game_data/GameFonts.h"
 #include "tools/game_data/GameShaders.h"
 
 void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art) {
@@ -59,45 +60,42 @@ void GameData_AddBackgrounds(Writer::CGameDataWriter& file) {
     }
 }
 
-void GameData_AddFonts(Writer::CGameDataWriter& file) {
-    auto addFont = [&](const std::string& name, int32_t size) {
-        constexpr int32_t kColumns = 16, kFirst = 32, kLast = 126;
-        const int32_t cellW = size / 2, cellH = size;
-        const int32_t rows = (kLast - kFirst + kColumns) / kColumns;
-        const int32_t width = kColumns * cellW, height = rows * cellH;
-        std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4, 0);
+bool GameData_AddFonts(Writer::CGameDataWriter& file) {
+    bool ok = true;
+    auto addFont = [&](const std::string& name, const game::FontRecord& record) {
         Writer::Font& font = file.Fonts().Add(name);
-        font.faceName = "Skarrow";
-        font.size = size;
-        font.first = uint16_t(kFirst);
-        font.last = kLast;
-        for (int32_t c = kFirst; c <= kLast; ++c) {
-            const int32_t x0 = (c - kFirst) % kColumns * cellW, y0 = (c - kFirst) / kColumns * cellH;
-            if (c != ' ') {
-                for (int32_t y = y0 + 1; y < y0 + cellH - 1; ++y)
-                    for (int32_t x = x0; x < x0 + cellW - 1; ++x) {
-                        uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-                        p[0] = p[1] = p[2] = p[3] = 255;
-                    }
-            }
+        font.faceName = record.bold ? "DejaVu Sans Bold" : "DejaVu Sans";
+        font.size = record.size;
+        font.bold = record.bold;
+        font.first = record.first;
+        font.last = record.last;
+        const BakedFont* baked = GameData_BakeFont(record.bold ? kDejaVuSansBold : kDejaVuSans, record.size,
+                                                   record.first, record.last);
+        if (!baked) {
+            ok = false;
+            return;
+        }
+        for (const BakedGlyph& b : baked->glyphs) {
             Writer::FontGlyph glyph;
-            glyph.character = uint16_t(c);
-            glyph.x = int16_t(x0);
-            glyph.y = int16_t(y0);
-            glyph.width = int16_t(cellW);
-            glyph.height = int16_t(cellH);
-            glyph.advance = int16_t(cellW);
+            glyph.character = b.character;
+            glyph.x = int16_t(b.x);
+            glyph.y = int16_t(b.y);
+            glyph.width = int16_t(b.width);
+            glyph.height = int16_t(b.height);
+            glyph.advance = int16_t(b.advance);
+            glyph.xOffset = int16_t(b.xOffset);
             font.glyphs.push_back(glyph);
         }
-        const int32_t page = file.AddTexturePng(width, height, rgba);
-        font.entry = file.AddEntry(int16_t(page), 0, 0, int16_t(width), int16_t(height));
+        const int32_t page = file.AddTexturePng(baked->width, baked->height, baked->rgba);
+        font.entry = file.AddEntry(int16_t(page), 0, 0, int16_t(baked->width), int16_t(baked->height));
     };
     int32_t next = 0;
     for (int32_t i = 0; i < game::kFontCount; ++i) {
-        for (; next < game::kFonts[i].index; ++next) addFont("fnt_Unnamed" + std::to_string(next), 8);
-        addFont(game::kFonts[i].name, game::kFonts[i].size);
+        for (; next < game::kFonts[i].index; ++next) addFont("fnt_Unnamed" + std::to_string(next), {next, "", 8});
+        addFont(game::kFonts[i].name, game::kFonts[i]);
         ++next;
     }
+    return ok;
 }
 
 void GameData_AddShaders(Writer::CGameDataWriter& file) {

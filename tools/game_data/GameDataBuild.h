@@ -15,9 +15,9 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art);
 // Every background of the table at its index, a placeholder between them: the colour curves of
 // the day (the image unchanged) and of the night (darker, towards blue).
 void GameData_AddBackgrounds(Writer::CGameDataWriter& file);
-// Every font of the table at its index, a placeholder between them: glyphs of the printable ASCII
-// characters as solid cells, half as wide as the size, with a one-pixel gap.
-void GameData_AddFonts(Writer::CGameDataWriter& file);
+// Every font of the table at its index, a placeholder between them, baked from DejaVu Sans at
+// the record's size and character range; false when a face cannot be baked.
+bool GameData_AddFonts(Writer::CGameDataWriter& file);
 // The game's shader programs, in index order.
 void GameData_AddShaders(Writer::CGameDataWriter& file);
 // Every object of the table at its index, with the events its record gives.
