@@ -143,7 +143,7 @@ const ObjectRecord kFilled[] = {
     {obj::obj_Map, "obj_Map", -1, -100000, true, false, nullptr, 0},
     {obj::obj_Mission, "obj_Mission", -1, -100000, true, false, nullptr, 0},
     {obj::obj_Rain, "obj_Rain", -1, 0, false, false, nullptr, 0},
-    {obj::obj_Say, "obj_Say", spr_TalkBox, -110000, true, false, EVENTS(kSayEvents)},
+    {obj::obj_Say, "obj_Say", spr_TalkBox, -110000, true, false, EVENTS(kSayEvents), obj::obj_Optimize},
     // The player and, of its neighbours, the parents and links its code relies on; what each
     // neighbour does comes with its own area.
     {obj::obj_Player, "obj_Player", spr_Player, -450, true, false, EVENTS(kPlayerEvents), obj::obj_Shadow, true,
