@@ -52,6 +52,10 @@ QVL_FUNCTION(qvl_Object_obj_Steam_Create_0);
 QVL_FUNCTION(qvl_Object_obj_Steam_Step_0);
 QVL_FUNCTION(qvl_Object_obj_Steam_Draw_64);
 QVL_FUNCTION(qvl_Object_obj_Steam_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Say_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Say_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Say_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Say_Destroy_0);
 QVL_FUNCTION(qvl_Object_obj_Player_Create_0);
 QVL_FUNCTION(qvl_Object_obj_Player_Destroy_0);
 QVL_FUNCTION(qvl_Object_obj_Player_Alarm_1);
@@ -83,6 +87,8 @@ CodeFunction const kFunctions[kCodeCount] = {
     qvl_Object_obj_Pause_KeyRelease_27, qvl_Object_obj_Pause_Draw_0,
     qvl_Object_obj_Steam_Create_0,    qvl_Object_obj_Steam_Step_0,      qvl_Object_obj_Steam_Draw_64,
     qvl_Object_obj_Steam_Draw_0,
+    qvl_Object_obj_Say_Create_0,      qvl_Object_obj_Say_Step_0,        qvl_Object_obj_Say_Draw_0,
+    qvl_Object_obj_Say_Destroy_0,
     qvl_Object_obj_Player_Create_0,
     qvl_Object_obj_Player_Destroy_0,
     qvl_Object_obj_Player_Alarm_1,

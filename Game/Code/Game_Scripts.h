@@ -54,6 +54,15 @@ constexpr double pt_shape_smoke = 12;
 constexpr double ag_sounds = 1;
 constexpr double ag_music = 2;
 constexpr double fnt_Menu = 6;
+constexpr double fa_left = 0;
+constexpr double fa_center = 1;
+constexpr double pr_trianglestrip = 5;
+constexpr double spr_GenShadow = 750;
+constexpr double spr_GenShadow2 = 751;
+constexpr double spr_ShadowMan = 752;
+constexpr double spr_TalkBox = 765;
+constexpr double spr_TalkBox2 = 766;
+constexpr double snd_Hint = 48;
 
 QVL_FUNCTION(qvl_Script_game_init);
 QVL_FUNCTION(qvl_Script_load_game);
@@ -72,7 +81,17 @@ QVL_FUNCTION(qvl_Script_translate);
 QVL_FUNCTION(qvl_Script_scr_KeyString);
 QVL_FUNCTION(qvl_Script_camera_shake);
 QVL_FUNCTION(qvl_Script_clear_wanted);
+QVL_FUNCTION(qvl_Script_collision_line_first);
+QVL_FUNCTION(qvl_Script_instance_nth_nearest);
+QVL_FUNCTION(qvl_Script_col_check);
+QVL_FUNCTION(qvl_Script_draw_offset_shadow);
+QVL_FUNCTION(qvl_Script_scr_ring);
+QVL_FUNCTION(qvl_Script_scr_KeyString2);
+QVL_FUNCTION(qvl_Script_scr_KeyMap);
+QVL_FUNCTION(qvl_Script_show_cutscene);
 QVL_FUNCTION(qvl_Script_say_show);
+QVL_FUNCTION(qvl_Script_draw_sprite_warp);
+QVL_FUNCTION(qvl_Script_draw_shadow);
 
 // The translation table's rows, in order (for checks of the table itself).
 int32_t TranslationRowCount();

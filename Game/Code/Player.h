@@ -16,7 +16,6 @@ constexpr double spr_PlayerJump = 935;
 constexpr double spr_PlayerWalk = 936;
 constexpr double spr_PlayerBat = 937;
 constexpr double spr_PlayerThrow = 938;
-constexpr double spr_ShadowMan = 939;
 constexpr double spr_PlayerFall = 940;
 constexpr double spr_DeadBlood = 941;
 constexpr double spr_Bullet = 942;

@@ -86,11 +86,4 @@ QVL_FUNCTION(qvl_Script_console_check) {
     return result;
 }
 
-// Choosing the hint on show comes with the mission dialogue driver; until then no hint is started.
-QVL_FUNCTION(qvl_Script_scr_Hints) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_scr_Hints");
-    Value_MakeReal(result, 0);
-    return result;
-}
-
 }  // namespace game

@@ -1,5 +1,6 @@
-// scr_KeyString(key): the name of a key code in capitals, as the hints and menus show it; a code
-// without a name gives the empty text.
+// Key names and bindings: scr_KeyString names a key code in capitals, as the hints and menus show
+// it, scr_KeyString2 in mixed case; a code without a name gives the empty text. scr_KeyMap keeps
+// the eight bindings free of duplicates.
 #include <cmath>
 #include <string>
 
@@ -13,28 +14,34 @@ namespace {
 
 struct KeyName {
     int code;
-    const char* name;
+    const char* capitals;
+    const char* mixed;
 };
 
 const KeyName kKeyNames[] = {
-    {8, "BACKSPACE"}, {9, "TAB"},      {13, "ENTER"},   {16, "SHIFT"},    {17, "CONTROL"}, {18, "ALT"},
-    {32, "SPACE"},    {33, "PAGEUP"},  {34, "PAGEDOWN"}, {35, "END"},     {36, "HOME"},    {37, "LEFT"},
-    {38, "UP"},       {39, "RIGHT"},   {40, "DOWN"},    {45, "INS"},      {46, "DEL"},     {106, "NUMMUL"},
-    {107, "NUMADD"},  {109, "NUMSUB"}, {110, "NUMDEC"}, {111, "NUMDIV"},  {186, ";"},     {188, ","},
-    {190, "."},       {191, "/"},      {192, "`"},      {219, "["},       {220, "\\"},     {221, "]"},
-    {222, "'"},
+    {8, "BACKSPACE", "Backspace"}, {9, "TAB", "Tab"},         {13, "ENTER", "Enter"},
+    {16, "SHIFT", "Shift"},        {17, "CONTROL", "Control"}, {18, "ALT", "Alt"},
+    {32, "SPACE", "Space"},        {33, "PAGEUP", "PageUp"},   {34, "PAGEDOWN", "PageDown"},
+    {35, "END", "End"},            {36, "HOME", "Home"},       {37, "LEFT", "Left"},
+    {38, "UP", "Up"},              {39, "RIGHT", "Right"},     {40, "DOWN", "Down"},
+    {45, "INS", "Insert"},         {46, "DEL", "Delete"},      {106, "NUMMUL", "NumMulti"},
+    {107, "NUMADD", "NumAdd"},     {109, "NUMSUB", "NumSub"},  {110, "NUMDEC", "NumDec"},
+    {111, "NUMDIV", "NumDiv"},     {186, ";", ";"},            {188, ",", ","},
+    {190, ".", "."},               {191, "/", "/"},            {192, "`", "`"},
+    {219, "[", "["},               {220, "\\", "\\"},          {221, "]", "]"},
+    {222, "'", "'"},
 };
 
-std::string KeyNameOf(double number) {
+std::string KeyNameOf(double number, bool capitals) {
     // Cut toward zero; a value far outside the key codes names no key.
     if (!(std::fabs(number) < 1e6)) return "";
     const int code = int(std::trunc(number));
     if (code >= 48 && code <= 57) return std::string(1, char('0' + code - 48));
     if (code >= 65 && code <= 90) return std::string(1, char('A' + code - 65));
-    if (code >= 96 && code <= 105) return "NUM" + std::to_string(code - 96);
+    if (code >= 96 && code <= 105) return (capitals ? "NUM" : "Num") + std::to_string(code - 96);
     if (code >= 112 && code <= 123) return "F" + std::to_string(code - 111);
     for (const KeyName& key : kKeyNames) {
-        if (key.code == code) return key.name;
+        if (key.code == code) return capitals ? key.capitals : key.mixed;
     }
     return "";
 }
@@ -43,8 +50,33 @@ std::string KeyNameOf(double number) {
 
 QVL_FUNCTION(qvl_Script_scr_KeyString) {
     Scope s(qvl_self, qvl_other, "qvl_Script_scr_KeyString");
-    const Value name = KeyNameOf(Argument(argc, args, 0).Real()).c_str();
+    const Value name = KeyNameOf(Argument(argc, args, 0).Real(), true).c_str();
     Value_CopyAssign(result, name.Raw());
+    return result;
+}
+
+QVL_FUNCTION(qvl_Script_scr_KeyString2) {
+    Scope s(qvl_self, qvl_other, "qvl_Script_scr_KeyString2");
+    const Value name = KeyNameOf(Argument(argc, args, 0).Real(), false).c_str();
+    Value_CopyAssign(result, name.Raw());
+    return result;
+}
+
+// scr_KeyMap(key): the binding that held the key before is left unbound (7), so that a key pressed
+// for one action moves to it from the action that had it.
+QVL_FUNCTION(qvl_Script_scr_KeyMap) {
+    Scope s(qvl_self, qvl_other, "qvl_Script_scr_KeyMap");
+    const Value key = Argument(argc, args, 0);
+    Instance global = Global();
+    // 1. and 2.
+    for (const GameVar binding : {g::KeyW, g::KeyA, g::KeyS, g::KeyD, g::KeyInteract, g::KeyEnter, g::KeyQ, g::KeyShift}) {
+        if (global[binding] == key) {
+            global[binding] = 7;
+            break;
+        }
+    }
+    // 3.
+    Value_CopyAssign(result, key.Raw());
     return result;
 }
 

@@ -49,23 +49,32 @@
     X(keyboard_key_release) X(display_mouse_get_x) X(display_mouse_get_y) X(display_mouse_set)              \
     X(event_perform)
 
+// Built-ins of the shared searching, drawing, shadow and speech scripts.
+#define QVL_TEXTS_BUILTINS(X)                                                                             \
+    X(collision_line) X(ds_priority_create) X(ds_priority_add) X(ds_priority_delete_min)                  \
+    X(ds_priority_destroy) X(distance_to_point) X(position_meeting) X(merge_colour) X(draw_triangle_colour) \
+    X(sin) X(cos) X(draw_primitive_begin_texture) X(draw_vertex_texture) X(draw_primitive_end)             \
+    X(draw_primitive_begin) X(draw_vertex) X(sprite_get_texture) X(sprite_get_bbox_left)                   \
+    X(sprite_get_bbox_top) X(sprite_get_bbox_right) X(sprite_get_bbox_bottom) X(point_distance)            \
+    X(point_direction) X(lengthdir_x) X(lengthdir_y) X(string_width) X(distance_to_object) X(sprite_exists)
+
 // Built-ins of the player character.
 #define QVL_PLAYER_BUILTINS(X)                                                                              \
-    X(distance_to_point) X(point_direction) X(point_distance) X(sin) X(degtorad) X(lengthdir_x)             \
-    X(lengthdir_y) X(lerp) X(physics_apply_local_force) X(physics_apply_local_impulse)                      \
-    X(physics_test_overlap) X(audio_stop_sound) X(mp_potential_settings) X(mp_potential_step)               \
-    X(instance_nearest) X(object_get_name) X(mouse_clear) X(draw_self)
+    X(degtorad) X(lerp) X(physics_apply_local_force) X(physics_apply_local_impulse) X(physics_test_overlap)  \
+    X(audio_stop_sound) X(mp_potential_settings) X(mp_potential_step) X(instance_nearest) X(object_get_name) \
+    X(mouse_clear) X(draw_self)
 
 #define QVL_ALL_BUILTINS(X) QVL_BUILTINS(X) QVL_LATER_BUILTINS(X) QVL_CONTROLLER_BUILTINS(X) \
-    QVL_PAUSE_BUILTINS(X) QVL_STEAM_BUILTINS(X) QVL_PLAYER_BUILTINS(X)
+    QVL_PAUSE_BUILTINS(X) QVL_STEAM_BUILTINS(X) QVL_TEXTS_BUILTINS(X) \
+    QVL_PLAYER_BUILTINS(X)
 
 // The built-in variables the code reads and writes.
 #define QVL_BUILTIN_VARIABLES(X)                                                                         \
     X(alarm) X(room_width) X(room_height) X(application_surface) X(debug_mode) X(x) X(y) X(id) X(depth) \
     X(room) X(view_xview) X(view_yview) X(view_wview) X(view_hview) X(mouse_x) X(mouse_y) X(image_index) X(visible) X(sprite_index) X(image_single) X(cursor_sprite) \
     X(keyboard_lastkey) X(keyboard_lastchar) X(phy_speed) X(phy_position_x) X(phy_position_y) X(fps) X(fps_real) \
-    X(phy_rotation) X(phy_active) X(direction) X(speed) X(path_index) X(path_position) X(image_angle)  \
-    X(image_speed) X(image_number) X(object_index)
+    X(phy_rotation) X(phy_active) X(direction) X(speed) X(path_index) X(path_position) X(image_speed)   \
+    X(image_number) X(object_index) X(image_angle) X(sprite_xoffset) X(sprite_yoffset)
 
 namespace qvl {
 

@@ -45,7 +45,11 @@ namespace game {
     X(obj_Steam_Create, "qvl_Object_obj_Steam_Create_0")      \
     X(obj_Steam_Step, "qvl_Object_obj_Steam_Step_0")          \
     X(obj_Steam_DrawGUI, "qvl_Object_obj_Steam_Draw_64")      \
-    X(obj_Steam_Draw, "qvl_Object_obj_Steam_Draw_0") \
+    X(obj_Steam_Draw, "qvl_Object_obj_Steam_Draw_0")          \
+    X(obj_Say_Create, "qvl_Object_obj_Say_Create_0")          \
+    X(obj_Say_Step, "qvl_Object_obj_Say_Step_0")              \
+    X(obj_Say_Draw, "qvl_Object_obj_Say_Draw_0")              \
+    X(obj_Say_Destroy, "qvl_Object_obj_Say_Destroy_0") \
     X(obj_Player_Create, "qvl_Object_obj_Player_Create_0") \
     X(obj_Player_Destroy, "qvl_Object_obj_Player_Destroy_0") \
     X(obj_Player_Alarm1, "qvl_Object_obj_Player_Alarm_1") \

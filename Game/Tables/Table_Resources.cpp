@@ -54,6 +54,16 @@ constexpr ObjectEvent kSteamEvents[] = {
     {kEventDraw, 0, code_obj_Steam_Draw},
 };
 
+// The speech bubble: its own Draw shows it.
+constexpr ObjectEvent kSayEvents[] = {
+    {kEventCreate, 0, code_obj_Say_Create},
+    {kEventStep, 0, code_obj_Say_Step},
+    {kEventDraw, 0, code_obj_Say_Draw},
+    {kEventDestroy, 0, code_obj_Say_Destroy},
+};
+
+constexpr int32_t spr_Controller = 444;
+constexpr int32_t spr_TalkBox = 765;
 // The player character; the corpse it leaves.
 constexpr ObjectEvent kPlayerEvents[] = {
     {kEventCreate, 0, code_obj_Player_Create},
@@ -84,7 +94,6 @@ constexpr PhysicsBlock kBulletBody{false, 0, 0.5f, 0.1f, 1, 0.1f, 0.1f, 0.2f, tr
 constexpr float kChairShape[][2] = {{0, 0}, {20, 20}};
 constexpr PhysicsBlock kChairBody{false, 0, 0.5f, 0.1f, 1, 1, 1, 0.2f, true, false, kChairShape, 2};
 
-constexpr int32_t spr_Controller = 444;
 constexpr int32_t spr_Player = 930;
 constexpr int32_t spr_PlayerFall = 940;
 constexpr int32_t spr_Bullet = 942;
@@ -134,6 +143,7 @@ const ObjectRecord kFilled[] = {
     {obj::obj_Map, "obj_Map", -1, -100000, true, false, nullptr, 0},
     {obj::obj_Mission, "obj_Mission", -1, -100000, true, false, nullptr, 0},
     {obj::obj_Rain, "obj_Rain", -1, 0, false, false, nullptr, 0},
+    {obj::obj_Say, "obj_Say", spr_TalkBox, -110000, true, false, EVENTS(kSayEvents)},
     // The player and, of its neighbours, the parents and links its code relies on; what each
     // neighbour does comes with its own area.
     {obj::obj_Player, "obj_Player", spr_Player, -450, true, false, EVENTS(kPlayerEvents), obj::obj_Shadow, true,
@@ -205,9 +215,12 @@ const SpriteRecord kSprites[] = {
     {719, "spr_Dying", 1920, 1080, 960, 540, 1, ArtKind::Effect},
     {720, "spr_Hint", 1200, 100, 600, 50, 1, ArtKind::Interface},
     {721, "spr_Scope", 256, 256, 128, 128, 1, ArtKind::Interface},
+    {750, "spr_GenShadow", 1024, 1024, 0, 0, 1, ArtKind::Effect},
+    {751, "spr_GenShadow2", 32, 32, 0, 0, 1, ArtKind::Effect},
+    {752, "spr_ShadowMan", 100, 100, 50, 50, 1, ArtKind::Effect},
     {764, "spr_AmbulanceLight", 64, 64, 32, 32, 1, ArtKind::Placeholder},
-    {765, "spr_TalkBox", 64, 64, 0, 0, 1, ArtKind::Interface},
-    {766, "spr_TalkBox2", 64, 64, 0, 0, 1, ArtKind::Interface},
+    {765, "spr_TalkBox", 1486, 107, 743, 53, 1, ArtKind::Interface},
+    {766, "spr_TalkBox2", 53, 24, 26, 12, 1, ArtKind::Interface},
     {767, "spr_Mouse2", 59, 68, 9, 11, 1, ArtKind::Interface},
     {768, "spr_Mouse", 62, 62, 30, 30, 1, ArtKind::Interface},
     {769, "spr_Splash1", 640, 360, 320, 180, 1, ArtKind::Splash},
@@ -223,7 +236,6 @@ const SpriteRecord kSprites[] = {
     {936, "spr_PlayerWalk", 100, 100, 50, 50, 20, ArtKind::Walker},
     {937, "spr_PlayerBat", 100, 100, 50, 50, 16, ArtKind::Walker},
     {938, "spr_PlayerThrow", 125, 125, 62, 62, 1, ArtKind::Walker},
-    {939, "spr_ShadowMan", 100, 100, 50, 50, 1, ArtKind::Effect},
     {940, "spr_PlayerFall", 150, 150, 75, 75, 4, ArtKind::Walker},
     {941, "spr_DeadBlood", 150, 150, 75, 75, 2, ArtKind::Effect},
     {942, "spr_Bullet", 16, 8, 8, 4, 1, ArtKind::Effect},

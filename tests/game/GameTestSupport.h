@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Files/Background/Background_Main.h"
 #include "Files/Base/GameData.h"
@@ -15,6 +16,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Graphics/Graphics_ShaderTable.h"
 #include "Files/Code/Code_Variable.h"
+#include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_GpuState.h"
@@ -33,6 +35,7 @@
 #include "Files/Steam/Steam_Main.h"
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Object/Instance_Class.h"
+#include "Files/Path/Path_Main.h"
 #include "Files/Code/Code_Pending.h"
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Display.h"
@@ -45,6 +48,7 @@
 #include "Files/Function/Tazu_Functions.h"
 #include "Files/Function/Variable_Register.h"
 #include "Game/Game_Module.h"
+#include "Game/QVL/QVL_Scope.h"
 #include "Game/QVL/QVL_Value.h"
 #include "Game/Tables/Table_ObjectIds.h"
 #include "Game/Tables/Table_RoomIds.h"
@@ -190,6 +194,27 @@ protected:
         return kVariableIdGameBase;
     }
 
+    static void SetGlobal(const char* name, const qvl::Value& value) {
+        Variable_SetByIndex(Code_GlobalSelf(), GlobalId(name), kArrayNoIndex, const_cast<ScriptValue*>(value.Raw()));
+    }
+    static void SetVar(CInstance* instance, const char* name, const qvl::Value& value) {
+        const int32_t builtin = Variable_FindBuiltin(name);
+        const int32_t id = builtin >= 0 ? builtin : kVariableIdGameBase + Code_Variable_FindInstance(name);
+        Variable_SetByIndex(instance, id, kArrayNoIndex, const_cast<ScriptValue*>(value.Raw()));
+    }
+    // A game script called with the instance as self and other.
+    template <class... A>
+    static qvl::Value CallAs(CInstance* self, CodeFunction script, const A&... a) {
+        return qvl::CallScript(script, qvl::Scope(self, self), a...);
+    }
+
+    // The instances of the object in the current room, in the room's order.
+    static std::vector<CInstance*> All(int32_t object) {
+        std::vector<CInstance*> out;
+        for (CInstance* i = Room_GetCurrent()->active.first; i; i = i->next)
+            if (i->object_index == object && !i->marked) out.push_back(i);
+        return out;
+    }
     // The first instance of the object in the current room.
     static CInstance* First(int32_t object) {
         CRoom* room = Room_GetCurrent();
@@ -220,7 +245,9 @@ protected:
                                     {"steam_is_screenshot_requested", Steam_RegisterFunctions},
                                     {"physics_pause_enable", Physics_RegisterFunctions},
                                     {"sprite_create_from_surface", Sprite_RegisterFunctions},
-                                    {"object_get_name", Object_RegisterFunctions}};
+                                    {"object_get_name", Object_RegisterFunctions},
+                                    {"path_start", Path_RegisterFunctions},
+                                    {"ds_priority_create", DataStructures_RegisterFunctions}};
     test::LoadedGame game;
     Writer::CGameDataWriter file;
 };

@@ -22,7 +22,7 @@ TEST_F(GamePlayer, CreationGivesEveryVariableItsStartValue) {
         {"AnimSpeed", 0.5}, {"AnimFrames", 20},   {"Body", 931},         {"PunchSprite", 932}, {"Punch", 0},
         {"PunchAnim", 0},   {"FireRate", 0},      {"Reload", 0},         {"ReloadT", 0},    {"Throw", 0},
         {"GetIn", 0},       {"GetInTimer", 0},    {"Jump", 1},           {"saying", 0},     {"Height", 50},
-        {"Shadow", 2},      {"ShadowSprite", 939}, {"Depth", -450},      {"image_speed", 0},
+        {"Shadow", 2},      {"ShadowSprite", 752}, {"Depth", -450},      {"image_speed", 0},
     };
     for (const Start& s : starts) EXPECT_TRUE(Var(player, s.name) == s.value) << s.name;
     EXPECT_FLOAT_EQ(float(Num(player, "prevx")), 1000.0f);
@@ -216,6 +216,43 @@ TEST_F(GamePlayer, WalkCycleAdvancesWithSpeedAndWraps) {
     }
     EXPECT_TRUE(wrapped);
     EXPECT_TRUE(fast);
+}
+
+}  // namespace
+
+namespace {
+
+// The intro walk: the path gives the heading and the body is pushed along it; at the path's end
+// the intro controller goes, even while the game is paused.
+TEST_F(GamePlayer, IntroWalkFollowsThePathAndEndsTheIntro) {
+    Writer::Path& path = file.Paths().Add("pa_Intro");
+    path.closed = 0;
+    path.points = {{1000, 1000, 100}, {1000, 800, 100}};
+    Place(obj::obj_Intro, 0, 0, rm::rm_Game);
+    beforeStart = [this] {
+        SetGlobal("Intro", 1);
+        for (uint32_t at = 8; at + 8 <= game.bytes.size();) {
+            const uint32_t size = Read_U32LE(&game.bytes[at + 4]);
+            if (memcmp(&game.bytes[at], "PATH", 4) == 0)
+                ASSERT_TRUE(Path_Load(GameChunk{Read_U32LE(&game.bytes[at]), &game.bytes[at + 8], size, at + 8}));
+            at += 8 + size;
+        }
+    };
+    StartPlayer();
+    Frames(1);
+    fntest::CallAs(player, player, "path_start", 0, 4, 0, 1);
+    SetGlobal("Paused", 1);
+    Frames(1);
+    EXPECT_NEAR(Num(player, "direction"), 90, 1e-3) << "up the path";
+    EXPECT_NEAR(Num(player, "dir"), 90, 1e-3);
+    EXPECT_NEAR(Num(player, "phy_rotation"), -90, 1e-3);
+    int steps = 0;
+    while (!(Var(player, "path_position") > 0.99) && steps < 200) Frames(1), ++steps;
+    ASSERT_LT(steps, 200);
+    EXPECT_NE(First(obj::obj_Intro), nullptr) << "removed by the step after";
+    Frames(1);
+    EXPECT_EQ(First(obj::obj_Intro), nullptr);
+    EXPECT_EQ(errors.Take(), "");
 }
 
 }  // namespace
