@@ -219,3 +219,40 @@ TEST_F(GamePlayer, WalkCycleAdvancesWithSpeedAndWraps) {
 }
 
 }  // namespace
+
+namespace {
+
+// The intro walk: the path gives the heading and the body is pushed along it; at the path's end
+// the intro controller goes, even while the game is paused.
+TEST_F(GamePlayer, IntroWalkFollowsThePathAndEndsTheIntro) {
+    Writer::Path& path = file.Paths().Add("pa_Intro");
+    path.closed = 0;
+    path.points = {{1000, 1000, 100}, {1000, 800, 100}};
+    Place(obj::obj_Intro, 0, 0, rm::rm_Game);
+    beforeStart = [this] {
+        SetGlobal("Intro", 1);
+        for (uint32_t at = 8; at + 8 <= game.bytes.size();) {
+            const uint32_t size = Read_U32LE(&game.bytes[at + 4]);
+            if (memcmp(&game.bytes[at], "PATH", 4) == 0)
+                ASSERT_TRUE(Path_Load(GameChunk{Read_U32LE(&game.bytes[at]), &game.bytes[at + 8], size, at + 8}));
+            at += 8 + size;
+        }
+    };
+    StartPlayer();
+    Frames(1);
+    fntest::CallAs(player, player, "path_start", 0, 4, 0, 1);
+    SetGlobal("Paused", 1);
+    Frames(1);
+    EXPECT_NEAR(Num(player, "direction"), 90, 1e-3) << "up the path";
+    EXPECT_NEAR(Num(player, "dir"), 90, 1e-3);
+    EXPECT_NEAR(Num(player, "phy_rotation"), -90, 1e-3);
+    int steps = 0;
+    while (!(Var(player, "path_position") > 0.99) && steps < 200) Frames(1), ++steps;
+    ASSERT_LT(steps, 200);
+    EXPECT_NE(First(obj::obj_Intro), nullptr) << "removed by the step after";
+    Frames(1);
+    EXPECT_EQ(First(obj::obj_Intro), nullptr);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+}  // namespace
