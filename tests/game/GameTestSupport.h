@@ -87,7 +87,7 @@ protected:
         }
         // Every object of the game and every room of the table, rooms empty.
         GameData_AddBackgrounds(file);
-        GameData_AddFonts(file);
+        EXPECT_TRUE(GameData_AddFonts(file)) << "the DejaVu faces (fonts-dejavu-core)";
         GameData_AddObjects(file);
         for (int32_t i = 0; i < game::kRoomCount; ++i) GameData_AddRoom(file, game::kRooms[i]);
         // The game's shaders (without a device they stay uncompiled).
@@ -162,7 +162,11 @@ protected:
     // Runs n frames as the main loop does, room changes included.
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            if (m_device) RunnerGraphics_BeginFrame();
+            if (m_device) {
+                // Window size changes asked for take effect a few frames on, as in the main loop.
+                RunnerGraphics_TickResetCountdown();
+                RunnerGraphics_BeginFrame();
+            }
             Run_Step();
             if (m_device) RunnerGraphics_EndFrame(false);
             const int32_t pending = Run_GetPendingRoom();
@@ -245,9 +249,9 @@ protected:
                                     {"steam_is_screenshot_requested", Steam_RegisterFunctions},
                                     {"physics_pause_enable", Physics_RegisterFunctions},
                                     {"sprite_create_from_surface", Sprite_RegisterFunctions},
+                                    {"ds_priority_create", DataStructures_RegisterFunctions},
                                     {"object_get_name", Object_RegisterFunctions},
-                                    {"path_start", Path_RegisterFunctions},
-                                    {"ds_priority_create", DataStructures_RegisterFunctions}};
+                                    {"path_start", Path_RegisterFunctions}};
     test::LoadedGame game;
     Writer::CGameDataWriter file;
 };
