@@ -56,6 +56,23 @@ QVL_FUNCTION(qvl_Object_obj_Say_Create_0);
 QVL_FUNCTION(qvl_Object_obj_Say_Step_0);
 QVL_FUNCTION(qvl_Object_obj_Say_Draw_0);
 QVL_FUNCTION(qvl_Object_obj_Say_Destroy_0);
+QVL_FUNCTION(qvl_Object_obj_Player_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Player_Destroy_0);
+QVL_FUNCTION(qvl_Object_obj_Player_Alarm_1);
+QVL_FUNCTION(qvl_Object_obj_Player_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_Player_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Player_Collision_451);
+QVL_FUNCTION(qvl_Object_obj_Player_Collision_450);
+QVL_FUNCTION(qvl_Object_obj_Player_Mouse_61);
+QVL_FUNCTION(qvl_Object_obj_Player_Mouse_60);
+QVL_FUNCTION(qvl_Object_obj_Player_Mouse_50);
+QVL_FUNCTION(qvl_Object_obj_Player_Other_5);
+QVL_FUNCTION(qvl_Object_obj_Player_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_PlayerDead_Create_0);
+QVL_FUNCTION(qvl_Object_obj_PlayerDead_Destroy_0);
+QVL_FUNCTION(qvl_Object_obj_PlayerDead_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_PlayerDead_Step_0);
+QVL_FUNCTION(qvl_Object_obj_PlayerDead_Draw_0);
 
 namespace {
 CodeFunction const kFunctions[kCodeCount] = {
@@ -72,6 +89,23 @@ CodeFunction const kFunctions[kCodeCount] = {
     qvl_Object_obj_Steam_Draw_0,
     qvl_Object_obj_Say_Create_0,      qvl_Object_obj_Say_Step_0,        qvl_Object_obj_Say_Draw_0,
     qvl_Object_obj_Say_Destroy_0,
+    qvl_Object_obj_Player_Create_0,
+    qvl_Object_obj_Player_Destroy_0,
+    qvl_Object_obj_Player_Alarm_1,
+    qvl_Object_obj_Player_Alarm_0,
+    qvl_Object_obj_Player_Step_0,
+    qvl_Object_obj_Player_Collision_451,
+    qvl_Object_obj_Player_Collision_450,
+    qvl_Object_obj_Player_Mouse_61,
+    qvl_Object_obj_Player_Mouse_60,
+    qvl_Object_obj_Player_Mouse_50,
+    qvl_Object_obj_Player_Other_5,
+    qvl_Object_obj_Player_Draw_0,
+    qvl_Object_obj_PlayerDead_Create_0,
+    qvl_Object_obj_PlayerDead_Destroy_0,
+    qvl_Object_obj_PlayerDead_Alarm_0,
+    qvl_Object_obj_PlayerDead_Step_0,
+    qvl_Object_obj_PlayerDead_Draw_0,
 };
 }  // namespace
 

@@ -101,20 +101,4 @@ QVL_FUNCTION(qvl_Object_obj_Game_Draw_64) {
     return result;
 }
 
-// draw_text_shadow(x, y, colour, shadow colour, scale, text, angle): the text over copies of it
-// offset in the shadow colour at reduced alpha.
-QVL_FUNCTION(qvl_Script_draw_text_shadow) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_draw_text_shadow");
-    Value_MakeReal(result, 0);
-    const Value x = Argument(argc, args, 0), y = Argument(argc, args, 1);
-    const Value scale = Argument(argc, args, 4), text = Argument(argc, args, 5), angle = Argument(argc, args, 6);
-    draw_set_colour(s, Argument(argc, args, 3));
-    draw_set_alpha(s, 0.5);
-    for (const int offset : {2, 4}) draw_text_transformed(s, x + Value(offset), y + Value(offset), text, scale, scale, angle);
-    draw_set_alpha(s, 1);
-    draw_set_colour(s, Argument(argc, args, 2));
-    draw_text_transformed(s, x, y, text, scale, scale, angle);
-    return result;
-}
-
 }  // namespace game

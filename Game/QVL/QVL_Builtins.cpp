@@ -3,24 +3,28 @@
 namespace qvl {
 
 namespace slot {
-#define QVL_DEFINE_SLOT(name) FunctionSlot name{#name, 0};
-QVL_ALL_BUILTINS(QVL_DEFINE_SLOT)
-#undef QVL_DEFINE_SLOT
+#define QVL_BUILTIN(name) FunctionSlot name{#name, 0};
+#include "Game/QVL/QVL_BuiltinFunctions.inc"
+#undef QVL_BUILTIN
 }  // namespace slot
 
 namespace b {
-#define QVL_DEFINE_VARIABLE(name) VariableSlot name{#name, -1};
-QVL_BUILTIN_VARIABLES(QVL_DEFINE_VARIABLE)
-#undef QVL_DEFINE_VARIABLE
+#define QVL_VARIABLE(name) VariableSlot name{#name, -1};
+#include "Game/QVL/QVL_BuiltinVariables.inc"
+#undef QVL_VARIABLE
 }  // namespace b
 
 namespace {
-#define QVL_LIST_SLOT(name) &slot::name,
-FunctionSlot* g_functionSlots[] = {QVL_ALL_BUILTINS(QVL_LIST_SLOT) nullptr};
-#undef QVL_LIST_SLOT
-#define QVL_LIST_VARIABLE(name) &b::name,
-VariableSlot* g_variableSlots[] = {QVL_BUILTIN_VARIABLES(QVL_LIST_VARIABLE) nullptr};
-#undef QVL_LIST_VARIABLE
+#define QVL_BUILTIN(name) &slot::name,
+FunctionSlot* g_functionSlots[] = {
+#include "Game/QVL/QVL_BuiltinFunctions.inc"
+    nullptr};
+#undef QVL_BUILTIN
+#define QVL_VARIABLE(name) &b::name,
+VariableSlot* g_variableSlots[] = {
+#include "Game/QVL/QVL_BuiltinVariables.inc"
+    nullptr};
+#undef QVL_VARIABLE
 }  // namespace
 
 FunctionSlot** BuiltinFunctionSlots() { return g_functionSlots; }

@@ -49,7 +49,24 @@ namespace game {
     X(obj_Say_Create, "qvl_Object_obj_Say_Create_0")          \
     X(obj_Say_Step, "qvl_Object_obj_Say_Step_0")              \
     X(obj_Say_Draw, "qvl_Object_obj_Say_Draw_0")              \
-    X(obj_Say_Destroy, "qvl_Object_obj_Say_Destroy_0")
+    X(obj_Say_Destroy, "qvl_Object_obj_Say_Destroy_0")        \
+    X(obj_Player_Create, "qvl_Object_obj_Player_Create_0") \
+    X(obj_Player_Destroy, "qvl_Object_obj_Player_Destroy_0") \
+    X(obj_Player_Alarm1, "qvl_Object_obj_Player_Alarm_1") \
+    X(obj_Player_Alarm0, "qvl_Object_obj_Player_Alarm_0") \
+    X(obj_Player_Step, "qvl_Object_obj_Player_Step_0") \
+    X(obj_Player_CollisionJump, "qvl_Object_obj_Player_Collision_451") \
+    X(obj_Player_CollisionBlock, "qvl_Object_obj_Player_Collision_450") \
+    X(obj_Player_WheelDown, "qvl_Object_obj_Player_Mouse_61") \
+    X(obj_Player_WheelUp, "qvl_Object_obj_Player_Mouse_60") \
+    X(obj_Player_GlobalLeft, "qvl_Object_obj_Player_Mouse_50") \
+    X(obj_Player_RoomEnd, "qvl_Object_obj_Player_Other_5") \
+    X(obj_Player_Draw, "qvl_Object_obj_Player_Draw_0") \
+    X(obj_PlayerDead_Create, "qvl_Object_obj_PlayerDead_Create_0") \
+    X(obj_PlayerDead_Destroy, "qvl_Object_obj_PlayerDead_Destroy_0") \
+    X(obj_PlayerDead_Alarm0, "qvl_Object_obj_PlayerDead_Alarm_0") \
+    X(obj_PlayerDead_Step, "qvl_Object_obj_PlayerDead_Step_0") \
+    X(obj_PlayerDead_Draw, "qvl_Object_obj_PlayerDead_Draw_0")
 
 enum Code : int32_t {
 #define GAME_CODE_ENUM(name, trace) code_##name,

@@ -196,6 +196,7 @@ constexpr int obj_BtnRetry2 = 208;
 constexpr int obj_Countdown = 210;
 constexpr int obj_Timer = 211;
 constexpr int obj_RaceTurn = 212;
+constexpr int obj_Intro = 213;
 constexpr int obj_IntroOther = 214;
 constexpr int obj_GameCheckpoint = 215;
 constexpr int obj_GameCheckpoint2 = 216;

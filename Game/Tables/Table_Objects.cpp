@@ -218,7 +218,7 @@ const ObjectRecord kObjects[kObjectCount] = {
     {210, "obj_Countdown"},
     {211, "obj_Timer"},
     {212, "obj_RaceTurn"},
-    {213, "obj_Unnamed213"},
+    {213, "obj_Intro"},
     {214, "obj_IntroOther"},
     {215, "obj_GameCheckpoint"},
     {216, "obj_GameCheckpoint2"},

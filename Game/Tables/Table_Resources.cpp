@@ -64,6 +64,40 @@ constexpr ObjectEvent kSayEvents[] = {
 
 constexpr int32_t spr_Controller = 444;
 constexpr int32_t spr_TalkBox = 765;
+// The player character; the corpse it leaves.
+constexpr ObjectEvent kPlayerEvents[] = {
+    {kEventCreate, 0, code_obj_Player_Create},
+    {kEventDestroy, 0, code_obj_Player_Destroy},
+    {kEventAlarm, 1, code_obj_Player_Alarm1},
+    {kEventAlarm, 0, code_obj_Player_Alarm0},
+    {kEventStep, 0, code_obj_Player_Step},
+    {kEventCollision, obj::obj_ParentBlockJump, code_obj_Player_CollisionJump},
+    {kEventCollision, obj::obj_ParentBlock, code_obj_Player_CollisionBlock},
+    {kEventMouse, 61, code_obj_Player_WheelDown},
+    {kEventMouse, 60, code_obj_Player_WheelUp},
+    {kEventMouse, 50, code_obj_Player_GlobalLeft},
+    {kEventOther, 5, code_obj_Player_RoomEnd},
+    {kEventDraw, 0, code_obj_Player_Draw},
+};
+constexpr ObjectEvent kPlayerDeadEvents[] = {
+    {kEventCreate, 0, code_obj_PlayerDead_Create}, {kEventDestroy, 0, code_obj_PlayerDead_Destroy},
+    {kEventAlarm, 0, code_obj_PlayerDead_Alarm0},  {kEventStep, 0, code_obj_PlayerDead_Step},
+    {kEventDraw, 0, code_obj_PlayerDead_Draw},
+};
+// A circle of radius 35 around the origin.
+constexpr float kPlayerShape[][2] = {{0, 0}, {35, 50}};
+constexpr PhysicsBlock kPlayerBody{false, 0, 0.0008f, 0.1f, 1, 20, 5, 10, true, false, kPlayerShape, 2};
+// Stand-in bodies for the projectiles the player launches, until their own objects are entered:
+// small circles pushed along their local x axis.
+constexpr float kBulletShape[][2] = {{0, 0}, {4, 4}};
+constexpr PhysicsBlock kBulletBody{false, 0, 0.5f, 0.1f, 1, 0.1f, 0.1f, 0.2f, true, false, kBulletShape, 2};
+constexpr float kChairShape[][2] = {{0, 0}, {20, 20}};
+constexpr PhysicsBlock kChairBody{false, 0, 0.5f, 0.1f, 1, 1, 1, 0.2f, true, false, kChairShape, 2};
+
+constexpr int32_t spr_Player = 930;
+constexpr int32_t spr_PlayerFall = 940;
+constexpr int32_t spr_Bullet = 942;
+constexpr int32_t spr_Chair4Throw = 943;
 constexpr int32_t spr_Mouse = 768;
 
 #define EVENTS(list) list, int32_t(sizeof list / sizeof list[0])
@@ -110,6 +144,31 @@ const ObjectRecord kFilled[] = {
     {obj::obj_Mission, "obj_Mission", -1, -100000, true, false, nullptr, 0},
     {obj::obj_Rain, "obj_Rain", -1, 0, false, false, nullptr, 0},
     {obj::obj_Say, "obj_Say", spr_TalkBox, -110000, true, false, EVENTS(kSayEvents)},
+    // The player and, of its neighbours, the parents and links its code relies on; what each
+    // neighbour does comes with its own area.
+    {obj::obj_Player, "obj_Player", spr_Player, -450, true, false, EVENTS(kPlayerEvents), obj::obj_Shadow, true,
+     &kPlayerBody},
+    {obj::obj_PlayerDead, "obj_PlayerDead", spr_PlayerFall, 200, true, false, EVENTS(kPlayerDeadEvents)},
+    {obj::obj_ParentCar, "obj_ParentCar", -1, 0, true, false, nullptr, 0, obj::obj_ParentBlock},
+    {obj::obj_EnemyCar1, "obj_EnemyCar1", -1, 0, true, false, nullptr, 0, obj::obj_ParentCar},
+    {obj::obj_EnemyCar, "obj_EnemyCar", -1, 0, true, false, nullptr, 0, obj::obj_ParentCar},
+    {obj::obj_Car1, "obj_Car1", -1, 0, true, false, nullptr, 0, obj::obj_ParentCar},
+    {obj::obj_PunchHit, "obj_PunchHit", -1, 0, true, false, nullptr, 0, obj::obj_BulletParent},
+    {obj::obj_BatHit, "obj_BatHit", -1, 0, true, false, nullptr, 0, obj::obj_BulletParent},
+    {obj::obj_ThrowHit, "obj_ThrowHit", spr_Chair4Throw, 0, true, false, nullptr, 0, obj::obj_BulletParent, false,
+     &kChairBody},
+    {obj::obj_PistolBullet, "obj_PistolBullet", spr_Bullet, 0, true, false, nullptr, 0, obj::obj_BulletParent,
+     false, &kBulletBody},
+    {obj::obj_ShotgunBullet, "obj_ShotgunBullet", spr_Bullet, 0, true, false, nullptr, 0, obj::obj_BulletParent,
+     false, &kBulletBody},
+    {obj::obj_UziBullet, "obj_UziBullet", spr_Bullet, 0, true, false, nullptr, 0, obj::obj_BulletParent, false,
+     &kBulletBody},
+    {obj::obj_RifleBullet, "obj_RifleBullet", spr_Bullet, 0, true, false, nullptr, 0, obj::obj_BulletParent,
+     false, &kBulletBody},
+    {obj::obj_SniperBullet, "obj_SniperBullet", spr_Bullet, 0, true, false, nullptr, 0, obj::obj_BulletParent,
+     false, &kBulletBody},
+    {obj::obj_Grenade, "obj_Grenade", spr_Bullet, 0, true, false, nullptr, 0, obj::obj_BulletParent, false,
+     &kBulletBody},
 };
 #undef EVENTS
 
@@ -167,6 +226,20 @@ const SpriteRecord kSprites[] = {
     {769, "spr_Splash1", 640, 360, 320, 180, 1, ArtKind::Splash},
     {770, "spr_Splash2", 640, 360, 320, 180, 6, ArtKind::Splash},
     {771, "spr_Splash3", 640, 360, 320, 180, 1, ArtKind::Splash},
+    // The player and its corpse.
+    {930, "spr_Player", 100, 100, 50, 50, 1, ArtKind::Walker},
+    {931, "spr_PlayerBody", 100, 100, 50, 50, 8, ArtKind::Walker},
+    {932, "spr_PlayerPunch", 100, 100, 50, 50, 16, ArtKind::Walker},
+    {933, "spr_PlayerPunch2", 100, 100, 50, 50, 16, ArtKind::Walker},
+    {934, "spr_PlayerLegs", 100, 100, 50, 50, 20, ArtKind::Walker},
+    {935, "spr_PlayerJump", 100, 100, 50, 50, 1, ArtKind::Walker},
+    {936, "spr_PlayerWalk", 100, 100, 50, 50, 20, ArtKind::Walker},
+    {937, "spr_PlayerBat", 100, 100, 50, 50, 16, ArtKind::Walker},
+    {938, "spr_PlayerThrow", 125, 125, 62, 62, 1, ArtKind::Walker},
+    {940, "spr_PlayerFall", 150, 150, 75, 75, 4, ArtKind::Walker},
+    {941, "spr_DeadBlood", 150, 150, 75, 75, 2, ArtKind::Effect},
+    {942, "spr_Bullet", 16, 8, 8, 4, 1, ArtKind::Effect},
+    {943, "spr_Chair4Throw", 64, 64, 32, 32, 1, ArtKind::Placeholder},
 };
 const int32_t kSpriteCount = int32_t(sizeof kSprites / sizeof kSprites[0]);
 
@@ -199,6 +272,8 @@ const SoundRecord kSounds[] = {
     {59, "snd_EngineStop", 1, false},  {60, "snd_CarDoor", 1, false},      {61, "snd_CarSkid", 1, false},
     {62, "snd_CarSkid2", 1, false},    {69, "snd_Explosion1", 1, false},   {70, "snd_Explosion2", 1, false},
     {71, "snd_Explosion3", 1, false},  {73, "snd_Tick", 1, false},         {74, "snd_Intro1", 1, false},
+    {140, "snd_Walk", 1, false},       {141, "snd_Run", 1, false},         {142, "snd_LowHealth", 1, false},
+    {143, "snd_Reload", 1, false},
 };
 const int32_t kSoundCount = int32_t(sizeof kSounds / sizeof kSounds[0]);
 

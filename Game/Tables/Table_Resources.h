@@ -10,6 +10,17 @@ namespace game {
 struct ObjectEvent {
     int32_t type, subtype, code;
 };
+// The physics block of an object: the body each instance gets in a room with a physics world.
+struct PhysicsBlock {
+    bool sensor;
+    int32_t shape;  // 0 circle, 1 box, 2 polygon
+    float density, restitution;
+    int32_t group;
+    float linearDamping, angularDamping, friction;
+    bool awake, kinematic;
+    const float (*points)[2];
+    int32_t pointCount;
+};
 struct ObjectRecord {
     int32_t index;
     const char* name;
@@ -19,6 +30,9 @@ struct ObjectRecord {
     bool persistent = false;
     const ObjectEvent* events = nullptr;
     int32_t eventCount = 0;
+    int32_t parent = -100;  // -100: none
+    bool solid = false;
+    const PhysicsBlock* physics = nullptr;
 };
 constexpr int32_t kObjectCount = 484;
 extern const ObjectRecord kObjects[kObjectCount];
@@ -26,7 +40,7 @@ extern const ObjectRecord kObjects[kObjectCount];
 const ObjectRecord& Object(int32_t index);
 
 // Sprite kinds pick the procedural art's shape and colour family.
-enum class ArtKind { Controller, Interface, Splash, Vehicle, Effect, Placeholder };
+enum class ArtKind { Controller, Interface, Splash, Vehicle, Effect, Placeholder, Walker };
 struct SpriteRecord {
     int32_t index;
     const char* name;

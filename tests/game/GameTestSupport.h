@@ -135,7 +135,7 @@ protected:
     // Loads the file, seeds the generator and starts the game in its first room.
     void Start(double seed = 1) {
         // Sprites have images only where something can draw them.
-        GameData_AddSprites(file, m_device ? SolidArt : nullptr);
+        GameData_AddSprites(file, m_device ? art : nullptr);
         ASSERT_TRUE(game.Load(file));
         // Sprites and shaders besides the chunks the object tests read.
         for (uint32_t at = 8; at + 8 <= game.bytes.size();) {
@@ -226,6 +226,8 @@ protected:
         return nullptr;
     }
 
+    // The sprites' images with a device: every frame solid white unless a test draws its own.
+    FrameArt art = SolidArt;
     // Runs once the file is loaded, before the first room starts (globals a test sets up).
     std::function<void()> beforeStart;
     bool m_device = false;
@@ -246,7 +248,8 @@ protected:
                                     {"steam_is_screenshot_requested", Steam_RegisterFunctions},
                                     {"physics_pause_enable", Physics_RegisterFunctions},
                                     {"sprite_create_from_surface", Sprite_RegisterFunctions},
-                                    {"ds_priority_create", DataStructures_RegisterFunctions}};
+                                    {"ds_priority_create", DataStructures_RegisterFunctions},
+                                    {"object_get_name", Object_RegisterFunctions}};
     test::LoadedGame game;
     Writer::CGameDataWriter file;
 };

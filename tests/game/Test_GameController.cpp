@@ -879,14 +879,24 @@ TEST_F(GameControllerHud, DebugModesPickTheirText) {
 // The hint banner rises by 0.1 a frame to 20, falls back to 0, then stays finished.
 TEST_F(GameControllerHud, FadesTheHintInAndOut) {
     StartHud(640, 360, 0);
+    // The box starts as the prompter starts it for a new hint.
     Set(v::Appear, 1);
+    Set(v::hintfade, 0);
+    Set(v::hintfadedr, 0);
     Frames(10);
     EXPECT_NEAR(Get(v::hintfade).Real(), 1.0, 1e-9);
     Frames(191);
     EXPECT_TRUE(Get(v::hintfadedr) == 1);
-    Frames(200);
-    EXPECT_TRUE(Get(v::hintfadedr) == 2);
-    EXPECT_NEAR(Get(v::hintfade).Real(), 0, 1e-6);
+    // The prompter ends the box after 350 steps, half-way out; the fade stops there.
+    Frames(148);
+    EXPECT_TRUE(Get(v::Appear) == 350);
+    Frames(1);
+    EXPECT_TRUE(Get(v::Appear) == 0);
+    const double left = Get(v::hintfade).Real();
+    EXPECT_NEAR(left, 5.0, 1e-6);
+    Frames(50);
+    EXPECT_TRUE(Get(v::hintfadedr) == 1);
+    EXPECT_NEAR(Get(v::hintfade).Real(), left, 1e-9);
     EXPECT_EQ(errors.Take(), "");
 }
 

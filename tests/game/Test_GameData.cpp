@@ -57,6 +57,12 @@ TEST_F(GameDataFile, RecordsCarryTheTablesNamesAtTheirIndices) {
     EXPECT_STREQ(Object_Find(456)->name, "obj_Mouse");
     EXPECT_STREQ(Object_Find(474)->name, "obj_RoomFade");
     EXPECT_STREQ(Room_GetName(20), "rm_FightClub");
+    // Objects keep their parents, physics blocks and events.
+    const CObject* player = Object_Find(454);
+    EXPECT_EQ(player->parentIndex, 449);
+    EXPECT_TRUE(player->physics.usesPhysics);
+    EXPECT_EQ(player->physics.shapePointCount, 2);
+    EXPECT_FLOAT_EQ(player->physics.density, 0.0008f);
 }
 
 // The rooms: 60 steps a second everywhere; the play rooms are physics worlds without gravity at

@@ -21,6 +21,10 @@ constexpr int32_t kController = obj::obj_Tree1;
 class GameHintDriver : public GameTest {
 protected:
     void StartCity(const std::vector<int32_t>& objects = {}) {
+        // The player only marks where the player stands: its own code and body stay out.
+        Writer::Object& player = file.Objects()[obj::obj_Player];
+        player.events.assign(13, {});
+        player.usesPhysics = 0;
         Place(kController, 0, 0, rm::rm_Game);
         for (int32_t o : objects) Place(o, 0, 0, rm::rm_Game);
         file.Header().roomOrder = std::vector<int32_t>{rm::rm_Game};

@@ -83,6 +83,16 @@ std::vector<uint8_t> DrawFrame(const game::SpriteRecord& s, int frame) {
                 case ArtKind::Placeholder:
                     put(x, y, {128, 128, 128, 255});
                     break;
+                case ArtKind::Walker: {
+                    // Seen from above: a head over the origin and shoulders that swing with the frame.
+                    const double dx = x - s.xOrigin, dy = y - s.yOrigin;
+                    const double swing = std::sin(frame * 0.314) * s.height * 0.15;
+                    const bool head = std::hypot(dx, dy) < s.width * 0.12;
+                    const bool arm = std::fabs(dy) < s.height * 0.3 && std::fabs(dx - swing * dy / (s.height * 0.3)) < s.width * 0.06;
+                    if (head) put(x, y, {60, 40, 30, 255});
+                    else if (arm) put(x, y, {70, 90, 140, 255});
+                    break;
+                }
             }
         }
     }

@@ -116,6 +116,22 @@ void GameData_AddObjects(Writer::CGameDataWriter& file) {
         o.depth = r.depth;
         o.visible = r.visible;
         o.persistent = r.persistent;
+        o.parent = r.parent;
+        o.solid = r.solid;
+        if (const game::PhysicsBlock* p = r.physics) {
+            o.usesPhysics = 1;
+            o.sensor = p->sensor;
+            o.shape = p->shape;
+            o.density = p->density;
+            o.restitution = p->restitution;
+            o.group = p->group;
+            o.linearDamping = p->linearDamping;
+            o.angularDamping = p->angularDamping;
+            o.friction = p->friction;
+            o.awake = p->awake;
+            o.kinematic = p->kinematic;
+            for (int32_t n = 0; n < p->pointCount; ++n) o.shapePoints.emplace_back(p->points[n][0], p->points[n][1]);
+        }
         for (int32_t e = 0; e < r.eventCount; ++e) o.AddEvent(r.events[e].type, r.events[e].subtype, r.events[e].code);
     }
 }
