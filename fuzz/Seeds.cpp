@@ -3,7 +3,7 @@
 //
 //     skarrow_fuzz_seeds <folder>    (writes <folder>/gamedata, <folder>/image, <folder>/ini,
 //                                     <folder>/packets, <folder>/buffer, <folder>/savedgame,
-//                                     <folder>/bytecode)
+//                                     <folder>/bytecode, <folder>/debugpackets)
 //
 // Game files whose names start with "room_" hold rooms; the others end at their first tick, so
 // a whole runner can run them to the end.
@@ -353,13 +353,53 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BytecodeSeeds() {
 
 }  // namespace
 
+// Debugger requests: {magic, 44, length, command, payload}, after a first byte that sets the
+// size of the pieces they arrive in.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> DebugPacketSeeds() {
+    auto word = [](std::vector<uint8_t>& out, uint32_t v) {
+        for (int b = 0; b < 4; ++b) out.push_back(uint8_t(v >> (8 * b)));
+    };
+    auto request = [&](std::vector<uint8_t>& out, uint32_t command, const std::vector<uint32_t>& payload) {
+        word(out, 0xBE11C0DEu);
+        word(out, 44);
+        word(out, uint32_t(16 + payload.size() * 4));
+        word(out, command);
+        for (uint32_t v : payload) word(out, v);
+    };
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    std::vector<uint8_t> session = {255};
+    request(session, 1, {7, 3});
+    request(session, 2, {});
+    request(session, 3, {});
+    request(session, 11, {0x7F});
+    request(session, 7, {2, 100001, 100002});
+    request(session, 15, {});
+    request(session, 4, {});
+    seeds.emplace_back("session", session);
+    std::vector<uint8_t> batch = {1};
+    request(batch, 19, {3, 1, 0, 0, 13, 1, 0, 0, 0, 16, 1, 0, 0});
+    seeds.emplace_back("batch", batch);
+    // A watch: id, name "w", push.ds 0 and conv.s.v, no fix-ups, the string table {"text"}.
+    std::vector<uint8_t> watch = {255};
+    request(watch, 10, {1, 5, 2, 'w', 12, 0xC0070000u, 0, 0x07560000u, 0, 0, 1, 5, 0x74786574u, 0, 0});
+    seeds.emplace_back("watch", watch);
+    std::vector<uint8_t> containers = {255};
+    request(containers, 13, {2, 0, 0, 0xFFFFFFFFu, 5, 0, 0});
+    request(containers, 17, {0, 0, 0, 0, 0, 0, 0x3FF00000u});
+    request(containers, 12, {1, 0, 0, 0xFFFFFFFFu});
+    request(containers, 9, {1, 0, 0, 1});
+    seeds.emplace_back("containers", containers);
+    return seeds;
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: %s <folder>\n", argv[0]);
         return 2;
     }
     const std::string root = argv[1];
-    for (const char* sub : {"", "/gamedata", "/image", "/ini", "/packets", "/buffer", "/savedgame", "/bytecode"})
+    for (const char* sub :
+         {"", "/gamedata", "/image", "/ini", "/packets", "/buffer", "/savedgame", "/bytecode", "/debugpackets"})
         mkdir((root + sub).c_str(), 0755);
     bool ok = true;
     for (const GameSeed& seed : GameSeeds()) {
@@ -375,6 +415,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, bytes] : BufferSeeds()) ok = WriteBytes(root + "/buffer/" + name, bytes) && ok;
     for (const auto& [name, bytes] : SavedGameSeeds()) ok = WriteBytes(root + "/savedgame/" + name, bytes) && ok;
     for (const auto& [name, bytes] : BytecodeSeeds()) ok = WriteBytes(root + "/bytecode/" + name, bytes) && ok;
+    for (const auto& [name, bytes] : DebugPacketSeeds()) ok = WriteBytes(root + "/debugpackets/" + name, bytes) && ok;
     if (!ok) fprintf(stderr, "cannot write the seeds under %s\n", root.c_str());
     return ok ? 0 : 1;
 }

@@ -26,6 +26,7 @@ TConsole g_secondConsole(false);
 TConsole g_startUpLive(false);
 DummyConsole g_startUpSilent;
 tagIConsole* g_startUp = &g_startUpSilent;
+void (*g_debuggerCopy)(const char* text) = nullptr;
 
 void AppendToFile(const std::string& path, const char* text, size_t length) {
     if (path.empty()) return;
@@ -86,6 +87,10 @@ void TConsole::OutputV(const char* format, va_list args) {
     if (n < 0) n = 0;
     size_t length = n < kLogTextSize ? size_t(n) : size_t(kLogTextSize - 1);
     AppendToFile(m_debugLog ? s.debugOutputFile : s.outputFile, text, length);
+    if (g_debuggerCopy) {
+        text[length] = 0;
+        g_debuggerCopy(text);
+    }
     if (!s.headless && newFormat) WriteNewFormatLine(text, length);
     fflush(stdout);
 }
@@ -104,7 +109,10 @@ void Console_SetDebugOutputFile(const char* path) {
     g_startUp = path ? static_cast<tagIConsole*>(&g_startUpLive) : &g_startUpSilent;
 }
 
+void Console_SetDebuggerCopy(void (*copy)(const char* text)) { g_debuggerCopy = copy; }
+
 void Console_Reset() {
     Settings() = ConsoleSettings{};
+    g_debuggerCopy = nullptr;
     g_startUp = &g_startUpSilent;
 }

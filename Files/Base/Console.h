@@ -37,5 +37,7 @@ void Console_SetOutputFile(const char* path);       // "-output"; null turns it 
 void Console_SetDebugOutputFile(const char* path);  // "-debugoutput"; also turns the start-up console on
 void Console_SetNewFormat(bool newFormat);          // same as Game_SetNewFormat (Files/Base/Common.h)
 bool Console_IsHeadless();
+// While set, the text of every console message is also handed here (the remote debugger's log).
+void Console_SetDebuggerCopy(void (*copy)(const char* text));
 // Back to the start: no files, not headless, the start-up console silent.
 void Console_Reset();

@@ -4,6 +4,7 @@
 #include "Files/Code/Code_Load.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Code/Code_VMBuffer.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -168,6 +169,8 @@ void Code_ClearArray() {
 
 bool Code_Execute(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ScriptValue* argument) {
     if (g_flags.executionSelector == 0 || !code) return true;
+    // Script and event code is timed by its code index while a frame is profiled.
+    ProfileScope section(kProfileCode, uint32_t(code->index));
     Script_ClearErrorPending();
     switch (code->kind) {
         case kCodeKindCode:

@@ -243,6 +243,22 @@ const char* Code_Variable_GetName(const char* scriptName, int32_t kind, int32_t 
     return name ? name : kUnknownVariable;
 }
 
+const char* Code_Variable_GlobalName(int32_t slot) { return NameAt(g_names.globals, slot); }
+const char* Code_Variable_InstanceName(int32_t slot) { return NameAt(g_names.instances, slot); }
+int32_t Code_Variable_GlobalNameCount() { return g_names.globals.used; }
+int32_t Code_Variable_InstanceNameCount() { return g_names.instances.used; }
+int32_t Code_Variable_LocalTableCount() { return g_names.locals.used; }
+
+bool Code_Variable_LocalTable(int32_t index, const char** scriptName, int32_t* count, char*** names) {
+    if (index < 0 || index >= g_names.locals.used) return false;
+    auto* table = static_cast<LocalTable*>(g_names.locals.items[index]);
+    if (!table) return false;
+    *scriptName = table->scriptName;
+    *count = table->count;
+    *names = table->names;
+    return true;
+}
+
 TZObjectBase* Code_GlobalObject() { return g_globalObject; }
 void Code_SetGlobalObject(TZObjectBase* globals) { g_globalObject = globals; }
 
@@ -256,6 +272,11 @@ int32_t Code_Variable_FindInstance(const char* name) { return NameMap_Find(&g_na
 int32_t Code_Variable_Find(TZObjectBase* owner, const char* name) {
     if (owner && owner == Code_GlobalObject() && owner->slots) return Code_Variable_FindGlobal(name);
     return Code_Variable_FindInstance(name);
+}
+
+const char* Code_Variable_SlotName(TZObjectBase* owner, int32_t slot) {
+    if (owner && owner == Code_GlobalObject() && owner->slots) return NameAt(g_names.globals, slot);
+    return NameAt(g_names.instances, slot);
 }
 
 int32_t Code_Variable_FindOrAdd(TZObjectBase* owner, const char* name) {

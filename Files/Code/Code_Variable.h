@@ -40,6 +40,16 @@ const char* Code_Variable_GetName(const char* scriptName, int32_t kind, int32_t 
 
 // The global-variables object (global object and self of global code), which the variable area
 // makes and frees; null before it is made.
+// The name tables as the debugger lists them: names by global or instance slot (null past the
+// names held), and the local-name table of each script with locals.
+const char* Code_Variable_GlobalName(int32_t slot);
+const char* Code_Variable_InstanceName(int32_t slot);
+int32_t Code_Variable_GlobalNameCount();
+int32_t Code_Variable_InstanceNameCount();
+int32_t Code_Variable_LocalTableCount();
+// False outside the tables.
+bool Code_Variable_LocalTable(int32_t table, const char** scriptName, int32_t* count, char*** names);
+
 TZObjectBase* Code_GlobalObject();
 void Code_SetGlobalObject(TZObjectBase* globals);
 
@@ -48,6 +58,8 @@ bool Variable_InstanceNotFound();
 void Variable_SetInstanceNotFound(bool notFound);
 
 int32_t Code_Variable_Find(TZObjectBase* owner, const char* name);
+// The name of an owner's value slot as Code_Variable_Find maps it (null when the slot has none).
+const char* Code_Variable_SlotName(TZObjectBase* owner, int32_t slot);
 int32_t Code_Variable_FindOrAdd(TZObjectBase* owner, const char* name);
 int32_t Code_Variable_FindGlobal(const char* name);
 int32_t Code_Variable_FindInstance(const char* name);

@@ -82,7 +82,12 @@ void Error_SetShaderFailure(const char* name, bool fragment) {
     g_settings.shaderName = name ? name : "";
     g_settings.shaderFragment = fragment;
 }
+namespace {
+bool (*g_debuggerHook)(const char* text) = nullptr;
+}  // namespace
+
 void Error_SetHooks(const ErrorReportHooks& hooks) { g_hooks = hooks; }
+void Error_SetDebuggerHook(bool (*takeError)(const char* text)) { g_debuggerHook = takeError; }
 
 const std::string& Error_FormText() { return g_form.text; }
 bool Error_FormAllowsIgnore() { return g_form.allowIgnore; }
@@ -178,6 +183,7 @@ bool Error_Dialog(const char* message, bool allowIgnore) {
     LeaveFullScreen();
     g_form.text = DialogText(message ? message : "");
     g_form.allowIgnore = allowIgnore;
+    if (g_debuggerHook && g_debuggerHook(g_form.text.c_str())) return false;
     // The window layer shows the "Code Error" dialog; without one there is nothing to abort.
     if (!g_hooks.showDialog) return false;
     return g_hooks.showDialog(g_form.text.c_str(), allowIgnore) == 1;
@@ -189,4 +195,5 @@ void Error_Reset() {
     g_settings = ErrorSettings{};
     g_form = ErrorForm{};
     g_hooks = ErrorReportHooks{};
+    g_debuggerHook = nullptr;
 }

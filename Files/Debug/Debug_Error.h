@@ -27,6 +27,9 @@ struct ErrorReportHooks {
     void (*clearInput)();
 };
 void Error_SetHooks(const ErrorReportHooks& hooks);
+// While a debugger is connected it shows the error instead of the dialog: the hook takes the text,
+// waits until the debugger resumes and returns true; false when no debugger is connected.
+void Error_SetDebuggerHook(bool (*takeError)(const char* text));
 
 // The error-form record: the last dialog text and whether it allowed ignoring.
 const std::string& Error_FormText();

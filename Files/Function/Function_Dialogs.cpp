@@ -1,3 +1,5 @@
+#include "Files/Debug/Debug_EventTags.h"
+#include "Files/Debugger/Debugger_Link.h"
 #include "Files/Function/Function_Dialogs.h"
 
 #include <SDL.h>
@@ -129,20 +131,50 @@ bool Dialog_Login(const char* defaultName, const char* defaultPassword, std::str
     return true;
 }
 
+namespace {
+// While a modal dialog blocks the main thread, a connected debugger is served by its poll thread.
+class DebuggerServedDialog {
+public:
+    DebuggerServedDialog() : polling_(Debug_IsConnected()) {
+        if (polling_) Debug_StartPollThread();
+    }
+    ~DebuggerServedDialog() {
+        if (polling_) Debug_StopPollThread();
+    }
+    DebuggerServedDialog(const DebuggerServedDialog&) = delete;
+    DebuggerServedDialog& operator=(const DebuggerServedDialog&) = delete;
+
+private:
+    bool polling_;
+};
+}  // namespace
+
 void F_ShowMessage(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Dialog_Message(Dialog_Caption(), Dialog_MessageText(&args[0]).c_str());
+    {
+        DebuggerServedDialog served;
+        if (Debug_TagsWanted()) Debug_AddEventTag(kDebugTagDialog, "Show modal dialog");
+        Dialog_Message(Dialog_Caption(), Dialog_MessageText(&args[0]).c_str());
+    }
     IO_Clear();
 }
 
 void F_ShowQuestion(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Value_MakeReal(result, Dialog_Question(Dialog_Caption(), Dialog_MessageText(&args[0]).c_str()) ? 1.0 : 0.0);
+    {
+        DebuggerServedDialog served;
+        Value_MakeReal(result, Dialog_Question(Dialog_Caption(), Dialog_MessageText(&args[0]).c_str()) ? 1.0 : 0.0);
+    }
     IO_Clear();
 }
 
 void F_GetString(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const char* prompt = Arg_String(args, 0);
     std::string text;
-    if (!Dialog_InputQuery(Dialog_Caption(), prompt, Dialog_MessageText(&args[1]).c_str(), &text)) text.clear();
+    bool answered = false;
+    {
+        DebuggerServedDialog served;
+        answered = Dialog_InputQuery(Dialog_Caption(), prompt, Dialog_MessageText(&args[1]).c_str(), &text);
+    }
+    if (!answered) text.clear();
     Value_MakeString(result, text.c_str());
     IO_Clear();
 }
@@ -150,8 +182,12 @@ void F_GetString(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* 
 void F_GetInteger(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const char* prompt = Arg_String(args, 0);
     std::string text;
+    bool answered = false;
+    {
+        DebuggerServedDialog served;
+        answered = Dialog_InputQuery(Dialog_Caption(), prompt, Dialog_MessageText(&args[1]).c_str(), &text);
+    }
     // A cancelled dialog leaves the result undefined.
-    if (Dialog_InputQuery(Dialog_Caption(), prompt, Dialog_MessageText(&args[1]).c_str(), &text))
-        Value_MakeReal(result, atof(text.c_str()));
+    if (answered) Value_MakeReal(result, atof(text.c_str()));
     IO_Clear();
 }

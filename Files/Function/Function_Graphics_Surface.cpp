@@ -3,6 +3,7 @@
 
 #include "Files/Code/Code_Argument.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/Debug/Debug_EventTags.h"
 #include "Files/Function/Function_Graphics_Builtins.h"
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Frame.h"
@@ -58,8 +59,17 @@ void RoomSize(float* width, float* height) {
 
 }  // namespace
 
+namespace {
+void TagCreated(int32_t width, int32_t height, int32_t id) {
+    if (id >= 0 && Debug_TagsWanted()) Debug_AddEventTag(kDebugTagGraphics, "Create %ix%i surface (id %i)", width, height, id);
+}
+}  // namespace
+
 void F_SurfaceCreate(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, Surface_Create(Arg_Int32(args, 0), Arg_Int32(args, 1), -1));
+    const int32_t width = Arg_Int32(args, 0), height = Arg_Int32(args, 1);
+    const int32_t id = Surface_Create(width, height, -1);
+    TagCreated(width, height, id);
+    Number(result, id);
 }
 
 void F_SurfaceCreateExt(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
@@ -68,7 +78,10 @@ void F_SurfaceCreateExt(ScriptValue* result, CInstance*, CInstance*, int, Script
 }
 
 void F_SurfaceCreateSpecial(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, Surface_CreateExt(Arg_Int32(args, 0), Arg_Int32(args, 1), -1, Arg_Int32(args, 2)));
+    const int32_t width = Arg_Int32(args, 0), height = Arg_Int32(args, 1);
+    const int32_t id = Surface_CreateExt(width, height, -1, Arg_Int32(args, 2));
+    TagCreated(width, height, id);
+    Number(result, id);
 }
 
 void F_SurfaceResize(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -87,11 +100,15 @@ void F_SurfaceResize(ScriptValue* result, CInstance*, CInstance*, int, ScriptVal
         Error_ShowAction("Surface does not exist", false);
         return;
     }
-    if (Surface_Resize(id, width, height)) Number(result, 1);
+    if (!Surface_Resize(id, width, height)) return;
+    if (Debug_TagsWanted()) Debug_AddEventTag(kDebugTagGraphics, "Resize surface to %ix%i (id %i)", width, height, id);
+    Number(result, 1);
 }
 
 void F_SurfaceFree(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
-    Surface_Free(Arg_Int32(args, 0), false);
+    const int32_t id = Arg_Int32(args, 0);
+    if (Debug_TagsWanted()) Debug_AddEventTag(kDebugTagGraphics, "Free surface (id %i)", id);
+    Surface_Free(id, false);
 }
 
 void F_SurfaceExists(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {

@@ -11,6 +11,7 @@
 #include "Files/Code/Code_BuiltinVariable.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/Debug/Debug_EventTags.h"
 #include "Files/Font/Font_Text.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Interaction_Builtins.h"
@@ -54,6 +55,7 @@ INTERACTION_BUILTIN(F_ClearsInput) { IO_Clear(); }
 INTERACTION_BUILTIN(F_ShowError) {
     const char* text = Arg_String(args, 0);
     Error_ShowAction(text ? text : "", Arg_Bool(args, 1));
+    if (Debug_TagsWanted()) Debug_AddEventTag(kDebugTagDialog, "Show error");
 }
 
 INTERACTION_BUILTIN(F_ShowInfo) {

@@ -11,6 +11,7 @@
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/IO/IO_PauseEvent.h"
+#include "Files/Javascript/JS_Runtime.h"
 #include "Files/Steam/AchievementCache.h"
 #include "Files/Support/LoadSave.h"
 
@@ -137,6 +138,8 @@ void Platform_RegisterBuiltins() {
     Tazu_RegisterAchievementFunctions();
     Tazu_RegisterModuleFunctions();
     Tazu_RegisterStubFunctions();
+    // The script object runtime's helpers come last, registered whether or not it is switched on.
+    JS_RegisterHelperBuiltins();
 }
 
 void Platform_FrameHook() {

@@ -1,6 +1,8 @@
 // The surface table, the surface target stack and the surface draws.
 #include "Files/Graphics/Graphics_Surfaces.h"
 
+#include <algorithm>
+
 #include <unordered_map>
 #include <vector>
 
@@ -198,6 +200,13 @@ void Surface_Reset() {
 }
 
 int32_t Surface_Count() { return int32_t(g_surfaces.table.size()); }
+
+std::vector<int32_t> Surface_Ids() {
+    std::vector<int32_t> ids;
+    for (const auto& entry : g_surfaces.table) ids.push_back(entry.first);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
 int32_t Surface_GetApplicationId() { return AppId(); }
 void Surface_SetApplicationId(int32_t id) { App().id = uint32_t(id); }
 

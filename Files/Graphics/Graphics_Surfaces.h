@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct GPUTexture;
 
@@ -41,6 +42,8 @@ void Surface_FreeAll();
 // Back to the start: no surfaces, no targets set, the id count from zero.
 void Surface_Reset();
 int32_t Surface_Count();
+// The ids of every existing surface, ascending.
+std::vector<int32_t> Surface_Ids();
 
 int32_t Surface_GetApplicationId();
 void Surface_SetApplicationId(int32_t id);

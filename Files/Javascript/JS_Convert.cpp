@@ -8,7 +8,11 @@
 #include <string>
 
 #include "Files/Code/Code_Main.h"
+#include "Files/Code/Code_Object.h"
+#include "Files/Javascript/JS_Call.h"
 #include "Files/Javascript/JS_Helpers.h"
+#include "Files/Javascript/JS_Number.h"
+#include "Files/Javascript/JS_Object.h"
 #include "Files/Javascript/JS_Text.h"
 
 namespace {
@@ -118,21 +122,80 @@ double JS_StringToNumber(const char* text) {
     return number;
 }
 
+double JS_NaN() { return MakeNaN(); }
+
 int F_JS_ToPrimitive(ScriptValue* result, const ScriptValue* value, int hint) {
-    (void)hint;
     if (JS_IsPrimitive(value)) {
         Value_CopyAssign(result, value);
         return kJSStatusOk;
     }
-    switch (Value_Kind(value)) {
-        case VALUE_OBJECT:
-            // An object's default value needs its "valueOf" and "toString" methods, which come with
-            // the object runtime; until then no object converts.
-            return kJSStatusFailed;
-        default:
-            Script_Error("unhandled type for F_JS_ToPrimitive");
-            return kJSStatusFailed;
+    if (Value_Kind(value) == VALUE_OBJECT && value->obj) return JS_Object_DefaultValue(value->obj, result, hint);
+    Script_Error("unhandled type for F_JS_ToPrimitive");
+    return kJSStatusFailed;
+}
+
+int JS_Object_DefaultValue(TZObjectBase* object, ScriptValue* result, int hint) {
+    bool stringFirst = hint == VALUE_STRING;
+    if (hint != VALUE_STRING && hint != VALUE_REAL && hint != VALUE_INT32 && hint != VALUE_INT64)
+        stringFirst = JS_ClassIs(object, "Date");
+    const char* const order[2][2] = {{"valueOf", "toString"}, {"toString", "valueOf"}};
+    for (const char* name : order[stringFirst ? 1 : 0]) {
+        ScriptValue f;
+        JS_Object_Get(object, &f, name);
+        if (!JS_IsCallable(&f)) continue;
+        ScriptValue temporary;
+        Value_MakeUndefined(&temporary);
+        if (JS_Call(object, &temporary, f.obj, 0, nullptr) == kJSStatusException) {
+            Value_Free(&temporary);
+            return kJSStatusException;
+        }
+        if (JS_IsPrimitive(&temporary)) {
+            Value_Free(result);
+            *result = temporary;
+            return kJSStatusOk;
+        }
+        Value_Free(&temporary);
     }
+    return kJSStatusFailed;
+}
+
+int JS_ToString(ScriptValue* result, const ScriptValue* value) {
+    Value_Free(result);
+    JS_MakeUnset(result);
+    const char* text = "[[unknown]]";
+    double number = 0.0;
+    bool isNumber = false;
+    switch (Value_Kind(value)) {
+        case VALUE_STRING: Value_CopyAssign(result, value); return kJSStatusOk;
+        case VALUE_REAL: number = value->real; isNumber = true; break;
+        case VALUE_INT32: number = double(value->v32); isNumber = true; break;
+        case VALUE_INT64: number = double(value->v64); isNumber = true; break;
+        case VALUE_UNDEFINED: text = "undefined"; break;
+        case VALUE_NULL: text = "null"; break;
+        case VALUE_BOOL: text = value->real == 0.0 ? "false" : "true"; break;
+        case VALUE_OBJECT: {
+            ScriptValue primitive;
+            Value_MakeUndefined(&primitive);
+            const int status = F_JS_ToPrimitive(&primitive, value, VALUE_STRING);
+            if (status != kJSStatusOk) {
+                Value_Free(&primitive);
+                return status;
+            }
+            JS_ToString(result, &primitive);
+            Value_Free(&primitive);
+            return kJSStatusOk;
+        }
+        default: break;
+    }
+    char buffer[256];
+    if (isNumber) {
+        if (std::isnan(number)) text = "NaN";
+        else if (std::isinf(number)) text = number > 0 ? "Infinity" : "-Infinity";
+        else if (number == 0.0) text = "0";
+        else text = JS_FormatNumber(buffer, number, sizeof buffer) ? buffer : "NaN";
+    }
+    Value_SetString(result, text);
+    return kJSStatusOk;
 }
 
 int JS_ToNumber(ScriptValue* result, const ScriptValue* value) {
@@ -176,4 +239,74 @@ int JS_ToNumber(ScriptValue* result, const ScriptValue* value) {
     Value_Free(result);
     Value_MakeReal(result, number);
     return kJSStatusOk;
+}
+
+double JS_ToInteger(const ScriptValue* value) {
+    ScriptValue n = {};
+    Value_MakeReal(&n, 0.0);
+    JS_ToNumber(&n, value);
+    const double d = Value_Kind(&n) == VALUE_REAL ? n.real : 0.0;
+    if (std::isnan(d)) return 0.0;
+    if (d == 0.0 || std::isinf(d)) return d;
+    return d < 0 ? -std::floor(-d) : std::floor(d);
+}
+
+namespace {
+
+// Steps shared by ToInt32 and ToUint32: the low 32 bits of the number truncated toward zero, or
+// status non-zero when the number conversion failed.
+int LowWord(const ScriptValue* value, uint32_t* word) {
+    ScriptValue n = {};
+    Value_MakeReal(&n, 0.0);
+    const int status = JS_ToNumber(&n, value);
+    if (status != kJSStatusOk) return status;
+    const double d = n.real;
+    *word = 0;
+    if (std::isnan(d) || std::isinf(d) || d == 0.0) return kJSStatusOk;
+    const double t = std::trunc(d);
+    // Magnitudes of 2^63 and more give 0, as the 64-bit truncation they go through does.
+    if (std::fabs(t) >= 9223372036854775808.0) return kJSStatusOk;
+    *word = uint32_t(uint64_t(int64_t(t)));
+    return kJSStatusOk;
+}
+
+}  // namespace
+
+int JS_ToInt32(ScriptValue* result, const ScriptValue* value) {
+    uint32_t word = 0;
+    const int status = LowWord(value, &word);
+    if (status != kJSStatusOk) return status;
+    Value_Free(result);
+    Value_MakeReal(result, double(int32_t(word)));
+    return kJSStatusOk;
+}
+
+int JS_ToUint32(ScriptValue* result, const ScriptValue* value) {
+    uint32_t word = 0;
+    const int status = LowWord(value, &word);
+    if (status != kJSStatusOk) return status;
+    Value_Free(result);
+    Value_MakeReal(result, double(word));
+    return kJSStatusOk;
+}
+
+double JS_NumberOf(const ScriptValue* value) {
+    ScriptValue n = {};
+    Value_MakeReal(&n, MakeNaN());
+    if (JS_ToNumber(&n, value) != kJSStatusOk || Value_Kind(&n) != VALUE_REAL) return MakeNaN();
+    return n.real;
+}
+
+void JS_IsNaN(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    ScriptValue undefined;
+    Value_MakeUndefined(&undefined);
+    Value_Free(result);
+    Value_MakeBool(result, std::isnan(JS_NumberOf(argc > 0 ? &args[0] : &undefined)));
+}
+
+void JS_IsFinite(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    ScriptValue undefined;
+    Value_MakeUndefined(&undefined);
+    Value_Free(result);
+    Value_MakeBool(result, std::isfinite(JS_NumberOf(argc > 0 ? &args[0] : &undefined)));
 }

@@ -2,6 +2,8 @@
 
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Object.h"
+#include "Files/Code/Code_Main.h"
+#include "Files/Javascript/JS_Convert.h"
 #include "Files/Javascript/JS_Object.h"
 
 namespace {
@@ -14,6 +16,7 @@ struct ExceptionState {
 
 ExceptionState g_exception = {{{0}, 0, VALUE_UNDEFINED}, false, false};
 TZObjectBase* g_errorPrototypes[kJSErrorKindCount] = {};
+JSHandlerHooks g_handlerHooks{};
 
 constexpr const char* kErrorKindNames[kJSErrorKindCount] = {
     "Error", "EvalError", "RangeError", "ReferenceError", "SyntaxError", "TypeError", "URIError",
@@ -72,7 +75,67 @@ void JS_NewErrorObject(const char* kindName, TZObjectBase* prototype, ScriptValu
 void JS_Throw(const ScriptValue* value) {
     Value_CopyAssign(&g_exception.value, value);
     g_exception.pending = true;
+    JS_FindExceptionHandler();
 }
+
+void JS_SetHandlerHooks(const JSHandlerHooks& hooks) { g_handlerHooks = hooks; }
+
+void JS_FindExceptionHandler() {
+    if (g_handlerHooks.findHandler && g_handlerHooks.findHandler()) {
+        g_exception.unwinding = true;
+        return;
+    }
+    g_exception.unwinding = false;
+    ScriptValue text;
+    Value_MakeUndefined(&text);
+    JS_ToString(&text, &g_exception.value);
+    const char* message = Value_StringText(&text);
+    Script_Error("Unable to find a handler for exception %s", message ? message : "");
+    Value_Free(&text);
+}
+
+void F_JS_TryHook(ScriptValue*, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    if (!g_handlerHooks.tryHook) return;
+    g_handlerHooks.tryHook(argc > 0 ? Arg_Int32(args, 0) : -1, argc > 1 ? Arg_Int32(args, 1) : -1);
+}
+
+void F_JS_TryUnhook(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {
+    if (g_handlerHooks.tryUnhook) g_handlerHooks.tryUnhook();
+}
+
+void F_JS_Throw(ScriptValue*, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    ScriptValue undefined;
+    Value_MakeUndefined(&undefined);
+    JS_Throw(argc > 0 ? &args[0] : &undefined);
+}
+
+void F_JS_FinishCatch(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {
+    g_exception.pending = false;
+    if (g_handlerHooks.clearHandler) g_handlerHooks.clearHandler();
+}
+
+void F_JS_FinishFinally(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
+    if (!g_exception.pending) return;
+    JS_FindExceptionHandler();
+    Value_CopyAssign(result, &g_exception.value);
+}
+
+namespace {
+
+template <JSErrorKind kind>
+void ConstructKind(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
+    JS_NewErrorObject(kErrorKindNames[kind], g_errorPrototypes[kind], result, self, other, argc, args);
+}
+
+constexpr BuiltinFunctionPtr kConstructors[kJSErrorKindCount] = {
+    ConstructKind<kJSError>,       ConstructKind<kJSEvalError>,  ConstructKind<kJSRangeError>,
+    ConstructKind<kJSReferenceError>, ConstructKind<kJSSyntaxError>, ConstructKind<kJSTypeError>,
+    ConstructKind<kJSURIError>,
+};
+
+}  // namespace
+
+BuiltinFunctionPtr JS_ErrorConstructor(JSErrorKind kind) { return kConstructors[kind]; }
 
 void JS_ThrowTypeError(const char* message) { ThrowKind(kJSTypeError, message); }
 void JS_ThrowSyntaxError(const char* message) { ThrowKind(kJSSyntaxError, message); }
@@ -84,11 +147,12 @@ bool JS_ExceptionPending() { return g_exception.pending; }
 bool JS_ExceptionUnwinding() { return g_exception.unwinding; }
 void JS_SetExceptionUnwinding(bool unwinding) { g_exception.unwinding = unwinding; }
 
-void JS_FinishCatch() { g_exception.pending = false; }
+void JS_FinishCatch() { F_JS_FinishCatch(nullptr, nullptr, nullptr, 0, nullptr); }
 
 void JS_Exception_Reset() {
     Value_Free(&g_exception.value);
     g_exception.pending = false;
     g_exception.unwinding = false;
     for (TZObjectBase*& prototype : g_errorPrototypes) prototype = nullptr;
+    g_handlerHooks = JSHandlerHooks{};
 }

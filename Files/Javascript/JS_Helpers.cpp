@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "Files/Code/Code_Argument.h"
+#include "Files/Code/Code_Array.h"
+#include "Files/Base/Console.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Code/Code_Object.h"
 #include "Files/Code/Code_Variable.h"
@@ -71,6 +73,74 @@ void F_JS_TypeOf(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* 
 void F_JS_Error(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
     const char* text = Arg_String(args, 0);
     Script_Error("%s", text ? text : "");
+}
+
+void F_JS_NewQVLArray(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    Value_Free(result);
+    result->arr = ValueArray_Create(result);
+    result->flags = 0;
+    result->kind = VALUE_ARRAY;
+    for (int i = 0; i < argc; ++i) Array_StoreElement(result, &args[i], i);
+}
+
+void F_JS_Delete(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    // Built-in calls receive bitwise copies of the caller's values, which keep their references:
+    // the copy is emptied without releasing what the caller still holds.
+    if (argc > 0) Value_MakeUndefined(&args[0]);
+    Value_Free(result);
+}
+
+int F_JS_ToObject(ScriptValue* out, const ScriptValue* value) {
+    ScriptValue argument = *value;
+    switch (Value_Kind(value)) {
+        case VALUE_REAL:
+        case VALUE_INT32:
+        case VALUE_INT64: JS_Number_Construct(out, nullptr, nullptr, 1, &argument); return 0;
+        case VALUE_STRING: JS_String_Construct(out, nullptr, nullptr, 1, &argument); return 0;
+        case VALUE_BOOL: JS_Boolean_Construct(out, nullptr, nullptr, 1, &argument); return 0;
+        case VALUE_OBJECT:
+            Value_Free(out);
+            *out = *value;
+            return 0;
+        case VALUE_UNDEFINED:
+        case VALUE_NULL: return 1;
+        default: Script_Error("unhandled type (%d) for F_JS_ToObject", int(Value_Kind(value))); return 1;
+    }
+}
+
+int JS_ToObjectBuiltin(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
+    // The whole kind word counts: upper bits mark an engine-only kind.
+    const uint32_t kind = argc > 0 ? args[0].kind : VALUE_UNDEFINED;
+    switch (kind) {
+        case VALUE_REAL:
+        case VALUE_INT32: JS_Number_Construct(result, self, other, argc, args); return 0;
+        case VALUE_STRING: JS_String_Construct(result, self, other, argc, args); return 0;
+        case VALUE_BOOL: JS_Boolean_Construct(result, self, other, argc, args); return 0;
+        case VALUE_OBJECT:
+            Value_Free(result);
+            *result = args[0];
+            return 0;
+        case VALUE_UNDEFINED:
+        case VALUE_NULL: return 1;
+        default: Script_Error("Calling ToObject on an unhandled type %d", int(kind)); return 0;
+    }
+}
+
+int JS_ToObjectNoWrap(ScriptValue* out, const ScriptValue* value) {
+    switch (Value_Kind(value)) {
+        case VALUE_OBJECT: *out = *value; return 0;
+        case VALUE_REAL:
+        case VALUE_INT32:
+        case VALUE_INT64:
+            Console_Second().Output("should be converting this to a Boolean or Number but they don't exist yet\n");
+            return 1;
+        case VALUE_STRING:
+            Console_Second().Output("should be converting this to a String but they don't exist yet\n");
+            return 1;
+        case VALUE_UNDEFINED:
+        case VALUE_NULL: return 1;
+        default: Script_Error("unhandled type for F_JS_ToObject"); return 1;
+    }
 }
 
 bool JS_StrictEquals(const ScriptValue* a, const ScriptValue* b) {

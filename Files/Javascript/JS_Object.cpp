@@ -9,12 +9,14 @@
 #include "Files/Code/Code_Object.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/Code/Code_VariableList.h"
+#include "Files/Javascript/JS_Call.h"
 #include "Files/Javascript/JS_Exception.h"
 
 namespace {
 
 TZObjectBase* g_objectPrototype = nullptr;
 TZObjectBase* g_functionPrototype = nullptr;
+TZObjectBase* g_builtinPrototypes[kJSProtoCount] = {};
 
 constexpr const char* kGlobalBuiltinVariables[] = {
     "application_surface", "argument", "argument0", "argument1", "argument10", "argument11", "argument12",
@@ -135,6 +137,44 @@ TZObjectBase* ElementStore(TZObjectBase* object) {
 }
 
 }  // namespace
+
+ScriptValue* JS_FindMember(TZObjectBase* object, const char* name) {
+    VariableNode* node = FindMemberNode(object, name);
+    return node ? &node->value : nullptr;
+}
+void* JS_MemberPointer(TZObjectBase* object, const char* name, bool* found) { return MemberPointer(object, name, found); }
+ScriptValue* JS_SlotCell(TZObjectBase* object, int32_t index) { return FindSlotCell(object, index); }
+void JS_StoreProperty(TZObjectBase* object, const char* name, const ScriptValue* value, uint32_t attributes) {
+    StoreProperty(object, name, value, attributes);
+}
+void JS_SetPointerMember(TZObjectBase* object, const char* name, void* pointer, uint32_t attributes) {
+    ScriptValue v;
+    v.ptr = pointer;
+    v.flags = 0;
+    v.kind = VALUE_PTR;
+    StoreProperty(object, name, &v, attributes);
+}
+void JS_SetNumberMember(TZObjectBase* object, const char* name, double number, uint32_t attributes) {
+    ScriptValue v;
+    Value_MakeReal(&v, number);
+    StoreProperty(object, name, &v, attributes);
+}
+void JS_SetObjectMember(TZObjectBase* object, const char* name, TZObjectBase* member, uint32_t attributes) {
+    ScriptValue v;
+    JS_MakeObject(&v, member);
+    StoreProperty(object, name, &v, attributes);
+}
+void JS_SetStringMember(TZObjectBase* object, const char* name, const char* text, uint32_t attributes) {
+    ScriptValue v;
+    Value_MakeUndefined(&v);
+    Value_SetString(&v, text);
+    StoreProperty(object, name, &v, attributes);
+    Value_Free(&v);
+}
+bool JS_ClassIs(const TZObjectBase* object, const char* className) { return object && ClassIs(object, className); }
+bool JS_IsAccessorPair(const ScriptValue* value) { return IsAccessorPair(value); }
+TZObjectBase* JS_ElementStore(TZObjectBase* object) { return ElementStore(object); }
+void JS_MakeUnset(ScriptValue* value) { MakeUnset(value); }
 
 bool JS_IsGlobalBuiltinVariable(const char* name) {
     if (!name) return false;
@@ -455,9 +495,14 @@ void JS_CallGetter(TZObjectBase* self, ScriptValue* out, ScriptValue* accessorVa
         out->kind = VALUE_UNDEFINED;
         return;
     }
+    if (!JS_EnterCall()) {
+        out->kind = VALUE_UNDEFINED;
+        return;
+    }
     void* routine = nullptr;
     CInstance* instance = reinterpret_cast<CInstance*>(self);
     switch (FormOf(function, &routine)) {
+        case CallForm::Script: JS_RunScriptFunction(function, self, out, 0, nullptr, false); break;
         case CallForm::Cpp:
             if (routine) reinterpret_cast<BuiltinFunctionPtr>(routine)(out, instance, instance, 0, nullptr);
             break;
@@ -466,15 +511,23 @@ void JS_CallGetter(TZObjectBase* self, ScriptValue* out, ScriptValue* accessorVa
             break;
         default: break;
     }
+    JS_LeaveCall();
 }
 
 void JS_CallSetter(TZObjectBase* self, ScriptValue* value, ScriptValue* accessorValue) {
     if (!IsAccessorPair(accessorValue)) return;
     TZObjectBase* function = PairHalf(accessorValue, 1);
-    if (!function) return;
+    if (!function || !JS_EnterCall()) return;
     void* routine = nullptr;
     CInstance* instance = reinterpret_cast<CInstance*>(self);
     switch (FormOf(function, &routine)) {
+        case CallForm::Script: {
+            ScriptValue temporary;
+            Value_MakeUndefined(&temporary);
+            JS_RunScriptFunction(function, self, &temporary, 1, value, true);
+            Value_Free(&temporary);
+            break;
+        }
         case CallForm::Cpp:
             if (routine) {
                 ScriptValue temporary;
@@ -488,6 +541,7 @@ void JS_CallSetter(TZObjectBase* self, ScriptValue* value, ScriptValue* accessor
             break;
         default: break;
     }
+    JS_LeaveCall();
 }
 
 int JS_DefaultHasInstance(TZObjectBase* function, ScriptValue* value) {
@@ -554,6 +608,33 @@ TZObjectBase* JS_NewBuiltinFunction(JSBuiltinAccessorFn routine, int32_t length)
     return function;
 }
 
+TZObjectBase* JS_NewNativeFunction(BuiltinFunctionPtr routine, int32_t length) {
+    TZObjectBase* function = TZObjectBase_New(Code_Variable_InstanceCount(), VALUE_UNSET, false);
+    function->object_flags |= 1;
+    function->prototype = g_functionPrototype;
+    function->class_name = "Function";
+    SetPointerMember(function, "[[Call_Cpp]]", reinterpret_cast<void*>(routine));
+    SetPointerMember(function, "[[HasInstance]]", reinterpret_cast<void*>(&HasInstanceRoutine));
+    SetNumberMember(function, "length", length);
+    return function;
+}
+
+TZObjectBase* JS_AddMethod(TZObjectBase* owner, const char* name, BuiltinFunctionPtr routine, int32_t length,
+                           uint32_t attributes) {
+    TZObjectBase* function = JS_NewNativeFunction(routine, length);
+    JS_SetObjectMember(owner, name, function, attributes);
+    return function;
+}
+
+void JS_SetPrototypeCompanion(TZObjectBase* owner) {
+    TZObjectBase* companion = TZObjectBase_New(Code_Variable_InstanceCount(), VALUE_UNSET, false);
+    companion->prototype = g_objectPrototype;
+    JS_SetObjectMember(companion, "constructor", owner, kValueConfigurable | kValueWritable);
+    ScriptValue v;
+    JS_MakeObject(&v, companion, kValueConfigurable | kValueWritable);
+    StoreWithFlags(owner->GetSlot(0), &v, v.flags);
+}
+
 TZObjectBase* JS_NewBuiltinAccessor(JSBuiltinAccessorFn getter, JSBuiltinAccessorFn setter) {
     TZObjectBase* pair = NewAccessorPairObject();
     const JSBuiltinAccessorFn halves[2] = {getter, setter};
@@ -586,7 +667,11 @@ TZObjectBase* JS_FunctionPrototype() { return g_functionPrototype; }
 void JS_SetObjectPrototype(TZObjectBase* prototype) { g_objectPrototype = prototype; }
 void JS_SetFunctionPrototype(TZObjectBase* prototype) { g_functionPrototype = prototype; }
 
+TZObjectBase* JS_BuiltinPrototype(JSPrototypeKind kind) { return g_builtinPrototypes[kind]; }
+void JS_SetBuiltinPrototype(JSPrototypeKind kind, TZObjectBase* prototype) { g_builtinPrototypes[kind] = prototype; }
+
 void JS_Object_Reset() {
+    for (TZObjectBase*& prototype : g_builtinPrototypes) prototype = nullptr;
     g_objectPrototype = nullptr;
     g_functionPrototype = nullptr;
 }

@@ -245,6 +245,8 @@ void Socket_CloseAll() {
     for (int32_t i = 0; i < kSocketTableSize; ++i) Network_Destroy(i);
 }
 
+void Network_DestroyId(int32_t id) { Network_Destroy(id); }
+
 void Network_SetPacketLogging(bool on) { Network_Settings().packetLogging = on; }
 
 void Network_Reset() {

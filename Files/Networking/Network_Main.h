@@ -9,6 +9,8 @@ void Network_SetPacketLogging(bool on);  // "-networkdebug"
 // The per-frame network step: connects, servers and sockets are read and their events run,
 // then the reliable-datagram resend tick.
 void Network_ResendTick();
+// Destroys the socket or server of a socket id, as network_destroy does.
+void Network_DestroyId(int32_t id);
 // Destroys every socket and server (shut-down).
 void Socket_CloseAll();
 

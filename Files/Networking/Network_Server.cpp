@@ -30,6 +30,10 @@ void Acknowledge(tzSocket* client) {
 
 }  // namespace
 
+bool Net_IsDebuggerPacket(const uint8_t* bytes, size_t n) {
+    return n >= 12 && Word(bytes) == kDebuggerMagic && Word(bytes + 4) == 44;
+}
+
 tzServer::tzServer(bool rawServer) : receive(65536), raw(rawServer) {}
 
 tzServer::~tzServer() { ServerShutdown(); }
@@ -47,7 +51,7 @@ int tzServer::ServerStart(int32_t serverType, int32_t serverPort, int32_t maxCli
         mainSocket = nullptr;
         return -1;
     }
-    const int bound = mainSocket->SocketBind(uint16_t(serverPort));
+    const int bound = mainSocket->SocketBind(uint16_t(serverPort), debugHooks != nullptr);
     if (bound != 0) {
         Console_Main().Output("cannot bind port ");
         mainSocket->SocketCloseAll();
@@ -124,20 +128,22 @@ void tzServer::Accept() {
         Refuse(client);
         return;
     }
-    const int32_t id = Network_AllocSocketSlot();
-    if (id < 0) {
+    // A debugger's client takes no socket id: scripts cannot reach or destroy it.
+    const int32_t id = debugHooks ? -1 : Network_AllocSocketSlot();
+    if (id < 0 && !debugHooks) {
         Refuse(client);
         return;
     }
     // A client that never reads cannot hold the game up for longer than the send time-out.
     client->SocketSetTimeouts(client->receiveTimeout, client->sendTimeout);
     client->socketId = id;
-    Network_SetClientSlot(id, client);
+    if (id >= 0) Network_SetClientSlot(id, client);
     ++connected;
     ClientList_Add(client);
     Net_AddressText(client->peer, client->address);
     Console_Main().Output("Client(%d) Connected: %s\n", id, client->address);
     client->port = mainSocket->port;
+    client->debug = debugHooks != nullptr;
     if (!raw) {
         client->loginState = 1;
         if (client->SocketSendRaw(kGreeting, 18) < 18) {
@@ -181,6 +187,11 @@ void tzServer::ServerProcess() {
         ServerRemoveClient(s);
         s->SocketClose();
         s->loginState = 3;
+        if (s->debug && debugHooks) {
+            if (loggedIn) debugHooks->disconnected(s);
+            Network_Discard(s);
+            continue;
+        }
         const int32_t freed = Network_FreeSocketSlot(s);
         if (loggedIn) Network_PostConnectEvent(socketId, freed, clientPort, address, false);
     }
@@ -202,6 +213,11 @@ void tzServer::ServerProcessDatagrams() {
 }
 
 void tzServer::ServerHandlePacket(tzSocket* socket, const uint8_t* bytes, size_t n) {
+    const bool pastLogin = (type == 1 || type == 4) ? socket->loginState != 1 : socket->loginState == 2;
+    if (socket->debug && debugHooks && pastLogin && Net_IsDebuggerPacket(bytes, n)) {
+        debugHooks->packet(socket, bytes, n);
+        return;
+    }
     if (type == 1 || type == 4 || socket->loginState == 2) {
         socket->SocketReceive(n, bytes);
         return;
@@ -210,6 +226,10 @@ void tzServer::ServerHandlePacket(tzSocket* socket, const uint8_t* bytes, size_t
     if (IsLoginAnswer(bytes, n)) {
         Acknowledge(socket);
         socket->loginState = 2;
+        if (socket->debug && debugHooks) {
+            debugHooks->connected(socket);
+            return;
+        }
         Network_PostConnectEvent(socketId, socket->socketId, socket->port, socket->address, true);
         return;
     }

@@ -223,8 +223,9 @@ int tzSocket::SocketSetLingerAbort() {
     return 0;
 }
 
-int tzSocket::SocketBind(uint16_t bindPort) {
-    const sockaddr_in address = AnyAddress(bindPort);
+int tzSocket::SocketBind(uint16_t bindPort, bool loopbackOnly) {
+    sockaddr_in address = AnyAddress(bindPort);
+    if (loopbackOnly) address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     int result = bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     if (result != 0) {
         Console_Main().Output("Error (0x%8x): Can't bind port\n", errno);

@@ -32,7 +32,8 @@ struct tzSocket {
     int SocketSetup();
     int SocketSetTimeouts(int32_t receiveMs, int32_t sendMs);
     int SocketSetLingerAbort();
-    int SocketBind(uint16_t port);
+    // loopbackOnly: the socket is reachable from this machine only (the debugger's server).
+    int SocketBind(uint16_t port, bool loopbackOnly = false);
     int SocketListen(int backlog);
     int SocketAccept();
     long SocketRecv(void* block, size_t size, int recvFlags);
@@ -76,6 +77,7 @@ struct tzSocket {
     bool handshaking = false;
     bool reliable = false;
     bool broken = false;  // the peer broke the framing: read as a closed stream
+    bool debug = false;   // a client of the remote debugger's server
     int32_t handshakeState = 0;
     uint64_t handshakeStart = 0;
     uint64_t connectStart = 0;
@@ -90,6 +92,15 @@ struct tzSocket {
     int64_t expected = 0;  // 0 none, -1 raw, else bytes with the header
     int64_t received = 0;
 };
+
+// The remote debugger's server: its clients' debugger packets, logins and departures go here
+// rather than to the game's networking events.
+struct DebugServerHooks {
+    void (*packet)(tzSocket* client, const uint8_t* bytes, size_t n);
+    void (*connected)(tzSocket* client);
+    void (*disconnected)(tzSocket* client);
+};
+bool Net_IsDebuggerPacket(const uint8_t* bytes, size_t n);
 
 struct tzServer {
     explicit tzServer(bool rawServer);
@@ -115,6 +126,8 @@ struct tzServer {
     int32_t type = 0;
     int32_t maxClients = 1014;
     int32_t connected = 0;
+    // Set before ServerStart: a debugger's server, listening on the loopback address only.
+    const DebugServerHooks* debugHooks = nullptr;
 
 private:
     void ServerProcess();

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_EventCensus.h"
@@ -294,6 +295,7 @@ bool Collision_IsSearchable(const CInstance* i) {
 void Collision_AddPair(CInstance* a, CInstance* b) { g_collision.pairs.emplace_back(a, b); }
 
 void Run_CollisionEvents() {
+    ProfileScope section(kProfileEngine, kProfHandleCollision);
     g_collision.pairs.clear();
     g_collision.tests = 0;
     g_collision.hits = 0;

@@ -8,6 +8,7 @@
 #include "Files/Code/Code_Pending.h"
 #include "Files/Code/Code_RunState.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/Debug/Debug_EventTags.h"
 #include "Files/Graphics/Graphics_Surfaces.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Graphics_API/Image_PNG.h"
@@ -230,7 +231,10 @@ void Command_RoomRestart() {
 
 void Command_GameEnd() { Run_SetPendingRoom(kPendingRoomEnd); }
 
-void Command_GameRestart() { Run_SetPendingRoom(kPendingRoomRestart); }
+void Command_GameRestart() {
+    Run_SetPendingRoom(kPendingRoomRestart);
+    if (Debug_TagsWanted()) Debug_AddEventTag(kDebugTagFlow, "Game restarted");
+}
 
 void Command_ScreenSave(const char* fileName) {
     if (!fileName || !*fileName) {

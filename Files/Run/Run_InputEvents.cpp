@@ -3,6 +3,7 @@
 // and their instances, under a fresh pass stamp so that an instance created while the walk runs
 // is not visited by it.
 #include "Files/Base/Common.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Base/Timer.h"
 #include "Files/IO/IO_Gesture.h"
@@ -157,6 +158,7 @@ void Run_JoystickEvents() {
 }
 
 void Run_MouseEvents() {
+    ProfileScope section(kProfileEngine, kProfHandleMouse);
     const bool newFormat = Game_IsNewFormat();
     if (newFormat) Gesture_Update(Timer_GetMicroseconds());
     g_mouseRoomX = float(Input_GetDeviceMouseX(0));

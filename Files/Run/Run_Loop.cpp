@@ -9,6 +9,7 @@
 #include "Files/Code/Code_RunState.h"
 #include "Files/Debug/Debug_Overlay.h"
 #include "Files/Debug/Debug_Profiler.h"
+#include "Files/Debugger/Debugger_Link.h"
 #include "Files/Graphics/Graphics_Display.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Room/Room_Class.h"
@@ -66,6 +67,10 @@ void Run_Start() {
     Run_SetPaused(false);
     Run_EnterMainLoop();
     if (Header_DebugByte() == 0) Profiler_Start();
+    if (Debug_WaitingForDebugger()) {
+        Run_SetPaused(true);
+        Console_StartUp().Output("...Waiting for debugger to connect...\n");
+    }
 }
 
 void Run_EnterMainLoop() {
@@ -90,7 +95,7 @@ int64_t Run_ComputeWait(int32_t rate, int64_t elapsed) {
 }
 
 int64_t Run_Tick() {
-    Profiler_FrameBegin();
+    Profiler::BeginFrame();
     MemoryManager_NextFrame();
     g_loop.tickTime = Timer_GetMicroseconds();
     if (g_loop.tickTime < g_loop.frameStart) g_loop.frameStart = g_loop.tickTime;
@@ -99,18 +104,20 @@ int64_t Run_Tick() {
     const int32_t rate = TargetRate();
     g_loop.lastRate = rate;
     Graphics_SetFrameSpeed(rate);  // the frame pacing of the alternate sync method
-    const int64_t elapsed = g_loop.tickTime - g_loop.frameStart;
+    int64_t elapsed = g_loop.tickTime - g_loop.frameStart;
+    if (Profiler_Profiling()) elapsed -= int64_t(Profiler::SelfTime());
     const bool timed = !Game_IsNewFormat() || TimeSource_Game().GetTargetFPS() > 0;
     int64_t wait = timed ? Run_ComputeWait(rate, elapsed) : 0;
 
     if (g_loop.frameWait) {
+        ProfileScope pacing(kProfileEngine, kProfRoomSpeedSync);
         if (RunnerGraphics_AlternateSync()) wait = 0;
         DebugOverlay_TimingBegin(0xFF804040, "TimingWait");
         Timer_Wait(wait);
         DebugOverlay_TimingEnd();
     }
     if (!g_loop.running) {
-        Profiler_FrameEnd();
+        Profiler::EndFrame();
         return kDefaultRate;
     }
 
@@ -126,11 +133,22 @@ int64_t Run_Tick() {
 
     if (!Run_IsPaused()) {
         RunnerGraphics_TickResetCountdown();
-        RunnerGraphics_BeginFrame();
+        {
+            ProfileScope begin(kProfileEngine, kProfStartFrame);
+            RunnerGraphics_BeginFrame();
+        }
+        if (Profiler_Profiling()) Profiler::BeginStep();
         Run_Step();
+        if (Profiler_Profiling()) Profiler::EndStep();
         IO_EndFrameDraw();
-        Run_SoundTick();
-        RunnerGraphics_EndFrame(Run_GetPendingRoom() < 0 && Run_GetDrawEnabled());
+        {
+            ProfileScope sound(kProfileEngine, kProfSoundTick);
+            Run_SoundTick();
+        }
+        {
+            ProfileScope end(kProfileEngine, kProfEndFrame);
+            RunnerGraphics_EndFrame(Run_GetPendingRoom() < 0 && Run_GetDrawEnabled());
+        }
         // The rate the frame's own work would allow (fps_real).
         const int64_t busy = Timer_GetMicroseconds() - g_loop.frameStart;
         g_loop.fpsReal = busy > 0 ? float(1000000.0 / double(busy)) : 1000000.0f;
@@ -151,7 +169,7 @@ int64_t Run_Tick() {
         }
     }
 
-    Profiler_FrameEnd();
+    Profiler::EndFrame();
     Debug_Update();
     return TargetRate();
 }

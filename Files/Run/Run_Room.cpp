@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "Files/Base/Common.h"
+#include "Files/Debug/Debug_EventTags.h"
+#include "Files/Debugger/Debugger_Link.h"
 #include "Files/Base/Console.h"
 #include "Files/Base/TimeSource.h"
 #include "Files/Code/Code_Header.h"
@@ -204,7 +206,11 @@ void Run_GameStart() {
     g_run.stored.SetLength(Room_Count());
     for (int32_t i = 0; i < g_run.stored.length; ++i) g_run.stored[i] = nullptr;
     Run_FreeCarried();
-    // The remote debugger is never waited for: nothing starts its link.
+    // A game that waits for its debugger starts the first room once the debugger resumes it.
+    if (Debug_WaitingForDebugger()) {
+        MemoryManager_PrintTotal();
+        return;
+    }
     const int32_t first = Room_First();
     if (!Room_Exists(first)) {
         // Nothing to run: the game ends at the end of its first tick.
@@ -264,6 +270,8 @@ void Run_RoomStart(int32_t n, bool gameStart) {
 }
 
 void SwitchRoom(int32_t n) {
+    if (Debug_TagsWanted())
+        Debug_AddEventTag(kDebugTagFlow, "Room switch from %s to %s", Room_GetName(g_run.current), Room_GetName(n));
     MemoryManager_LogEvent("SwitchRoom to %s", Room_GetName(n));
     Run_RoomEnd(false);
     Run_RoomStart(n, false);

@@ -1,3 +1,4 @@
+#include "Files/Debug/Debug_EventTags.h"
 #include "Files/Run/Run_SavedGame.h"
 
 #include <string>
@@ -262,6 +263,7 @@ bool Game_SaveToBuffer(int32_t bufferId) {
     IBuffer* buffer = Buffer_Get(bufferId);
     if (!buffer) return false;
     Game_WriteSaved(buffer);
+    if (Debug_TagsWanted()) Debug_AddEventTag(kDebugTagFlow, "Save game");
     return true;
 }
 
@@ -315,6 +317,7 @@ bool Game_LoadFromBuffer(int32_t bufferId) {
         return false;
     }
     g_queue.buffer = bufferId;
+    if (Debug_TagsWanted()) Debug_AddEventTag(kDebugTagFlow, "Load game");
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "Files/Code/Code_Pending.h"
 #include "Files/Code/Code_RunState.h"
 #include "Files/Debug/Debug_Overlay.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_Layers.h"
 #include "Files/Graphics/Graphics_StateCache.h"
@@ -133,6 +134,7 @@ bool RunPhases(const UpdateFindings& found) {
 // ---------------------------------------------------------------------------------------------
 
 void Run_FlushDeferred() {
+    ProfileScope section(kProfileEngine, kProfUpdateActiveLists);
     InstanceArray& activations = Instance_PendingActivations();
     if (activations.count > 0) {
         if (CRoom* room = Room_GetCurrent()) room->ApplyActivation();
@@ -160,12 +162,14 @@ void Run_ClearDeferred() {
 }
 
 void Run_StepEvents(int32_t subtype) {
+    ProfileScope section(kProfileEngine, kProfHandleStep);
     const uint64_t pass = Run_NextPass();
     Run_ForEachListed(kEventStep, subtype, pass,
                       [subtype](CInstance* i) { PerformEvent_ForInstance(i, i, kEventStep, subtype); });
 }
 
 void Run_AlarmEvents() {
+    ProfileScope section(kProfileEngine, kProfHandleAlarm);
     const uint64_t pass = Run_NextPass();
     for (int32_t n = 0; n < kInstanceAlarmCount; ++n) {
         Run_ForEachListed(kEventAlarm, n, pass, [n](CInstance* i) {
@@ -190,10 +194,12 @@ void Run_TimelineEvents() {
 bool Run_Motion(bool anyInstanceOnPath) {
     CRoom* room = Room_GetCurrent();
     if (room && room->physicsWorld) {
+        ProfileScope section(kProfileEngine, kProfPhysicsWorldUpdate);
         const int32_t speed = Game_IsNewFormat() ? int32_t(game_speed_fps(&TimeSource_Game())) : room->speed;
         PhysicsWorld_Step(room->physicsWorld, speed, anyInstanceOnPath);
         return true;
     }
+    ProfileScope section(kProfileEngine, kProfHandleInstanceMovement);
     const uint64_t pass = Run_NextPass();
     for (CInstance* instance = room ? room->active.first : nullptr; instance;) {
         CInstance* next = instance->next;
@@ -243,7 +249,10 @@ void Run_Step() {
         DebugOverlay_TimingEnd();
         return;
     }
-    ParticleSystem_UpdateAll();
+    {
+        ProfileScope section(kProfileEngine, kProfParticleUpdateAll);
+        ParticleSystem_UpdateAll();
+    }
     DebugOverlay_TimingEnd();
 
     DebugOverlay_TimingBegin(0xFF00FFFF, "Draw");
@@ -251,6 +260,7 @@ void Run_Step() {
     room = Room_GetCurrent();
     if (room) room->DeleteMarkedInstances();
     if (Run_GetDrawEnabled()) {
+        ProfileScope section(kProfileEngine, kProfDrawRoom);
         Graphics_DrawFrame();
         Run_FlushDeferred();
     }

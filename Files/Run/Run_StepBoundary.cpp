@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Files/Object/Instance_Class.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 #include "Files/Object/Object_Lists.h"
@@ -134,6 +135,7 @@ bool IntersectsViewBoundary(const CInstance* instance, const ViewShape& v) {
 }  // namespace
 
 void Run_BoundaryEvents() {
+    ProfileScope section(kProfileEngine, kProfHandleOther);
     CRoom* room = Room_GetCurrent();
     if (!room) return;
     const int32_t width = room->width, height = room->height;

@@ -11,6 +11,7 @@
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Debug/Debug_Mode.h"
 #include "Files/Debug/Debug_Profiler.h"
+#include "Files/Debugger/Debugger_Link.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Networking/Network_Main.h"
@@ -166,6 +167,10 @@ void Runner_ParseCommandLine(const std::vector<std::string>& tokens) {
             const std::string file = value();
             const std::string interval = value();
             Profiler_SetDump(file.c_str(), atoi(interval.c_str()));
+        } else if (token == "-remotedebug") {
+            // The remote debugger's port on the loopback address; the game waits for it.
+            const std::string port = value();
+            Debug_SetRemotePort(atoi(port.c_str()));
         } else if (token.compare(0, 9, "vizezozo:") == 0) {
             g_state.launchArgs = LaunchArguments(token);
         } else if (token == "-sleepmargin") {

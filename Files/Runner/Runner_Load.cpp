@@ -271,6 +271,9 @@ bool LoadGameData() {
     return GameData_ProcessChunks(g_game.data, g_game.length);
 }
 
+// The resource kinds of the script object runtime's "resource" object (Runner_ScriptObjects.cpp).
+void Runner_InstallScriptObjectResources();
+
 bool GameData_ProcessChunks(uint8_t* data, uint32_t length) {
     Console_StartUp().Output("initialise everything!\n");
     Sound_ResetTable();
@@ -334,7 +337,11 @@ bool GameData_ProcessChunks(uint8_t* data, uint32_t length) {
         at += 8 + chunk.size;
     }
 
-    if (Header_InfoFlags() & kHeaderFlagScriptObjects) JS_Runtime_SetUp();
+    if (Header_InfoFlags() & kHeaderFlagScriptObjects) {
+        JS_InitRuntime();
+        Runner_InstallScriptObjectResources();
+        JS_MakeResourceObject();
+    }
     CodeLink_BindSlots();
     return result && !GameData_HasFailed();
 }

@@ -16,6 +16,7 @@
 #include "Files/Code/VM_Exec.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Debug/Debug_Profiler.h"
+#include "Files/Debugger/Debugger_Link.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Graphics/Graphics_DisplaySupport.h"
@@ -179,6 +180,7 @@ void Runner_StartUp() {
     Step("Part Create Textures\n");
     Particle_InitShapeTextures();
     Step("Debug Init Remote Interface\n");
+    if (!Debug_InitRemoteInterface()) Console_Main().Output("Remote debugger: cannot listen\n");
     Step("VM Init\n");
     VM_Init();
     Step("Create Score Form\n");

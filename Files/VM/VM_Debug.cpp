@@ -10,6 +10,7 @@ namespace {
 struct DebugState {
     VMBreakpoint table[kVMBreakpointCount];
     IVMDebugger* debugger = nullptr;
+    const std::vector<std::string>* strings = nullptr;
     int32_t instructionCounter = 0;
 };
 DebugState g_debug;
@@ -25,6 +26,8 @@ void WriteWord(uint8_t* at, uint32_t word) { memcpy(at, &word, 4); }
 
 void VM_SetDebugger(IVMDebugger* debugger) { g_debug.debugger = debugger; }
 IVMDebugger* VM_Debugger() { return g_debug.debugger; }
+void VM_SetDebugStrings(const std::vector<std::string>* strings) { g_debug.strings = strings; }
+const std::vector<std::string>* VM_DebugStrings() { return g_debug.strings; }
 
 void VM_BreakpointSet(uint8_t* address, int32_t conditionLength, const uint8_t* condition) {
     if (!address || VM_BreakpointFind(address)) return;

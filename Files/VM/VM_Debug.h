@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct VMState;
 struct VMBuffer;
@@ -44,6 +46,9 @@ public:
 };
 
 void VM_SetDebugger(IVMDebugger* debugger);
+// The string table of the debugger's program being run (push.ds reads it); null for none.
+void VM_SetDebugStrings(const std::vector<std::string>* strings);
+const std::vector<std::string>* VM_DebugStrings();
 IVMDebugger* VM_Debugger();
 
 void VM_BreakpointSet(uint8_t* address, int32_t conditionLength, const uint8_t* condition);

@@ -225,8 +225,23 @@ const std::string& VM_LastError() { return g_vm.lastError; }
 VMState* VM_CurrentState() { return g_vm.current; }
 uint64_t VM_InstructionCount() { return g_vm.instructions; }
 
+namespace {
+void ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstance* other, ScriptValue* result,
+                   int32_t argc, ScriptValue* arguments, std::vector<ScriptValue>* borrowedLocals);
+}  // namespace
+
 void VM_ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstance* other, ScriptValue* result,
                       int32_t argc, ScriptValue* arguments) {
+    ExecuteBuffer(buffer, name, self, other, result, argc, arguments, nullptr);
+}
+
+void VM_ExecuteWatch(VMBuffer* buffer, VMState* paused, CInstance* self, CInstance* other, ScriptValue* result) {
+    ExecuteBuffer(buffer, "watch", self, other, result, 0, nullptr, paused ? &paused->locals : nullptr);
+}
+
+namespace {
+void ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstance* other, ScriptValue* result,
+                   int32_t argc, ScriptValue* arguments, std::vector<ScriptValue>* borrowedLocals) {
     if (!buffer) return;
     if (VM_TraceMode()) Console_Main().Output("script = %s\n", name ? name : "");
     VMState state;
@@ -239,6 +254,11 @@ void VM_ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInst
     state.codeLength = buffer->length;
     state.name = name ? name : "";
     state.locals.assign(size_t(buffer->locals > 0 ? buffer->locals : 0), ScriptValue{{0}, 0, VALUE_UNSET});
+    if (borrowedLocals) {
+        // A watch reads and writes the locals of the run it is paused in.
+        if (borrowedLocals->size() < state.locals.size()) borrowedLocals->resize(state.locals.size(), state.locals[0]);
+        state.locals.swap(*borrowedLocals);
+    }
 
     ScriptValue* savedArguments = nullptr;
     const int32_t savedCount = Script_GetArguments(&savedArguments);
@@ -259,11 +279,13 @@ void VM_ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInst
     g_vm.current = state.outer;
     if (state.outer) state.outer->inner = nullptr;
     Script_SetArguments(savedArguments, savedCount);
+    if (borrowedLocals) state.locals.swap(*borrowedLocals);
     for (ScriptValue& v : state.locals) Value_Free(&v);
     for (VMEnvironment& env : state.environments) (void)env;
     MemoryManager_Free(state.block);
     MemoryManager_Free(state.tags);
 }
+}  // namespace
 
 void VM_ExecuteScript(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t argc,
                       ScriptValue* arguments) {
@@ -284,8 +306,11 @@ void RunRecord(CCode* code, CInstance* self, CInstance* other, ScriptValue* resu
 }
 }  // namespace
 
+void VM_InstallScriptObjectHooks();
+
 void VM_Init() {
     Code_SetBytecodeRunner(RunRecord);
+    VM_InstallScriptObjectHooks();
     VM_BreakpointClearAll();
     g_vm.instructions = 0;
 }
@@ -294,5 +319,6 @@ void VM_Reset() {
     g_vm = Globals{};
     VM_BreakpointClearAll();
     VM_SetDebugger(nullptr);
+    VM_SetDebugStrings(nullptr);
     Code_SetBytecodeRunner(RunRecord);
 }

@@ -75,6 +75,9 @@ void VM_ExecuteScript(CCode* code, CInstance* self, CInstance* other, ScriptValu
 void VM_ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstance* other, ScriptValue* result,
                       int32_t argc, ScriptValue* arguments);
 
+// Runs a debugger's watch program: with a paused run, on that run's locals.
+void VM_ExecuteWatch(VMBuffer* buffer, VMState* paused, CInstance* self, CInstance* other, ScriptValue* result);
+
 // The interpreter's runtime error. While errors are caught (the debugger evaluates, or a test
 // asks), the run ends quietly after the current instruction; otherwise the error is fatal.
 void VM_Error(VMState* state, const char* format, ...) __attribute__((format(printf, 2, 3)));

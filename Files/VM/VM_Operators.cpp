@@ -307,7 +307,15 @@ bool Bitwise(uint32_t slot, uint32_t word, const Operand& a, const Operand& b, R
 
 }  // namespace
 
+// The object-runtime rules (VM_ObjectRules.cpp): true when the word's mode selects them and the
+// instruction is done.
+bool VM_ObjectOperator(VMState* state, uint32_t word);
+bool VM_ObjectUnary(VMState* state, uint32_t word);
+bool VM_ObjectSet(VMState* state, uint32_t word);
+bool VM_ObjectConv(VMState* state, uint32_t word);
+
 void VM_DoOperator(VMState* state, uint32_t word, const uint8_t*) {
+    if (VM_ObjectOperator(state, word)) return;
     const uint32_t slot = (word >> 24) & 0x1F;
     Operand right, left;
     if (!PopOperand(state, VM_Type1(word), &right)) return;
@@ -335,6 +343,7 @@ void VM_DoOperator(VMState* state, uint32_t word, const uint8_t*) {
 }
 
 void VM_DoNeg(VMState* state, uint32_t word, const uint8_t*) {
+    if (VM_ObjectUnary(state, word)) return;
     const uint32_t type = VM_Type1(word);
     if (type > 6 || !VM_CanPop(state, VM_StackSlotSize(type), "DoNeg")) return;
     Operand op;
@@ -362,6 +371,7 @@ void VM_DoNeg(VMState* state, uint32_t word, const uint8_t*) {
 }
 
 void VM_DoNot(VMState* state, uint32_t word, const uint8_t*) {
+    if (VM_ObjectUnary(state, word)) return;
     const uint32_t type = VM_Type1(word);
     const int32_t size = VM_StackSlotSize(type);
     if (type > 6 || !VM_CanPop(state, size, "DoNot")) return;
@@ -382,6 +392,7 @@ void VM_DoNot(VMState* state, uint32_t word, const uint8_t*) {
 }
 
 void VM_DoConv(VMState* state, uint32_t word, const uint8_t*) {
+    if (VM_ObjectConv(state, word)) return;
     const uint32_t from = VM_Type1(word), to = VM_Type2(word);
     const int32_t size = VM_StackSlotSize(from);
     if (from > 6 || to > 6 || !VM_CanPop(state, size, "DoConv")) {
@@ -475,6 +486,7 @@ void VM_DoConv(VMState* state, uint32_t word, const uint8_t*) {
 }
 
 void VM_DoSet(VMState* state, uint32_t word, const uint8_t*) {
+    if (VM_ObjectSet(state, word)) return;
     const uint32_t code = (word >> 8) & 0xF;
     Operand right, left;
     if (!PopOperand(state, VM_Type1(word), &right)) return;

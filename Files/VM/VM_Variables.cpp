@@ -8,6 +8,7 @@
 #include "Files/Debug/Debug_ObjectName.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Variable/Variable_Access.h"
+#include "Files/VM/VM_Debug.h"
 #include "Files/VM/VM_Internal.h"
 
 namespace {
@@ -68,6 +69,13 @@ void ReportOutOfRange(VMState* state, const char* which, int32_t scope, int32_t 
 
 }  // namespace
 
+// The member scopes of the object runtime (VM_ObjectRules.cpp).
+bool VM_TakeMemberOperands(VMState* state, int32_t scope, ScriptValue* object, ScriptValue* key);
+void VM_ReadMember(int32_t scope, const char* name, int32_t id, int32_t index, const ScriptValue& objectValue,
+                   const ScriptValue& key, ScriptValue* result);
+void VM_WriteMember(VMState* state, int32_t scope, const char* name, int32_t id, const ScriptValue& objectValue,
+                    const ScriptValue& key, ScriptValue* value, bool isDelete);
+
 void VM_DoPush(VMState* state, uint32_t word, const uint8_t* operand) {
     switch (VM_Type1(word)) {
         case 0:
@@ -88,6 +96,15 @@ void VM_DoPush(VMState* state, uint32_t word, const uint8_t* operand) {
             VM_Push(state, valid && text ? SharedString_New(text) : static_cast<SharedString*>(nullptr));
             return;
         }
+        case 7: {
+            // An entry of the debugger's string table; an index outside it pushes no text.
+            int32_t index = 0;
+            memcpy(&index, operand, 4);
+            const std::vector<std::string>* strings = VM_DebugStrings();
+            const bool inside = strings && index >= 0 && size_t(index) < strings->size();
+            VM_Push(state, inside ? SharedString_New((*strings)[size_t(index)].c_str()) : static_cast<SharedString*>(nullptr));
+            return;
+        }
         case 15:
             VM_Push(state, int32_t(int16_t(word & 0xFFFF)));
             return;
@@ -98,6 +115,16 @@ void VM_DoPush(VMState* state, uint32_t word, const uint8_t* operand) {
     }
     Reference ref{};
     if (!TakeReference(state, word, operand, &ref)) return;
+    if (ref.scope == -9 || ref.scope == -10) {
+        ScriptValue object, key;
+        ScriptValue result{{0}, 0, VALUE_UNSET};
+        if (VM_TakeMemberOperands(state, ref.scope, &object, &key))
+            VM_ReadMember(ref.scope, NameOf(state, ref.scope, ref.id), ref.id, ref.index, object, key, &result);
+        Value_Free(&object);
+        Value_Free(&key);
+        VM_PushValue(state, result);
+        return;
+    }
     ScriptValue result{{0}, 0, VALUE_UNSET};
     Variable_SetInstanceNotFound(false);
     Array_ClearFailedIndex();
@@ -248,16 +275,30 @@ void VM_DoPop(VMState* state, uint32_t word, const uint8_t* operand) {
         return true;
     };
     ScriptValue value{{0}, 0, VALUE_UNSET};
+    ScriptValue object{{0}, 0, VALUE_UNDEFINED}, key{{0}, 0, VALUE_UNDEFINED};
     Reference ref{};
     if (from == 2) {
-        if (!takeValue(&value) || !TakeReference(state, word, operand, &ref)) {
+        if (!takeValue(&value) || !TakeReference(state, word, operand, &ref) ||
+            !VM_TakeMemberOperands(state, ref.scope, &object, &key)) {
             Value_Free(&value);
+            Value_Free(&object);
+            Value_Free(&key);
             return;
         }
-    } else if (!TakeReference(state, word, operand, &ref) || !takeValue(&value)) {
+    } else if (!TakeReference(state, word, operand, &ref) ||
+               !VM_TakeMemberOperands(state, ref.scope, &object, &key) || !takeValue(&value)) {
+        Value_Free(&object);
+        Value_Free(&key);
         return;
     }
     const bool isDelete = from == 5 && to == 8;
+    if (ref.scope == -9 || ref.scope == -10) {
+        VM_WriteMember(state, ref.scope, NameOf(state, ref.scope, ref.id), ref.id, object, key, &value, isDelete);
+        Value_Free(&value);
+        Value_Free(&object);
+        Value_Free(&key);
+        return;
+    }
     if (!ref.keepDeletable) value.flags &= ~kValueConfigurable;
     Array_ClearFailedIndex();
     bool ok = true;

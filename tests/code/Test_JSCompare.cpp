@@ -33,6 +33,9 @@ ScriptValue AnObject() {
     return v;
 }
 
+// Throws without a try block end in the fatal "no handler" report, which the fixture catches.
+using ScriptCompareThrow = ScriptErrorTest;
+
 }  // namespace
 
 TEST(ScriptCompare, LessThan) {
@@ -64,7 +67,7 @@ TEST(ScriptCompare, LessThan) {
     for (ScriptValue* v : {&a, &ab, &empty, &B, &ten, &euro, &clef}) Value_Free(v);
 }
 
-TEST(ScriptCompare, LessThanOfUnconvertibleObjectThrows) {
+TEST_F(ScriptCompareThrow, LessThanOfUnconvertibleObject) {
     Header_SetInfoFlags(kHeaderFlagScriptObjects);
     ScriptValue object = AnObject();
     ScriptValue one = Real(1);
@@ -118,7 +121,7 @@ TEST(ScriptCompare, Equals) {
     Value_Free(&x);
 }
 
-TEST(ScriptCompare, EqualsOfUnconvertibleObjectNamesTheSide) {
+TEST_F(ScriptCompareThrow, EqualsOfUnconvertibleObjectNamesTheSide) {
     Header_SetInfoFlags(kHeaderFlagScriptObjects);
     ScriptValue object = AnObject();
     ScriptValue text = String("[object Object]");

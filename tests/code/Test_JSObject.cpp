@@ -12,49 +12,19 @@
 #include "Files/Javascript/JS_Object.h"
 #include "Files/Room/Room_Collector.h"
 #include "tests/code/Code_TestSupport.h"
+#include "tests/code/JS_TestSupport.h"
 
 using namespace test;
+using jstest::ObjectValue;
+using jstest::WithFlags;
+using jstest::kAll;
 
 namespace {
 
-constexpr uint32_t kAll = kValueEnumerable | kValueConfigurable | kValueWritable;
 
-// Objects with the runtime switched on; the instance names "slot0", "slot1" (reserved) and "x"
-// give slot 2 to "x", every other name lives in the member table.
-class ScriptObjectTest : public ScriptErrorTest {
+// Objects with the runtime switched on (the shared runtime fixture: "x" lives in slot 2).
+class ScriptObjectTest : public jstest::JSRuntimeTest {
 protected:
-    void SetUp() override {
-        Header_SetInfoFlags(kHeaderFlagScriptObjects);
-        Code_Variable_Init(0, 3, 0);
-        Code_Variable_Bind("slot0", kVariableKindInstance, 0);
-        Code_Variable_Bind("slot1", kVariableKindInstance, 1);
-        Code_Variable_Bind("x", kVariableKindInstance, 2);
-    }
-    void TearDown() override { Code_Variable_Free(); }
-
-    static TZObjectBase* NewObject() {
-        ScriptValue v = Undefined();
-        JS_NewPlainObject(&v, nullptr, nullptr, 0, nullptr);
-        return v.obj;
-    }
-    static ScriptValue ObjectValue(TZObjectBase* o) {
-        ScriptValue v = OfKind(VALUE_OBJECT);
-        v.obj = o;
-        return v;
-    }
-    static ScriptValue WithFlags(ScriptValue v, uint32_t flags) {
-        v.flags = flags;
-        return v;
-    }
-    static void Define(TZObjectBase* o, const char* name, ScriptValue v, uint32_t flags) {
-        ScriptValue d = WithFlags(v, flags);
-        ASSERT_EQ(JS_Object_DefineOwnProperty(o, name, &d, false), kDefineDone) << name;
-    }
-    static ScriptValue Get(TZObjectBase* o, const char* name) {
-        ScriptValue out = Undefined();
-        JS_Object_Get(o, &out, name);
-        return out;
-    }
     // A function object whose [[Call_Cpp]] is routine.
     static TZObjectBase* NewCppFunction(BuiltinFunctionPtr routine) {
         TZObjectBase* f = NewObject();

@@ -14,7 +14,10 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Main.h"
+#include "Files/Code/Code_Object.h"
 #include "Files/Code/Code_Pending.h"
+#include "Files/Code/Code_Variable.h"
+#include "Files/Javascript/JS_Object.h"
 #include "Files/Support/Support_Paths.h"
 #include "Files/Runner/Runner_StartUp.h"
 #include "Win32/Win32_Main.h"
@@ -74,14 +77,28 @@ inline ScriptValue* PrintSlots(CInstance*, CInstance*, ScriptValue* result, int3
     return result;
 }
 
+// What the script object runtime left on the global object, and whether its helpers exist.
+inline ScriptValue* ScriptObjectProbe(CInstance*, CInstance*, ScriptValue* result, int32_t, ScriptValue**) {
+    TZObjectBase* global = Code_GlobalObject();
+    const bool table = global && global->variables;
+    int32_t id = -1;
+    printf("script objects: member table %s, Object %s, resource %s, @@typeof@@ %s\n", table ? "yes" : "no",
+           table && JS_FindOwnCell(global, "Object") ? "yes" : "no",
+           table && JS_FindOwnCell(global, "resource") ? "yes" : "no",
+           Code_Function_Find("@@typeof@@", &id) ? "registered" : "missing");
+    fflush(stdout);
+    return result;
+}
+
 // Code 0 prints that it ran, 1 prints the save folder, 2 ends the game, 3 asks once for a
-// relaunch, 4 prints the bound slots.
+// relaunch, 4 prints the bound slots, 5 what the script object runtime set up.
 inline const CodeEntry kCodeTable[] = {
     {"qvl_GlobalScript_init", GlobalInit},
     {"qvl_GlobalScript_save_folder", SaveFolderProbe},
     {"qvl_GlobalScript_end", EndGame},
     {"qvl_GlobalScript_relaunch", RequestRelaunch},
     {"qvl_GlobalScript_slots", PrintSlots},
+    {"qvl_GlobalScript_script_objects", ScriptObjectProbe},
 };
 
 // The data the module embeds (none while empty).

@@ -146,7 +146,7 @@ TEST(StartUp, MalformedFilesFailToLoadWithAClearLine) {
          },
          "Corrupt game data in OPTN: a constant's text points outside the file"},
         {"global code outside the code table", [](Writer::CGameDataWriter& f) { f.GlobalCode() = {0, 7}; },
-         "Corrupt game data in GLOB: global code 1 names code 7 of 5"},
+         "Corrupt game data in GLOB: global code 1 names code 7 of 6"},
         {"language counts too large",
          [](Writer::CGameDataWriter& f) {
              f.AddCustomChunk("LANG", [](Writer::CChunkWriter& w) {
@@ -318,6 +318,27 @@ TEST(StartUp, TheSaveFolderIsUnderTheXdgFoldersAndLogged) {
     EXPECT_EQ(a.child.out, "save folder: " + dir.File("data") + "/skarrow_save/\n");
     EXPECT_NE(a.debug.find("SavePrePend = " + dir.File("data") + "/skarrow_save/\n"), std::string::npos) << a.debug;
     EXPECT_EQ(b.child.out, "save folder: " + dir.File("config") + "/skarrow_save/\n");
+}
+
+TEST(StartUp, TheHeaderBitSetsUpTheScriptObjectRuntime) {
+    TempDir dir;
+    const struct {
+        uint32_t infoFlags;
+        const char* line;
+    } cases[] = {
+        {0x8000, "script objects: member table yes, Object yes, resource yes, @@typeof@@ registered\n"},
+        {0x08AB, "script objects: member table no, Object no, resource no, @@typeof@@ registered\n"},
+    };
+    for (const auto& c : cases) {
+        Writer::CGameDataWriter file;
+        file.Header().projectName = "script_objects";
+        file.Header().infoFlags = c.infoFlags;
+        file.GlobalCode() = {5};
+        const std::string game = WriteGame(dir, file);
+        auto run = RunRunner(dir, {"-game", game});
+        ASSERT_TRUE(run.child.Exited());
+        EXPECT_EQ(run.child.out, c.line) << c.infoFlags;
+    }
 }
 
 TEST(StartUp, EachLaunchCycleReadsAFreshCopyOfTheData) {

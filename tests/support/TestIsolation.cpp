@@ -24,6 +24,9 @@
 #include "Files/Code/Code_Main.h"
 #include "Files/Code/Code_Object.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Files/Debug/Debug_EventTags.h"
+#include "Files/Debug/Debug_Profiler.h"
+#include "Files/Debugger/Debugger_Link.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Function/Function_Action.h"
 #include "Files/Function/Function_Dialogs.h"
@@ -33,9 +36,12 @@
 #include "Files/Function/Tazu_Functions.h"
 #include "Files/Graphics/Graphics_DebugOverlay.h"
 #include "Files/Function/Function_Sound.h"
+#include "Files/Javascript/JS_Call.h"
 #include "Files/Javascript/JS_Date.h"
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Javascript/JS_Object.h"
+#include "Files/Javascript/JS_Runtime.h"
+#include "Files/Javascript/JS_String.h"
 #include "Files/Sound/Sound_Legacy.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Sound_Main.h"
@@ -110,7 +116,10 @@ void ResetGlobalState() {
     Game_SetNewFormat(false);
     Error_Reset();
     Script_ResetErrorState();
+    Debug_ResetLink();
     VM_Reset();
+    Profiler_Reset();
+    Debug_ResetEventTags();
     Value_SetEpsilon(1e-10);
     Date_SetUseLocalTime(true);
     CameraManager_Free();
@@ -119,6 +128,9 @@ void ResetGlobalState() {
     Header_Reset();
     JS_Object_Reset();
     JS_Exception_Reset();
+    JS_Call_Reset();
+    JS_String_Reset();
+    JS_Runtime_Reset();
     Date_Reset();
     Timer_Reset();
     IO_Reset();

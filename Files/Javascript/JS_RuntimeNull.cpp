@@ -1,3 +1,0 @@
-#include "Files/Javascript/JS_Runtime.h"
-
-void JS_Runtime_SetUp() {}

@@ -1,0 +1,120 @@
+// The interpreter's object modes: value operators, comparisons 7 to 15 and conversions through
+// the script object runtime's rules.
+#include <string>
+
+#include "Files/Code/Code_Header.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Variable.h"
+#include "Files/Javascript/JS_Convert.h"
+#include "Files/Javascript/JS_Runtime.h"
+#include "tests/vm/VM_TestSupport.h"
+
+namespace {
+
+class VMObjectRules : public ::testing::Test {
+protected:
+    void SetUp() override { Header_SetInfoFlags(kHeaderFlagScriptObjects); }
+    VMWorld world;
+};
+
+// A program fragment pushing the number n as a string value, and a plain number value.
+std::string Text(int n) { return "push.i " + std::to_string(n) + "\nconv.i.s\nconv.s.v\n"; }
+std::string Num(double d) { return "push.d " + std::to_string(d) + "\nconv.d.v\n"; }
+
+}  // namespace
+
+TEST_F(VMObjectRules, OperatorModes) {
+    const struct {
+        std::string program;
+        uint32_t kind;
+        std::string shown;
+    } cases[] = {
+        {Text(1) + Num(2) + "add.v.v imm=0x100", VALUE_STRING, "12"},
+        {Num(1) + Text(2) + "add.v.v imm=0x100", VALUE_STRING, "12"},
+        {Num(1) + "push.b 1\nconv.b.v\nadd.v.v imm=0x100", VALUE_REAL, "2"},
+        {Text(1) + Num(2) + "add.v.v imm=0x200", VALUE_REAL, "3"},
+        {Text(5) + Num(2) + "sub.v.v imm=0x100", VALUE_REAL, "3"},
+        {Text(5) + Num(2) + "mul.v.v imm=0x100", VALUE_REAL, "10"},
+        {Text(5) + Num(2) + "div.v.v imm=0x100", VALUE_REAL, "2.5"},
+        {Num(-7) + Text(3) + "mod.v.v imm=0x100", VALUE_REAL, "-1"},
+        {Text(6) + Num(3) + "and.v.v imm=0x100", VALUE_REAL, "2"},
+        {Text(6) + Num(3) + "or.v.v imm=0x100", VALUE_REAL, "7"},
+        {Text(6) + Num(3) + "xor.v.v imm=0x100", VALUE_REAL, "5"},
+        {Num(1) + Text(33) + "shl.v.v imm=0x100", VALUE_REAL, "2"},
+        {Num(-16) + Num(2) + "shr.v.v imm=0x100", VALUE_REAL, "-4"},
+        {Num(-1) + Num(28) + "shr.v.v imm=0x8100", VALUE_REAL, "15"},
+        {Text(3) + "neg.v imm=0x100", VALUE_REAL, "-3"},
+        {Text(3) + "neg.v imm=0x200", VALUE_REAL, "3"},
+        {Text(5) + "not.v imm=0x200", VALUE_REAL, "-6"},
+        {Text(0) + "not.v imm=0x100\nconv.b.v", VALUE_BOOL, "false"},  // "0" is a true text
+    };
+    for (const auto& c : cases) {
+        ScriptValue v = world.Run(c.program);
+        EXPECT_EQ(Value_Kind(&v), c.kind) << c.program;
+        ScriptValue text = {};
+        Value_MakeUndefined(&text);
+        JS_ToString(&text, &v);
+        EXPECT_EQ(test::Text(text), c.shown) << c.program;
+        Value_Free(&text);
+        Value_Free(&v);
+        EXPECT_EQ(VM_LastError(), "") << c.program;
+    }
+}
+
+TEST_F(VMObjectRules, ComparisonsAndConversions) {
+    const struct {
+        std::string program;
+        bool truth;
+    } cases[] = {
+        {Text(1) + Text(2) + "set.v.v 7", true},    // "1" < "2"
+        {Num(2) + Text(10) + "set.v.v 7", true},    // 2 < 10 as numbers
+        {Text(2) + Text(10) + "set.v.v 7", false},  // "2" < "10" as texts
+        {Num(2) + Num(1) + "set.v.v 8", true},      // >
+        {Num(2) + Num(2) + "set.v.v 9", true},      // <=
+        {Num(1) + Num(2) + "set.v.v 10", false},    // >=
+        {Text(1) + Num(1) + "set.v.v 12", true},    // "1" == 1
+        {Text(1) + Num(1) + "set.v.v 13", false},   // "1" != 1
+        {Text(1) + Num(1) + "set.v.v 14", false},   // "1" === 1
+        {Num(1) + Num(1) + "set.v.v 14", true},
+        {Text(1) + Num(1) + "set.v.v 15", true},    // "1" !== 1
+        {"push.i 1\npush.i 1\nset.i.i 14", false},  // int32 values are never strictly equal
+        {Text(0) + "conv.v.b imm=0x100", true},     // ToBoolean("0")
+        {"push.d 0\nconv.d.b imm=0x100", false},
+    };
+    for (const auto& c : cases) {
+        ScriptValue v = world.Run(c.program + "\nconv.b.v");
+        EXPECT_EQ(Value_Kind(&v), uint32_t(VALUE_BOOL)) << c.program;
+        EXPECT_EQ(v.real != 0, c.truth) << c.program;
+        EXPECT_EQ(VM_LastError(), "") << c.program;
+    }
+    ScriptValue n = world.Run(Text(12) + "conv.v.d imm=0x200");  // a number value
+    EXPECT_EQ(n.real, 12);
+}
+
+TEST_F(VMObjectRules, MemberScopesReadAndWriteObjects) {
+    Code_Function_Clear();
+    JS_RegisterHelperBuiltins();
+    int32_t newObject = -1;
+    ASSERT_TRUE(Code_Function_Find("@@NewObject@@", &newObject));
+    // Member names come from the instance-variable names of their ids.
+    Code_Variable_Bind("color", kVariableKindInstance, 60);
+    Code_Variable_Bind("length", kVariableKindInstance, 61);
+    const int32_t color = kVariableIdGameBase + 60, length = kVariableIdGameBase + 61;
+    const std::string make = "call.i " + std::to_string(newObject) + " 0\npop.v.v local 100001\n";
+    // o.color = 5; then o.color
+    ScriptValue v = world.Run(make + Num(5) + "pushloc 100001\npop.v.v -9 " + std::to_string(color) +
+                              "\npushloc 100001\npush.v -9 " + std::to_string(color));
+    EXPECT_EQ(VM_LastError(), "");
+    ASSERT_EQ(Value_Kind(&v), uint32_t(VALUE_REAL));
+    EXPECT_EQ(v.real, 5);
+    // o["3"] = 7; then o["3"], and a member never written reads undefined.
+    v = world.Run(make + Num(7) + Text(3) + "pushloc 100001\npop.v.v -10 0\n" + Text(3) +
+                  "pushloc 100001\npush.v -10 0");
+    EXPECT_EQ(VM_LastError(), "");
+    EXPECT_EQ(v.real, 7);
+    v = world.Run(make + "pushloc 100001\npush.v -9 " + std::to_string(color));
+    EXPECT_EQ(Value_Kind(&v), uint32_t(VALUE_UNDEFINED));
+    // A member of a string reads through its String object.
+    v = world.Run(Text(123) + "push.v -9 " + std::to_string(length));
+    EXPECT_EQ(v.real, 3);
+}
