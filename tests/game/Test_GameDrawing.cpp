@@ -37,6 +37,23 @@ protected:
         Start();
         Frames(1);
     }
+    // fnt_Hint as blocks: every glyph a 16 x 32 cell filled but for its last column and its top
+    // and bottom rows, so that the passes of a text's shadow overlap on whole blocks.
+    void BlockHintFont() {
+        constexpr int32_t kWidth = 16, kHeight = 32;
+        std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4, 0);
+        for (int32_t y = 1; y < kHeight - 1; ++y)
+            for (int32_t x = 0; x < kWidth - 1; ++x)
+                for (int32_t c = 0; c < 4; ++c) rgba[(size_t(y) * kWidth + size_t(x)) * 4 + size_t(c)] = 255;
+        Writer::Font& font = file.Fonts()[game::fnt_Hint];
+        font.entry = file.AddEntry(int16_t(file.AddTexturePng(kWidth, kHeight, rgba)), 0, 0, kWidth, kHeight);
+        for (Writer::FontGlyph& g : font.glyphs) {
+            g.x = g.y = 0;
+            g.width = g.advance = kWidth;
+            g.height = kHeight;
+            g.xOffset = 0;
+        }
+    }
     // The script drawn over a cleared window.
     template <class... A>
     void Draw(uint32_t clear, CInstance* self, CodeFunction script, const A&... a) {
@@ -105,9 +122,10 @@ TEST_F(GameDrawing, OffsetShadowByQuality) {
     EXPECT_EQ(errors.Take(), "");
 }
 
-// One glyph of fnt_Hint, a 15 x 30 block from (100, 100): at (115, 130) the passes at +5, +4,
+// One glyph of fnt_Hint made a block, 15 x 30 from (100, 100): at (115, 130) the passes at +5, +4,
 // +2 and +1 meet, black at 0.5 and 0.75, then the three-quarter and the half mixes at 0.75.
 TEST_F(GameDrawing, TextShadowBlendsTowardsItsShadow) {
+    BlockHintFont();
     StartDrawn(16777215);
     fntest::Call("draw_set_font", game::fnt_Hint);
     fntest::Call("draw_set_halign", 0.0);
