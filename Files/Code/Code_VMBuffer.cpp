@@ -59,7 +59,7 @@ int32_t OperandNeeded(uint32_t word) {
     const uint32_t type = (word >> 16) & 0xF;
     switch ((word >> 24) & 0x1F) {
         case 0x00:  // push: a constant of the type, a string index or a variable reference
-            return type == 0 || type == 3 ? 8 : (type <= 6 ? 4 : 0);
+            return type == 0 || type == 3 ? 8 : (type <= 7 ? 4 : 0);
         case 0x01:  // pushloc, pushglb, pushbltn
         case 0x02:
         case 0x03:

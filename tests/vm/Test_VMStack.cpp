@@ -107,6 +107,7 @@ TEST_F(VMStack, MalformedCodeIsRefusedOrReported) {
         {"word 0xC0000000", "the instruction at offset 0 runs past the end of the code"},
         // Instructions whose operand flag is off but whose work reads one.
         {"word 0x80000000", "the instruction at offset 0 lacks its operand"},
+        {"word 0x80070000", "the instruction at offset 0 lacks its operand"},
         {"word 0x99020000", "the instruction at offset 0 lacks its operand"},
         {"word 0x05520000", "the instruction at offset 0 lacks its operand"},
     };
