@@ -1,6 +1,8 @@
 #include "tools/game_data/GameDataBuild.h"
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "Game/Tables/Table_ObjectIds.h"
 #include "tools/game_data/GameFonts.h"
@@ -8,9 +10,16 @@
 
 void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art) {
     // Each image is a page of its own with one entry over the whole page.
+    // Frames alike in size and pixels share one page, so that the many large car frames cost one
+    // image each while their art is the same.
+    std::map<std::pair<std::pair<int32_t, int32_t>, std::vector<uint8_t>>, int32_t> made;
     auto addImage = [&](int32_t width, int32_t height, const std::vector<uint8_t>& rgba) {
+        auto key = std::make_pair(std::make_pair(width, height), rgba);
+        if (auto found = made.find(key); found != made.end()) return found->second;
         const int32_t page = file.AddTexturePng(width, height, rgba);
-        return file.AddEntry(int16_t(page), 0, 0, int16_t(width), int16_t(height));
+        const int32_t entry = file.AddEntry(int16_t(page), 0, 0, int16_t(width), int16_t(height));
+        made.emplace(std::move(key), entry);
+        return entry;
     };
     const int32_t placeholder = art ? addImage(1, 1, {128, 128, 128, 255}) : -1;
     int32_t next = 0;
@@ -25,10 +34,10 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art) {
         sprite.height = s.height;
         sprite.xOrigin = s.xOrigin;
         sprite.yOrigin = s.yOrigin;
-        sprite.bboxLeft = 0;
-        sprite.bboxTop = 0;
-        sprite.bboxRight = s.width - 1;
-        sprite.bboxBottom = s.height - 1;
+        sprite.bboxLeft = s.bboxLeft >= 0 ? s.bboxLeft : 0;
+        sprite.bboxTop = s.bboxTop >= 0 ? s.bboxTop : 0;
+        sprite.bboxRight = s.bboxRight >= 0 ? s.bboxRight : s.width - 1;
+        sprite.bboxBottom = s.bboxBottom >= 0 ? s.bboxBottom : s.height - 1;
         sprite.bboxMode = 1;
         sprite.precise = 0;
         for (int f = 0; f < s.frames; ++f) sprite.frames.push_back(art ? addImage(s.width, s.height, art(s, f)) : -1);
