@@ -14,6 +14,7 @@ protected:
     // Paint set 1: quarter n (0 to 3) red 40 (n + 1), green 50 a frame; the door a 20 px square
     // about the origin; the mask's frame 1 (the wreck) yellow; the banner white.
     static std::vector<uint8_t> Art(const game::SpriteRecord& s, int frame) {
+        if (s.index >= 1000 && s.index != 1183) return {};  // other paints: never drawn here
         std::vector<uint8_t> px(size_t(s.width) * size_t(s.height) * 4, 0);
         for (int y = 0; y < s.height; ++y)
             for (int x = 0; x < s.width; ++x) {

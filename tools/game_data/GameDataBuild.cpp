@@ -21,6 +21,7 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art) {
         made.emplace(std::move(key), entry);
         return entry;
     };
+    std::map<std::pair<int32_t, int32_t>, int32_t> solid;
     const int32_t placeholder = art ? addImage(1, 1, {128, 128, 128, 255}) : -1;
     int32_t next = 0;
     for (int32_t i = 0; i < game::kSpriteCount; ++i) {
@@ -40,7 +41,24 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art) {
         sprite.bboxBottom = s.bboxBottom >= 0 ? s.bboxBottom : s.height - 1;
         sprite.bboxMode = 1;
         sprite.precise = 0;
-        for (int f = 0; f < s.frames; ++f) sprite.frames.push_back(art ? addImage(s.width, s.height, art(s, f)) : -1);
+        for (int f = 0; f < s.frames; ++f) {
+            if (!art) {
+                sprite.frames.push_back(-1);
+                continue;
+            }
+            std::vector<uint8_t> rgba = art(s, f);
+            if (rgba.empty()) {
+                const auto size = std::make_pair(s.width, s.height);
+                auto found = solid.find(size);
+                if (found == solid.end())
+                    found = solid.emplace(size, addImage(s.width, s.height,
+                                                         std::vector<uint8_t>(size_t(s.width) * size_t(s.height) * 4, 255)))
+                                .first;
+                sprite.frames.push_back(found->second);
+            } else {
+                sprite.frames.push_back(addImage(s.width, s.height, rgba));
+            }
+        }
         ++next;
     }
 }

@@ -10,6 +10,8 @@
 
 // Every sprite of the table at its index, a one-pixel placeholder between them; art draws frame
 // n of a sprite as RGBA rows (null: sprites without images, for tests that draw nothing).
+// A frame's pixels (RGBA, the sprite's size); an empty result stands for a solid white frame, which
+// costs one image for each size however many frames use it.
 using FrameArt = std::vector<uint8_t> (*)(const game::SpriteRecord& sprite, int frame);
 void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art);
 // Every background of the table at its index, a placeholder between them: the colour curves of
