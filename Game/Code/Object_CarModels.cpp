@@ -23,7 +23,6 @@ void CarPaint(Scope& s, const Paint& p) {
 }  // namespace
 
 void CarModel_Create(Scope& s, const CarModel& m) {
-    Instance global = Global();
     Instance self = s.self;
     // 1.
     physics_mass_properties(s, self[b::phy_mass], m.centreX, 0, self[b::phy_inertia]);
@@ -38,12 +37,7 @@ void CarModel_Create(Scope& s, const CarModel& m) {
     // 3.
     self[v::Spawn] = m.spawn;
     // 4.
-    self[v::Damage] = 0;
-    self[v::DamageReady] = 1;
-    self[v::Door] = 0;
-    self[v::Driving] = 0;
-    self[v::Brake] = 0;
-    self[v::Handbrake] = 0;
+    Car_ClearState(s);
     // 5.
     self[v::AD] = self[b::phy_angular_damping];
     // 6.
@@ -54,20 +48,9 @@ void CarModel_Create(Scope& s, const CarModel& m) {
     self[v::Turn] = m.turn;
     self[v::MaxDamage] = m.maxDamage;
     // 8.
-    self[v::PDISE] = point_distance(s, self[b::sprite_xoffset], self[b::sprite_yoffset], m.doorX, m.doorY);
-    self[v::PDIRE] = point_direction(s, self[b::sprite_xoffset], self[b::sprite_yoffset], m.doorX, m.doorY);
+    Car_DoorOffset(s, m.doorX, m.doorY);
     // 9.
-    self[v::Destroyed] = 0;
-    self[b::direction] = self[b::image_angle];
-    self[b::phy_rotation] = -self[b::direction].Get();
-    self[v::p1d] = 0;
-    self[v::p2d] = 0;
-    self[v::p3d] = 0;
-    self[v::p4d] = 0;
-    self[v::Depth] = self[b::depth];
-    self[v::Height] = 20;
-    self[v::Shadow] = 3;
-    self[v::ShadowOffset] = -15;
+    Car_PlaceBody(s);
     // 10.
     self[v::Target] = noone;
     self[v::PrevTarget] = noone;
@@ -78,18 +61,9 @@ void CarModel_Create(Scope& s, const CarModel& m) {
     // 11.
     mp_potential_settings(s, 360, 20, 5, 0);
     // 12. The lights at the edges of the chosen paint's mask.
-    const Value xo = self[b::sprite_xoffset], yo = self[b::sprite_yoffset];
-    self[v::CLDIS] = point_distance(s, xo, yo, sprite_get_bbox_right(s, self[b::sprite_index]), yo);
-    self[v::CLDIR] = point_direction(s, xo, yo, sprite_get_bbox_right(s, self[b::sprite_index]), yo);
-    self[v::CLDIS2] = point_distance(s, xo, yo, sprite_get_bbox_left(s, self[b::sprite_index]), yo);
-    self[v::CLDIR2] = point_direction(s, xo, yo, sprite_get_bbox_left(s, self[b::sprite_index]), yo);
+    Car_LightOffsets(s);
     // 13.
-    self[v::CarLights] = instance_create(s, self[b::x], self[b::y], obj::obj_CarLight);
-    SetOn(self[v::CarLights], v::Parent2, self[b::id]);
-    if (global[g::Gfx] == 1) {
-        self[v::CarLights2] = instance_create(s, self[b::x], self[b::y], obj::obj_CarLight2);
-        SetOn(self[v::CarLights2], v::Parent2, self[b::id]);
-    }
+    Car_MakeLights(s);
     if (m.police) {
         self[v::PoliceLight] = instance_create(s, self[b::x], self[b::y], obj::obj_PoliceLight);
         SetOn(self[v::PoliceLight], v::Parent2, self[b::id]);

@@ -16,12 +16,7 @@ QVL_FUNCTION(qvl_Object_obj_Croco_Create_0) {
     // 2. The car family's values, in order.
     self[b::image_speed] = 0;
     self[v::Spawn] = 0;
-    self[v::Damage] = 0;
-    self[v::DamageReady] = 1;
-    self[v::Door] = 0;
-    self[v::Driving] = 0;
-    self[v::Brake] = 0;
-    self[v::Handbrake] = 0;
+    Car_ClearState(s);
     self[v::AD] = self[b::phy_angular_damping];
     self[v::p1] = noone;
     self[v::p2] = noone;
@@ -33,19 +28,8 @@ QVL_FUNCTION(qvl_Object_obj_Croco_Create_0) {
     self[v::Acc] = 380;
     self[v::Turn] = 2820;
     self[v::MaxDamage] = 999999;
-    self[v::PDISE] = point_distance(s, self[b::sprite_xoffset], self[b::sprite_yoffset], 225, 122);
-    self[v::PDIRE] = point_direction(s, self[b::sprite_xoffset], self[b::sprite_yoffset], 225, 122);
-    self[v::Destroyed] = 0;
-    self[b::direction] = self[b::image_angle];
-    self[b::phy_rotation] = -self[b::direction].Get();
-    self[v::p1d] = 0;
-    self[v::p2d] = 0;
-    self[v::p3d] = 0;
-    self[v::p4d] = 0;
-    self[v::Depth] = self[b::depth];
-    self[v::Height] = 20;
-    self[v::Shadow] = 3;
-    self[v::ShadowOffset] = -15;
+    Car_DoorOffset(s, 225, 122);
+    Car_PlaceBody(s);
     self[v::Target] = noone;
     self[v::PrevTarget] = noone;
     self[v::DirPath] = self[b::direction];
@@ -53,11 +37,7 @@ QVL_FUNCTION(qvl_Object_obj_Croco_Create_0) {
     self[v::NPC] = 0;
     self[v::NPC_Object] = obj::obj_NPC;
     mp_potential_settings(s, 360, 20, 5, 0);
-    const Value xo = self[b::sprite_xoffset], yo = self[b::sprite_yoffset];
-    self[v::CLDIS] = point_distance(s, xo, yo, sprite_get_bbox_right(s, self[b::sprite_index]), yo);
-    self[v::CLDIR] = point_direction(s, xo, yo, sprite_get_bbox_right(s, self[b::sprite_index]), yo);
-    self[v::CLDIS2] = point_distance(s, xo, yo, sprite_get_bbox_left(s, self[b::sprite_index]), yo);
-    self[v::CLDIR2] = point_direction(s, xo, yo, sprite_get_bbox_left(s, self[b::sprite_index]), yo);
+    Car_LightOffsets(s);
     self[v::Horn] = 0;
     self[v::chk] = 0;
     self[v::placefree] = 1;
@@ -184,18 +164,15 @@ QVL_FUNCTION(qvl_Object_obj_Croco_Step_0) {
         }
     }
     // D. The wreck check of the car family.
-    if (self[v::Damage] > self[v::MaxDamage] && self[v::Destroyed] == 0) {
-        self[b::alarm][1] = 50;
-        self[v::Destroyed] = 1;
-    }
+    Car_WreckTrigger(s);
     // E. The mounting point and heading.
-    self[v::EnterX] = self[b::phy_position_x] + lengthdir_x(s, self[v::PDISE], self[b::image_angle] + self[v::PDIRE]);
-    self[v::EnterY] = self[b::phy_position_y] + lengthdir_y(s, self[v::PDISE], self[b::image_angle] + self[v::PDIRE]);
+    Car_DoorSpot(s);
     self[b::image_angle] = -self[b::phy_rotation].Get();
     self[b::phy_angular_damping] = self[v::AD] + (self[b::phy_speed] + 1) / 10;
     self[b::phy_linear_damping] = 5;
-    // F.
-    self[b::depth] = self[v::Depth] + distance_to_point(s, GetOn(obj::obj_Camera, b::x), GetOn(obj::obj_Camera, b::y));
+    // F. Without a camera the depth stays.
+    if (instance_exists(s, obj::obj_Camera))
+        self[b::depth] = self[v::Depth] + distance_to_point(s, GetOn(obj::obj_Camera, b::x), GetOn(obj::obj_Camera, b::y));
     // G. Far from the camera; the rest still runs.
     if (distance_to_object(s, obj::obj_Camera) > 3500 && self[v::Spawn] == 0) instance_destroy(s);
     // H. Getting off, and the pedestrians it frightens.

@@ -7,9 +7,76 @@ namespace game {
 using namespace qvl;
 using namespace qvl::fn;
 
+void Car_ClearState(Scope& s) {
+    Instance self = s.self;
+    self[v::Damage] = 0;
+    self[v::DamageReady] = 1;
+    self[v::Door] = 0;
+    self[v::Driving] = 0;
+    self[v::Brake] = 0;
+    self[v::Handbrake] = 0;
+}
+
+void Car_DoorOffset(Scope& s, double x, double y) {
+    Instance self = s.self;
+    self[v::PDISE] = point_distance(s, self[b::sprite_xoffset], self[b::sprite_yoffset], x, y);
+    self[v::PDIRE] = point_direction(s, self[b::sprite_xoffset], self[b::sprite_yoffset], x, y);
+}
+
+// The body faces the way the instance was placed (clockwise body angle, counter-clockwise drawing).
+void Car_PlaceBody(Scope& s) {
+    Instance self = s.self;
+    self[v::Destroyed] = 0;
+    self[b::direction] = self[b::image_angle];
+    self[b::phy_rotation] = -self[b::direction].Get();
+    self[v::p1d] = 0;
+    self[v::p2d] = 0;
+    self[v::p3d] = 0;
+    self[v::p4d] = 0;
+    self[v::Depth] = self[b::depth];
+    self[v::Height] = 20;
+    self[v::Shadow] = 3;
+    self[v::ShadowOffset] = -15;
+}
+
+// The light positions at the front and rear edges of the sprite's box, at the origin's height.
+void Car_LightOffsets(Scope& s) {
+    Instance self = s.self;
+    const Value xo = self[b::sprite_xoffset], yo = self[b::sprite_yoffset];
+    self[v::CLDIS] = point_distance(s, xo, yo, sprite_get_bbox_right(s, self[b::sprite_index]), yo);
+    self[v::CLDIR] = point_direction(s, xo, yo, sprite_get_bbox_right(s, self[b::sprite_index]), yo);
+    self[v::CLDIS2] = point_distance(s, xo, yo, sprite_get_bbox_left(s, self[b::sprite_index]), yo);
+    self[v::CLDIR2] = point_direction(s, xo, yo, sprite_get_bbox_left(s, self[b::sprite_index]), yo);
+}
+
+// The headlight, and the rear light only at full graphics.
+void Car_MakeLights(Scope& s) {
+    Instance self = s.self;
+    self[v::CarLights] = instance_create(s, self[b::x], self[b::y], obj::obj_CarLight);
+    SetOn(self[v::CarLights], v::Parent2, self[b::id]);
+    if (Global()[g::Gfx] == 1) {
+        self[v::CarLights2] = instance_create(s, self[b::x], self[b::y], obj::obj_CarLight2);
+        SetOn(self[v::CarLights2], v::Parent2, self[b::id]);
+    }
+}
+
+void Car_DoorSpot(Scope& s) {
+    Instance self = s.self;
+    self[v::EnterX] = self[b::phy_position_x] + lengthdir_x(s, self[v::PDISE], self[b::image_angle] + self[v::PDIRE]);
+    self[v::EnterY] = self[b::phy_position_y] + lengthdir_y(s, self[v::PDISE], self[b::image_angle] + self[v::PDIRE]);
+}
+
+// The explosion follows 50 steps later.
+void Car_WreckTrigger(Scope& s) {
+    Instance self = s.self;
+    if (self[v::Damage] > self[v::MaxDamage] && self[v::Destroyed] == 0) {
+        self[b::alarm][1] = 50;
+        self[v::Destroyed] = 1;
+    }
+}
+
 QVL_FUNCTION(qvl_Object_obj_ParentCar_Create_0) {
     Scope s(qvl_self, qvl_other, "qvl_Object_obj_ParentCar_Create_0");
-    Instance global = Global();
     Instance self = s.self;
     // 1. The centre of mass 30 px towards the front.
     physics_mass_properties(s, self[b::phy_mass], 30, 0, self[b::phy_inertia]);
@@ -20,12 +87,7 @@ QVL_FUNCTION(qvl_Object_obj_ParentCar_Create_0) {
     self[v::p4] = 3;
     self[v::p5] = 4;
     // 3.
-    self[v::Damage] = 0;
-    self[v::DamageReady] = 1;
-    self[v::Door] = 0;
-    self[v::Driving] = 0;
-    self[v::Brake] = 0;
-    self[v::Handbrake] = 0;
+    Car_ClearState(s);
     // 4.
     self[v::AD] = self[b::phy_angular_damping];
     // 5.
@@ -36,24 +98,9 @@ QVL_FUNCTION(qvl_Object_obj_ParentCar_Create_0) {
     self[v::Turn] = 6000;
     self[v::MaxDamage] = 100;
     // 7, 8. The door spot.
-    self[v::PDISE] = point_distance(s, self[b::sprite_xoffset], self[b::sprite_yoffset], 225, 122);
-    self[v::PDIRE] = point_direction(s, self[b::sprite_xoffset], self[b::sprite_yoffset], 225, 122);
-    // 9.
-    self[v::Destroyed] = 0;
-    // 10. The body faces the way the instance was placed.
-    self[b::direction] = self[b::image_angle];
-    self[b::phy_rotation] = -self[b::direction].Get();
-    // 11.
-    self[v::p1d] = 0;
-    self[v::p2d] = 0;
-    self[v::p3d] = 0;
-    self[v::p4d] = 0;
-    // 12.
-    self[v::Depth] = self[b::depth];
-    // 13.
-    self[v::Height] = 20;
-    self[v::Shadow] = 3;
-    self[v::ShadowOffset] = -15;
+    Car_DoorOffset(s, 225, 122);
+    // 9 to 13.
+    Car_PlaceBody(s);
     // 14.
     self[v::Spawn] = 0;
     self[v::Target] = noone;
@@ -63,20 +110,10 @@ QVL_FUNCTION(qvl_Object_obj_ParentCar_Create_0) {
     mp_potential_settings(s, 90, 20, 5, 0);
     // 16.
     self[v::dir] = self[b::phy_rotation];
-    // 17. The light positions at the front and rear edges of the sprite's box.
-    const Value xo = self[b::sprite_xoffset], yo = self[b::sprite_yoffset];
-    self[v::CLDIS] = point_distance(s, xo, yo, sprite_get_bbox_right(s, self[b::sprite_index]), yo);
-    self[v::CLDIR] = point_direction(s, xo, yo, sprite_get_bbox_right(s, self[b::sprite_index]), yo);
-    self[v::CLDIS2] = point_distance(s, xo, yo, sprite_get_bbox_left(s, self[b::sprite_index]), yo);
-    self[v::CLDIR2] = point_direction(s, xo, yo, sprite_get_bbox_left(s, self[b::sprite_index]), yo);
-    // 18.
-    self[v::CarLights] = instance_create(s, self[b::x], self[b::y], obj::obj_CarLight);
-    SetOn(self[v::CarLights], v::Parent2, self[b::id]);
-    // 19. The rear light only at full graphics.
-    if (global[g::Gfx] == 1) {
-        self[v::CarLights2] = instance_create(s, self[b::x], self[b::y], obj::obj_CarLight2);
-        SetOn(self[v::CarLights2], v::Parent2, self[b::id]);
-    }
+    // 17.
+    Car_LightOffsets(s);
+    // 18, 19.
+    Car_MakeLights(s);
     // 20.
     self[v::Horn] = 0;
     self[v::chk] = 0;

@@ -192,11 +192,8 @@ bool Car_PlayerDriving(Scope& s) {
     if (self[v::Driving] == 2) CarDrive(s);
     // 4.
     if (self[v::Driving] == 3) CarGetOut(s);
-    // 5. The wreck: the explosion follows 50 steps later.
-    if (self[v::Damage] > self[v::MaxDamage] && self[v::Destroyed] == 0) {
-        self[b::alarm][1] = 50;
-        self[v::Destroyed] = 1;
-    }
+    // 5. The wreck, whoever drives.
+    Car_WreckTrigger(s);
     return true;
 }
 

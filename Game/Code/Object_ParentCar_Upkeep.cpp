@@ -36,8 +36,7 @@ void Car_Upkeep(Scope& s) {
     Instance global = Global();
     Instance self = s.self;
     // 1. The door spot, from the angle before this step's update.
-    self[v::EnterX] = self[b::phy_position_x] + lengthdir_x(s, self[v::PDISE], self[b::image_angle] + self[v::PDIRE]);
-    self[v::EnterY] = self[b::phy_position_y] + lengthdir_y(s, self[v::PDISE], self[b::image_angle] + self[v::PDIRE]);
+    Car_DoorSpot(s);
     // 2.
     self[b::image_angle] = -self[b::phy_rotation].Get();
     // 3. The faster, the harder to turn; the handbrake lets the car slide.
@@ -48,8 +47,9 @@ void Car_Upkeep(Scope& s) {
         self[b::phy_angular_damping] = self[v::AD] / 1.8 + (self[b::phy_speed] + 1) / 10;
         self[b::phy_linear_damping] = 3.8;
     }
-    // 4.
-    self[b::depth] = self[v::Depth] + distance_to_point(s, GetOn(obj::obj_Camera, b::x), GetOn(obj::obj_Camera, b::y));
+    // 4. A room without a camera has no point of view to measure from: the depth stays.
+    if (instance_exists(s, obj::obj_Camera))
+        self[b::depth] = self[v::Depth] + distance_to_point(s, GetOn(obj::obj_Camera, b::x), GetOn(obj::obj_Camera, b::y));
     // 5. Headlights.
     const Value lights = self[v::CarLights];
     if (CarLightExists(s, lights)) {

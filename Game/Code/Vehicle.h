@@ -59,6 +59,16 @@ void Car_Steer(qvl::Scope& s, const qvl::Value& g, const qvl::Value& l, const qv
 // The heading test: the body within 10 degrees counter-clockwise of the lane heading, or clockwise of it.
 bool Car_HeadingPasses(qvl::Scope& s);
 
+// Set-up steps every car's Create shares, each in the order of its statements.
+void Car_ClearState(qvl::Scope& s);                                          // Damage to Handbrake
+void Car_DoorOffset(qvl::Scope& s, double x, double y);                      // PDISE, PDIRE
+void Car_PlaceBody(qvl::Scope& s);                                           // Destroyed to ShadowOffset
+void Car_LightOffsets(qvl::Scope& s);                                        // CLDIS to CLDIR2
+void Car_MakeLights(qvl::Scope& s);                                          // CarLights, CarLights2
+// Shared by every Step that keeps a car: the door spot, and the wreck armed past the damage limit.
+void Car_DoorSpot(qvl::Scope& s);
+void Car_WreckTrigger(qvl::Scope& s);
+
 // The values in which the car models' Creates differ.
 struct CarModel {
     Paint paint1, paint2;  // paint2.mask 0: one paint only

@@ -387,6 +387,8 @@ TEST_F(GameControllerStep, KeepsTheSharedCountersAndTimers) {
     Place(obj::obj_NPC, 10, 10, rm::rm_Game);
     Place(obj::obj_NPC, 20, 10, rm::rm_Game);
     Place(obj::obj_Car1, 20, 10, rm::rm_Game);
+    // A car far from every camera removes itself.
+    Place(obj::obj_Camera, 20, 10, rm::rm_Game);
     file.Objects()[obj::obj_Car1].parent = obj::obj_ParentCar;
     beforeStart = [] {
         SetGlobal("InCar", 0);
