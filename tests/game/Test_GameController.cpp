@@ -476,6 +476,7 @@ INSTANTIATE_TEST_SUITE_P(Typing, GameControllerWords,
 
 TEST_F(GameControllerStep, WordsThatMakeObjectsMakeOneAndKilmarStoresAnInteger) {
     Place(obj::obj_Car1, 20, 10, rm::rm_Game);
+    Place(obj::obj_Camera, 20, 10, rm::rm_Game);  // cars and the crocodile far from any camera go
     Place(obj::obj_NPC, 20, 10, rm::rm_Game);
     StartIn(rm::rm_Game);
     CInstance* car = First(obj::obj_Car1);
