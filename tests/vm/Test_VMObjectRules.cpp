@@ -168,3 +168,22 @@ TEST_F(VMObjectRules, CallvRunsNativeFunctionObjects) {
     ASSERT_EQ(Value_Kind(&v), uint32_t(VALUE_REAL));
     EXPECT_EQ(v.real, 38);
 }
+
+TEST_F(VMObjectRules, AnObjectWithBlockRunsWithTheObjectAsSelf) {
+    Code_Function_Clear();
+    JS_RegisterHelperBuiltins();
+    int32_t newObject = -1, self = -1;
+    ASSERT_TRUE(Code_Function_Find("@@NewObject@@", &newObject));
+    ASSERT_TRUE(Code_Function_Find("@@This@@", &self));
+    // with (o) { same = (self == o) }   -- the object form of pushenv (bit 23) around the body
+    const std::string program = "call.i " + std::to_string(newObject) + " 0\npop.v.v local 100001\n" +
+                                "pushloc 100001\nword 0xBA800009\n" +  // to the popenv, 9 words on
+                                "body:\ncall.i " + std::to_string(self) + " 0\npushloc 100001\nset.v.v 12\n" +
+                                "conv.b.v\npop.v.v local 100002\npopenv body\npushloc 100002\n";
+    ScriptValue v = world.Run(program);
+    EXPECT_EQ(VM_LastError(), "");
+    ASSERT_EQ(Value_Kind(&v), uint32_t(VALUE_BOOL));
+    EXPECT_EQ(v.real, 1);
+    // Anything but an object is refused.
+    EXPECT_EQ(world.RunError("push.d 1\nconv.d.v\nword 0xBA800001\npopenv.leave\n"), "FOo");
+}
