@@ -8,6 +8,7 @@
 #include "Files/Code/Code_Object.h"
 #include "Files/Javascript/JS_Call.h"
 #include "Files/Javascript/JS_Runtime.h"
+#include "Files/Room/Room_Collector.h"
 #include "Files/Variable/Variable_Access.h"
 #include "tests/vm/VM_TestSupport.h"
 
@@ -147,4 +148,24 @@ TEST_F(VMClosures, EnclosingScopeDeletesOnlyDeletableVariables) {
     }
     RunObjectGame({{"scr_main", Writer::Assemble("push.d 1\nconv.d.v\npop.v.v -12 100003\n"), 4}});
     EXPECT_EQ(VM_LastError(), "Pop :: Execution Error - Variable set failed <unknown variable> - read only variable?");
+}
+
+TEST_F(VMClosures, ACollectionDuringARunKeepsItsLocals) {
+    Code_Function_Register(
+        "vm_collect",
+        [](ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
+            GC_Collect(nullptr);
+            Value_MakeReal(result, 0);
+        },
+        0, 0);
+    // x = 10 in the caller and y = 5 in the callee; the collection runs inside the callee.
+    ScriptValue v = RunObjectGame(
+        {{"scr_main", Writer::Assemble("push.d 10\nconv.d.v\npop.v.v local 100001\ncall.i 100001 0\npopz.v\n"
+                                       "pushloc 100001\n"),
+          4},
+         {"scr_inner", Writer::Assemble("push.d 5\nconv.d.v\npop.v.v local 100001\ncall.i " + FunctionId("vm_collect") +
+                                        " 0\npopz.v\npushloc 100001\nret.v\n"),
+          4}});
+    EXPECT_EQ(VM_LastError(), "");
+    EXPECT_EQ(v.real, 10);
 }
