@@ -64,11 +64,12 @@ void CallBuiltin(VMState* state, int32_t index, int32_t n) {
 void CallExtension(VMState* state, int32_t id, int32_t n) {
     std::vector<ScriptValue> args;
     if (!TakeArguments(state, n, &args)) return;
-    std::vector<ScriptValue*> pointers;
-    for (ScriptValue& v : args) pointers.push_back(&v);
+    // The routine gets bitwise copies (the arguments stay ours); an id that no package defines
+    // gives 0.
+    std::vector<ScriptValue> copies(args);
     ScriptValue result;
     Value_MakeReal(&result, 0.0);
-    Builtin_CallByIndex(state->self, state->other, &result, n, id, pointers.data());
+    Code_Function_CallExtension(id, n, copies.empty() ? nullptr : copies.data(), &result);
     ReleaseAll(&args);
     VM_PushValue(state, result);
 }

@@ -141,6 +141,11 @@ TEST(VMExtensionCalls, AnExtensionFunctionGetsItsArgumentsAndGivesItsResult) {
     EXPECT_EQ(VM_LastError(), "");
     ASSERT_EQ(Value_Kind(&v), uint32_t(VALUE_REAL));
     EXPECT_EQ(v.real, 43);
+    // Without packages the call gives 0.
+    v = world.Run("push.d 9\nconv.d.v\ncall.i 500007 1");
+    EXPECT_EQ(VM_LastError(), "");
+    ASSERT_EQ(Value_Kind(&v), uint32_t(VALUE_REAL));
+    EXPECT_EQ(v.real, 0);
 }
 
 TEST(VMMessagePump, LongLoopsPumpEvery4096Branches) {
