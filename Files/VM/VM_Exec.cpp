@@ -260,6 +260,7 @@ namespace {
 struct RunSetup {
     TZObjectBase* locals = nullptr;               // supplied by the caller, or null
     const ScriptValue* argumentsObject = nullptr;  // object mode: goes into slot 0 of the locals
+    bool ownCall = true;  // false for a watch, which borrows a paused call's locals as they are
 };
 
 void ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstance* other, ScriptValue* result,
@@ -286,7 +287,7 @@ void ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstanc
         state.locals = VM_NewLocals(std::max(buffer->locals, Code_Variable_LocalCount()), nullptr);
         state.ownsLocals = true;
     }
-    VM_SetArgumentsSlot(state.locals, setup.argumentsObject);
+    if (setup.ownCall) VM_SetArgumentsSlot(state.locals, setup.argumentsObject);
 
     ScriptValue* savedArguments = nullptr;
     const int32_t savedCount = Script_GetArguments(&savedArguments);
@@ -324,6 +325,7 @@ void VM_ExecuteWatch(VMBuffer* buffer, VMState* paused, CInstance* self, CInstan
     // A watch reads and writes the locals of the run it is paused in.
     RunSetup setup;
     if (paused) setup.locals = paused->locals;
+    setup.ownCall = false;
     ExecuteBuffer(buffer, "watch", self, other, result, 0, nullptr, setup);
 }
 

@@ -230,3 +230,21 @@ TEST_F(VMObjectRules, TheScopeChainReadsWritesAndDeletesGlobals) {
     EXPECT_TRUE(VM_ScopeDelete(100009, int32_t(0x80000000u)));
     EXPECT_EQ(Value_Kind(cell), uint32_t(VALUE_UNSET));
 }
+
+TEST_F(VMObjectRules, AWatchLeavesThePausedCallsLocalsAsTheyAre) {
+    // The paused call's slot 0 (its arguments) and a local the watch reads.
+    VMState paused;
+    paused.locals = VM_NewLocals(4, nullptr);
+    Value_MakeReal(VM_LocalValues(paused.locals), 7);
+    Value_MakeReal(VM_LocalValues(paused.locals) + 1, 5);
+    Writer::Bytecode code = Writer::Assemble("pushloc 100001");
+    std::unique_ptr<VMBuffer> buffer(VMBuffer_Make(code.code.data(), int32_t(code.code.size()), 4, 0));
+    ScriptValue result;
+    Value_MakeUndefined(&result);
+    VM_ExecuteWatch(buffer.get(), &paused, nullptr, nullptr, &result);
+    EXPECT_EQ(VM_LastError(), "");
+    EXPECT_EQ(result.real, 5);
+    EXPECT_EQ(Value_Kind(VM_LocalValues(paused.locals)), uint32_t(VALUE_REAL));
+    EXPECT_EQ(VM_LocalValues(paused.locals)->real, 7);
+    VM_ReleaseLocals(paused.locals, true);
+}
