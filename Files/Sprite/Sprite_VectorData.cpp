@@ -419,11 +419,14 @@ VectorData* VectorData_Parse(const uint8_t* data, uint32_t size, bool bake, std:
         for (VectorLayer& layer : f.layers) ReadLayer(r, d->items.size(), &layer);
         if (!r.Ok()) break;
     }
-    if (r.Ok() && masks > 0 &&
-        (d->maskWidth <= 0 || d->maskHeight <= 0 || int64_t(d->maskWidth) * d->maskHeight > INT32_MAX))
+    if (r.Ok() && masks > 0 && !Image_SizeAcceptable(d->maskWidth, d->maskHeight))
         r.Fail("masks of " + std::to_string(d->maskWidth) + " x " + std::to_string(d->maskHeight) + " pixels");
     for (int32_t m = 0; m < masks && r.Ok(); ++m) {
         const int32_t runs = r.Count("a mask's run count", 1);
+        // Each run byte covers at most 128 pixels, and a mask's runs cover all of it.
+        if (r.Ok() && uint64_t(runs) * 128u < uint64_t(d->maskWidth) * uint64_t(d->maskHeight))
+            r.Fail("a mask of " + std::to_string(runs) + " runs cannot cover " + std::to_string(d->maskWidth) + " x " +
+                   std::to_string(d->maskHeight) + " pixels");
         const uint8_t* bytes = r.Bytes(uint32_t(runs), "a mask");
         r.Align4();
         if (bytes) d->maskRuns.emplace_back(bytes, bytes + runs);

@@ -23,6 +23,7 @@
 #include "tests/sprite/Skeleton_TestData.h"
 #include "tests/sprite/SpriteFileFixture.h"
 #include "tests/sprite/Sprite_TestSupport.h"
+#include "tests/sprite/Vector_TestWriter.h"
 #include "tests/support/TestIsolation.h"
 
 namespace {
@@ -420,4 +421,42 @@ TEST_F(SkeletonSprites, SpritesLendAttachmentsThatCopiesKeep) {
     EXPECT_EQ(Pixel(33, 21), 0xFF00FF00u);
     EXPECT_EQ(Pixel(35, 23), 0xFF00FF00u);
     EXPECT_EQ(Pixel(30, 26), kBlack) << "the red square is no longer shown";
+}
+
+// A skeleton sprite of the data file: the description and atlas scrambled, the page as PNG bytes
+// with its size, after one word that is not read.
+TEST_F(SkeletonSprites, TheDataFileFormUnscramblesItsTextsAndDraws) {
+    std::string description = kSkeleton, atlas = kAtlas;
+    std::vector<uint8_t> rgba(16 * 8 * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        const bool left = (i / 4) % 16 < 8;
+        rgba[i] = left ? 255 : 0;
+        rgba[i + 2] = left ? 0 : 255;
+        rgba[i + 3] = 255;
+    }
+    const std::vector<uint8_t> png = Writer::Image_EncodePng(16, 8, rgba);
+    vectortest::Words w;
+    w.U(0).I(int32_t(description.size())).I(int32_t(atlas.size())).I(int32_t(png.size())).I(16).I(8);
+    std::vector<uint8_t> texts(description.begin(), description.end());
+    Skeleton_Scramble(texts.data(), texts.size());
+    std::vector<uint8_t> scrambledAtlas(atlas.begin(), atlas.end());
+    Skeleton_Scramble(scrambledAtlas.data(), scrambledAtlas.size());
+    w.bytes.insert(w.bytes.end(), texts.begin(), texts.end());
+    w.bytes.insert(w.bytes.end(), scrambledAtlas.begin(), scrambledAtlas.end());
+    w.bytes.insert(w.bytes.end(), png.begin(), png.end());
+
+    Writer::CGameDataWriter file;
+    Writer::Sprite& s = spritetest::AddSprite(file, "spr_hero", 40, 40, 20, 20);
+    s.versioned = true;
+    s.kind = 2;
+    s.payload = w.bytes;
+    std::vector<uint8_t> bytes = file.Build();
+    ASSERT_TRUE(spritetest::LoadResources(bytes, true));
+    CSprite* sprite = sprite_get(0);
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(sprite->skeleton, nullptr);
+    ASSERT_TRUE(sprite->skeleton->IsValid()) << sprite->skeleton->Error();
+    fntest::Call("draw_skeleton", 0, "spin", "default", 0, 32, 24, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(Pixel(29, 21), kRed);
+    EXPECT_EQ(Pixel(43, 21), kBlue);
 }

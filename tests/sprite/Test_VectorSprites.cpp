@@ -301,6 +301,9 @@ TEST(VectorData, DamagedDataIsRefusedWithItsReason) {
         return b;
     };
     std::vector<uint8_t> cut(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2));
+    Words bigMask;
+    vectortest::Header(bigMask, 6);
+    bigMask.I(0).U(0).I(0).F(0).F(0).F(0).F(0).I(1).I(100).I(100).I(2).Raw({0xFF, 0xFF});
     Words jpeg;
     jpeg.U(0x80000000u | 1000u).I(8).I(0);
     // Offsets in the good data: the item count 8, the first item's subshape count 36, its
@@ -312,6 +315,7 @@ TEST(VectorData, DamagedDataIsRefusedWithItsReason) {
         {"triangle count past the end", patched(80, 0x01000000u), "a geometry record's arrays run past the end"},
         {"index out of range", patched(140, 7), "an index 7 past 4 points"},
         {"JPEG tables past the end", jpeg.bytes, "the JPEG tables run past the end of the data"},
+        {"a mask its runs cannot cover", bigMask.bytes, "a mask of 2 runs cannot cover 100 x 100 pixels"},
         {"nothing", {}, "no vector data"},
     };
     for (const Case& c : cases) {
@@ -349,4 +353,25 @@ TEST_F(VectorSprites, ARecordWithTooManyPointsIsSkippedAndTheRestDrawn) {
     fntest::Call("draw_sprite", sprite, 0, 20, 20);
     EXPECT_EQ(console.Text(), "SWF subshape has too many verts!!\n");
     ExpectNear(Pixel(25, 25), 0xFFFDFDFDu, 2, "the square after it");
+}
+
+TEST_F(VectorSprites, MasksComeFromTheirRuns) {
+    Words w;
+    vectortest::Header(w, 6);
+    w.I(0);
+    // One empty frame, one 4 x 2 mask: four solid pixels, then four empty ones.
+    w.U(0).I(1).F(0).F(80).F(0).F(40).I(1).I(4).I(2);
+    w.I(0).F(0).F(0).F(0).F(0);
+    w.I(2).Raw({0x83, 0x03});
+    const int32_t sprite = AddFile("masked.tzs", w.bytes, 1, 1);
+    ASSERT_GE(sprite, 0);
+    const CSprite* s = sprite_get(sprite);
+    EXPECT_EQ(s->kind, kSpriteVector);
+    EXPECT_EQ(s->width, 4);
+    EXPECT_EQ(s->height, 2);
+    EXPECT_TRUE(s->precise);
+    EXPECT_EQ(s->xorigin, 1);
+    ASSERT_EQ(s->maskCount, 1);
+    EXPECT_EQ(std::vector<uint8_t>(s->masks[0].bytes, s->masks[0].bytes + 8),
+              (std::vector<uint8_t>{1, 1, 1, 1, 0, 0, 0, 0}));
 }
