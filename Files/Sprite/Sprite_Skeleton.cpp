@@ -700,16 +700,26 @@ void CSkeletonInstance::Pose(int32_t f, float x, float y, float xscale, float ys
     SkeletonBounds_Update(bounds, skeleton, true);
 }
 
-bool CSkeletonInstance::BoneDataGet(const char* name, int32_t map) const {
-    const BoneData* b = data ? SkeletonData_FindBone(data, name) : nullptr;
-    DsLock lock;
-    if (!b || !DsMap_Get(map)) return false;
-    DsMap_AddRealLocked(map, "length", b->length);
+namespace {
+
+// Under the data-structure lock: the five keys a bone's set-up data and its pose share.
+template <typename B>
+void AddTransformKeys(int32_t map, const B* b) {
     DsMap_AddRealLocked(map, "x", b->x);
     DsMap_AddRealLocked(map, "y", b->y);
     DsMap_AddRealLocked(map, "angle", b->rotation);
     DsMap_AddRealLocked(map, "xscale", b->scaleX);
     DsMap_AddRealLocked(map, "yscale", b->scaleY);
+}
+
+}  // namespace
+
+bool CSkeletonInstance::BoneDataGet(const char* name, int32_t map) const {
+    const BoneData* b = data ? SkeletonData_FindBone(data, name) : nullptr;
+    DsLock lock;
+    if (!b || !DsMap_Get(map)) return false;
+    DsMap_AddRealLocked(map, "length", b->length);
+    AddTransformKeys(map, b);
     if (b->parent) DsMap_AddStringLocked(map, "parent", b->parent->name.c_str());
     return true;
 }
@@ -730,6 +740,16 @@ bool MapNumber(int32_t map, const char* key, float* out) {
     return true;
 }
 
+// The five keys a bone's set-up data and its pose share.
+template <typename B>
+void SetTransformKeys(int32_t map, B* b) {
+    MapNumber(map, "x", &b->x);
+    MapNumber(map, "y", &b->y);
+    MapNumber(map, "angle", &b->rotation);
+    MapNumber(map, "xscale", &b->scaleX);
+    MapNumber(map, "yscale", &b->scaleY);
+}
+
 }  // namespace
 
 bool CSkeletonInstance::BoneDataSet(const char* name, int32_t map) {
@@ -737,11 +757,7 @@ bool CSkeletonInstance::BoneDataSet(const char* name, int32_t map) {
     DsLock lock;
     if (!b || !DsMap_Get(map)) return false;
     MapNumber(map, "length", &b->length);
-    MapNumber(map, "x", &b->x);
-    MapNumber(map, "y", &b->y);
-    MapNumber(map, "angle", &b->rotation);
-    MapNumber(map, "xscale", &b->scaleX);
-    MapNumber(map, "yscale", &b->scaleY);
+    SetTransformKeys(map, b);
     return true;
 }
 
@@ -749,11 +765,7 @@ bool CSkeletonInstance::BoneStateGet(const char* name, int32_t map) {
     Bone* b = skeleton ? Skeleton_FindBone(skeleton, name) : nullptr;
     DsLock lock;
     if (!b || !DsMap_Get(map)) return false;
-    DsMap_AddRealLocked(map, "x", b->x);
-    DsMap_AddRealLocked(map, "y", b->y);
-    DsMap_AddRealLocked(map, "angle", b->rotation);
-    DsMap_AddRealLocked(map, "xscale", b->scaleX);
-    DsMap_AddRealLocked(map, "yscale", b->scaleY);
+    AddTransformKeys(map, b);
     DsMap_AddRealLocked(map, "worldX", b->worldX);
     DsMap_AddRealLocked(map, "worldY", b->worldY);
     DsMap_AddRealLocked(map, "appliedAngle", b->appliedRotation);
@@ -767,11 +779,7 @@ bool CSkeletonInstance::BoneStateSet(const char* name, int32_t map) {
     Bone* b = skeleton ? Skeleton_FindBone(skeleton, name) : nullptr;
     DsLock lock;
     if (!b || !DsMap_Get(map)) return false;
-    MapNumber(map, "x", &b->x);
-    MapNumber(map, "y", &b->y);
-    MapNumber(map, "angle", &b->rotation);
-    MapNumber(map, "xscale", &b->scaleX);
-    MapNumber(map, "yscale", &b->scaleY);
+    SetTransformKeys(map, b);
     return true;
 }
 
