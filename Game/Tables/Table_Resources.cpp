@@ -47,6 +47,22 @@ constexpr ObjectEvent kPauseEvents[] = {
     {kEventDraw, 0, code_obj_Pause_Draw},
 };
 
+// The comic-page cut-scene and the companion that closes it.
+constexpr ObjectEvent kCutSceneEvents[] = {
+    {kEventCreate, 0, code_obj_CutScene_Create},   {kEventAlarm, 1, code_obj_CutScene_Alarm1},
+    {kEventAlarm, 0, code_obj_CutScene_Alarm0},    {kEventStep, 0, code_obj_CutScene_Step},
+    {kEventDraw, 64, code_obj_CutScene_DrawGUI},   {kEventDestroy, 0, code_obj_CutScene_Destroy},
+    {kEventDraw, 0, code_obj_CutScene_Draw},
+};
+constexpr ObjectEvent kCutSceneNextEvents[] = {
+    {kEventCreate, 0, code_obj_CutSceneNext_Create},
+    {kEventAlarm, 0, code_obj_CutSceneNext_Alarm0},
+    {kEventAlarm, 1, code_obj_CutSceneNext_Alarm1},
+    {kEventDraw, 0, code_obj_CutSceneNext_Draw},
+    {kEventKeyPress, 32, code_obj_CutSceneNext_KeySpace},
+    {kEventKeyRelease, 27, code_obj_CutSceneNext_KeyEscape},
+};
+
 constexpr ObjectEvent kSteamEvents[] = {
     {kEventCreate, 0, code_obj_Steam_Create},
     {kEventStep, 0, code_obj_Steam_Step},
@@ -64,6 +80,7 @@ constexpr ObjectEvent kSayEvents[] = {
 
 constexpr int32_t spr_Controller = 444;
 constexpr int32_t spr_TalkBox = 765;
+constexpr int32_t spr_Controller2 = 1872;
 // The player character; the corpse it leaves.
 constexpr ObjectEvent kPlayerEvents[] = {
     {kEventCreate, 0, code_obj_Player_Create},
@@ -106,6 +123,8 @@ const ObjectRecord kFilled[] = {
     {obj::obj_Init, "obj_Init", spr_Controller, -99, true, false, EVENTS(kInitEvents)},
     {obj::obj_Steam, "obj_Steam", spr_Controller, -999, false, true, EVENTS(kSteamEvents)},
     {obj::obj_Pause, "obj_Pause", spr_Controller, -100000, true, false, EVENTS(kPauseEvents)},
+    {obj::obj_CutScene, "obj_CutScene", spr_Controller, -999999, true, true, EVENTS(kCutSceneEvents)},
+    {obj::obj_CutSceneNext, "obj_CutSceneNext", spr_Controller2, -9999999, true, true, EVENTS(kCutSceneNextEvents)},
     // The pause menu's objects; what each shows and does comes with the menus.
     {obj::obj_BtnUnpause, "obj_BtnUnpause", -1, -100002, true, false, nullptr, 0},
     {obj::obj_BtnRetryPause, "obj_BtnRetryPause", -1, -100002, true, false, nullptr, 0},
@@ -240,6 +259,80 @@ const SpriteRecord kSprites[] = {
     {941, "spr_DeadBlood", 150, 150, 75, 75, 2, ArtKind::Effect},
     {942, "spr_Bullet", 16, 8, 8, 4, 1, ArtKind::Effect},
     {943, "spr_Chair4Throw", 64, 64, 32, 32, 1, ArtKind::Placeholder},
+    // The comic pages: whole-screen layers, one frame a panel.
+    {1800, "spr_scene_1_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1801, "spr_scene_1_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1802, "spr_scene_2_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1803, "spr_scene_2_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1804, "spr_scene_3_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1805, "spr_scene_3_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1806, "spr_scene_4_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1807, "spr_scene_4_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1808, "spr_scene_5_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1809, "spr_scene_5_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1810, "spr_scene_6_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1811, "spr_scene_6_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1812, "spr_scene_7_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1813, "spr_scene_8_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1814, "spr_scene_8_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1815, "spr_scene_9_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1816, "spr_scene_9_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1817, "spr_scene_10_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1818, "spr_scene_10_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1819, "spr_scene_11_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1820, "spr_scene_11_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1821, "spr_scene_12_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1822, "spr_scene_12_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1823, "spr_scene_13_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1824, "spr_scene_13_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1825, "spr_scene_14_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1826, "spr_scene_14_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1827, "spr_scene_15_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1828, "spr_scene_15_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1829, "spr_scene_16_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1830, "spr_scene_16_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1831, "spr_scene_17_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1832, "spr_scene_17_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1833, "spr_scene_18_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1834, "spr_scene_18_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1835, "spr_scene_19", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1836, "spr_scene_20", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1837, "spr_scene_21_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1838, "spr_scene_21_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1839, "spr_scene_22_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1840, "spr_scene_22_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1841, "spr_scene_23_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1842, "spr_scene_23_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1843, "spr_scene_24_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1844, "spr_scene_24_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1845, "spr_scene_25", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1846, "spr_scene_26_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1847, "spr_scene_26_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1848, "spr_scene_27", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1849, "spr_scene_28_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1850, "spr_scene_28_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1851, "spr_scene_29_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1852, "spr_scene_29_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1853, "spr_scene_30", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1854, "spr_scene_31_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1855, "spr_scene_31_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1856, "spr_scene_32", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1857, "spr_scene_33_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1858, "spr_scene_33_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1859, "spr_scene_34_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1860, "spr_scene_34_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1861, "spr_scene_35_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1862, "spr_scene_35_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1863, "spr_scene_36_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1864, "spr_scene_36_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1865, "spr_scene_37_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1866, "spr_scene_37_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1867, "spr_scene_38_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1868, "spr_scene_38_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1869, "spr_scene_39", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1870, "spr_scene_40_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1871, "spr_scene_40_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
+    {1872, "spr_Controller2", 64, 64, 0, 0, 1, ArtKind::Controller},
 };
 const int32_t kSpriteCount = int32_t(sizeof kSprites / sizeof kSprites[0]);
 

@@ -346,6 +346,13 @@ constexpr qvl::GameVar dis_u4{685};
 constexpr qvl::GameVar dis_u3{686};
 constexpr qvl::GameVar dis_u2{687};
 constexpr qvl::GameVar dis_u{688};
+// The comic-page cut-scene and its companion.
+constexpr qvl::GameVar spr1{678};
+constexpr qvl::GameVar spr2{677};
+constexpr qvl::GameVar Loaded{673};
+constexpr qvl::GameVar mainfade{658};
+constexpr qvl::GameVar _next{657};
+constexpr qvl::GameVar MissionCreated{656};
 }  // namespace v
 
 }  // namespace game
