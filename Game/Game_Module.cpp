@@ -86,6 +86,47 @@ QVL_FUNCTION(qvl_Object_obj_CutSceneNext_Alarm_1);
 QVL_FUNCTION(qvl_Object_obj_CutSceneNext_Draw_0);
 QVL_FUNCTION(qvl_Object_obj_CutSceneNext_KeyPress_32);
 QVL_FUNCTION(qvl_Object_obj_CutSceneNext_KeyRelease_27);
+QVL_FUNCTION(qvl_Object_obj_ParentCar_Create_0);
+QVL_FUNCTION(qvl_Object_obj_ParentCar_Step_0);
+QVL_FUNCTION(qvl_Object_obj_ParentCar_Collision_450);
+QVL_FUNCTION(qvl_Object_obj_ParentCar_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_ParentCar_Alarm_1);
+QVL_FUNCTION(qvl_Object_obj_ParentCar_Alarm_2);
+QVL_FUNCTION(qvl_Object_obj_ParentCar_Alarm_3);
+QVL_FUNCTION(qvl_Object_obj_ParentCar_Destroy_0);
+QVL_FUNCTION(qvl_Object_obj_ParentCar_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_ParentCar_KeyPress_13);
+QVL_FUNCTION(qvl_Object_obj_Car1_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Car2_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Car3_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Car4_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Car5_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Car6_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Car7_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Car8_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Car9_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Car10_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Car11_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Car12_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Car13_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Car14_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Car2_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Police_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Police_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Ambulance_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Ambulance_Step_0);
+QVL_FUNCTION(qvl_Object_obj_ParkedCar_Create_0);
+QVL_FUNCTION(qvl_Object_obj_ParkedCar_Step_0);
+QVL_FUNCTION(qvl_Object_obj_ParkedCar_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_Croco_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Croco_Destroy_0);
+QVL_FUNCTION(qvl_Object_obj_Croco_Step_1);
+QVL_FUNCTION(qvl_Object_obj_Croco_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Croco_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_CarNames_Create_0);
+QVL_FUNCTION(qvl_Object_obj_CarNames_Step_0);
+QVL_FUNCTION(qvl_Object_obj_CarNames_Draw_64);
+QVL_FUNCTION(qvl_Object_obj_CarNames_Draw_0);
 
 namespace {
 CodeFunction const kFunctions[kCodeCount] = {
@@ -132,6 +173,47 @@ CodeFunction const kFunctions[kCodeCount] = {
     qvl_Object_obj_CutSceneNext_Draw_0,
     qvl_Object_obj_CutSceneNext_KeyPress_32,
     qvl_Object_obj_CutSceneNext_KeyRelease_27,
+    qvl_Object_obj_ParentCar_Create_0,
+    qvl_Object_obj_ParentCar_Step_0,
+    qvl_Object_obj_ParentCar_Collision_450,
+    qvl_Object_obj_ParentCar_Alarm_0,
+    qvl_Object_obj_ParentCar_Alarm_1,
+    qvl_Object_obj_ParentCar_Alarm_2,
+    qvl_Object_obj_ParentCar_Alarm_3,
+    qvl_Object_obj_ParentCar_Destroy_0,
+    qvl_Object_obj_ParentCar_Draw_0,
+    qvl_Object_obj_ParentCar_KeyPress_13,
+    qvl_Object_obj_Car1_Create_0,
+    qvl_Object_obj_Car2_Create_0,
+    qvl_Object_obj_Car3_Create_0,
+    qvl_Object_obj_Car4_Create_0,
+    qvl_Object_obj_Car5_Create_0,
+    qvl_Object_obj_Car6_Create_0,
+    qvl_Object_obj_Car7_Create_0,
+    qvl_Object_obj_Car8_Create_0,
+    qvl_Object_obj_Car9_Create_0,
+    qvl_Object_obj_Car10_Create_0,
+    qvl_Object_obj_Car11_Create_0,
+    qvl_Object_obj_Car12_Create_0,
+    qvl_Object_obj_Car13_Create_0,
+    qvl_Object_obj_Car14_Create_0,
+    qvl_Object_obj_Car2_Step_0,
+    qvl_Object_obj_Police_Create_0,
+    qvl_Object_obj_Police_Step_0,
+    qvl_Object_obj_Ambulance_Create_0,
+    qvl_Object_obj_Ambulance_Step_0,
+    qvl_Object_obj_ParkedCar_Create_0,
+    qvl_Object_obj_ParkedCar_Step_0,
+    qvl_Object_obj_ParkedCar_Alarm_0,
+    qvl_Object_obj_Croco_Create_0,
+    qvl_Object_obj_Croco_Destroy_0,
+    qvl_Object_obj_Croco_Step_1,
+    qvl_Object_obj_Croco_Step_0,
+    qvl_Object_obj_Croco_Draw_0,
+    qvl_Object_obj_CarNames_Create_0,
+    qvl_Object_obj_CarNames_Step_0,
+    qvl_Object_obj_CarNames_Draw_64,
+    qvl_Object_obj_CarNames_Draw_0,
 };
 }  // namespace
 

@@ -79,7 +79,48 @@ namespace game {
     X(obj_CutSceneNext_Alarm1, "qvl_Object_obj_CutSceneNext_Alarm_1") \
     X(obj_CutSceneNext_Draw, "qvl_Object_obj_CutSceneNext_Draw_0") \
     X(obj_CutSceneNext_KeySpace, "qvl_Object_obj_CutSceneNext_KeyPress_32") \
-    X(obj_CutSceneNext_KeyEscape, "qvl_Object_obj_CutSceneNext_KeyRelease_27")
+    X(obj_CutSceneNext_KeyEscape, "qvl_Object_obj_CutSceneNext_KeyRelease_27") \
+    X(obj_ParentCar_Create, "qvl_Object_obj_ParentCar_Create_0") \
+    X(obj_ParentCar_Step, "qvl_Object_obj_ParentCar_Step_0") \
+    X(obj_ParentCar_Collision, "qvl_Object_obj_ParentCar_Collision_450") \
+    X(obj_ParentCar_Alarm0, "qvl_Object_obj_ParentCar_Alarm_0") \
+    X(obj_ParentCar_Alarm1, "qvl_Object_obj_ParentCar_Alarm_1") \
+    X(obj_ParentCar_Alarm2, "qvl_Object_obj_ParentCar_Alarm_2") \
+    X(obj_ParentCar_Alarm3, "qvl_Object_obj_ParentCar_Alarm_3") \
+    X(obj_ParentCar_Destroy, "qvl_Object_obj_ParentCar_Destroy_0") \
+    X(obj_ParentCar_Draw, "qvl_Object_obj_ParentCar_Draw_0") \
+    X(obj_ParentCar_KeyEnter, "qvl_Object_obj_ParentCar_KeyPress_13") \
+    X(obj_Car1_Create, "qvl_Object_obj_Car1_Create_0") \
+    X(obj_Car2_Create, "qvl_Object_obj_Car2_Create_0") \
+    X(obj_Car3_Create, "qvl_Object_obj_Car3_Create_0") \
+    X(obj_Car4_Create, "qvl_Object_obj_Car4_Create_0") \
+    X(obj_Car5_Create, "qvl_Object_obj_Car5_Create_0") \
+    X(obj_Car6_Create, "qvl_Object_obj_Car6_Create_0") \
+    X(obj_Car7_Create, "qvl_Object_obj_Car7_Create_0") \
+    X(obj_Car8_Create, "qvl_Object_obj_Car8_Create_0") \
+    X(obj_Car9_Create, "qvl_Object_obj_Car9_Create_0") \
+    X(obj_Car10_Create, "qvl_Object_obj_Car10_Create_0") \
+    X(obj_Car11_Create, "qvl_Object_obj_Car11_Create_0") \
+    X(obj_Car12_Create, "qvl_Object_obj_Car12_Create_0") \
+    X(obj_Car13_Create, "qvl_Object_obj_Car13_Create_0") \
+    X(obj_Car14_Create, "qvl_Object_obj_Car14_Create_0") \
+    X(obj_Car2_Step, "qvl_Object_obj_Car2_Step_0") \
+    X(obj_Police_Create, "qvl_Object_obj_Police_Create_0") \
+    X(obj_Police_Step, "qvl_Object_obj_Police_Step_0") \
+    X(obj_Ambulance_Create, "qvl_Object_obj_Ambulance_Create_0") \
+    X(obj_Ambulance_Step, "qvl_Object_obj_Ambulance_Step_0") \
+    X(obj_ParkedCar_Create, "qvl_Object_obj_ParkedCar_Create_0") \
+    X(obj_ParkedCar_Step, "qvl_Object_obj_ParkedCar_Step_0") \
+    X(obj_ParkedCar_Alarm0, "qvl_Object_obj_ParkedCar_Alarm_0") \
+    X(obj_Croco_Create, "qvl_Object_obj_Croco_Create_0") \
+    X(obj_Croco_Destroy, "qvl_Object_obj_Croco_Destroy_0") \
+    X(obj_Croco_BeginStep, "qvl_Object_obj_Croco_Step_1") \
+    X(obj_Croco_Step, "qvl_Object_obj_Croco_Step_0") \
+    X(obj_Croco_Draw, "qvl_Object_obj_Croco_Draw_0") \
+    X(obj_CarNames_Create, "qvl_Object_obj_CarNames_Create_0") \
+    X(obj_CarNames_Step, "qvl_Object_obj_CarNames_Step_0") \
+    X(obj_CarNames_DrawGUI, "qvl_Object_obj_CarNames_Draw_64") \
+    X(obj_CarNames_Draw, "qvl_Object_obj_CarNames_Draw_0")
 
 enum Code : int32_t {
 #define GAME_CODE_ENUM(name, trace) code_##name,

@@ -111,6 +111,78 @@ constexpr PhysicsBlock kBulletBody{false, 0, 0.5f, 0.1f, 1, 0.1f, 0.1f, 0.2f, tr
 constexpr float kChairShape[][2] = {{0, 0}, {20, 20}};
 constexpr PhysicsBlock kChairBody{false, 0, 0.5f, 0.1f, 1, 1, 1, 0.2f, true, false, kChairShape, 2};
 
+// The vehicles: the parent car owns every car event; the models add their own Create (and a few a
+// Step). Bodies are polygons in pixels about the sprite origin, +x the car's front.
+constexpr ObjectEvent kParentCarEvents[] = {
+    {kEventCreate, 0, code_obj_ParentCar_Create},
+    {kEventStep, 0, code_obj_ParentCar_Step},
+    {kEventCollision, obj::obj_ParentBlock, code_obj_ParentCar_Collision},
+    {kEventAlarm, 0, code_obj_ParentCar_Alarm0},
+    {kEventAlarm, 1, code_obj_ParentCar_Alarm1},
+    {kEventAlarm, 2, code_obj_ParentCar_Alarm2},
+    {kEventAlarm, 3, code_obj_ParentCar_Alarm3},
+    {kEventDestroy, 0, code_obj_ParentCar_Destroy},
+    {kEventDraw, 0, code_obj_ParentCar_Draw},
+    {kEventKeyPress, 13, code_obj_ParentCar_KeyEnter},
+};
+constexpr ObjectEvent kCar1Events[] = {{kEventCreate, 0, code_obj_Car1_Create}};
+constexpr ObjectEvent kCar3Events[] = {{kEventCreate, 0, code_obj_Car3_Create}};
+constexpr ObjectEvent kCar4Events[] = {{kEventCreate, 0, code_obj_Car4_Create}};
+constexpr ObjectEvent kCar5Events[] = {{kEventCreate, 0, code_obj_Car5_Create}};
+constexpr ObjectEvent kCar6Events[] = {{kEventCreate, 0, code_obj_Car6_Create}};
+constexpr ObjectEvent kCar7Events[] = {{kEventCreate, 0, code_obj_Car7_Create}};
+constexpr ObjectEvent kCar8Events[] = {{kEventCreate, 0, code_obj_Car8_Create}};
+constexpr ObjectEvent kCar9Events[] = {{kEventCreate, 0, code_obj_Car9_Create}};
+constexpr ObjectEvent kCar10Events[] = {{kEventCreate, 0, code_obj_Car10_Create}};
+constexpr ObjectEvent kCar11Events[] = {{kEventCreate, 0, code_obj_Car11_Create}};
+constexpr ObjectEvent kCar12Events[] = {{kEventCreate, 0, code_obj_Car12_Create}};
+constexpr ObjectEvent kCar13Events[] = {{kEventCreate, 0, code_obj_Car13_Create}};
+constexpr ObjectEvent kCar14Events[] = {{kEventCreate, 0, code_obj_Car14_Create}};
+
+constexpr ObjectEvent kCar2Events[] = {{kEventCreate, 0, code_obj_Car2_Create}, {kEventStep, 0, code_obj_Car2_Step}};
+constexpr ObjectEvent kPoliceEvents[] = {{kEventCreate, 0, code_obj_Police_Create}, {kEventStep, 0, code_obj_Police_Step}};
+constexpr ObjectEvent kAmbulanceEvents[] = {{kEventCreate, 0, code_obj_Ambulance_Create},
+                                            {kEventStep, 0, code_obj_Ambulance_Step}};
+constexpr ObjectEvent kParkedCarEvents[] = {{kEventCreate, 0, code_obj_ParkedCar_Create},
+                                            {kEventAlarm, 0, code_obj_ParkedCar_Alarm0},
+                                            {kEventStep, 0, code_obj_ParkedCar_Step}};
+constexpr ObjectEvent kCrocoEvents[] = {
+    {kEventCreate, 0, code_obj_Croco_Create}, {kEventDestroy, 0, code_obj_Croco_Destroy},
+    {kEventStep, 1, code_obj_Croco_BeginStep}, {kEventStep, 0, code_obj_Croco_Step},
+    {kEventDraw, 0, code_obj_Croco_Draw},
+};
+constexpr ObjectEvent kCarNamesEvents[] = {
+    {kEventCreate, 0, code_obj_CarNames_Create}, {kEventStep, 0, code_obj_CarNames_Step},
+    {kEventDraw, 64, code_obj_CarNames_DrawGUI}, {kEventDraw, 0, code_obj_CarNames_Draw},
+};
+constexpr float kParentCarShape[][2] = {{-250, -250}, {250, -250}, {250, 250}, {-250, 250}};
+constexpr PhysicsBlock kParentCarBody{false, 1, 0.5f, 0.1f, 1, 0.1f, 0.1f, 0.2f, true, false, kParentCarShape, 4};
+constexpr float kCar1Shape[][2] = {{-160, -50}, {-140, -70}, {140, -70}, {160, -50}, {160, 50}, {140, 70}, {-140, 70}, {-160, 50}};
+constexpr float kCar2Shape[][2] = {{-267.5f, -72.5f}, {-255, -85}, {260, -85}, {275, -70}, {276, 68}, {260, 84}, {-252, 84}, {-268, 68}};
+constexpr float kCar3Shape[][2] = {{-170, -50}, {-150, -70}, {160, -70}, {180, -50}, {180, 50}, {160, 70}, {-150, 70}, {-170, 50}};
+constexpr float kCar4Shape[][2] = {{-175, -50}, {-165, -70}, {160, -70}, {175, -40}, {175, 40}, {160, 70}, {-165, 70}, {-175, 50}};
+constexpr float kCar6Shape[][2] = {{-170, -50}, {-120, -70}, {140, -70}, {170, -40}, {170, 40}, {140, 70}, {-120, 70}, {-170, 50}};
+constexpr float kCar7Shape[][2] = {{-160, -50}, {-140, -70}, {130, -70}, {160, -40}, {160, 40}, {130, 70}, {-140, 70}, {-160, 50}};
+constexpr float kCar8Shape[][2] = {{-175, -50}, {-165, -70}, {150, -70}, {170, -40}, {170, 40}, {150, 70}, {-165, 70}, {-175, 50}};
+constexpr float kCar9Shape[][2] = {{-165, -38}, {-152.5f, -70}, {130, -70}, {160, -45}, {160, 47.5f}, {130, 71.25f}, {-152.5f, 71.25f}, {-165, 40}};
+constexpr float kCar14Shape[][2] = {{-170, -50}, {-160, -70}, {135, -70}, {165, -60}, {165, 60}, {135, 70}, {-160, 70}, {-170, 50}};
+constexpr float kAmbulanceShape[][2] = {{-186, -70}, {-170, -80}, {166, -80}, {182, -70}, {182, 70}, {166, 80}, {-170, 80}, {-186, 70}};
+constexpr float kCrocoShape[][2] = {{-115, -10}, {-20, -30}, {90, -30}, {160, -10}, {160, 10}, {90, 30}, {-20, 30}, {-115, 15}};
+#define CAR_BODY(shape) PhysicsBlock{false, 2, 0.66f, 0.5f, 1, 5, 13, 1, true, false, shape, 8}
+constexpr PhysicsBlock kCar1Body = CAR_BODY(kCar1Shape);
+constexpr PhysicsBlock kCar2Body = CAR_BODY(kCar2Shape);
+constexpr PhysicsBlock kCar3Body = CAR_BODY(kCar3Shape);
+constexpr PhysicsBlock kCar4Body = CAR_BODY(kCar4Shape);
+constexpr PhysicsBlock kCar6Body = CAR_BODY(kCar6Shape);
+constexpr PhysicsBlock kCar7Body = CAR_BODY(kCar7Shape);
+constexpr PhysicsBlock kCar8Body = CAR_BODY(kCar8Shape);
+constexpr PhysicsBlock kCar9Body = CAR_BODY(kCar9Shape);
+constexpr PhysicsBlock kCar14Body = CAR_BODY(kCar14Shape);
+constexpr PhysicsBlock kAmbulanceBody = CAR_BODY(kAmbulanceShape);
+#undef CAR_BODY
+constexpr int32_t spr_Car1Mask = 5;
+constexpr PhysicsBlock kCrocoBody{false, 2, 1.96f, 0.5f, 1, 5, 13, 1, true, false, kCrocoShape, 8};
+
 constexpr int32_t spr_Player = 930;
 constexpr int32_t spr_PlayerFall = 940;
 constexpr int32_t spr_Bullet = 942;
@@ -168,10 +240,33 @@ const ObjectRecord kFilled[] = {
     {obj::obj_Player, "obj_Player", spr_Player, -450, true, false, EVENTS(kPlayerEvents), obj::obj_Shadow, true,
      &kPlayerBody},
     {obj::obj_PlayerDead, "obj_PlayerDead", spr_PlayerFall, 200, true, false, EVENTS(kPlayerDeadEvents)},
-    {obj::obj_ParentCar, "obj_ParentCar", -1, 0, true, false, nullptr, 0, obj::obj_ParentBlock},
-    {obj::obj_EnemyCar1, "obj_EnemyCar1", -1, 0, true, false, nullptr, 0, obj::obj_ParentCar},
-    {obj::obj_EnemyCar, "obj_EnemyCar", -1, 0, true, false, nullptr, 0, obj::obj_ParentCar},
-    {obj::obj_Car1, "obj_Car1", -1, 0, true, false, nullptr, 0, obj::obj_ParentCar},
+    // The vehicles.
+    {obj::obj_ParentCar, "obj_ParentCar", 5, -500, true, false, EVENTS(kParentCarEvents), obj::obj_ParentBlock, true, &kParentCarBody},
+    {obj::obj_Car1, "obj_Car1", 5, -500, true, false, EVENTS(kCar1Events), obj::obj_ParentCar, true, &kCar1Body},
+    {obj::obj_Car2, "obj_Car2", 1011, -500, true, false, EVENTS(kCar2Events), obj::obj_ParentCar, true, &kCar2Body},
+    {obj::obj_Car3, "obj_Car3", 1017, -500, true, false, EVENTS(kCar3Events), obj::obj_ParentCar, true, &kCar3Body},
+    {obj::obj_Car4, "obj_Car4", 1029, -500, true, false, EVENTS(kCar4Events), obj::obj_ParentCar, true, &kCar4Body},
+    {obj::obj_Car5, "obj_Car5", 1041, -500, true, false, EVENTS(kCar5Events), obj::obj_ParentCar, true, &kCar4Body},
+    {obj::obj_Car6, "obj_Car6", 1047, -500, true, false, EVENTS(kCar6Events), obj::obj_ParentCar, true, &kCar6Body},
+    {obj::obj_Car7, "obj_Car7", 1059, -500, true, false, EVENTS(kCar7Events), obj::obj_ParentCar, true, &kCar7Body},
+    {obj::obj_Car8, "obj_Car8", 1077, -500, true, false, EVENTS(kCar8Events), obj::obj_ParentCar, true, &kCar8Body},
+    {obj::obj_Car9, "obj_Car9", 1089, -500, true, false, EVENTS(kCar9Events), obj::obj_ParentCar, true, &kCar9Body},
+    {obj::obj_Car10, "obj_Car10", 1113, -500, true, false, EVENTS(kCar10Events), obj::obj_ParentCar, true, &kCar1Body},
+    {obj::obj_Car11, "obj_Car11", 1125, -500, true, false, EVENTS(kCar11Events), obj::obj_ParentCar, true, &kCar9Body},
+    {obj::obj_Car12, "obj_Car12", 1143, -500, true, false, EVENTS(kCar12Events), obj::obj_ParentCar, true, &kCar9Body},
+    {obj::obj_Car13, "obj_Car13", 1155, -500, true, false, EVENTS(kCar13Events), obj::obj_ParentCar, true, &kCar9Body},
+    {obj::obj_Car14, "obj_Car14", 1179, -500, true, false, EVENTS(kCar14Events), obj::obj_ParentCar, true, &kCar14Body},
+    {obj::obj_Police, "obj_Police", 1101, -500, true, false, EVENTS(kPoliceEvents), obj::obj_ParentCar, true, &kCar4Body},
+    {obj::obj_Ambulance, "obj_Ambulance", 1167, -500, true, false, EVENTS(kAmbulanceEvents), obj::obj_ParentCar, true, &kAmbulanceBody},
+    {obj::obj_ParkedCar, "obj_ParkedCar", 1029, -500, false, false, EVENTS(kParkedCarEvents)},
+    {obj::obj_Croco, "obj_Croco", 1181, -500, true, false, EVENTS(kCrocoEvents), obj::obj_ParentCar, true, &kCrocoBody},
+    {obj::obj_CarNames, "obj_CarNames", 1183, -100000, true, false, EVENTS(kCarNamesEvents)},
+    // Stand-in bodies for two story cars until their own records are entered: the car events they
+    // inherit drive a body.
+    {obj::obj_EnemyCar1, "obj_EnemyCar1", int32_t(spr_Car1Mask), -500, true, false, nullptr, 0, obj::obj_ParentCar, true,
+     &kCar1Body},
+    {obj::obj_EnemyCar, "obj_EnemyCar", int32_t(spr_Car1Mask), -500, true, false, nullptr, 0, obj::obj_ParentCar, true,
+     &kCar1Body},
     {obj::obj_PunchHit, "obj_PunchHit", -1, 0, true, false, nullptr, 0, obj::obj_BulletParent},
     {obj::obj_BatHit, "obj_BatHit", -1, 0, true, false, nullptr, 0, obj::obj_BulletParent},
     {obj::obj_ThrowHit, "obj_ThrowHit", spr_Chair4Throw, 0, true, false, nullptr, 0, obj::obj_BulletParent, false,
@@ -201,12 +296,13 @@ const ObjectRecord& Object(int32_t index) {
 
 // Sprites the game code names by index, and those these objects draw.
 const SpriteRecord kSprites[] = {
-    {0, "spr_Car1_1", 250, 250, 0, 0, 1, ArtKind::Vehicle},
-    {1, "spr_Car1_2", 250, 250, 250, 0, 1, ArtKind::Vehicle},
-    {2, "spr_Car1_3", 250, 250, 0, 250, 1, ArtKind::Vehicle},
-    {3, "spr_Car1_4", 250, 250, 250, 250, 1, ArtKind::Vehicle},
-    {4, "spr_Car1Door", 250, 250, 0, 0, 1, ArtKind::Vehicle},
-    {5, "spr_Car1Mask", 500, 500, 250, 250, 1, ArtKind::Vehicle},
+    // Paint set 1: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {0, "spr_Car1_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1, "spr_Car1_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {2, "spr_Car1_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {3, "spr_Car1_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {4, "spr_Car1Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {5, "spr_Car1Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 85, 414, 165, 334},
     {444, "spr_Controller", 64, 64, 0, 0, 1, ArtKind::Controller},
     {520, "spr_PauseBG", 640, 1080, 0, 0, 1, ArtKind::Interface},
     {521, "spr_StatsBG", 600, 400, 0, 0, 1, ArtKind::Interface},
@@ -333,6 +429,200 @@ const SpriteRecord kSprites[] = {
     {1870, "spr_scene_40_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
     {1871, "spr_scene_40_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
     {1872, "spr_Controller2", 64, 64, 0, 0, 1, ArtKind::Controller},
+    // Paint set 2: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1000, "spr_Car2_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1001, "spr_Car2_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1002, "spr_Car2_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1003, "spr_Car2_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1004, "spr_Car2Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1005, "spr_Car2Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 85, 415, 165, 334},
+    // Paint set 3: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1006, "spr_Car3_1", 300, 300, 300, 300, 4, ArtKind::Vehicle},
+    {1007, "spr_Car3_2", 300, 300, 0, 300, 4, ArtKind::Vehicle},
+    {1008, "spr_Car3_3", 300, 300, 300, 0, 4, ArtKind::Vehicle},
+    {1009, "spr_Car3_4", 300, 300, 0, 0, 4, ArtKind::Vehicle},
+    {1010, "spr_Car3Door", 600, 600, 300, 300, 10, ArtKind::Vehicle},
+    {1011, "spr_Car3Mask", 600, 600, 300, 300, 2, ArtKind::Vehicle, 29, 574, 215, 385},
+    // Paint set 4: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1012, "spr_Car4_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1013, "spr_Car4_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1014, "spr_Car4_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1015, "spr_Car4_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1016, "spr_Car4Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1017, "spr_Car4Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 79, 429, 165, 334},
+    // Paint set 5: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1018, "spr_Car5_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1019, "spr_Car5_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1020, "spr_Car5_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1021, "spr_Car5_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1022, "spr_Car5Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1023, "spr_Car5Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 75, 426, 165, 334},
+    // Paint set 6: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1024, "spr_Car6_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1025, "spr_Car6_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1026, "spr_Car6_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1027, "spr_Car6_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1028, "spr_Car6Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1029, "spr_Car6Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 74, 427, 161, 339},
+    // Paint set 7: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1030, "spr_Car7_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1031, "spr_Car7_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1032, "spr_Car7_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1033, "spr_Car7_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1034, "spr_Car7Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1035, "spr_Car7Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 74, 427, 161, 339},
+    // Paint set 8: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1036, "spr_Car8_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1037, "spr_Car8_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1038, "spr_Car8_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1039, "spr_Car8_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1040, "spr_Car8Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1041, "spr_Car8Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 75, 425, 165, 334},
+    // Paint set 9: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1042, "spr_Car9_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1043, "spr_Car9_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1044, "spr_Car9_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1045, "spr_Car9_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1046, "spr_Car9Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1047, "spr_Car9Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 77, 422, 165, 334},
+    // Paint set 10: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1048, "spr_Car10_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1049, "spr_Car10_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1050, "spr_Car10_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1051, "spr_Car10_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1052, "spr_Car10Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1053, "spr_Car10Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 77, 422, 165, 334},
+    // Paint set 11: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1054, "spr_Car11_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1055, "spr_Car11_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1056, "spr_Car11_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1057, "spr_Car11_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1058, "spr_Car11Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1059, "spr_Car11Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 89, 410, 165, 334},
+    // Paint set 12: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1060, "spr_Car12_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1061, "spr_Car12_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1062, "spr_Car12_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1063, "spr_Car12_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1064, "spr_Car12Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1065, "spr_Car12Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 89, 410, 165, 334},
+    // Paint set 14: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1072, "spr_Car14_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1073, "spr_Car14_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1074, "spr_Car14_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1075, "spr_Car14_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1076, "spr_Car14Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1077, "spr_Car14Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 74, 420, 165, 334},
+    // Paint set 15: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1078, "spr_Car15_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1079, "spr_Car15_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1080, "spr_Car15_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1081, "spr_Car15_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1082, "spr_Car15Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1083, "spr_Car15Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 74, 420, 165, 334},
+    // Paint set 16: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1084, "spr_Car16_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1085, "spr_Car16_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1086, "spr_Car16_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1087, "spr_Car16_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1088, "spr_Car16Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1089, "spr_Car16Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 81, 416, 165, 334},
+    // Paint set 17: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1090, "spr_Car17_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1091, "spr_Car17_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1092, "spr_Car17_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1093, "spr_Car17_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1094, "spr_Car17Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1095, "spr_Car17Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 81, 416, 165, 334},
+    // Paint set 18: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1096, "spr_Car18_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1097, "spr_Car18_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1098, "spr_Car18_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1099, "spr_Car18_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1100, "spr_Car18Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1101, "spr_Car18Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 75, 425, 165, 334},
+    // Paint set 20: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1108, "spr_Car20_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1109, "spr_Car20_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1110, "spr_Car20_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1111, "spr_Car20_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1112, "spr_Car20Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1113, "spr_Car20Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 90, 410, 165, 334},
+    // Paint set 21: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1114, "spr_Car21_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1115, "spr_Car21_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1116, "spr_Car21_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1117, "spr_Car21_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1118, "spr_Car21Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1119, "spr_Car21Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 90, 410, 165, 334},
+    // Paint set 22: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1120, "spr_Car22_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1121, "spr_Car22_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1122, "spr_Car22_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1123, "spr_Car22_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1124, "spr_Car22Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1125, "spr_Car22Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 85, 410, 165, 334},
+    // Paint set 23: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1126, "spr_Car23_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1127, "spr_Car23_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1128, "spr_Car23_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1129, "spr_Car23_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1130, "spr_Car23Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1131, "spr_Car23Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 85, 410, 165, 334},
+    // Paint set 25: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1138, "spr_Car25_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1139, "spr_Car25_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1140, "spr_Car25_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1141, "spr_Car25_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1142, "spr_Car25Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1143, "spr_Car25Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 85, 410, 165, 334},
+    // Paint set 26: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1144, "spr_Car26_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1145, "spr_Car26_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1146, "spr_Car26_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1147, "spr_Car26_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1148, "spr_Car26Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1149, "spr_Car26Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 85, 410, 165, 334},
+    // Paint set 27: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1150, "spr_Car27_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1151, "spr_Car27_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1152, "spr_Car27_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1153, "spr_Car27_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1154, "spr_Car27Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1155, "spr_Car27Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 85, 410, 165, 334},
+    // Paint set 28: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1156, "spr_Car28_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1157, "spr_Car28_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1158, "spr_Car28_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1159, "spr_Car28_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1160, "spr_Car28Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1161, "spr_Car28Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 85, 410, 165, 334},
+    // Paint set 29: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1162, "spr_Car29_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1163, "spr_Car29_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1164, "spr_Car29_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1165, "spr_Car29_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1166, "spr_Car29Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1167, "spr_Car29Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 64, 432, 170, 330},
+    // Paint set 30: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1168, "spr_Car30_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1169, "spr_Car30_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1170, "spr_Car30_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1171, "spr_Car30_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1172, "spr_Car30Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1173, "spr_Car30Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 80, 415, 165, 334},
+    // Paint set 31: the four quarters (damage frames 0 to 3), the door, the placement mask.
+    {1174, "spr_Car31_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
+    {1175, "spr_Car31_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
+    {1176, "spr_Car31_3", 250, 250, 250, 0, 4, ArtKind::Vehicle},
+    {1177, "spr_Car31_4", 250, 250, 0, 0, 4, ArtKind::Vehicle},
+    {1178, "spr_Car31Door", 500, 500, 250, 250, 10, ArtKind::Vehicle},
+    {1179, "spr_Car31Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 80, 415, 165, 334},
+    // The rideable crocodile and the car-name banner.
+    {1180, "spr_CrocoLegs", 500, 500, 250, 250, 8, ArtKind::Walker},
+    {1181, "spr_CrocoBody", 500, 500, 250, 250, 13, ArtKind::Walker, 200, 411, 214, 284},
+    {1182, "spr_CrocoPlayer", 500, 500, 250, 250, 1, ArtKind::Walker},
+    {1183, "spr_CarNames", 957, 173, 478, 86, 19, ArtKind::Interface},
 };
 const int32_t kSpriteCount = int32_t(sizeof kSprites / sizeof kSprites[0]);
 
@@ -363,10 +653,11 @@ const SoundRecord kSounds[] = {
     {52, "snd_Bottle2", 1, false},     {54, "snd_Engine", 1, false},       {55, "snd_Drive1", 1, false},
     {56, "snd_Drive2", 1, false},      {57, "snd_Drive3", 1, false},       {58, "snd_EngineStart", 1, false},
     {59, "snd_EngineStop", 1, false},  {60, "snd_CarDoor", 1, false},      {61, "snd_CarSkid", 1, false},
-    {62, "snd_CarSkid2", 1, false},    {69, "snd_Explosion1", 1, false},   {70, "snd_Explosion2", 1, false},
+    {62, "snd_CarSkid2", 1, false},    {63, "snd_CarCrash1", 1, false},    {64, "snd_CarCrash2", 1, false},
+    {65, "snd_CarCrash3", 1, false},   {69, "snd_Explosion1", 1, false},   {70, "snd_Explosion2", 1, false},
     {71, "snd_Explosion3", 1, false},  {73, "snd_Tick", 1, false},         {74, "snd_Intro1", 1, false},
     {140, "snd_Walk", 1, false},       {141, "snd_Run", 1, false},         {142, "snd_LowHealth", 1, false},
-    {143, "snd_Reload", 1, false},
+    {143, "snd_Reload", 1, false},     {199, "snd_Police", 1, false},
 };
 const int32_t kSoundCount = int32_t(sizeof kSounds / sizeof kSounds[0]);
 

@@ -46,6 +46,8 @@ struct SpriteRecord {
     const char* name;
     int32_t width, height, xOrigin, yOrigin, frames;
     ArtKind kind;
+    // The collision box in sprite pixels; -1: the whole image.
+    int32_t bboxLeft = -1, bboxRight = -1, bboxTop = -1, bboxBottom = -1;
 };
 extern const SpriteRecord kSprites[];
 extern const int32_t kSpriteCount;

@@ -118,10 +118,9 @@ protected:
         ASSERT_TRUE(GR_D3D_Init(Window_GetHandle(), width, height, 0));
         m_device = true;
     }
-    // Every frame of every sprite opaque white, so that drawn places read back.
-    static std::vector<uint8_t> SolidArt(const game::SpriteRecord& s, int) {
-        return std::vector<uint8_t>(size_t(s.width) * size_t(s.height) * 4, 255);
-    }
+    // Every frame of every sprite opaque white, so that drawn places read back (the empty frame
+    // is the writer's solid white).
+    static std::vector<uint8_t> SolidArt(const game::SpriteRecord&, int) { return {}; }
     // A pixel of the window as last drawn, ARGB.
     uint32_t Pixel(int32_t x, int32_t y) {
         uint32_t out = 0xDEADBEEFu;

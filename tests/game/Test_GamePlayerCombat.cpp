@@ -344,15 +344,25 @@ protected:
     // The car of the object placed at x, its door `door` px right of the player's box (right
     // edge 1049).
     CInstance* CarWithDoorAt(double door, int32_t object = obj::obj_Car1, double x = -1) {
+        // The car placed nearest x (cars placed overlapping push each other apart).
         CInstance* car = nullptr;
         for (CInstance* c : All(object))
-            if (x < 0 || Num(c, "x") == x) car = c;
+            if (x < 0 || !car || std::fabs(Num(c, "xstart") - x) < std::fabs(Num(car, "xstart") - x)) car = c;
         EXPECT_NE(car, nullptr);
-        SetVar(car, "EnterX", 1049 + door);
-        SetVar(car, "EnterY", 1000);
+        DoorAt(car, 1049 + door);
         SetVar(car, "Destroyed", 0);
         SetVar(car, "Driving", 0);
         return car;
+    }
+    // A car's Step keeps its door spot with its body: the body moves so that the door (128 px to
+    // its left, 25 px back) is at (x, 1000). A car without a body keeps what is written.
+    static void DoorAt(CInstance* car, double x) {
+        if (Var(car, "phy_position_x").IsNumber()) {
+            SetVar(car, "phy_position_x", x + 25);
+            SetVar(car, "phy_position_y", 1000 + 128);
+        }
+        SetVar(car, "EnterX", x);
+        SetVar(car, "EnterY", 1000);
     }
     void PressEnter() {
         KeyDown(69);
@@ -422,7 +432,7 @@ TEST_F(GamePlayerCars, ACarThatDrivesOffIsGivenUpInTheThirtyFirstStep) {
     ASSERT_TRUE(Var(player, "GetIn") == 1);
     for (int step = 1; step <= 31; ++step) {
         // The door keeps 320 px ahead of the player's box.
-        SetVar(car, "EnterX", Num(player, "bbox_right") + 321);
+        DoorAt(car, Num(player, "bbox_right") + 321);
         Frames(1);
         EXPECT_TRUE(Var(player, "GetIn") == (step < 31 ? 1 : 0)) << "step " << step;
     }

@@ -165,6 +165,7 @@ protected:
     static constexpr int32_t kW = 400, kH = 300, kX = 200, kY = 150;
 
     static std::vector<uint8_t> Art(const game::SpriteRecord& s, int frame) {
+        if (s.index >= 1000) return {};  // the cars' paints: never drawn here
         std::vector<uint8_t> px(size_t(s.width) * size_t(s.height) * 4, 0);
         const bool legs = s.index == 934 || s.index == 935;
         for (int y = 0; y < s.height; ++y)

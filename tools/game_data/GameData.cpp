@@ -71,8 +71,24 @@ std::vector<uint8_t> DrawFrame(const game::SpriteRecord& s, int frame) {
                     if (edge || x == s.xOrigin || y == s.yOrigin) put(x, y, {240, 240, 240, 255});
                     break;
                 case ArtKind::Vehicle: {
-                    const bool body = x > s.width / 8 && x < s.width * 7 / 8 && y > s.height / 4 && y < s.height * 3 / 4;
-                    if (body) put(x, y, {uint8_t(120 + frame * 20), 30, 40, 255});
+                    // A car seen from above about the sprite's origin: the quarters fill their
+                    // corner of the body and darken with each damage frame, the door opens on the
+                    // left side frame by frame, and the mask's second frame is the burnt wreck.
+                    const std::string name = s.name;
+                    const double scale = s.width > 500 || (s.width == 300) ? 1.2 : 1.0;
+                    const double dx = x - s.xOrigin, dy = y - s.yOrigin;
+                    const bool inBody = std::fabs(dx) < 165 * scale && std::fabs(dy) < 70 * scale;
+                    if (name.find("Door") != std::string::npos) {
+                        if (frame > 0 && dx > -60 * scale && dx < 0 && dy < -70 * scale && dy > -(70 + frame * 6) * scale)
+                            put(x, y, {40, 40, 50, 255});
+                    } else if (name.find("Mask") != std::string::npos) {
+                        if (frame == 1 && inBody) put(x, y, {50, 45, 40, 255});
+                    } else if (inBody) {
+                        const bool glass = std::fabs(dx - 40 * scale) < 25 * scale && std::fabs(dy) < 55 * scale;
+                        const uint8_t shade = uint8_t(200 - frame * 40);
+                        if (glass) put(x, y, {90, 120, 150, 255});
+                        else put(x, y, {shade, uint8_t(shade / 4), uint8_t(shade / 5), 255});
+                    }
                     break;
                 }
                 case ArtKind::Effect: {

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "Game/Tables/Table_ObjectIds.h"
 #include "tools/game_data/GameFonts.h"
@@ -14,10 +16,18 @@
 
 void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comicPages) {
     // Each image is a page of its own with one entry over the whole page.
+    // Frames alike in size and pixels share one page, so that the many large car frames cost one
+    // image each while their art is the same.
+    std::map<std::pair<std::pair<int32_t, int32_t>, std::vector<uint8_t>>, int32_t> made;
     auto addImage = [&](int32_t width, int32_t height, const std::vector<uint8_t>& rgba) {
+        auto key = std::make_pair(std::make_pair(width, height), rgba);
+        if (auto found = made.find(key); found != made.end()) return found->second;
         const int32_t page = file.AddTexturePng(width, height, rgba);
-        return file.AddEntry(int16_t(page), 0, 0, int16_t(width), int16_t(height));
+        const int32_t entry = file.AddEntry(int16_t(page), 0, 0, int16_t(width), int16_t(height));
+        made.emplace(std::move(key), entry);
+        return entry;
     };
+    std::map<std::pair<int32_t, int32_t>, int32_t> solid;
     const int32_t placeholder = art ? addImage(1, 1, {128, 128, 128, 255}) : -1;
     // Every comic page shares the images of its panels: the first and second image of a page
     // differ, the pages do not, which keeps the file and the texture memory small.
@@ -41,16 +51,33 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comic
         sprite.height = s.height;
         sprite.xOrigin = s.xOrigin;
         sprite.yOrigin = s.yOrigin;
-        sprite.bboxLeft = 0;
-        sprite.bboxTop = 0;
-        sprite.bboxRight = s.width - 1;
-        sprite.bboxBottom = s.height - 1;
+        sprite.bboxLeft = s.bboxLeft >= 0 ? s.bboxLeft : 0;
+        sprite.bboxTop = s.bboxTop >= 0 ? s.bboxTop : 0;
+        sprite.bboxRight = s.bboxRight >= 0 ? s.bboxRight : s.width - 1;
+        sprite.bboxBottom = s.bboxBottom >= 0 ? s.bboxBottom : s.height - 1;
         sprite.bboxMode = 1;
         sprite.precise = 0;
         for (int f = 0; f < s.frames; ++f) {
-            if (!art || (s.kind == game::ArtKind::Comic && !comicPages)) sprite.frames.push_back(-1);
-            else if (s.kind == game::ArtKind::Comic) sprite.frames.push_back(comicFrame(s, f));
-            else sprite.frames.push_back(addImage(s.width, s.height, art(s, f)));
+            if (!art || (s.kind == game::ArtKind::Comic && !comicPages)) {
+                sprite.frames.push_back(-1);
+                continue;
+            }
+            if (s.kind == game::ArtKind::Comic) {
+                sprite.frames.push_back(comicFrame(s, f));
+                continue;
+            }
+            std::vector<uint8_t> rgba = art(s, f);
+            if (rgba.empty()) {
+                const auto size = std::make_pair(s.width, s.height);
+                auto found = solid.find(size);
+                if (found == solid.end())
+                    found = solid.emplace(size, addImage(s.width, s.height,
+                                                         std::vector<uint8_t>(size_t(s.width) * size_t(s.height) * 4, 255)))
+                                .first;
+                sprite.frames.push_back(found->second);
+            } else {
+                sprite.frames.push_back(addImage(s.width, s.height, rgba));
+            }
         }
         ++next;
     }

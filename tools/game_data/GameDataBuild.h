@@ -10,9 +10,10 @@
 #include "tools/writer/DataWriter.h"
 
 // Every sprite of the table at its index, a one-pixel placeholder between them; art draws frame
-// n of a sprite as RGBA rows (null: sprites without images, for tests that draw nothing). The
-// comic pages, screen-sized, have images only with comicPages (tests that show no page leave
-// them out, which keeps their start quick).
+// n of a sprite as RGBA rows (null: sprites without images, for tests that draw nothing); an
+// empty result stands for a solid white frame, which costs one image for each size however many
+// frames use it. The comic pages, screen-sized, have images only with comicPages (tests that show
+// no page leave them out, which keeps their start quick).
 using FrameArt = std::vector<uint8_t> (*)(const game::SpriteRecord& sprite, int frame);
 void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comicPages = true);
 // Every background of the table at its index, a placeholder between them: the colour curves of

@@ -1,0 +1,77 @@
+// The vehicles' shared pieces: their sprites and sounds, the sections of the parent car's Step (each
+// in the file of its own topic), the model set-up that every car model repeats, and the steering
+// step of the cars the game drives.
+#pragma once
+
+#include "Game/Code/Player.h"
+
+namespace game {
+
+// A paint set: the four body quarters, the door and the placement mask. Set 1 has the sprites
+// 0 to 5; the others follow from 1000 in sets of six.
+struct Paint {
+    double q1, q2, q3, q4, door, mask;
+};
+constexpr Paint PaintSet(int k) {
+    const double base = k == 1 ? 0 : 1000 + (k - 2) * 6;
+    return Paint{base, base + 1, base + 2, base + 3, base + 4, base + 5};
+}
+constexpr double spr_Car1Mask = 5;
+constexpr double spr_AmbulanceLight = 764;
+constexpr double spr_CrocoLegs = 1180;
+constexpr double spr_CrocoBody = 1181;
+constexpr double spr_CrocoPlayer = 1182;
+constexpr double spr_CarNames = 1183;
+
+// Sounds.
+constexpr double snd_Horn1 = 0;
+constexpr double snd_Horn2 = 1;
+constexpr double snd_Horn3 = 2;
+constexpr double snd_Engine = 54;
+constexpr double snd_Drive1 = 55;
+constexpr double snd_Drive2 = 56;
+constexpr double snd_Drive3 = 57;
+constexpr double snd_EngineStart = 58;
+constexpr double snd_EngineStop = 59;
+constexpr double snd_CarDoor = 60;
+constexpr double snd_CarSkid = 61;
+constexpr double snd_CarSkid2 = 62;
+constexpr double snd_CarCrash1 = 63;
+constexpr double snd_CarCrash2 = 64;
+constexpr double snd_CarCrash3 = 65;
+constexpr double snd_Explosion1 = 69;
+constexpr double snd_Explosion2 = 70;
+constexpr double snd_Explosion3 = 71;
+constexpr double snd_Police = 199;
+
+constexpr double noone = -4;
+
+// The sections of the parent car's Step, in the order it runs them.
+bool Car_PlayerDriving(qvl::Scope& s);  // false: the countdown freezes the car
+void Car_Upkeep(qvl::Scope& s);
+void Car_TargetDriving(qvl::Scope& s);
+void Car_Drivers(qvl::Scope& s);
+
+// The steering step: turn gain g, follow factor l, push p, speed factor k. Without the follow and
+// the push (follow false) only the heading turns and the speed force acts.
+void Car_Steer(qvl::Scope& s, const qvl::Value& g, const qvl::Value& l, const qvl::Value& p, const qvl::Value& k,
+               bool follow = true);
+// The heading test: the body within 10 degrees counter-clockwise of the lane heading, or clockwise of it.
+bool Car_HeadingPasses(qvl::Scope& s);
+
+// The values in which the car models' Creates differ.
+struct CarModel {
+    Paint paint1, paint2;  // paint2.mask 0: one paint only
+    double centreX;
+    double spawn;
+    const char* name;
+    double maxSpeed, acc, turn, maxDamage;
+    double doorX, doorY;
+    double horn, driveSound;
+    double npcObject;
+    bool police = false;     // the roof light and the emergency values
+    bool ambulance = false;  // and the corpse it drives to
+};
+void CarModel_Create(qvl::Scope& s, const CarModel& m);
+
+}  // namespace game

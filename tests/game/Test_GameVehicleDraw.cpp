@@ -1,0 +1,111 @@
+// A car drawn and read back: each quarter paints its own colour by its frame, the door a small
+// square at the centre, the wreck frame of the mask a colour of its own; and the car-name banner on
+// the GUI layer.
+#include "tests/game/GameVehicleSupport.h"
+
+namespace {
+
+using namespace gamevehicle;
+
+class GameVehicleDraw : public GameVehicle {
+protected:
+    static constexpr int32_t kW = 600, kH = 600, kX = 300, kY = 300;
+
+    // Paint set 1: quarter n (0 to 3) red 40 (n + 1), green 50 a frame; the door a 20 px square
+    // about the origin; the mask's frame 1 (the wreck) yellow; the banner white.
+    static std::vector<uint8_t> Art(const game::SpriteRecord& s, int frame) {
+        if (s.index >= 1000 && s.index != 1183) return {};  // other paints: never drawn here
+        std::vector<uint8_t> px(size_t(s.width) * size_t(s.height) * 4, 0);
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) {
+                uint8_t* p = &px[(size_t(y) * size_t(s.width) + size_t(x)) * 4];
+                auto paint = [p](int r, int g, int b) {
+                    p[0] = uint8_t(r);
+                    p[1] = uint8_t(g);
+                    p[2] = uint8_t(b);
+                    p[3] = 255;
+                };
+                if (s.index <= 3) paint(40 * (s.index + 1), frame * 50, 0);
+                if (s.index == 4 && std::abs(x - s.xOrigin) < 10 && std::abs(y - s.yOrigin) < 10)
+                    paint(240, frame * 20, 0);
+                if (s.index == 5 && frame == 1) paint(250, 250, 0);
+                if (s.index == 1183) paint(255, 255, 255);
+            }
+        return px;
+    }
+    CInstance* Begin(int32_t width = kW, int32_t height = kH) {
+        UseDevice(width, height);
+        art = Art;
+        Writer::Room& room = file.Rooms()[rm::rm_Game];
+        room.colour = 0x0000FF;
+        Writer::RoomView& view = room.views[0];
+        view.viewWidth = view.portWidth = width;
+        view.viewHeight = view.portHeight = height;
+        view.borderX = width;
+        view.borderY = height;
+        beforeStart = [] {
+            SetGlobal("Intro", 0);
+            SetGlobal("PostFX", 0);
+            SetGlobal("ShadowQuality", -1);
+        };
+        StartCity(1000, 1000);
+        SetVar(First(obj::obj_Game), "visible", 1);
+        CInstance* car = Make(obj::obj_ParentCar, 1000, 1000);
+        SetVar(car, "Spawn", 1);
+        Frames(5);  // past the controller's black cover of the first frames
+        return car;
+    }
+    // Red and green of the pixel.
+    std::pair<int, int> At(int32_t x, int32_t y) {
+        const uint32_t p = Pixel(x, y);
+        return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF)};
+    }
+};
+
+TEST_F(GameVehicleDraw, QuartersDoorAndDentsMeetAtTheCentre) {
+    CInstance* car = Begin();
+    SetVar(car, "p2d", 2);
+    SetVar(car, "Door", 4.5);
+    Frames(1);
+    EXPECT_EQ(At(kX - 50, kY - 50), std::make_pair(40, 0)) << "rear-left, up and behind";
+    EXPECT_EQ(At(kX + 50, kY - 50), std::make_pair(80, 100)) << "front-left at dent 2";
+    EXPECT_EQ(At(kX - 50, kY + 50), std::make_pair(120, 0)) << "rear-right";
+    EXPECT_EQ(At(kX + 50, kY + 50), std::make_pair(160, 0)) << "front-right";
+    EXPECT_EQ(At(kX, kY), std::make_pair(240, 80)) << "the door, frame 4 of 4.5";
+    EXPECT_EQ(errors.Take(), "");
+}
+
+TEST_F(GameVehicleDraw, AnExplodedCarIsOneWreckImage) {
+    CInstance* car = Begin();
+    SetVar(car, "Destroyed", 2);
+    Frames(1);
+    EXPECT_EQ(At(kX - 50, kY - 50), std::make_pair(250, 250));
+    EXPECT_EQ(At(kX + 50, kY + 50), std::make_pair(250, 250));
+}
+
+TEST_F(GameVehicleDraw, TheShadowFallsUpAndLeft) {
+    CInstance* car = Begin();
+    SetGlobal("ShadowQuality", 1);
+    Frames(1);
+    // 3 px beyond the quarters' top-left corner only the shadow lies, black at 0.4 over red.
+    const auto [r, g] = At(kX - 250 - 2, kY - 250 - 2);
+    EXPECT_NEAR(r, 255 * 0.6, 3);
+    EXPECT_EQ(g, 0);
+    EXPECT_EQ(At(kX - 250 - 5, kY - 250 - 5), std::make_pair(255, 0)) << "the room beyond";
+    (void)car;
+}
+
+// The banner at (960, 960) of the design screen, scaled per axis to the window.
+TEST_F(GameVehicleDraw, TheBannerSitsNearTheBottomCentre) {
+    Begin(960, 540);
+    SetGlobal("Car", -4);
+    Create(obj::obj_CarNames, 1000, 1000);
+    Frames(40);  // opaque from the 20th frame
+    // Scale 0.5: centre (480, 480), half-height 43 px.
+    EXPECT_EQ(At(480, 480), std::make_pair(255, 255));
+    EXPECT_EQ(At(480, 480 - 40), std::make_pair(255, 255));
+    EXPECT_NE(At(480, 480 - 48), std::make_pair(255, 255));
+    EXPECT_NE(At(480 - 245, 480), std::make_pair(255, 255)) << "half-width 239 px";
+}
+
+}  // namespace
