@@ -73,6 +73,19 @@ QVL_FUNCTION(qvl_Object_obj_PlayerDead_Destroy_0);
 QVL_FUNCTION(qvl_Object_obj_PlayerDead_Alarm_0);
 QVL_FUNCTION(qvl_Object_obj_PlayerDead_Step_0);
 QVL_FUNCTION(qvl_Object_obj_PlayerDead_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_CutScene_Create_0);
+QVL_FUNCTION(qvl_Object_obj_CutScene_Alarm_1);
+QVL_FUNCTION(qvl_Object_obj_CutScene_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_CutScene_Step_0);
+QVL_FUNCTION(qvl_Object_obj_CutScene_Draw_64);
+QVL_FUNCTION(qvl_Object_obj_CutScene_Destroy_0);
+QVL_FUNCTION(qvl_Object_obj_CutScene_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_CutSceneNext_Create_0);
+QVL_FUNCTION(qvl_Object_obj_CutSceneNext_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_CutSceneNext_Alarm_1);
+QVL_FUNCTION(qvl_Object_obj_CutSceneNext_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_CutSceneNext_KeyPress_32);
+QVL_FUNCTION(qvl_Object_obj_CutSceneNext_KeyRelease_27);
 QVL_FUNCTION(qvl_Object_obj_ParentCar_Create_0);
 QVL_FUNCTION(qvl_Object_obj_ParentCar_Step_0);
 QVL_FUNCTION(qvl_Object_obj_ParentCar_Collision_450);
@@ -147,6 +160,19 @@ CodeFunction const kFunctions[kCodeCount] = {
     qvl_Object_obj_PlayerDead_Alarm_0,
     qvl_Object_obj_PlayerDead_Step_0,
     qvl_Object_obj_PlayerDead_Draw_0,
+    qvl_Object_obj_CutScene_Create_0,
+    qvl_Object_obj_CutScene_Alarm_1,
+    qvl_Object_obj_CutScene_Alarm_0,
+    qvl_Object_obj_CutScene_Step_0,
+    qvl_Object_obj_CutScene_Draw_64,
+    qvl_Object_obj_CutScene_Destroy_0,
+    qvl_Object_obj_CutScene_Draw_0,
+    qvl_Object_obj_CutSceneNext_Create_0,
+    qvl_Object_obj_CutSceneNext_Alarm_0,
+    qvl_Object_obj_CutSceneNext_Alarm_1,
+    qvl_Object_obj_CutSceneNext_Draw_0,
+    qvl_Object_obj_CutSceneNext_KeyPress_32,
+    qvl_Object_obj_CutSceneNext_KeyRelease_27,
     qvl_Object_obj_ParentCar_Create_0,
     qvl_Object_obj_ParentCar_Step_0,
     qvl_Object_obj_ParentCar_Collision_450,

@@ -3,7 +3,8 @@
 //
 //     skarrow_fuzz_seeds <folder>    (writes <folder>/gamedata, <folder>/image, <folder>/ini,
 //                                     <folder>/packets, <folder>/buffer, <folder>/savedgame,
-//                                     <folder>/bytecode, <folder>/debugpackets)
+//                                     <folder>/bytecode, <folder>/debugpackets, <folder>/vector,
+//                                     <folder>/skeleton)
 //
 // Game files whose names start with "room_" hold rooms; the others end at their first tick, so
 // a whole runner can run them to the end.
@@ -25,6 +26,8 @@
 #include "Files/Run/Run_SavedGame.h"
 #include "fuzz/SavedGameWorld.h"
 #include "tests/graphics/ImageFixtures.h"
+#include "tests/sprite/Skeleton_TestData.h"
+#include "tests/sprite/Vector_TestWriter.h"
 #include "tools/writer/DataWriter.h"
 #include "tools/writer/DataWriter_Bytecode.h"
 
@@ -392,6 +395,45 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> DebugPacketSeeds() {
     return seeds;
 }
 
+// Vector data of each version: a solid square, a gradient square and a line, two frames (the
+// second with a clipping layer) and a mask.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> VectorSeeds() {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    for (int32_t version : {4, 5, 6, 8}) {
+        vectortest::Words w;
+        vectortest::Header(w, version);
+        w.I(3);
+        vectortest::Shape(w, 1, 1, [&] { w.I(1).Colour(255, 0, 0, 255); }, 0, 0,
+                          [&] { vectortest::SquareRecord(w, version, 0, -1, 200, false, version >= 5); });
+        vectortest::Shape(w, 2, 1,
+                          [&] {
+                              w.I(2).I(1);
+                              if (version >= 8) w.I(-1);
+                              w.Matrix(163.84f, 0, -16384, 0, 163.84f, -16384);
+                              w.I(2).I(0).Colour(0, 0, 0, 255).I(255).Colour(255, 255, 255, 255);
+                          },
+                          0, 0, [&] { vectortest::SquareRecord(w, version, 0, -1, 200, false); });
+        vectortest::Shape(w, 3, 0, [] {}, 1, 0x00FF00FFu, [&] { vectortest::SquareRecord(w, version, -1, 0, 200, true); });
+        w.U(0).I(2).F(0).F(400).F(0).F(400).I(1).I(4).I(4);
+        w.I(2).F(0).F(0).F(0).F(0);
+        vectortest::Layer(w, 0, 1, 0, 0, 0);
+        vectortest::Layer(w, 1, 2, 0, 100, 0);
+        w.I(3).F(0).F(0).F(0).F(0);
+        vectortest::Layer(w, 0, 1, 2, 0, 0);
+        vectortest::Layer(w, 2, 2, 0, 0, 0);
+        vectortest::Layer(w, 1, 3, 0, 0, 0);
+        w.I(2).Raw({0x87, 0x07});
+        seeds.emplace_back("shapes_v" + std::to_string(version) + ".tzs", w.bytes);
+    }
+    return seeds;
+}
+
+// The test skeleton: its atlas, a NUL byte, its description.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> SkeletonSeeds() {
+    std::string text = std::string(skeletontest::kAtlas) + '\0' + skeletontest::kSkeleton;
+    return {{"hero", std::vector<uint8_t>(text.begin(), text.end())}};
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: %s <folder>\n", argv[0]);
@@ -399,7 +441,8 @@ int main(int argc, char** argv) {
     }
     const std::string root = argv[1];
     for (const char* sub :
-         {"", "/gamedata", "/image", "/ini", "/packets", "/buffer", "/savedgame", "/bytecode", "/debugpackets"})
+         {"", "/gamedata", "/image", "/ini", "/packets", "/buffer", "/savedgame", "/bytecode", "/debugpackets",
+          "/vector", "/skeleton"})
         mkdir((root + sub).c_str(), 0755);
     bool ok = true;
     for (const GameSeed& seed : GameSeeds()) {
@@ -416,6 +459,8 @@ int main(int argc, char** argv) {
     for (const auto& [name, bytes] : SavedGameSeeds()) ok = WriteBytes(root + "/savedgame/" + name, bytes) && ok;
     for (const auto& [name, bytes] : BytecodeSeeds()) ok = WriteBytes(root + "/bytecode/" + name, bytes) && ok;
     for (const auto& [name, bytes] : DebugPacketSeeds()) ok = WriteBytes(root + "/debugpackets/" + name, bytes) && ok;
+    for (const auto& [name, bytes] : VectorSeeds()) ok = WriteBytes(root + "/vector/" + name, bytes) && ok;
+    for (const auto& [name, bytes] : SkeletonSeeds()) ok = WriteBytes(root + "/skeleton/" + name, bytes) && ok;
     if (!ok) fprintf(stderr, "cannot write the seeds under %s\n", root.c_str());
     return ok ? 0 : 1;
 }

@@ -9,9 +9,6 @@
 // Makes result a one-row array of the numbers.
 void Builtin_MakeRealArray(ScriptValue* result, const double* values, int32_t count);
 
-// The rows whose module is not built yet; the result stays undefined.
-GRAPHICS_BUILTIN(F_GraphicsPending);
-
 // Display and window.
 GRAPHICS_BUILTIN(F_DisplayGetWidth);
 GRAPHICS_BUILTIN(F_DisplayGetHeight);
@@ -253,3 +250,39 @@ GRAPHICS_BUILTIN(F_TileLayerShift);
 GRAPHICS_BUILTIN(F_TileLayerFind);
 GRAPHICS_BUILTIN(F_TileLayerDeleteAt);
 GRAPHICS_BUILTIN(F_TileLayerDepth);
+
+// Vector shapes.
+GRAPHICS_BUILTIN(F_CollisionShape);
+GRAPHICS_BUILTIN(F_DrawShape);
+GRAPHICS_BUILTIN(F_DrawShapeString);
+
+// Skeleton sprites.
+GRAPHICS_BUILTIN(F_SkeletonAnimationSet);
+GRAPHICS_BUILTIN(F_SkeletonAnimationSetExt);
+GRAPHICS_BUILTIN(F_SkeletonAnimationGet);
+GRAPHICS_BUILTIN(F_SkeletonAnimationMix);
+GRAPHICS_BUILTIN(F_SkeletonAnimationGetDuration);
+GRAPHICS_BUILTIN(F_SkeletonAnimationGetFrames);
+GRAPHICS_BUILTIN(F_SkeletonAnimationClear);
+GRAPHICS_BUILTIN(F_SkeletonAnimationGetFrame);
+GRAPHICS_BUILTIN(F_SkeletonAnimationSetFrame);
+GRAPHICS_BUILTIN(F_SkeletonSkinSet);
+GRAPHICS_BUILTIN(F_SkeletonSkinGet);
+GRAPHICS_BUILTIN(F_SkeletonAttachmentSet);
+GRAPHICS_BUILTIN(F_SkeletonAttachmentGet);
+GRAPHICS_BUILTIN(F_SkeletonAttachmentCreate);
+GRAPHICS_BUILTIN(F_SkeletonCollisionDrawSet);
+GRAPHICS_BUILTIN(F_SkeletonBoneDataGet);
+GRAPHICS_BUILTIN(F_SkeletonBoneDataSet);
+GRAPHICS_BUILTIN(F_SkeletonBoneStateGet);
+GRAPHICS_BUILTIN(F_SkeletonBoneStateSet);
+GRAPHICS_BUILTIN(F_SkeletonGetMinMax);
+GRAPHICS_BUILTIN(F_SkeletonGetNumBounds);
+GRAPHICS_BUILTIN(F_SkeletonGetBounds);
+GRAPHICS_BUILTIN(F_SkeletonAnimationList);
+GRAPHICS_BUILTIN(F_SkeletonSkinList);
+GRAPHICS_BUILTIN(F_SkeletonSlotData);
+GRAPHICS_BUILTIN(F_DrawSkeleton);
+GRAPHICS_BUILTIN(F_DrawSkeletonTime);
+GRAPHICS_BUILTIN(F_DrawSkeletonInstance);
+GRAPHICS_BUILTIN(F_DrawSkeletonCollision);

@@ -1,7 +1,5 @@
 // The drawing group's registration table: every drawing, texture, text, surface, skeleton and
-// tile built-in in the order that fixes their indices. Rows naming F_GraphicsPending wait for
-// the module that implements them (vector shapes, skeleton sprites); each
-// will name its own body then, in the same place.
+// tile built-in in the order that fixes their indices.
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Function/Function_Graphics_Builtins.h"
@@ -200,11 +198,11 @@ constexpr BuiltinRow kGraphicsRows[] = {
     {"draw_text_ext_transformed_color", F_DrawTextExtTransformedColour, 13},
     {"draw_text_ext_transformed_colour", F_DrawTextExtTransformedColour, 13},
     // Sprites and backgrounds.
-    {"collision_shape", F_GraphicsPending, 9},
+    {"collision_shape", F_CollisionShape, 9},
     {"draw_self", F_DrawSelf, 0},
     {"draw_sprite", F_DrawSprite, 4},
-    {"draw_shape", F_GraphicsPending, 12},
-    {"draw_shape_string", F_GraphicsPending, 11},
+    {"draw_shape", F_DrawShape, 12},
+    {"draw_shape_string", F_DrawShapeString, 11},
     {"draw_sprite_ext", F_DrawSpriteExt, 9},
     {"draw_sprite_pos", F_DrawSpritePos, 11},
     {"draw_sprite_stretched", F_DrawSpriteStretched, 6},
@@ -288,36 +286,36 @@ constexpr BuiltinRow kGraphicsRows[] = {
     {"surface_copy", F_SurfaceCopy, 4},
     {"surface_copy_part", F_SurfaceCopyPart, 8},
     // Skeleton sprites.
-    {"skeleton_animation_set", F_GraphicsPending, 1},
-    {"skeleton_animation_get", F_GraphicsPending, 0},
-    {"skeleton_animation_mix", F_GraphicsPending, 3},
-    {"skeleton_animation_set_ext", F_GraphicsPending, 2},
-    {"skeleton_animation_get_ext", F_GraphicsPending, 1},
-    {"skeleton_animation_get_duration", F_GraphicsPending, 1},
-    {"skeleton_animation_get_frames", F_GraphicsPending, 1},
-    {"skeleton_animation_clear", F_GraphicsPending, 1},
-    {"skeleton_skin_set", F_GraphicsPending, 2},
-    {"skeleton_skin_get", F_GraphicsPending, 2},
-    {"skeleton_attachment_set", F_GraphicsPending, 2},
-    {"skeleton_attachment_get", F_GraphicsPending, 2},
-    {"skeleton_attachment_create", F_GraphicsPending, 8},
-    {"skeleton_collision_draw_set", F_GraphicsPending, 1},
-    {"skeleton_bone_data_get", F_GraphicsPending, 2},
-    {"skeleton_bone_data_set", F_GraphicsPending, 2},
-    {"skeleton_bone_state_get", F_GraphicsPending, 2},
-    {"skeleton_bone_state_set", F_GraphicsPending, 2},
-    {"draw_skeleton", F_GraphicsPending, 11},
-    {"draw_skeleton_time", F_GraphicsPending, 11},
-    {"draw_skeleton_instance", F_GraphicsPending, 11},
-    {"draw_skeleton_collision", F_GraphicsPending, 9},
-    {"skeleton_animation_list", F_GraphicsPending, 2},
-    {"skeleton_skin_list", F_GraphicsPending, 2},
-    {"skeleton_slot_data", F_GraphicsPending, 2},
-    {"skeleton_animation_get_frame", F_GraphicsPending, 1},
-    {"skeleton_animation_set_frame", F_GraphicsPending, 2},
-    {"skeleton_get_minmax", F_GraphicsPending, 0},
-    {"skeleton_get_num_bounds", F_GraphicsPending, 0},
-    {"skeleton_get_bounds", F_GraphicsPending, 1},
+    {"skeleton_animation_set", F_SkeletonAnimationSet, 1},
+    {"skeleton_animation_get", F_SkeletonAnimationGet, 0},
+    {"skeleton_animation_mix", F_SkeletonAnimationMix, 3},
+    {"skeleton_animation_set_ext", F_SkeletonAnimationSetExt, 2},
+    {"skeleton_animation_get_ext", F_SkeletonAnimationGet, 1},
+    {"skeleton_animation_get_duration", F_SkeletonAnimationGetDuration, 1},
+    {"skeleton_animation_get_frames", F_SkeletonAnimationGetFrames, 1},
+    {"skeleton_animation_clear", F_SkeletonAnimationClear, 1},
+    {"skeleton_skin_set", F_SkeletonSkinSet, 2},
+    {"skeleton_skin_get", F_SkeletonSkinGet, 2},
+    {"skeleton_attachment_set", F_SkeletonAttachmentSet, 2},
+    {"skeleton_attachment_get", F_SkeletonAttachmentGet, 2},
+    {"skeleton_attachment_create", F_SkeletonAttachmentCreate, 8},
+    {"skeleton_collision_draw_set", F_SkeletonCollisionDrawSet, 1},
+    {"skeleton_bone_data_get", F_SkeletonBoneDataGet, 2},
+    {"skeleton_bone_data_set", F_SkeletonBoneDataSet, 2},
+    {"skeleton_bone_state_get", F_SkeletonBoneStateGet, 2},
+    {"skeleton_bone_state_set", F_SkeletonBoneStateSet, 2},
+    {"draw_skeleton", F_DrawSkeleton, 11},
+    {"draw_skeleton_time", F_DrawSkeletonTime, 11},
+    {"draw_skeleton_instance", F_DrawSkeletonInstance, 11},
+    {"draw_skeleton_collision", F_DrawSkeletonCollision, 9},
+    {"skeleton_animation_list", F_SkeletonAnimationList, 2},
+    {"skeleton_skin_list", F_SkeletonSkinList, 2},
+    {"skeleton_slot_data", F_SkeletonSlotData, 2},
+    {"skeleton_animation_get_frame", F_SkeletonAnimationGetFrame, 1},
+    {"skeleton_animation_set_frame", F_SkeletonAnimationSetFrame, 2},
+    {"skeleton_get_minmax", F_SkeletonGetMinMax, 0},
+    {"skeleton_get_num_bounds", F_SkeletonGetNumBounds, 0},
+    {"skeleton_get_bounds", F_SkeletonGetBounds, 1},
 };
 static_assert(sizeof kGraphicsRows / sizeof kGraphicsRows[0] == 300, "the drawing group has 300 built-ins");
 
@@ -327,4 +325,3 @@ void Graphics_RegisterBuiltins() {
     Code_Function_RegisterRows(kGraphicsRows, 0);
 }
 
-void F_GraphicsPending(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {}

@@ -3,7 +3,7 @@
 namespace {
 
 struct VectorQuality {
-    bool antialias = true;
+    bool antialias = false;
     double level = 1.0;
 };
 VectorQuality g_quality;

@@ -5,4 +5,4 @@ void VectorQuality_SetAntialias(bool on);
 bool VectorQuality_GetAntialias();
 void VectorQuality_SetLevel(double level);  // clamped to 0..1
 double VectorQuality_GetLevel();
-void VectorQuality_Reset();  // on, level 1
+void VectorQuality_Reset();  // off, level 1

@@ -78,8 +78,28 @@ void (*g_physicsRelease)(CInstance*) = nullptr;
 
 void Instance_SetPhysicsRelease(void (*release)(CInstance* instance)) { g_physicsRelease = release; }
 
+namespace {
+void (*g_skeletonRelease)(CInstance*) = nullptr;
+void* (*g_skeletonCopy)(const CInstance*) = nullptr;
+}  // namespace
+
+void Instance_SetSkeletonHooks(void (*release)(CInstance* instance), void* (*copy)(const CInstance* source)) {
+    g_skeletonRelease = release;
+    g_skeletonCopy = copy;
+}
+
+void Instance_ReleaseSkeleton(CInstance* instance) {
+    if (instance->skeleton && g_skeletonRelease) g_skeletonRelease(instance);
+    instance->skeleton = nullptr;
+}
+
+void* Instance_CopySkeleton(const CInstance* source) {
+    return source->skeleton && g_skeletonCopy ? g_skeletonCopy(source) : nullptr;
+}
+
 CInstance::~CInstance() {
     if (physics_body && g_physicsRelease) g_physicsRelease(this);
+    Instance_ReleaseSkeleton(this);
     CObject* lists = pending_old_object ? pending_old_object : object;
     if (lists) lists->RemoveInstance(this);
     // A deleted instance must not wait in a deferred list.

@@ -19,6 +19,11 @@ void Collision_MarkDirty(CInstance* instance);
 // Frees an instance's physics body when the instance goes (installed by the physics subsystem).
 void Instance_SetPhysicsRelease(void (*release)(CInstance* instance));
 
+// Frees and copies an instance's posed skeleton (installed by the sprite subsystem).
+void Instance_SetSkeletonHooks(void (*release)(CInstance* instance), void* (*copy)(const CInstance* source));
+void Instance_ReleaseSkeleton(CInstance* instance);
+void* Instance_CopySkeleton(const CInstance* source);
+
 // An intrusive list node: self-linked with a null owner while on no list; owner is the head of
 // the list it is on.
 struct InstanceLink {

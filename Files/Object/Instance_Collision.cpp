@@ -56,6 +56,12 @@ bool RectangleReachesBox(const CInstance* i, float x1, float y1, float x2, float
            double(i->bbox_top) <= maxY;
 }
 
+// The answer of an instance's skeleton, when it shows one.
+bool SkeletonAnswers(CInstance* i, const SkeletonCollisionQuery& query, bool* hit) {
+    const SpriteCollisionSource& masks = Sprite_GetCollisionSource();
+    return masks.skeleton && masks.skeleton(i, query, hit);
+}
+
 }  // namespace
 
 void CInstance::ComputeBoundingBox(bool updateTree) {
@@ -95,6 +101,7 @@ void CInstance::ComputeBoundingBox(bool updateTree) {
 bool CInstance::CollisionPoint(float px, float py, bool precise_) {
     UpdateBoundingBox();
     if (marked) return false;
+    if (bool hit; SkeletonAnswers(this, {0, px, py, px, py, nullptr}, &hit)) return hit;
     if (!(px >= bbox_left && px < double(bbox_right) + 1.0 && py >= bbox_top && py < double(bbox_bottom) + 1.0))
         return false;
     SpriteCollisionInfo info;
@@ -106,7 +113,9 @@ bool CInstance::CollisionPoint(float px, float py, bool precise_) {
 
 bool CInstance::CollisionRectangle(float x1, float y1, float x2, float y2, bool precise_) {
     UpdateBoundingBox();
-    if (marked || !RectangleReachesBox(this, x1, y1, x2, y2)) return false;
+    if (marked) return false;
+    if (bool hit; SkeletonAnswers(this, {1, x1, y1, x2, y2, nullptr}, &hit)) return hit;
+    if (!RectangleReachesBox(this, x1, y1, x2, y2)) return false;
     if (!precise_ || !precise) return true;
     SpriteCollisionInfo info;
     if (!CollisionSprite(this, &info)) return false;
@@ -118,7 +127,9 @@ bool CInstance::CollisionRectangle(float x1, float y1, float x2, float y2, bool 
 
 bool CInstance::CollisionEllipse(float x1, float y1, float x2, float y2, bool precise_) {
     UpdateBoundingBox();
-    if (marked || !RectangleReachesBox(this, x1, y1, x2, y2)) return false;
+    if (marked) return false;
+    if (bool hit; SkeletonAnswers(this, {2, x1, y1, x2, y2, nullptr}, &hit)) return hit;
+    if (!RectangleReachesBox(this, x1, y1, x2, y2)) return false;
     // A flat ellipse is its rectangle.
     if (Nearest(x1) == Nearest(x2) || Nearest(y1) == Nearest(y2)) return CollisionRectangle(x1, y1, x2, y2, precise_);
     const int32_t left = Nearest(std::min(x1, x2)), top = Nearest(std::min(y1, y2));
@@ -147,7 +158,9 @@ bool Ellipse_ContainsPoint(int32_t left, int32_t top, int32_t right, int32_t bot
 
 bool CInstance::CollisionLine(float x1, float y1, float x2, float y2, bool precise_) {
     UpdateBoundingBox();
-    if (marked || !RectangleReachesBox(this, x1, y1, x2, y2)) return false;
+    if (marked) return false;
+    if (bool hit; SkeletonAnswers(this, {3, x1, y1, x2, y2, nullptr}, &hit)) return hit;
+    if (!RectangleReachesBox(this, x1, y1, x2, y2)) return false;
     double ax = x1, ay = y1, bx = x2, by = y2;
     if (bx < ax) {
         std::swap(ax, bx);
@@ -178,6 +191,8 @@ bool CInstance::CollisionInstance(CInstance* other, bool precise_) {
     if (!b || b == a || a->marked || b->marked) return false;
     a->UpdateBoundingBox();
     b->UpdateBoundingBox();
+    if (bool hit; SkeletonAnswers(a, {4, 0, 0, 0, 0, b}, &hit) || SkeletonAnswers(b, {4, 0, 0, 0, 0, a}, &hit))
+        return hit;
     if (!(int64_t(b->bbox_left) < int64_t(a->bbox_right) + 1 && int64_t(a->bbox_left) < int64_t(b->bbox_right) + 1 &&
           int64_t(b->bbox_top) < int64_t(a->bbox_bottom) + 1 && int64_t(a->bbox_top) < int64_t(b->bbox_bottom) + 1))
         return false;

@@ -118,6 +118,8 @@ void CInstance::CopyFrom(const CInstance* source, bool addToObjectLists) {
     carried_over = 0;
 
     id = source->id;
+    Instance_ReleaseSkeleton(this);
+    skeleton = Instance_CopySkeleton(source);
     sprite_index = source->sprite_index;
     image_index = source->image_index;
     image_speed = source->image_speed;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class CInstance;
+
 // The frame count of a sprite, or -1 when there is no such sprite.
 using SpriteFrameCountLookup = int32_t (*)(int32_t index);
 void Sprite_SetFrameCountLookup(SpriteFrameCountLookup lookup);
@@ -47,6 +49,14 @@ struct SpriteMaskPlacement {
     float xscale, yscale, angle;
 };
 
+// A collision test put to an instance that shows a skeleton sprite: kind 0 a point (x1, y1),
+// 1 a rectangle, 2 an ellipse in a rectangle, 3 a line, 4 another instance.
+struct SkeletonCollisionQuery {
+    int32_t kind;
+    float x1, y1, x2, y2;
+    CInstance* other;
+};
+
 // The sprite table's answers. info gives false for an index that names no sprite. The mask tests
 // answer for a precise sprite after the bounding-box test passed; a missing test counts the whole
 // box as solid (true). Rectangles are inclusive integer corners, minimum first.
@@ -57,6 +67,9 @@ struct SpriteCollisionSource {
     bool (*ellipse)(const SpriteMaskPlacement& mask, int32_t x1, int32_t y1, int32_t x2, int32_t y2) = nullptr;
     bool (*line)(const SpriteMaskPlacement& mask, float x1, float y1, float x2, float y2) = nullptr;
     bool (*collide)(const SpriteMaskPlacement& a, const SpriteMaskPlacement& b) = nullptr;
+    // Instances showing a skeleton sprite answer from its posed bounding polygons instead of
+    // their box and mask: false when the instance shows none, else the answer in *hit.
+    bool (*skeleton)(CInstance* instance, const SkeletonCollisionQuery& query, bool* hit) = nullptr;
 };
 void Sprite_SetCollisionSource(const SpriteCollisionSource& source);
 const SpriteCollisionSource& Sprite_GetCollisionSource();

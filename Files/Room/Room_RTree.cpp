@@ -92,8 +92,8 @@ void RTree::FreeNode(Node* node) {
 }
 
 RTreeRect RTree::Cover(const Node* node) {
-    RTreeRect r = node->branches[0].rect;
-    for (int32_t i = 1; i < node->count; ++i) r = Combine(r, node->branches[i].rect);
+    RTreeRect r = node->Rect(0);
+    for (int32_t i = 1; i < node->count; ++i) r = Combine(r, node->Rect(i));
     return r;
 }
 
@@ -104,22 +104,22 @@ RTreeRect RTree::RootCover() const { return m_root->count > 0 ? Cover(m_root) : 
 // ---------------------------------------------------------------------------------------------
 
 int32_t RTree::PickBranch(const RTreeRect& rect, const Node* node) {
-    int32_t best = 0;
-    float bestGrowth = 0.0f, bestArea = 0.0f;
     // Each corner is turned into a float once: turning an integer into a float keeps order, so
     // the float of a min or max is the min or max of the floats, and the areas come out as Area
-    // computes them.
+    // computes them. Every slot is worked out, used or not (an unused one holds an old or a zero
+    // rectangle), so that the compiler does the slots side by side; only the used ones compete.
     const float nx1 = float(rect.minX), ny1 = float(rect.minY), nx2 = float(rect.maxX), ny2 = float(rect.maxY);
-    for (int32_t i = 0; i < node->count; ++i) {
-        const RTreeRect& r = node->branches[i].rect;
-        const float x1 = float(r.minX), y1 = float(r.minY), x2 = float(r.maxX), y2 = float(r.maxY);
+    float growths[kMaxBranches], areas[kMaxBranches];
+    for (int32_t i = 0; i < kMaxBranches; ++i) {
+        const float x1 = float(node->minX[i]), y1 = float(node->minY[i]);
+        const float x2 = float(node->maxX[i]), y2 = float(node->maxY[i]);
         const float area = (x2 - x1) * (y2 - y1);
-        const float growth = (std::max(x2, nx2) - std::min(x1, nx1)) * (std::max(y2, ny2) - std::min(y1, ny1)) - area;
-        if (i == 0 || growth < bestGrowth || (growth == bestGrowth && area < bestArea)) {
-            best = i;
-            bestGrowth = growth;
-            bestArea = area;
-        }
+        areas[i] = area;
+        growths[i] = (std::max(x2, nx2) - std::min(x1, nx1)) * (std::max(y2, ny2) - std::min(y1, ny1)) - area;
+    }
+    int32_t best = 0;
+    for (int32_t i = 1; i < node->count; ++i) {
+        if (growths[i] < growths[best] || (growths[i] == growths[best] && areas[i] < areas[best])) best = i;
     }
     return best;
 }
@@ -137,8 +137,8 @@ bool RTree::InsertBranch(const Branch& branch, Node* node, Node** split, int32_t
         if (!InsertBranch(branch, node, &sibling, level)) return false;
         Node* root = AllocNode();
         root->level = node->level + 1;
-        root->branches[0] = Branch{Cover(node), node, nullptr};
-        root->branches[1] = Branch{Cover(sibling), sibling, nullptr};
+        root->Set(0, Branch{Cover(node), node, nullptr});
+        root->Set(1, Branch{Cover(sibling), sibling, nullptr});
         root->count = 2;
         node->parent = root;
         sibling->parent = root;
@@ -146,13 +146,16 @@ bool RTree::InsertBranch(const Branch& branch, Node* node, Node** split, int32_t
         return true;
     }
     if (node->level > level) {
+        // The child chosen is read next: asking for every child's corners now lets the memory
+        // fetch overlap the choice.
+        for (int32_t k = 0; k < node->count; ++k) __builtin_prefetch(node->refs[k]);
         const int32_t i = PickBranch(branch.rect, node);
         Node* sibling = nullptr;
-        if (!InsertBranch(branch, node->branches[i].child, &sibling, level)) {
-            node->branches[i].rect = Combine(branch.rect, node->branches[i].rect);
+        if (!InsertBranch(branch, node->Child(i), &sibling, level)) {
+            node->SetRect(i, Combine(branch.rect, node->Rect(i)));
             return false;
         }
-        node->branches[i].rect = Cover(node->branches[i].child);
+        node->SetRect(i, Cover(node->Child(i)));
         return AddBranch(Branch{Cover(sibling), sibling, nullptr}, node, split);
     }
     return AddBranch(branch, node, split);
@@ -160,7 +163,7 @@ bool RTree::InsertBranch(const Branch& branch, Node* node, Node** split, int32_t
 
 bool RTree::AddBranch(const Branch& branch, Node* node, Node** split) {
     if (node->count < kMaxBranches) {
-        node->branches[node->count++] = branch;
+        node->Set(node->count++, branch);
         Place(branch, node);
         return false;
     }
@@ -172,7 +175,7 @@ void RTree::SplitNode(Node* node, const Branch& branch, Node** split) {
     constexpr int32_t kTotal = kMaxBranches + 1;
     constexpr int32_t kFill = kTotal - kMinBranches;  // a group that reaches it takes no more
     Branch all[kTotal];
-    for (int32_t i = 0; i < kMaxBranches; ++i) all[i] = node->branches[i];
+    for (int32_t i = 0; i < kMaxBranches; ++i) all[i] = node->At(i);
     all[kMaxBranches] = branch;
 
     float areas[kTotal];
@@ -231,7 +234,7 @@ void RTree::SplitNode(Node* node, const Branch& branch, Node** split) {
     node->count = 0;
     for (int32_t i = 0; i < kTotal; ++i) {
         Node* target = group[i] == 0 ? node : sibling;
-        target->branches[target->count++] = all[i];
+        target->Set(target->count++, all[i]);
         Place(all[i], target);
     }
     *split = sibling;
@@ -240,7 +243,9 @@ void RTree::SplitNode(Node* node, const Branch& branch, Node** split) {
 // ---------------------------------------------------------------------------------------------
 
 void RTree::Disconnect(Node* node, int32_t index) {
-    node->branches[index] = node->branches[node->count - 1];
+    const int32_t last = node->count - 1;
+    node->SetRect(index, node->Rect(last));
+    node->refs[index] = node->refs[last];
     --node->count;
 }
 
@@ -255,7 +260,7 @@ bool RTree::RemoveEntry(const RTreeRect& rect, CInstance* data) {
     Node* leaf = m_untracked ? nullptr : LeafOf(data);
     if (!leaf) return RemoveRect(rect, data) && RemoveRect(RootCover(), data);
     int32_t at = 0;
-    while (leaf->branches[at].data != data) ++at;
+    while (leaf->Data(at) != data) ++at;
     Disconnect(leaf, at);
     ClearLeaf(data);
     // Up to the root as the search would come back: a child left too small leaves its parent and
@@ -265,17 +270,17 @@ bool RTree::RemoveEntry(const RTreeRect& rect, CInstance* data) {
     for (Node* child = leaf; child != m_root;) {
         Node* parent = child->parent;
         int32_t k = 0;
-        while (parent->branches[k].child != child) ++k;
+        while (parent->Child(k) != child) ++k;
         if (child->count < kMinBranches) {
             orphans.push_back(child);
             Disconnect(parent, k);
         } else {
             const RTreeRect cover = Cover(child);
-            RTreeRect& rect = parent->branches[k].rect;
+            const RTreeRect rect = parent->Rect(k);
             if (cover.minX == rect.minX && cover.minY == rect.minY && cover.maxX == rect.maxX &&
                 cover.maxY == rect.maxY)
                 break;
-            rect = cover;
+            parent->SetRect(k, cover);
         }
         child = parent;
     }
@@ -288,14 +293,13 @@ bool RTree::RemoveEntry(const RTreeRect& rect, CInstance* data) {
 void RTree::Reinsert(const std::vector<Node*>& orphans) {
     for (Node* orphan : orphans) {
         for (int32_t i = 0; i < orphan->count; ++i) {
-            const Branch& b = orphan->branches[i];
-            InsertBranch(b, m_root, nullptr, orphan->level);
+            InsertBranch(orphan->At(i), m_root, nullptr, orphan->level);
         }
         FreeNode(orphan);
     }
     if (m_root->count == 1 && m_root->level > 0) {
         Node* old = m_root;
-        m_root = old->branches[0].child;
+        m_root = old->Child(0);
         m_root->parent = nullptr;
         FreeNode(old);
     }
@@ -305,11 +309,11 @@ void RTree::Reinsert(const std::vector<Node*>& orphans) {
 bool RTree::RemoveFrom(const RTreeRect& rect, CInstance* data, Node* node, std::vector<Node*>* orphans) {
     if (node->level > 0) {
         for (int32_t i = 0; i < node->count; ++i) {
-            if (!Overlap(rect, node->branches[i].rect)) continue;
-            Node* child = node->branches[i].child;
+            if (!Overlap(rect, node->Rect(i))) continue;
+            Node* child = node->Child(i);
             if (RemoveFrom(rect, data, child, orphans)) continue;
             if (child->count >= kMinBranches) {
-                node->branches[i].rect = Cover(child);
+                node->SetRect(i, Cover(child));
             } else {
                 // Too few left: its branches go in again from the top.
                 orphans->push_back(child);
@@ -320,7 +324,7 @@ bool RTree::RemoveFrom(const RTreeRect& rect, CInstance* data, Node* node, std::
         return true;
     }
     for (int32_t i = 0; i < node->count; ++i) {
-        if (node->branches[i].data == data) {
+        if (node->Data(i) == data) {
             Disconnect(node, i);
             ClearLeaf(data);
             return false;
@@ -351,7 +355,7 @@ RTree::Node* RTree::LeafOf(CInstance* data) const {
     Node* leaf = static_cast<Node*>(slot->leaf);
     if (leaf->level != 0) return nullptr;
     for (int32_t i = 0; i < leaf->count; ++i)
-        if (leaf->branches[i].data == data) return leaf;
+        if (leaf->Data(i) == data) return leaf;
     return nullptr;
 }
 
@@ -372,13 +376,12 @@ int32_t RTree::Search(const RTreeRect& rect, Callback callback, void* user) cons
 // False when the callback ended the search.
 bool RTree::SearchNode(const Node* node, const RTreeRect& rect, Callback callback, void* user, int32_t* hits) const {
     for (int32_t i = 0; i < node->count; ++i) {
-        const Branch& b = node->branches[i];
-        if (!Overlap(rect, b.rect)) continue;
+        if (!Overlap(rect, node->Rect(i))) continue;
         if (node->level > 0) {
-            if (!SearchNode(b.child, rect, callback, user, hits)) return false;
+            if (!SearchNode(node->Child(i), rect, callback, user, hits)) return false;
         } else {
             ++*hits;
-            if (callback && !callback(b.data, user)) return false;
+            if (callback && !callback(node->Data(i), user)) return false;
         }
     }
     return true;
@@ -399,7 +402,7 @@ int32_t RTree::SearchLine(double x1, double y1, double x2, double y2, Callback c
 bool RTree::SearchLineNode(const Node* node, const double* segment, Callback callback, void* user,
                            int32_t* hits) const {
     for (int32_t i = 0; i < node->count; ++i) {
-        const Branch& b = node->branches[i];
+        const Branch b = node->At(i);
         if (node->level > 0) {
             // Covers are only narrowed by the segment's bounds: clipping against a cover rounds
             // differently from clipping against the boxes inside it.
@@ -421,7 +424,7 @@ void RTree::Collect(std::vector<CInstance*>* data, std::vector<RTreeRect>* rects
 
 void RTree::CollectNode(const Node* node, std::vector<CInstance*>* data, std::vector<RTreeRect>* rects) const {
     for (int32_t i = 0; i < node->count; ++i) {
-        const Branch& b = node->branches[i];
+        const Branch b = node->At(i);
         if (node->level > 0) {
             CollectNode(b.child, data, rects);
         } else {
@@ -440,11 +443,11 @@ bool RTree::CheckNode(const Node* node, bool isRoot) const {
     if (isRoot && node->parent) return false;
     if (node->level == 0) {
         for (int32_t i = 0; i < node->count; ++i)
-            if (m_slotOf && !m_untracked && LeafOf(node->branches[i].data) != node) return false;
+            if (m_slotOf && !m_untracked && LeafOf(node->Data(i)) != node) return false;
         return true;
     }
     for (int32_t i = 0; i < node->count; ++i) {
-        const Branch& b = node->branches[i];
+        const Branch b = node->At(i);
         if (!b.child || b.child->level != node->level - 1 || b.child->count == 0) return false;
         if (b.child->parent != node) return false;
         if (!Contains(b.rect, Cover(b.child))) return false;

@@ -65,17 +65,39 @@ public:
 
 private:
     struct Node;
+    // One branch taken out of a node, or about to go into one: a child above the leaves, the
+    // data in them.
     struct Branch {
         RTreeRect rect;
         Node* child;
         CInstance* data;
     };
-    struct Node {
+    // The corners of the branches lie side by side, each in an array of its own, so that choosing
+    // a branch reads two cache lines and works on all the rectangles at once.
+    struct alignas(64) Node {
         int32_t count;
         int32_t level;  // 0: leaf; -1 while freshly allocated
-        Branch branches[kMaxBranches];
+        int32_t minX[kMaxBranches], minY[kMaxBranches], maxX[kMaxBranches], maxY[kMaxBranches];
+        void* refs[kMaxBranches];  // children above the leaves, data in the leaves
         Node* parent;  // null at the root
         Node* nextFree;
+
+        RTreeRect Rect(int32_t i) const { return {minX[i], minY[i], maxX[i], maxY[i]}; }
+        void SetRect(int32_t i, const RTreeRect& r) {
+            minX[i] = r.minX;
+            minY[i] = r.minY;
+            maxX[i] = r.maxX;
+            maxY[i] = r.maxY;
+        }
+        Node* Child(int32_t i) const { return static_cast<Node*>(refs[i]); }
+        CInstance* Data(int32_t i) const { return static_cast<CInstance*>(refs[i]); }
+        Branch At(int32_t i) const {
+            return level > 0 ? Branch{Rect(i), Child(i), nullptr} : Branch{Rect(i), nullptr, Data(i)};
+        }
+        void Set(int32_t i, const Branch& b) {
+            SetRect(i, b.rect);
+            refs[i] = b.child ? static_cast<void*>(b.child) : static_cast<void*>(b.data);
+        }
     };
 
     Node* AllocNode();

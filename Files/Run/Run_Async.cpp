@@ -9,6 +9,7 @@
 #include "Files/Object/Object_Pass.h"
 #include "Files/Run/Run_Listed.h"
 #include "Files/Run/Run_Step.h"
+#include "Files/Sprite/Sprite_Skeleton.h"
 
 namespace {
 
@@ -35,4 +36,8 @@ void Run_NetworkEvent() {
     });
 }
 
-AsyncMapIds Async_MapIds() { return AsyncMapIds{Async_LoadMap(), Gesture_EventData(), IAP_DataMap()}; }
+AsyncMapIds Async_MapIds() {
+    // event_data names the map of the skeleton animation event running now, else the gesture's.
+    const int32_t skeleton = Skeleton_EventDataMap();
+    return AsyncMapIds{Async_LoadMap(), skeleton != -1 ? skeleton : Gesture_EventData(), IAP_DataMap()};
+}

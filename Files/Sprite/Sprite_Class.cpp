@@ -9,6 +9,8 @@
 #include "Files/Base/GameData.h"
 #include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Sprite/Sprite_Skeleton.h"
+#include "Files/Sprite/Sprite_Vector.h"
 #include "Platform/Double.h"
 #include "Platform/MemoryManager.h"
 
@@ -106,8 +108,8 @@ void CSprite::FreeBitmaps() {
 }
 
 void CSprite::Clear() {
-    vectorData = nullptr;
-    vectorDataSize = 0;
+    FreeVectorData();
+    vectorEntryCount = 0;
     vectorVersion = 0;
     vectorFromData = false;
     delete skeleton;
@@ -242,13 +244,18 @@ bool CSprite::Load(const GameChunk&, uint32_t recordOffset, int32_t slot) {
                 return false;
             }
             entries = AllocArray<TPageEntry*>(n);
+            vectorEntryCount = n;
             if (!ReadEntries(file, at + 4, n, entries, slot, recordOffset)) return false;
             at += 4 + uint64_t(n) * 4u;
         }
-        // The shapes are read by the vector renderer; until then the sprite has no frames.
+        // The vector data runs on from here; it says itself where it ends.
         vectorFromData = true;
-        vectorData = file.base + at;
-        vectorDataSize = uint32_t(file.length - at);
+        std::string error;
+        if (!LoadVectorData(file.base + at, uint32_t(file.length - at), xorigin, yorigin, &error)) {
+            GameData_Malformed(kTag, "sprite %d (record at %u): the vector data is damaged: %s", slot, recordOffset,
+                               error.c_str());
+            return false;
+        }
         return true;
     }
 
@@ -267,7 +274,8 @@ bool CSprite::Load(const GameChunk&, uint32_t recordOffset, int32_t slot) {
                            recordOffset);
         return false;
     }
-    skeleton = new SkeletonRecord{file.base + at, w[0], w[1], w[2], w[3], w[4]};
+    // Kept even when it does not load: such a sprite draws nothing.
+    skeleton = new CSkeletonSprite(file.base + at, w[0], w[1], w[2], w[3], w[4]);
     frameCount = kSkeletonFrameCount;
     return true;
 }
@@ -313,8 +321,16 @@ void CSprite::ComputeBoundingBox() {
         bbox[0] = bbox[1] = bbox[2] = bbox[3] = 0;
         return;
     }
-    // A vector sprite takes its frames' bounds from its frame table, which the vector renderer reads.
-    if (kind == kSpriteVector) return;
+    // A vector sprite takes its box from its frame table.
+    if (kind == kSpriteVector) {
+        if (vector) {
+            bbox[0] = Double_ToInt32(vector->bounds[0]);
+            bbox[2] = Double_ToInt32(vector->bounds[1]);
+            bbox[1] = Double_ToInt32(vector->bounds[2]);
+            bbox[3] = Double_ToInt32(vector->bounds[3]);
+        }
+        return;
+    }
     if (kind == kSpriteBitmap && transparent && bboxMode == 0) {
         int32_t box[4] = {width - 1, height - 1, 0, 0};
         for (int32_t i = 0; i < bitmapCount; ++i) {
@@ -358,6 +374,17 @@ intptr_t CSprite::GetTexture(int32_t frame) const {
 void CSprite::GetFrameBoundingBox(int32_t frame, int32_t box[4]) const {
     box[0] = box[1] = box[2] = box[3] = 0;
     if (frame < 0 || frame >= frameCount) return;
+    // A vector sprite's entries are its fills' pages, not its frames.
+    if (kind == kSpriteVector) {
+        if (vector && size_t(frame) < vector->frames.size()) {
+            const float* b = vector->frames[size_t(frame)].bounds;
+            box[0] = Double_ToInt32(b[0]);
+            box[1] = Double_ToInt32(b[2]);
+            box[2] = Double_ToInt32(b[1]);
+            box[3] = Double_ToInt32(b[3]);
+        }
+        return;
+    }
     if (entries) {
         if (const TPageEntry* e = entries[frame]) {
             box[0] = e->xOffset;
@@ -367,6 +394,5 @@ void CSprite::GetFrameBoundingBox(int32_t frame, int32_t box[4]) const {
         }
         return;
     }
-    if (kind == kSpriteVector) return;
     if (frame < bitmapCount && bitmaps[frame]) bitmaps[frame]->GetBoundingBox(box);
 }

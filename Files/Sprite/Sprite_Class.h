@@ -1,14 +1,17 @@
 // One sprite: frames of one size with an origin, a bounding box, collision masks and a playback
 // speed. Bitmap sprites of the data file draw from their texture-page entries and unpack their
 // masks on first use; sprites made at run time keep a 32-bit bitmap per frame with a texture and
-// an entry of their own. Vector and skeleton sprites are read from the data file and kept, but
-// draw nothing until their renderers exist.
+// an entry of their own. Vector sprites hold triangulated shapes (Sprite_Vector.h); skeleton
+// sprites hold a skeleton description and atlas (Sprite_Skeleton.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class CBitmap32;
+class CSkeletonSprite;
+struct VectorData;
 struct GameChunk;
 struct TPageEntry;
 
@@ -20,14 +23,6 @@ constexpr int32_t kSkeletonFrameCount = 2147483647;
 struct SpriteMask {
     int32_t size;
     uint8_t* bytes;
-};
-
-// What a skeleton record carries, kept for the skeleton renderer: the data after the five
-// words (description text, atlas text, page image) and the five words.
-struct SkeletonRecord {
-    const uint8_t* data = nullptr;
-    int32_t descriptionLength = 0, atlasLength = 0, imageLength = 0;
-    int32_t pageWidth = 0, pageHeight = 0;
 };
 
 // Where a precise test places a sprite: the frame, the instance's box (inclusive room pixels),
@@ -98,6 +93,20 @@ public:
     void DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool hTiled, bool vTiled, float left,
                    float top, float width, float height, uint32_t colour, float alpha);
 
+    // ---- vector frames ---------------------------------------------------------------------------
+    // Parses vector data into this sprite (masks, box, origin and frame count as the data says);
+    // false with the reason in *error when the data does not hold together.
+    bool LoadVectorData(const uint8_t* data, uint32_t size, int32_t xorigin, int32_t yorigin, std::string* error);
+    // A ".tzs" file from the save area, else the program's folder; the sprite becomes a vector sprite.
+    bool LoadVectorFile(const char* path, int32_t xorigin, int32_t yorigin);
+    void FreeVectorData();
+    void DrawVector(int32_t frame, float xorigin, float yorigin, float x, float y, float xscale, float yscale,
+                    float angle, uint32_t colour, float alpha);
+    void DrawTiledVector(int32_t frame, float x, float y, float xscale, float yscale, bool hTiled, bool vTiled,
+                         float left, float top, float width, float height, uint32_t colour, float alpha);
+    // draw_shape_string: looks each character up among the shape glyphs and draws nothing.
+    void DrawShapeString(const char* text) const;
+
     // ---- run-time images ----------------------------------------------------------------------
     bool LoadFromFile(const char* path, int32_t frames, bool precise, bool transparent, bool smooth, bool preload,
                       int32_t xorigin, int32_t yorigin, bool keepAlpha);
@@ -146,7 +155,7 @@ public:
     int32_t textureCount = 0;
     int32_t* textures = nullptr;
     TPageEntry** entries = nullptr;
-    SkeletonRecord* skeleton = nullptr;
+    CSkeletonSprite* skeleton = nullptr;
     const char* name = nullptr;
     int32_t index = 0;
     int32_t packedMaskCount = 0;
@@ -155,10 +164,10 @@ public:
     int32_t speedType = 0;
     int32_t kind = kSpriteBitmap;
     bool vectorFromData = false;
-    // The vector data as read (for the vector renderer), and the fill pages' entries.
-    const uint8_t* vectorData = nullptr;
-    uint32_t vectorDataSize = 0;
     int32_t vectorVersion = 0;
+    // The shapes and frames of a vector sprite, and how many frame entries its fills have.
+    VectorData* vector = nullptr;
+    int32_t vectorEntryCount = 0;
 
 private:
     bool HasFrames() const { return frameCount > 0; }

@@ -1,7 +1,7 @@
 // Putting a sprite's frame on the screen: plain, transformed, stretched, a part, four free
 // corners and tiled. Bitmap frames go through the texture-page quads; sprites wholly outside the
-// culling rectangle are skipped by their bounding radius. Vector and skeleton frames draw nothing
-// until their renderers exist.
+// culling rectangle are skipped by their bounding radius. Vector frames draw their shapes and
+// skeleton sprites their posed skeleton.
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +9,7 @@
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Cull.h"
+#include "Files/Sprite/Sprite_Skeleton.h"
 
 namespace {
 
@@ -30,6 +31,14 @@ void CSprite::ReportDrawFailure() const {
 void CSprite::Draw(int32_t frame, float x, float y) {
     if (!HasFrames()) return;
     if (kind != kSpriteSkeleton && Sprite_CullRejects(x, y, radius, false)) return;
+    if (kind == kSpriteVector) {
+        DrawVector(frame, float(xorigin), float(yorigin), x, y, 1, 1, 0, 0xFFFFFFFFu, 1);
+        return;
+    }
+    if (kind == kSpriteSkeleton) {
+        if (skeleton) skeleton->Draw(frame, x, y, 1, 1, 0, 0xFFFFFFFFu, 1);
+        return;
+    }
     if (kind != kSpriteBitmap) return;
     const int32_t f = WrapFrame(frame);
     const bool drawn = entries ? TPageEntry_Draw(entries[f], x - float(xorigin), y - float(yorigin))
@@ -42,6 +51,14 @@ void CSprite::DrawExt(int32_t frame, float x, float y, float xscale, float yscal
     if (!HasFrames()) return;
     const double m = std::max(std::fabs(double(radius) * xscale), std::fabs(double(radius) * yscale));
     if (kind != kSpriteSkeleton && Sprite_CullRejects(x, y, m, true)) return;
+    if (kind == kSpriteVector) {
+        DrawVector(frame, float(xorigin), float(yorigin), x, y, xscale, yscale, angle, colour, alpha);
+        return;
+    }
+    if (kind == kSpriteSkeleton) {
+        if (skeleton) skeleton->Draw(frame, x, y, xscale, yscale, angle, colour, alpha);
+        return;
+    }
     if (kind != kSpriteBitmap) return;
     const int32_t f = WrapFrame(frame);
     const float a = Radians(angle);
@@ -54,8 +71,12 @@ void CSprite::DrawExt(int32_t frame, float x, float y, float xscale, float yscal
 
 void CSprite::DrawStretched(int32_t frame, float x, float y, float w, float h, uint32_t colour, float alpha) {
     if (!HasFrames() || w <= 0 || h <= 0 || width <= 0 || height <= 0) return;
-    if (kind != kSpriteBitmap) return;
     const float xscale = float(double(w) / double(width)), yscale = float(double(h) / double(height));
+    if (kind == kSpriteVector) {
+        DrawVector(frame, 0, 0, x, y, xscale, yscale, 0, colour, alpha);
+        return;
+    }
+    if (kind != kSpriteBitmap) return;
     const int32_t f = WrapFrame(frame);
     const bool drawn = entries ? TPageEntry_DrawExt(entries[f], 0, 0, x, y, xscale, yscale, 0, colour, alpha)
                                : Texture_DrawExt(FrameTexture(*this, f), 0, 0, x, y, xscale, yscale, 0, colour, alpha);
@@ -99,7 +120,12 @@ void CSprite::DrawPos(int32_t frame, float x1, float y1, float x2, float y2, flo
 
 void CSprite::DrawTiled(int32_t frame, float x, float y, float xscale, float yscale, bool hTiled, bool vTiled,
                         float left, float top, float w, float h, uint32_t colour, float alpha) {
-    if (!HasFrames() || kind != kSpriteBitmap) return;
+    if (!HasFrames()) return;
+    if (kind == kSpriteVector) {
+        DrawTiledVector(frame, x, y, xscale, yscale, hTiled, vTiled, left, top, w, h, colour, alpha);
+        return;
+    }
+    if (kind != kSpriteBitmap) return;
     const int32_t f = WrapFrame(frame);
     const bool drawn = entries ? TPageEntry_DrawTiled(entries[f], float(xorigin), float(yorigin), x, y, xscale, yscale,
                                                       hTiled, vTiled, left, top, w, h, colour, alpha)

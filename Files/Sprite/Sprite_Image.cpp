@@ -1,6 +1,8 @@
 // Sprites made at run time: frames decoded from image files or downloaded data, cut from a strip,
 // each kept as a 32-bit bitmap with a texture and a texture-page entry of its own.
 #include <algorithm>
+#include <strings.h>
+
 #include <cstring>
 
 #include "Files/Base/Console.h"
@@ -10,6 +12,7 @@
 #include "Files/Graphics_API/Image_PNG.h"
 #include "Files/Graphics_API/JPEG_Main.h"
 #include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_Skeleton.h"
 #include "Files/Support/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
@@ -23,6 +26,19 @@ bool IsGif(const uint8_t* d, uint32_t n) { return n >= 4 && memcmp(d, "GIF8", 4)
 bool CSprite::LoadFromFile(const char* path, int32_t frames, bool precise_, bool transparent_, bool smooth_, bool,
                            int32_t x, int32_t y, bool keepAlpha) {
     if (!path) return false;
+    // A skeleton description first; one that does not load is tried as an image.
+    const size_t n = strlen(path);
+    if (n > 4 && strcasecmp(path + n - 5, ".json") == 0) {
+        auto* candidate = new CSkeletonSprite(path);
+        if (candidate->IsValid()) {
+            Clear();
+            skeleton = candidate;
+            frameCount = kSkeletonFrameCount;
+            kind = kSpriteSkeleton;
+            return true;
+        }
+        delete candidate;
+    }
     uint32_t size = 0;
     uint8_t* data = LoadSave_ReadSaveFile(path, &size);
     if (!data) data = LoadSave_ReadBundleFile(path, &size);

@@ -11,6 +11,7 @@
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Object/Object_SpriteLookup.h"
 #include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_Skeleton.h"
 #include "Files/Support/LoadSave.h"
 #include "Platform/MemoryManager.h"
 
@@ -184,6 +185,7 @@ bool MaskCollide(const SpriteMaskPlacement& a, const SpriteMaskPlacement& b) {
 }  // namespace
 
 void Sprite_InstallLookups() {
+    Skeleton_InstallInstanceHooks();
     Sprite_SetFrameCountLookup(FrameCountOf);
     Sprite_SetGeometryLookup(GeometryOf);
     SpriteCollisionSource source;
@@ -193,6 +195,7 @@ void Sprite_InstallLookups() {
     source.ellipse = MaskEllipse;
     source.line = MaskLine;
     source.collide = MaskCollide;
+    source.skeleton = Skeleton_CollideInstance;
     Sprite_SetCollisionSource(source);
 }
 
@@ -318,9 +321,10 @@ int32_t Sprite_Add(const char* file, int32_t frames, bool precise, bool transpar
         return -1;
     }
     CSprite* s = g_table.sprites[slot];
-    // Vector files have no reader yet: they load as nothing.
-    const bool loaded = !IsVectorFile(path.c_str()) && s->LoadFromFile(path.c_str(), frames, precise, transparent,
-                                                                        smooth, preload, xorigin, yorigin, !transparent);
+    const bool loaded = IsVectorFile(path.c_str())
+                            ? s->LoadVectorFile(path.c_str(), xorigin, yorigin)
+                            : s->LoadFromFile(path.c_str(), frames, precise, transparent, smooth, preload, xorigin,
+                                              yorigin, !transparent);
     if (!loaded) {
         Shrink(slot);
         return -1;
@@ -358,8 +362,10 @@ bool Sprite_Replace(int32_t index, const char* file, int32_t frames, bool precis
     const std::string path = ResolveFile(file);
     if (path.empty()) return false;
     CSprite* s = SlotSprite(index);
-    const bool result = !IsVectorFile(path.c_str()) && s->LoadFromFile(path.c_str(), frames, precise, transparent,
-                                                                        smooth, preload, xorigin, yorigin, !transparent);
+    const bool result = IsVectorFile(path.c_str())
+                            ? s->LoadVectorFile(path.c_str(), xorigin, yorigin)
+                            : s->LoadFromFile(path.c_str(), frames, precise, transparent, smooth, preload, xorigin,
+                                              yorigin, !transparent);
     SetIdentity(index);
     NameMap_Insert(&Map(), g_table.names[index], index);
     return result;

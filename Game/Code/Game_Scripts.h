@@ -64,6 +64,9 @@ constexpr double spr_TalkBox = 765;
 constexpr double spr_TalkBox2 = 766;
 constexpr double snd_Hint = 48;
 
+// The in-game controller's particle types, freed at its room end (self: the controller).
+void Game_FreeParticleTypes(const qvl::Scope& s);
+
 QVL_FUNCTION(qvl_Script_game_init);
 QVL_FUNCTION(qvl_Script_load_game);
 QVL_FUNCTION(qvl_Script_save_game);

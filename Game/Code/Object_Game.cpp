@@ -122,12 +122,15 @@ QVL_FUNCTION(qvl_Object_obj_Game_Alarm_1) {
     Scope s(qvl_self, qvl_other, "qvl_Object_obj_Game_Alarm_1");
     if (s.self[b::room] == rm::rm_Game) {
         const Value k = choose(s, 1, 2);
+        // The draws in the order the arguments are written: x first, then y.
         if (k == 1) {
-            instance_create(s, s.self[b::view_xview][0] + random(s, 1920),
-                            s.self[b::view_yview][0] + choose(s, -800, 1800), obj::obj_Crow);
+            const Value x = s.self[b::view_xview][0] + random(s, 1920);
+            const Value y = s.self[b::view_yview][0] + choose(s, -800, 1800);
+            instance_create(s, x, y, obj::obj_Crow);
         } else {
-            instance_create(s, s.self[b::view_xview][0] + choose(s, -800, 2900),
-                            s.self[b::view_yview][0] + random(s, 1080), obj::obj_Crow);
+            const Value x = s.self[b::view_xview][0] + choose(s, -800, 2900);
+            const Value y = s.self[b::view_yview][0] + random(s, 1080);
+            instance_create(s, x, y, obj::obj_Crow);
         }
         s.self[b::alarm][1] = Value(2000) + random(s, 1000);
     }
@@ -155,6 +158,7 @@ QVL_FUNCTION(qvl_Object_obj_Game_Other_5) {
     part_system_destroy(s, global[g::ParticleA]);
     part_system_destroy(s, global[g::ParticleB]);
     part_system_destroy(s, global[g::ParticleC]);
+    Game_FreeParticleTypes(s);
     // 2.
     application_surface_draw_enable(s, true);
     // 3. Only the rooms outside the city made a grid.

@@ -119,6 +119,18 @@ void MakeParticles(Scope& s) {
     }
 }
 
+}  // namespace
+
+// Every room start makes a new set of types and no user keeps one across rooms, so the set goes
+// with its systems at room end instead of piling up in the engine's type table.
+void Game_FreeParticleTypes(const Scope& s) {
+    part_type_destroy(s, s.self[v::Explo1]);
+    part_type_destroy(s, s.self[v::Explo2]);
+    for (const ParticleType& t : kTypes) part_type_destroy(s, s.self[t.var]);
+}
+
+namespace {
+
 // The motion-planning grid over the whole room, cells blocked under the solid world.
 void MakeGrid(Scope& s) {
     Instance global = Global();

@@ -48,18 +48,14 @@ const char* LanguageCode(const std::string& name) {
     return "ENG";
 }
 
-// The language pick-up: once the storefront is ready, its language is the game's. Create asks
-// only the storefront; the step asks while steam_api is 0, and again just before taking it.
-void TakeLanguage(const Scope& s, bool fromStep) {
+// The language pick-up once the storefront is ready: its language is the game's from then on.
+void TakeLanguage(const Scope& s) {
     Instance global = Global();
-    if (fromStep && !(global[g::steam_api] == 0)) return;
-    if (steam_initialised(s) && steam_stats_ready(s) && (!fromStep || global[g::steam_api] == 0)) {
-        global[g::steam_api] = 1;
-        s.self[v::steamlanguage] = steam_current_game_language(s);
-        const char* name = s.self[v::steamlanguage].Get().Text();
-        s.self[v::steamlanguage] = LanguageCode(name ? name : "");
-        global[g::Language] = s.self[v::steamlanguage];
-    }
+    global[g::steam_api] = 1;
+    s.self[v::steamlanguage] = steam_current_game_language(s);
+    const char* name = s.self[v::steamlanguage].Get().Text();
+    s.self[v::steamlanguage] = LanguageCode(name ? name : "");
+    global[g::Language] = s.self[v::steamlanguage];
 }
 
 // A button held presses its key, a free one releases it, anew every step.
@@ -155,7 +151,8 @@ QVL_FUNCTION(qvl_Object_obj_Steam_Create_0) {
     s.self[v::Check] = 0;
     s.self[v::Controller] = 0;
     s.self[v::type] = 1;
-    TakeLanguage(s, false);
+    // Create asks only the storefront.
+    if (steam_initialised(s) && steam_stats_ready(s)) TakeLanguage(s);
     s.self[v::chal1] = 0;
     s.self[v::chal2] = 0;
     s.self[v::chal3] = 0;
@@ -179,7 +176,7 @@ QVL_FUNCTION(qvl_Object_obj_Steam_Step_0) {
     }
     // 3.
     if (global[g::steam_api] == 0 && steam_initialised(s) && steam_stats_ready(s) && global[g::steam_api] == 0)
-        TakeLanguage(s, false);
+        TakeLanguage(s);
     // 4.
     if (global[g::steam_api] == 1) {
         const VarRef challenges = global[g::Challenges];

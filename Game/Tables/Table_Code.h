@@ -67,6 +67,19 @@ namespace game {
     X(obj_PlayerDead_Alarm0, "qvl_Object_obj_PlayerDead_Alarm_0") \
     X(obj_PlayerDead_Step, "qvl_Object_obj_PlayerDead_Step_0") \
     X(obj_PlayerDead_Draw, "qvl_Object_obj_PlayerDead_Draw_0") \
+    X(obj_CutScene_Create, "qvl_Object_obj_CutScene_Create_0") \
+    X(obj_CutScene_Alarm1, "qvl_Object_obj_CutScene_Alarm_1") \
+    X(obj_CutScene_Alarm0, "qvl_Object_obj_CutScene_Alarm_0") \
+    X(obj_CutScene_Step, "qvl_Object_obj_CutScene_Step_0") \
+    X(obj_CutScene_DrawGUI, "qvl_Object_obj_CutScene_Draw_64") \
+    X(obj_CutScene_Destroy, "qvl_Object_obj_CutScene_Destroy_0") \
+    X(obj_CutScene_Draw, "qvl_Object_obj_CutScene_Draw_0") \
+    X(obj_CutSceneNext_Create, "qvl_Object_obj_CutSceneNext_Create_0") \
+    X(obj_CutSceneNext_Alarm0, "qvl_Object_obj_CutSceneNext_Alarm_0") \
+    X(obj_CutSceneNext_Alarm1, "qvl_Object_obj_CutSceneNext_Alarm_1") \
+    X(obj_CutSceneNext_Draw, "qvl_Object_obj_CutSceneNext_Draw_0") \
+    X(obj_CutSceneNext_KeySpace, "qvl_Object_obj_CutSceneNext_KeyPress_32") \
+    X(obj_CutSceneNext_KeyEscape, "qvl_Object_obj_CutSceneNext_KeyRelease_27") \
     X(obj_ParentCar_Create, "qvl_Object_obj_ParentCar_Create_0") \
     X(obj_ParentCar_Step, "qvl_Object_obj_ParentCar_Step_0") \
     X(obj_ParentCar_Collision, "qvl_Object_obj_ParentCar_Collision_450") \

@@ -333,6 +333,7 @@ constexpr int obj_FadeOut = 473;
 constexpr int obj_RoomFade = 474;
 constexpr int obj_Crow = 475;
 constexpr int obj_Rat = 476;
+constexpr int obj_CutSceneNext = 477;
 constexpr int obj_TIP = 478;
 constexpr int obj_Penis = 479;
 constexpr int obj_ComeLater = 480;

@@ -482,7 +482,7 @@ const ObjectRecord kObjects[kObjectCount] = {
     {474, "obj_RoomFade"},
     {475, "obj_Crow"},
     {476, "obj_Rat"},
-    {477, "obj_Unnamed477"},
+    {477, "obj_CutSceneNext"},
     {478, "obj_TIP"},
     {479, "obj_Penis"},
     {480, "obj_ComeLater"},

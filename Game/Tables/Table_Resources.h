@@ -40,7 +40,7 @@ extern const ObjectRecord kObjects[kObjectCount];
 const ObjectRecord& Object(int32_t index);
 
 // Sprite kinds pick the procedural art's shape and colour family.
-enum class ArtKind { Controller, Interface, Splash, Vehicle, Effect, Placeholder, Walker };
+enum class ArtKind { Controller, Interface, Splash, Vehicle, Effect, Placeholder, Walker, Comic };
 struct SpriteRecord {
     int32_t index;
     const char* name;

@@ -327,6 +327,13 @@ const VariableRecord kInstanceVariables[] = {
     {686, "dis_u3"},
     {687, "dis_u2"},
     {688, "dis_u"},
+    // The comic-page cut-scene and its companion.
+    {678, "spr1"},
+    {677, "spr2"},
+    {673, "Loaded"},
+    {658, "mainfade"},
+    {657, "_next"},
+    {656, "MissionCreated"},
     // The vehicles.
     {131, "Target"},
     {134, "Damage"},
@@ -392,9 +399,9 @@ const VariableRecord kInstanceVariables[] = {
     {431, "color"},
     {654, "Alpha"},
     {655, "ParkedModel"},
-    {656, "Spawning"},
-    {657, "siren"},
-    {658, "SayTimer"},
+    {603, "Spawning"},
+    {604, "siren"},
+    {605, "SayTimer"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

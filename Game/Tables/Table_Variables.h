@@ -346,6 +346,13 @@ constexpr qvl::GameVar dis_u4{685};
 constexpr qvl::GameVar dis_u3{686};
 constexpr qvl::GameVar dis_u2{687};
 constexpr qvl::GameVar dis_u{688};
+// The comic-page cut-scene and its companion.
+constexpr qvl::GameVar spr1{678};
+constexpr qvl::GameVar spr2{677};
+constexpr qvl::GameVar Loaded{673};
+constexpr qvl::GameVar mainfade{658};
+constexpr qvl::GameVar _next{657};
+constexpr qvl::GameVar MissionCreated{656};
 // The vehicles.
 constexpr qvl::GameVar Target{131};
 constexpr qvl::GameVar Damage{134};
@@ -411,9 +418,9 @@ constexpr qvl::GameVar PoliceAlert{430};
 constexpr qvl::GameVar color{431};
 constexpr qvl::GameVar Alpha{654};
 constexpr qvl::GameVar ParkedModel{655};
-constexpr qvl::GameVar Spawning{656};
-constexpr qvl::GameVar siren{657};
-constexpr qvl::GameVar SayTimer{658};
+constexpr qvl::GameVar Spawning{603};
+constexpr qvl::GameVar siren{604};
+constexpr qvl::GameVar SayTimer{605};
 }  // namespace v
 
 }  // namespace game

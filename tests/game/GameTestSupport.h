@@ -26,6 +26,7 @@
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Particle.h"
 #include "Files/Function/Function_Physics.h"
+#include "Files/Function/Function_Resource.h"
 #include "Files/Steam/Steam_Main.h"
 #include "Files/Function/Function_Shader.h"
 #include "Files/Function/Function_Sound.h"
@@ -47,6 +48,7 @@
 #include "Files/Code/Code_BuiltinVariable.h"
 #include "Files/Function/Tazu_Functions.h"
 #include "Files/Function/Variable_Register.h"
+#include "Game/Code/Game_Scripts.h"
 #include "Game/Game_Module.h"
 #include "Game/QVL/QVL_Scope.h"
 #include "Game/QVL/QVL_Value.h"
@@ -135,7 +137,7 @@ protected:
     // Loads the file, seeds the generator and starts the game in its first room.
     void Start(double seed = 1) {
         // Sprites have images only where something can draw them.
-        GameData_AddSprites(file, m_device ? art : nullptr);
+        GameData_AddSprites(file, m_device ? art : nullptr, comicPages);
         ASSERT_TRUE(game.Load(file));
         // Sprites and shaders besides the chunks the object tests read.
         for (uint32_t at = 8; at + 8 <= game.bytes.size();) {
@@ -205,6 +207,13 @@ protected:
         const int32_t id = builtin >= 0 ? builtin : kVariableIdGameBase + Code_Variable_FindInstance(name);
         Variable_SetByIndex(instance, id, kArrayNoIndex, const_cast<ScriptValue*>(value.Raw()));
     }
+    // Every global at its start value, as at launch.
+    static void GameInit() {
+        ScriptValue result;
+        Value_MakeReal(&result, 0);
+        game::qvl_Script_game_init(Code_GlobalSelf(), Code_GlobalSelf(), &result, 0, nullptr);
+        Value_Free(&result);
+    }
     // A game script called with the instance as self and other.
     template <class... A>
     static qvl::Value CallAs(CInstance* self, CodeFunction script, const A&... a) {
@@ -228,6 +237,8 @@ protected:
 
     // The sprites' images with a device: every frame solid white unless a test draws its own.
     FrameArt art = SolidArt;
+    // The screen-sized comic pages get images only in the tests that show them.
+    bool comicPages = false;
     // Runs once the file is loaded, before the first room starts (globals a test sets up).
     std::function<void()> beforeStart;
     bool m_device = false;
@@ -250,7 +261,8 @@ protected:
                                     {"sprite_create_from_surface", Sprite_RegisterFunctions},
                                     {"ds_priority_create", DataStructures_RegisterFunctions},
                                     {"object_get_name", Object_RegisterFunctions},
-                                    {"path_start", Path_RegisterFunctions}};
+                                    {"path_start", Path_RegisterFunctions},
+                                    {"asset_get_index", Asset_RegisterFunctions}};
     test::LoadedGame game;
     Writer::CGameDataWriter file;
 };

@@ -81,11 +81,13 @@ protected:
         for (int32_t i = 0; i < ParticleSystem_Count(); ++i) n += ParticleSystem_Exists(i);
         return n;
     }
-    static int32_t LiveSurfaces() {
+    static int32_t LiveTypes() {
         int32_t n = 0;
-        for (int32_t i = 0; i < Surface_Count(); ++i) n += Surface_Exists(i);
+        for (int32_t i = 0; i < ParticleType_Count(); ++i) n += ParticleType_Exists(i);
         return n;
     }
+    // Surface ids keep counting up as surfaces come and go: every live one, whatever its id.
+    static int32_t LiveSurfaces() { return int32_t(Surface_Ids().size()); }
     static int32_t LiveGrids() {
         int32_t n = 0;
         for (int32_t i = 0; i < 4096; ++i) n += MotionGrid_Get(i) != nullptr;
@@ -321,16 +323,19 @@ TEST_F(GameController, RoomEndFreesWhatItMade) {
         for (const auto& [name, code] : keys) SetGlobal(name, code);
     };
     Start();
-    const int32_t systems = LiveSystems(), grids = LiveGrids(), surfaces = LiveSurfaces();
+    const int32_t systems = LiveSystems(), grids = LiveGrids(), surfaces = LiveSurfaces(), types = LiveTypes();
     for (int n = 0; n < 50; ++n) {
         Run_SetPendingRoom(n % 2 ? rm::rm_Game : rm::rm_Mission3);
         Frames(1);
         ASSERT_NE(First(obj::obj_Game), nullptr);
         EXPECT_EQ(LiveSystems(), systems + 3);
+        EXPECT_EQ(LiveTypes(), types + 27) << "one set of types, the room's own";
+        EXPECT_EQ(LiveGrids(), grids + (n % 2 ? 0 : 1)) << "a grid in the mission room only";
     }
     Run_SetPendingRoom(rm::rm_Menu);
     Frames(1);
     EXPECT_EQ(LiveSystems(), systems);
+    EXPECT_EQ(LiveTypes(), types);
     EXPECT_EQ(LiveGrids(), grids);
     EXPECT_EQ(LiveSurfaces(), surfaces);
     EXPECT_EQ(errors.Take(), "");
@@ -780,6 +785,35 @@ TEST_F(GameControllerDrawn, TheGlitchPassDrawsThroughItsSurface) {
     Frames(1);
     EXPECT_FALSE(Surface_Exists(surface));
     EXPECT_TRUE(Surface_Exists(application)) << "the application surface outlives the room";
+    EXPECT_EQ(errors.Take(), "");
+}
+
+// Fifty room changes between a mission room and the city, each room making its glitch surface:
+// what every room made goes at its end, so the counts come back to those of the first room.
+TEST_F(GameControllerDrawn, FiftyRoomChangesLeaveNothingBehind) {
+    Place(obj::obj_Game, 960, 540, rm::rm_Mission3);
+    StartDrawn(1, 100);
+    Frames(1);
+    const int32_t systems = LiveSystems(), grids = LiveGrids(), surfaces = LiveSurfaces(), types = LiveTypes();
+    for (int n = 0; n < 50; ++n) {
+        Run_SetPendingRoom(n % 2 ? rm::rm_Game : rm::rm_Mission3);
+        Frames(1);
+        controller = First(obj::obj_Game);
+        ASSERT_NE(controller, nullptr);
+        Set(v::glitch_on, 1);
+        Frames(1);
+        EXPECT_TRUE(Surface_Exists(int32_t(Get(v::shizo_surf).Real()))) << n;
+        EXPECT_EQ(LiveSurfaces(), surfaces + 1) << n;
+        EXPECT_EQ(LiveSystems(), systems) << n;
+        EXPECT_EQ(LiveTypes(), types) << n;
+        EXPECT_EQ(LiveGrids(), grids + (n % 2 ? 0 : 1)) << n;
+    }
+    Run_SetPendingRoom(rm::rm_Game);
+    Frames(1);
+    EXPECT_EQ(LiveSurfaces(), surfaces);
+    EXPECT_EQ(LiveSystems(), systems);
+    EXPECT_EQ(LiveTypes(), types);
+    EXPECT_EQ(LiveGrids(), grids);
     EXPECT_EQ(errors.Take(), "");
 }
 

@@ -155,6 +155,37 @@ TEST_F(GamePause, InTheCityOnlyTheSquareAroundThePauseComesBack) {
     EXPECT_EQ(back, (std::vector<double>{16001, 23999})) << "the two within 4000 pixels";
 }
 
+// In a 960 x 540 window with Resolution 0: the frame frozen when the pause came, drawn at half
+// size from the window's corner under a 0.6 black veil, beside the menu panel. The room is blue
+// from the moment the pause comes, so only the frozen frame can show its red.
+TEST_F(GamePause, DrawsTheFrozenFrameUnderTheVeil) {
+    UseDevice(960, 540);
+    file.Rooms()[game::rm::rm_Options].colour = 255;
+    Place(kMover, 100, 200, game::rm::rm_Options);
+    StartIn(game::rm::rm_Options);
+    SetGlobal("Resolution", 0);
+    // The surface at the 1920 x 1080 of the game's layout, which the pause copies whole.
+    fntest::Call("surface_resize", Var(First(kMover), "application_surface").Real(), 1920, 1080);
+    Frames(2);
+    CInstance* pause = Create(game::obj::obj_Pause, 0, 0);
+    Set(pause, "background_colour", 0xFF0000);
+    Frames(1);
+    EXPECT_EQ(Pixel(400, 100) & 0xFFFFFF, 0x0000FFu) << "not yet paused: the room, drawn blue, and no veil";
+    Frames(2);
+    ASSERT_DOUBLE_EQ(Var(pause, "Ready").Real(), 1);
+    EXPECT_DOUBLE_EQ(Var(pause, "GUIScale").Real(), 0.5);
+    EXPECT_DOUBLE_EQ(Var(pause, "GUIScaleY").Real(), 0.5);
+    // Red under the veil: 255 x 0.4.
+    const uint32_t frozen = Pixel(400, 100);
+    EXPECT_NEAR(int((frozen >> 16) & 0xFF), 102, 3) << std::hex << frozen;
+    EXPECT_LE(int((frozen >> 8) & 0xFF), 3) << std::hex << frozen;
+    EXPECT_LE(int(frozen & 0xFF), 3) << std::hex << frozen;
+    // The menu panel, 640 wide from x 50 of the layout, solid white in these tests: 25 to 345.
+    EXPECT_EQ(Pixel(200, 300) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_NE(Pixel(350, 300) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(errors.Take(), "");
+}
+
 // The pause menu as game_pause builds it, with view 0 at (100, 50).
 struct MenuRow {
     int32_t object;

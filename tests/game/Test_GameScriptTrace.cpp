@@ -68,6 +68,8 @@ protected:
             SetGlobal("Intro", 0);
             SetGlobal("Hint", 0);
             SetGlobal("PrevHint", 0);
+            // The cut-scene started below loads its pages in the language of the game.
+            SetGlobal("Language", "ENG");
             const char* keys[] = {"KeyW", "KeyA", "KeyS", "KeyD", "KeyShift"};
             for (const char* key : keys) SetGlobal(key, 87);
         };

@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "Game/Code/Game_Scripts.h"
+#include "Game/Tables/Table_Code.h"
 #include "tests/game/GameTestSupport.h"
+#include "Files/Base/Console.h"
 #include "Files/Code/Code_Header.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Steam/Steam_Main.h"
 #include "Files/Support/Support_Paths.h"
 #include "Platform/Host.h"
+#include "tests/graphics/XvfbSupport.h"
 #include "tests/io/Pad_TestSupport.h"
 #include "tests/steam_fake/FakeSteamControl.h"
 
@@ -145,6 +148,8 @@ class GameSteamPad : public GameSteam {
 protected:
     // Synthesised keys come back through the messages of the program's window.
     GameSteamPad() {
+        // Run again under Xvfb, a test has its window on the X screen.
+        if (getenv("SKARROW_XVFB_CHILD")) Console_SetHeadless(false);
         WindowGameSettings settings;
         settings.caption = "pad";
         Window_SetGameSettings(settings);
@@ -159,6 +164,7 @@ protected:
         IO_Shutdown();
         Window_Destroy(Window_GetHandle());
         Host_Shutdown();
+        if (getenv("SKARROW_XVFB_CHILD")) Console_SetHeadless(true);
     }
     static padtest::VirtualPad::Shape Stick() {
         padtest::VirtualPad::Shape s;
@@ -207,6 +213,139 @@ TEST_F(GameSteamPad, SwitchedOffThePadSendsNothing) {
     EXPECT_DOUBLE_EQ(Var(steam, "Controller").Real(), 0) << "not even recognised";
     EXPECT_FALSE(KeyHeld(Global("KeyA").Real()));
     EXPECT_FALSE(KeyHeld(Global("KeyShift").Real()));
+}
+
+}  // namespace
+
+namespace {
+
+using qvl::Value;
+
+// The shoot button runs the player's held-left-button event in every step it is held, like the
+// held mouse button. The player here is a stand-in whose event of that number is the in-game
+// controller's frame-rate reset, which leaves a trace on it.
+class GameSteamFire : public GameSteamPad {
+protected:
+    CInstance* StartWithPlayer() {
+        Writer::Object& player = file.Objects()[game::obj::obj_Player];
+        player.events = std::vector<std::vector<Writer::ObjectEvent>>(13);
+        player.usesPhysics = 0;
+        player.AddEvent(kEventMouse, 50, game::code_obj_Game_Alarm0);
+        Place(game::obj::obj_Player, 500, 500, game::rm::rm_Options);
+        return StartUp();
+    }
+    void Mark(CInstance* player) { SetVar(player, "minfps", 0); }
+    static bool Fired(CInstance* player) { return Var(player, "minfps") == 9999; }
+};
+
+TEST_F(GameSteamFire, TheShootButtonFiresEveryStepItIsHeld) {
+    StartWithPlayer();
+    SetGlobal("GamepadEnable", 1);
+    CInstance* player = First(game::obj::obj_Player);
+    ASSERT_NE(player, nullptr);
+    const int32_t shoot = int32_t(Global("Gamepad", 1).Real()) - 1;
+    ASSERT_EQ(shoot, 5) << "button 6 by default";
+    Mark(player);
+    Frames(1);
+    EXPECT_FALSE(Fired(player)) << "not before the button";
+    pad.Button(shoot, true);
+    for (int step = 0; step < 3; ++step) {
+        Mark(player);
+        Frames(1);
+        EXPECT_TRUE(Fired(player)) << "step " << step;
+    }
+    pad.Button(shoot, false);
+    Mark(player);
+    Frames(1);
+    EXPECT_FALSE(Fired(player));
+    // Switched off: the held button does nothing.
+    SetGlobal("GamepadEnable", 0);
+    pad.Button(shoot, true);
+    Mark(player);
+    Frames(2);
+    EXPECT_FALSE(Fired(player));
+    EXPECT_EQ(errors.Take(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The right stick moves the system cursor by up to 30 display pixels a step, the fraction
+// dropped toward zero. The system cursor needs a real display: the test runs again under Xvfb,
+// whose screen the cursor moves on.
+class GameSteamCursorUnderX : public GameSteamPad {
+protected:
+    static bool InChild() { return getenv("SKARROW_XVFB_CHILD") != nullptr; }
+    static void PassUnderXvfb(const std::string& test) {
+        if (!xvfbtest::OnPath("xvfb-run") || !xvfbtest::OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+        std::string output;
+        EXPECT_EQ(xvfbtest::RunSelfUnderXvfb(test, &output, "800x600x24"), 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    }
+    // The cursor where the test puts it, once the server has it there and the window has the
+    // focus that the cursor built-ins ask for.
+    static bool PutCursor(int32_t x, int32_t y) {
+        // A server without a window manager gives no window the focus: the test gives it.
+        SDL_Event focus{};
+        focus.type = SDL_WINDOWEVENT;
+        focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        SDL_PushEvent(&focus);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            Host_WarpMouse(x, y);
+            Host_PumpEvents();
+            int32_t gx = -1, gy = -1;
+            if (Host_GetGlobalMouse(&gx, &gy) && gx == x && gy == y && Window_HasFocus()) return true;
+            usleep(20000);
+        }
+        return false;
+    }
+    static int32_t CursorX() {
+        int32_t x = -1, y = -1;
+        Host_GetGlobalMouse(&x, &y);
+        return x;
+    }
+    static int32_t CursorY() {
+        int32_t x = -1, y = -1;
+        Host_GetGlobalMouse(&x, &y);
+        return y;
+    }
+};
+
+TEST_F(GameSteamCursorUnderX, TheRightStickMovesTheCursor) {
+    if (!InChild()) return PassUnderXvfb("GameSteamCursorUnderX.*");
+    StartUp();
+    SetGlobal("GamepadEnable", 1);
+    // The cursor starts on the window, which then has the focus.
+    Window_SetPosition(0, 0);
+    for (int n = 0; n < 10; ++n) Host_PumpEvents();
+    int32_t left = 0, top = 0;
+    ASSERT_TRUE(Host_GetClientOrigin(Window_GetHandle(), &left, &top));
+    ASSERT_TRUE(PutCursor(left + 100, top + 100))
+        << "no focus or no cursor on the X screen: focus " << Window_HasFocus() << ", cursor " << CursorX() << ", "
+        << CursorY() << ", window at " << left << ", " << top;
+    // Right stick at rest: its axes read just above 0, which moves nothing.
+    Frames(1);
+    EXPECT_EQ(CursorX(), left + 100);
+    EXPECT_EQ(CursorY(), top + 100);
+    // Full right (Z, x on screen): 30 pixels a step; R, y on screen, at rest.
+    pad.Axis(2, 32767);
+    for (int step = 1; step <= 3; ++step) {
+        Frames(1);
+        EXPECT_EQ(CursorX(), left + 100 + 30 * step) << step;
+        EXPECT_EQ(CursorY(), top + 100) << step;
+    }
+    // Full up on R (a raw 0 reads -1): 30 pixels up a step.
+    pad.Axis(2, 0);
+    pad.Axis(3, -32768);
+    Frames(2);
+    EXPECT_EQ(CursorX(), left + 190);
+    EXPECT_EQ(CursorY(), top + 40);
+    // Off: the stick no longer moves it.
+    SetGlobal("GamepadEnable", 0);
+    Frames(2);
+    EXPECT_EQ(CursorY(), top + 40);
+    EXPECT_EQ(errors.Take(), "");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tests/function/Function_TestSupport.h"
 #include "tests/object/Instance_TestSupport.h"
 #include "tests/sprite/Sprite_TestSupport.h"
+#include "tests/sprite/Vector_TestWriter.h"
 #include "tests/support/TestIsolation.h"
 
 namespace {
@@ -25,6 +26,16 @@ std::vector<double> Numbers(fntest::Val& array) {
     ScriptValue v{};
     for (int32_t k = 0; Array_GetElement(&v, &array.v, k); ++k) out.push_back(v.real);
     return out;
+}
+
+// Vector data of one empty 8 x 8 frame: no JPEG tables, no items, one frame without layers.
+std::vector<uint8_t> MinimalVectorData() {
+    vectortest::Words w;
+    vectortest::Header(w, 4);
+    w.I(0);
+    w.U(0).I(1).F(0).F(160).F(0).F(160).I(0).I(0).I(0);
+    w.I(0).F(0).F(0).F(0).F(0);
+    return w.bytes;
 }
 
 // 0 a bitmap sprite of 8 x 8 with a precise mask; 1 a vector sprite; 2 a skeleton sprite.
@@ -40,6 +51,7 @@ protected:
         vector.versioned = true;
         vector.kind = 1;
         vector.vectorVersion = 3;
+        vector.payload = MinimalVectorData();
         Writer::Sprite& skeleton = spritetest::AddSprite(file, "spr_skeleton", 8, 8, 0, 0);
         skeleton.versioned = true;
         skeleton.kind = 2;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ Rgba SplashColour(int32_t sprite) {
 // One frame of a sprite: a shape and colour family by kind, moving with the frame number so that
 // animations show.
 std::vector<uint8_t> DrawFrame(const game::SpriteRecord& s, int frame) {
+    if (s.kind == ArtKind::Comic) {
+        const size_t name = strlen(s.name);
+        return GameData_ComicPanel(s.width, s.height, frame, name > 2 && strcmp(s.name + name - 2, "_2") == 0, false);
+    }
     std::vector<uint8_t> px(size_t(s.width) * size_t(s.height) * 4, 0);
     auto put = [&](int x, int y, Rgba c) {
         uint8_t* p = &px[(size_t(y) * size_t(s.width) + size_t(x)) * 4];
@@ -98,6 +103,8 @@ std::vector<uint8_t> DrawFrame(const game::SpriteRecord& s, int frame) {
                     break;
                 case ArtKind::Placeholder:
                     put(x, y, {128, 128, 128, 255});
+                    break;
+                case ArtKind::Comic:
                     break;
                 case ArtKind::Walker: {
                     // Seen from above: a head over the origin and shoulders that swing with the frame.
@@ -183,7 +190,7 @@ bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        fprintf(stderr, "usage: %s <out.win> <folder for audiogroupN.dat>\n", argv[0]);
+        fprintf(stderr, "usage: %s <out.win> <folder for audiogroupN.dat and Comics/>\n", argv[0]);
         return 2;
     }
     std::vector<std::unique_ptr<Writer::CGameDataWriter>> groups;
@@ -191,6 +198,11 @@ int main(int argc, char** argv) {
     if (game.empty()) return 1;
     if (!Write(argv[1], game)) {
         fprintf(stderr, "cannot write %s\n", argv[1]);
+        return 1;
+    }
+    // The comic pages of the one other language the build ships, beside the program.
+    if (!GameData_WriteComics(argv[2])) {
+        fprintf(stderr, "cannot write the comic pages under %s\n", argv[2]);
         return 1;
     }
     for (size_t i = 1; i < groups.size(); ++i) {

@@ -1,5 +1,11 @@
 #include "tools/game_data/GameDataBuild.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -8,7 +14,7 @@
 #include "tools/game_data/GameFonts.h"
 #include "tools/game_data/GameShaders.h"
 
-void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art) {
+void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comicPages) {
     // Each image is a page of its own with one entry over the whole page.
     // Frames alike in size and pixels share one page, so that the many large car frames cost one
     // image each while their art is the same.
@@ -23,6 +29,16 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art) {
     };
     std::map<std::pair<int32_t, int32_t>, int32_t> solid;
     const int32_t placeholder = art ? addImage(1, 1, {128, 128, 128, 255}) : -1;
+    // Every comic page shares the images of its panels: the first and second image of a page
+    // differ, the pages do not, which keeps the file and the texture memory small.
+    int32_t comicEntries[2][3] = {{-1, -1, -1}, {-1, -1, -1}};
+    auto comicFrame = [&](const game::SpriteRecord& s, int f) {
+        const size_t name = strlen(s.name);
+        const int second = name > 2 && strcmp(s.name + name - 2, "_2") == 0 ? 1 : 0;
+        int32_t& entry = comicEntries[second][f % 3];
+        if (entry < 0) entry = addImage(s.width, s.height, art(s, f));
+        return entry;
+    };
     int32_t next = 0;
     for (int32_t i = 0; i < game::kSpriteCount; ++i) {
         const game::SpriteRecord& s = game::kSprites[i];
@@ -42,8 +58,12 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art) {
         sprite.bboxMode = 1;
         sprite.precise = 0;
         for (int f = 0; f < s.frames; ++f) {
-            if (!art) {
+            if (!art || (s.kind == game::ArtKind::Comic && !comicPages)) {
                 sprite.frames.push_back(-1);
+                continue;
+            }
+            if (s.kind == game::ArtKind::Comic) {
+                sprite.frames.push_back(comicFrame(s, f));
                 continue;
             }
             std::vector<uint8_t> rgba = art(s, f);
@@ -189,4 +209,68 @@ Writer::Room& GameData_AddRoom(Writer::CGameDataWriter& file, const game::RoomRe
         view.object = game::obj::obj_Camera;
     }
     return room;
+}
+
+ComicColour GameData_ComicFill(bool secondImage, bool languageFolder) {
+    static const ComicColour kFills[2][2] = {{{230, 180, 60}, {70, 150, 230}}, {{200, 70, 160}, {60, 190, 120}}};
+    return kFills[languageFolder ? 1 : 0][secondImage ? 1 : 0];
+}
+
+std::vector<uint8_t> GameData_ComicPanel(int32_t width, int32_t height, int32_t panel, bool secondImage,
+                                         bool languageFolder) {
+    std::vector<uint8_t> px(size_t(width) * size_t(height) * 4, 0);
+    const ComicColour fill = GameData_ComicFill(secondImage, languageFolder);
+    const int32_t left = width * (panel % 3) / 3, right = width * (panel % 3 + 1) / 3;
+    const int32_t margin = std::max(1, height / 40), frame = std::max(1, height / 120);
+    const double cx = (left + right) * 0.5, cy = height * 0.55, radius = (right - left) * 0.25;
+    for (int32_t y = margin; y < height - margin; ++y) {
+        for (int32_t x = left + margin; x < right - margin; ++x) {
+            uint8_t* p = &px[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            const bool border = x < left + margin + frame || x >= right - margin - frame || y < margin + frame ||
+                                y >= height - margin - frame;
+            const double d = std::hypot(x - cx, y - cy) / radius;
+            const double light = border || d >= 1 ? 0 : 0.6 * (1 - d * d);
+            auto lit = [light](uint8_t c) { return uint8_t(c + (255 - c) * light); };
+            p[0] = border ? 20 : lit(fill.r);
+            p[1] = border ? 20 : lit(fill.g);
+            p[2] = border ? 20 : lit(fill.b);
+            p[3] = 255;
+        }
+    }
+    return px;
+}
+
+std::vector<uint8_t> GameData_ComicPageFile(int32_t width, int32_t height, int32_t panels, bool secondImage) {
+    const int32_t stripWidth = width * panels;
+    std::vector<uint8_t> strip(size_t(stripWidth) * size_t(height) * 4, 0);
+    for (int32_t k = 0; k < panels; ++k) {
+        const std::vector<uint8_t> panel = GameData_ComicPanel(width, height, k, secondImage, true);
+        for (int32_t y = 0; y < height; ++y)
+            memcpy(&strip[(size_t(y) * size_t(stripWidth) + size_t(k) * size_t(width)) * 4],
+                   &panel[size_t(y) * size_t(width) * 4], size_t(width) * 4);
+    }
+    return Writer::Image_EncodePng(stripWidth, height, strip);
+}
+
+const char* const kComicLanguage = "RUS";
+
+bool GameData_WriteComics(const std::string& folder) {
+    // A few pages of the story's start: the opening page of three panels, a page of two and a
+    // single-image page.
+    static const struct {
+        const char* page;
+        int32_t panels;
+        bool second;
+    } kPages[] = {{"1-1", 3, false}, {"1-2", 3, true}, {"4-1", 2, false}, {"4-2", 2, true}, {"19", 1, false}};
+    const std::string dir = folder + "/Comics/" + kComicLanguage;
+    for (const std::string& d : {folder + "/Comics", dir}) mkdir(d.c_str(), 0755);
+    for (const auto& p : kPages) {
+        const std::vector<uint8_t> png = GameData_ComicPageFile(1920, 1080, p.panels, p.second);
+        const std::string path = dir + "/scene-" + p.page + ".dat";
+        FILE* f = fopen(path.c_str(), "wb");
+        if (!f) return false;
+        const bool ok = fwrite(png.data(), 1, png.size(), f) == png.size();
+        if (fclose(f) != 0 || !ok) return false;
+    }
+    return true;
 }

@@ -3,17 +3,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Game/Tables/Table_Resources.h"
 #include "tools/writer/DataWriter.h"
 
 // Every sprite of the table at its index, a one-pixel placeholder between them; art draws frame
-// n of a sprite as RGBA rows (null: sprites without images, for tests that draw nothing).
-// A frame's pixels (RGBA, the sprite's size); an empty result stands for a solid white frame, which
-// costs one image for each size however many frames use it.
+// n of a sprite as RGBA rows (null: sprites without images, for tests that draw nothing); an
+// empty result stands for a solid white frame, which costs one image for each size however many
+// frames use it. The comic pages, screen-sized, have images only with comicPages (tests that show
+// no page leave them out, which keeps their start quick).
 using FrameArt = std::vector<uint8_t> (*)(const game::SpriteRecord& sprite, int frame);
-void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art);
+void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comicPages = true);
 // Every background of the table at its index, a placeholder between them: the colour curves of
 // the day (the image unchanged) and of the night (darker, towards blue).
 void GameData_AddBackgrounds(Writer::CGameDataWriter& file);
@@ -26,3 +28,21 @@ void GameData_AddShaders(Writer::CGameDataWriter& file);
 void GameData_AddObjects(Writer::CGameDataWriter& file);
 // A room with the table's size, speed, physics world and view 0, and no instances.
 Writer::Room& GameData_AddRoom(Writer::CGameDataWriter& file, const game::RoomRecord& record);
+
+// The comic pages. A page is drawn in layers, one frame a panel: panel k fills the k-th of three
+// columns of the page (a coloured field in a dark frame with a lit disc), the rest transparent.
+// The first and second image of a page differ in colour, and so do the pages of the language
+// folder from the built-in ones, so that a reader can tell which one shows.
+struct ComicColour {
+    uint8_t r, g, b;
+};
+ComicColour GameData_ComicFill(bool secondImage, bool languageFolder);
+std::vector<uint8_t> GameData_ComicPanel(int32_t width, int32_t height, int32_t panel, bool secondImage,
+                                         bool languageFolder);
+// A page file of the language folder: its panels side by side in one PNG image, each panel
+// width x height.
+std::vector<uint8_t> GameData_ComicPageFile(int32_t width, int32_t height, int32_t panels, bool secondImage);
+// The language whose pages the build ships beside the program, and the pages themselves:
+// "Comics/<language>/scene-<page>.dat" under the folder. False when one cannot be written.
+extern const char* const kComicLanguage;
+bool GameData_WriteComics(const std::string& folder);
