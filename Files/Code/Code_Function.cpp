@@ -108,6 +108,10 @@ void Code_Function_SetExtensionHooks(int32_t (*find)(const char* name), Extensio
     g_extensionCall = call;
 }
 
+bool Code_Function_CallExtension(int32_t id, int32_t argc, ScriptValue* args, ScriptValue* result) {
+    return g_extensionCall && g_extensionCall(id, argc, args, result);
+}
+
 const BuiltinFunction* Code_Function_Current() { return g_current; }
 const char* Code_Function_CurrentName() { return g_current ? g_current->name : nullptr; }
 

@@ -54,6 +54,9 @@ void Code_Function_SetResolvers(const FunctionNameResolvers& resolvers);
 // slots are bound (id = index + 500000) and called through Builtin_CallByIndex by that id.
 using ExtensionCallFunction = bool (*)(int32_t functionId, int32_t argc, ScriptValue* args, ScriptValue* result);
 void Code_Function_SetExtensionHooks(int32_t (*find)(const char* name), ExtensionCallFunction call);
+// Calls extension function id (500000 + n) with argc values it may read but not keep; false
+// (result untouched) while no package defines it.
+bool Code_Function_CallExtension(int32_t id, int32_t argc, ScriptValue* args, ScriptValue* result);
 
 // The built-in being called, null outside calls.
 const BuiltinFunction* Code_Function_Current();

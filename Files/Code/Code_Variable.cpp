@@ -158,6 +158,8 @@ uint32_t ReadU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8
 
 }  // namespace
 
+int32_t Code_Variable_LocalCount() { return g_names.localCount; }
+
 void Code_Variable_Init(int32_t globalCount, int32_t instanceCount, int32_t localCount) {
     Code_Variable_Free();
     g_names.globalCount = globalCount > 0 ? globalCount : 0;

@@ -20,6 +20,8 @@ constexpr int32_t kVariableKindGlobal = -5;
 constexpr int32_t kVariableKindBuiltin = -6;
 
 void Code_Variable_Init(int32_t globalCount, int32_t instanceCount, int32_t localCount);
+// The game-wide number of local variables (the slots of a call's locals object).
+int32_t Code_Variable_LocalCount();
 // Frees every name table (shutdown).
 void Code_Variable_Free();
 int32_t Code_Variable_GlobalCount();

@@ -169,7 +169,7 @@ bool RunWatchCode(WatchProgram& p, ScriptValue* result) {
     Script_ClearErrorPending();
     VMState* paused = Debug_PausedState();
     std::unique_ptr<VMBuffer> buffer(
-        VMBuffer_Make(p.code.data(), int32_t(p.code.size()), paused ? int32_t(paused->locals.size()) : 0, 0));
+        VMBuffer_Make(p.code.data(), int32_t(p.code.size()), paused ? VM_LocalCount(paused->locals) : 0, 0));
     const std::vector<std::string>* savedStrings = VM_DebugStrings();
     VM_SetDebugStrings(&p.strings);
     CInstance* self = paused ? paused->self : scratch.get();

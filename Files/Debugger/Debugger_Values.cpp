@@ -68,10 +68,11 @@ void WriteMemberCells(DebugWriter& w, TZObjectBase* object, int32_t idBase) {
     }
 }
 
-void WriteSlotValues(DebugWriter& w, const std::vector<ScriptValue>& slots, bool flag, int32_t idBase) {
+void WriteSlotValues(DebugWriter& w, TZObjectBase* locals, bool flag, int32_t idBase) {
     DebugCountedList list(w);
     if (!flag) return;
-    for (size_t k = 0; k < slots.size(); ++k) {
+    const ScriptValue* slots = VM_LocalValues(locals);
+    for (int32_t k = 0; k < VM_LocalCount(locals); ++k) {
         if (!IsSet(slots[k])) continue;
         w.S32(idBase + int32_t(k));
         Debug_WriteValue(w, &slots[k]);
@@ -497,9 +498,9 @@ ScriptValue* Debug_FindArrayHolder(uint64_t handle) {
                 if (ScriptValue* found = FindInObject(instance, handle)) return found;
     }
     for (VMState* state = VM_CurrentState(); state; state = state->outer) {
-        if (ScriptValue* found = FindInValues(state->locals.data(), state->locals.size(), handle, 0)) return found;
+        if (ScriptValue* found = FindInObject(state->locals, handle)) return found;
         for (auto& frame : state->frames)
-            if (ScriptValue* found = FindInValues(frame->locals.data(), frame->locals.size(), handle, 0)) return found;
+            if (ScriptValue* found = FindInObject(frame->locals, handle)) return found;
     }
     for (CDS_List* list : std::vector<CDS_List*>(DsList_Table().Items(), DsList_Table().Items() + DsList_Table().Count()))
         if (list)

@@ -46,7 +46,7 @@ const JSScriptHooks& JS_GetScriptHooks() { return g_hooks; }
 
 TZObjectBase* JS_NewLocals(TZObjectBase* scope) {
     const int32_t count = g_hooks.localCount ? g_hooks.localCount() : 0;
-    TZObjectBase* locals = TZObjectBase_New(count, VALUE_UNSET, false);
+    TZObjectBase* locals = TZObjectBase_New(count, VALUE_UNSET, true);
     locals->outer_scope = scope;
     return locals;
 }

@@ -5,6 +5,7 @@
 #include "Files/Object/Instance_Class.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Variable/Variable_Access.h"
+#include "Files/VM/VM_Exec.h"
 #include "Platform/MemoryManager.h"
 
 bool GC_Collect(TZObjectBase* object) {
@@ -19,6 +20,8 @@ bool GC_Collect(TZObjectBase* object) {
         for (CInstance* i = room->deactivated.first; i; i = i->next) i->Mark(marks, length);
     }
     GC_MarkContainers(marks, length);
+    // The locals of interpreted calls in progress (a collection started from inside a run).
+    VM_MarkRuns(marks, length);
     // Instances are only ever freed by their rooms, so every registered instance (a stored
     // persistent room's, one waiting in a deferred list) keeps what it references alive as well.
     for (int32_t k = 0; k < length; ++k) {

@@ -6,13 +6,18 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Record.h"
 #include "Files/Code/VM_Exec.h"
+#include "Files/Javascript/JS_Call.h"
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Javascript/JS_Helpers.h"
 #include "Files/Javascript/JS_Object.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Instance_Iterator.h"
+#include "Files/Code/Code_Header.h"
+#include "Files/Code/Code_Object.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/VM/VM_Internal.h"
+#include "Files/VM/VM_Locals.h"
 
 namespace {
 
@@ -44,6 +49,7 @@ void CallBuiltin(VMState* state, int32_t index, int32_t n) {
     int32_t argc = 0;
     uint8_t flag = 0;
     Code_Function_Get(index, &name, &function, &argc, &flag);
+    ProfileScope profile(0, uint32_t(index));
     TraceFrame frame{};
     TraceFrame_Push(&frame, name, -1);
     ScriptValue result;
@@ -54,7 +60,24 @@ void CallBuiltin(VMState* state, int32_t index, int32_t n) {
     VM_PushValue(state, result);
 }
 
-void CallScript(VMState* state, CCode* code, const char* name, int32_t n) {
+// An extension function: its package's native routine, through the table the packages install.
+void CallExtension(VMState* state, int32_t id, int32_t n) {
+    std::vector<ScriptValue> args;
+    if (!TakeArguments(state, n, &args)) return;
+    // The routine gets bitwise copies (the arguments stay ours); an id that no package defines
+    // gives 0.
+    std::vector<ScriptValue> copies(args);
+    ScriptValue result;
+    Value_MakeReal(&result, 0.0);
+    Code_Function_CallExtension(id, n, copies.empty() ? nullptr : copies.data(), &result);
+    ReleaseAll(&args);
+    VM_PushValue(state, result);
+}
+
+// Calls a script's code with the n arguments on the stack. `locals` (null: a new one) is the
+// callee's locals object, `argumentsObject` its arguments object in object mode.
+void CallScript(VMState* state, CCode* code, const char* name, int32_t n, TZObjectBase* locals = nullptr,
+                const ScriptValue* argumentsObject = nullptr) {
     std::vector<ScriptValue> args;
     if (!TakeArguments(state, n, &args)) return;
     if (!code || !code->bytecode || code->bytecode->length <= 0) {
@@ -70,7 +93,8 @@ void CallScript(VMState* state, CCode* code, const char* name, int32_t n) {
     frame->self = state->self;
     frame->other = state->other;
     frame->callerArgumentCount = Script_GetArguments(&frame->callerArguments);
-    frame->locals = std::move(state->locals);
+    frame->locals = state->locals;
+    frame->ownsLocals = state->ownsLocals;
     frame->base = state->base;
     frame->environments = state->environments.size();
     frame->arguments = std::move(args);
@@ -80,9 +104,13 @@ void CallScript(VMState* state, CCode* code, const char* name, int32_t n) {
     state->name = code->name ? code->name : "";
     state->pc = 0;
     state->base = state->depth;
-    state->locals.assign(size_t(code->bytecode->locals), ScriptValue{{0}, 0, VALUE_UNSET});
+    state->ownsLocals = locals == nullptr;
+    state->locals = locals ? locals : VM_NewLocals(code->bytecode->locals, nullptr);
+    VM_SetArgumentsSlot(state->locals, argumentsObject);
     Script_SetArguments(frame->arguments.data(), n);
     TraceFrame_Push(&frame->trace, state->name, -1);
+    frame->profiled = Profiler_Profiling();
+    if (frame->profiled) Profiler::Begin(1, uint32_t(code->index));
     state->frames.push_back(std::move(frame));
     ++state->frameDepth;
 }
@@ -124,9 +152,32 @@ void CallValue(VMState* state, int32_t n) {
     if (state->stopped) return;
     if (isScript) {
         auto* record = static_cast<CScript*>(script);
-        CallScript(state, record ? record->code : nullptr, record ? record->name : nullptr, n);
-        // The callee runs with the this object as self; the frame restores the caller's.
-        if (!state->frames.empty()) state->self = reinterpret_cast<CInstance*>(self);
+        // The callee's locals sit inside the scope that the function closed over.
+        ScriptValue* scopeValue = JS_FindMember(function, "[[Scope]]");
+        TZObjectBase* scope = scopeValue && Value_Kind(scopeValue) == VALUE_OBJECT ? scopeValue->obj : nullptr;
+        CCode* code = record ? record->code : nullptr;
+        if (!code || !code->bytecode || code->bytecode->length <= 0) {
+            CallScript(state, code, record ? record->name : nullptr, n);
+            return;
+        }
+        if (!VM_CanPop(state, n * 16, "DoCall")) return;
+        // The arguments object copies the arguments, which still sit on the stack (the first on top).
+        std::vector<ScriptValue> view(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i) memcpy(&view[size_t(i)], state->Top() + 16 * i, 16);
+        ScriptValue arguments;
+        Value_MakeUndefined(&arguments);
+        JS_CreateArgumentsObject(&arguments, function, n, view.empty() ? nullptr : view.data(), false);
+        TZObjectBase* locals = VM_NewLocals(code->bytecode->locals, scope);
+        const size_t depth = state->frames.size();
+        CallScript(state, code, record->name, n, locals, &arguments);
+        if (state->frames.size() > depth) {
+            // The run made these locals: they go when the call returns, unless captured.
+            state->ownsLocals = true;
+            // The callee runs with the this object as self; the frame restores the caller's.
+            state->self = reinterpret_cast<CInstance*>(self);
+        } else {
+            VM_ReleaseLocals(locals, true);
+        }
         return;
     }
     std::vector<ScriptValue> args;
@@ -148,6 +199,7 @@ void VM_PopFrame(VMState* state) {
     std::unique_ptr<VMCallFrame> frame = std::move(state->frames.back());
     state->frames.pop_back();
     TraceFrame_Pop(&frame->trace);
+    if (frame->profiled && Profiler_Profiling()) Profiler::End();
     --state->frameDepth;
     // The try blocks of the returning call end with it.
     while (!state->tries.empty() && state->tries.back().frameDepth > state->frameDepth) state->tries.pop_back();
@@ -158,8 +210,9 @@ void VM_PopFrame(VMState* state) {
     state->codeLength = frame->code ? frame->code->length : 0;
     state->name = frame->name;
     state->environments.resize(frame->environments);
-    ReleaseAll(&state->locals);
-    state->locals = std::move(frame->locals);
+    VM_ReleaseLocals(state->locals, state->ownsLocals);
+    state->locals = frame->locals;
+    state->ownsLocals = frame->ownsLocals;
     ReleaseAll(&frame->arguments);
     Script_SetArguments(frame->callerArguments, frame->callerArgumentCount);
     // Whatever the callee left on the stack goes with it.
@@ -185,11 +238,7 @@ void VM_DoCall(VMState* state, uint32_t word, const uint8_t* operand) {
         return;
     }
     if (id > kFunctionIdExtensionBase) {
-        std::vector<ScriptValue> args;
-        if (!TakeArguments(state, n, &args)) return;
-        ReleaseAll(&args);
-        VM_Error(state, "DoCall :: extension function %d is not loaded", id - kFunctionIdExtensionBase);
-        VM_PushReal(state, 0.0);
+        CallExtension(state, id, n);
         return;
     }
     int32_t index = id - kScriptBase;
@@ -244,12 +293,20 @@ void VM_DoExit(VMState* state, uint32_t, const uint8_t*) {
 
 void VM_DoPushEnv(VMState* state, uint32_t word, const uint8_t*) {
     if (word & 0x800000u) {
-        // An object environment: no value is an object without the script object runtime.
-        if (VM_CanPop(state, 16, "pushenv")) {
-            ScriptValue v = VM_Pop<ScriptValue>(state);
+        // An object environment: the body runs with the object as self and the old self as other.
+        if (!VM_CanPop(state, 16, "pushenv")) return;
+        ScriptValue v = VM_Pop<ScriptValue>(state);
+        if (Value_Kind(&v) != VALUE_OBJECT || !v.obj) {
             Value_Free(&v);
+            VM_Error(state, "FOo");
+            return;
         }
-        VM_Error(state, "FOo");
+        VMEnvironment env;
+        env.savedSelf = state->self;
+        env.savedOther = state->other;
+        state->other = state->self;
+        state->self = reinterpret_cast<CInstance*>(v.obj);
+        state->environments.push_back(std::move(env));
         return;
     }
     if (!VM_CanPop(state, 4, "pushenv")) return;

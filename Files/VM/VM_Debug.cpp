@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Files/Base/TimeSource.h"
+#include "Files/Debug/Debug_Profiler.h"
 #include "Files/VM/VM_Internal.h"
 
 namespace {
@@ -108,6 +109,7 @@ void VM_DoBreak(VMState* state, uint32_t word) {
         double value = 0;
         stop = !debugger->EvaluateCondition(entry->condition, entry->conditionLength, &value) || value > 0.5;
     }
+    if (stop) Profiler::Suspend(true);
     VM_BreakpointsRemove();
     if (stop && debugger && debugger->LinkOpen()) debugger->PauseLoop(state);
     const uint32_t replaced = ReadWord(state->code->code + state->pc);

@@ -1,27 +1,39 @@
 #include "Files/VM/VM_Exec.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
+#include "Files/Base/Timer.h"
+#include "Files/Code/Code_Object.h"
 #include "Files/Code/Code_Record.h"
+#include "Files/Code/Code_Variable.h"
 #include "Files/Code/VM_Exec.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/VM/VM_Debug.h"
 #include "Files/VM/VM_Internal.h"
+#include "Files/VM/VM_Locals.h"
+#include "Platform/Host.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
 
 constexpr int32_t kStackBlock = 0x4000;
 constexpr int32_t kStackMargin = 1024;
+// Runs nest natively (a built-in called from bytecode runs a script, which calls the built-in
+// again); past this many the native stack could run out, so the run that would go deeper is
+// refused with the stack-overflow box instead.
+constexpr int32_t kMostNestedRuns = 200;
 
 struct Globals {
     VMState* current = nullptr;
     std::string lastError;
     uint64_t instructions = 0;
+    uint32_t branches = 0;
+    int32_t nesting = 0;  // runs in progress
 };
 Globals g_vm;
 
@@ -96,15 +108,26 @@ void DoPopNull(VMState* state, uint32_t word, const uint8_t*) {
         String_Release(VM_Pop<SharedString*>(state));
     } else if (type == 5) {
         ScriptValue v = VM_Pop<ScriptValue>(state);
+        if (Value_Kind(&v) == VALUE_UNSET) JS_ThrowReferenceError("DoPopNull : Could not find variable");
         Value_Free(&v);
     } else {
         state->depth -= size;
     }
 }
 
-void DoBranch(VMState* state, uint32_t word, const uint8_t*) { VM_Jump(state, word); }
+// Every branch counts; every 4,096th runs the window's message pump, so that a long loop keeps
+// the window answering.
+void CountBranch() {
+    if (++g_vm.branches % 4096 == 0) Timer_RunMessagePump();
+}
+
+void DoBranch(VMState* state, uint32_t word, const uint8_t*) {
+    CountBranch();
+    VM_Jump(state, word);
+}
 
 void DoBranchIf(VMState* state, uint32_t word, const uint8_t*) {
+    CountBranch();
     if (!VM_CanPop(state, 4, "branch")) return;
     const bool condition = VM_Pop<int32_t>(state) != 0;
     if (condition == ((word >> 24) == 0xB7)) VM_Jump(state, word);
@@ -230,26 +253,25 @@ void VM_Error(VMState* state, const char* format, ...) {
 const std::string& VM_LastError() { return g_vm.lastError; }
 VMState* VM_CurrentState() { return g_vm.current; }
 uint64_t VM_InstructionCount() { return g_vm.instructions; }
+uint32_t VM_BranchCount() { return g_vm.branches; }
 
 namespace {
+
+struct RunSetup {
+    TZObjectBase* locals = nullptr;               // supplied by the caller, or null
+    const ScriptValue* argumentsObject = nullptr;  // object mode: goes into slot 0 of the locals
+    bool ownCall = true;  // false for a watch, which borrows a paused call's locals as they are
+};
+
 void ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstance* other, ScriptValue* result,
-                   int32_t argc, ScriptValue* arguments, std::vector<ScriptValue>* borrowedLocals);
-}  // namespace
-
-void VM_ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstance* other, ScriptValue* result,
-                      int32_t argc, ScriptValue* arguments) {
-    ExecuteBuffer(buffer, name, self, other, result, argc, arguments, nullptr);
-}
-
-void VM_ExecuteWatch(VMBuffer* buffer, VMState* paused, CInstance* self, CInstance* other, ScriptValue* result) {
-    ExecuteBuffer(buffer, "watch", self, other, result, 0, nullptr, paused ? &paused->locals : nullptr);
-}
-
-namespace {
-void ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstance* other, ScriptValue* result,
-                   int32_t argc, ScriptValue* arguments, std::vector<ScriptValue>* borrowedLocals) {
+                   int32_t argc, ScriptValue* arguments, const RunSetup& setup) {
     if (!buffer) return;
     if (VM_TraceMode()) Console_Main().Output("script = %s\n", name ? name : "");
+    if (g_vm.nesting >= kMostNestedRuns) {
+        Host_ShowMessageBox("Stack overflow...", name ? name : "");
+        return;
+    }
+    ++g_vm.nesting;
     VMState state;
     state.self = self;
     state.other = other;
@@ -259,12 +281,13 @@ void ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstanc
     state.code = buffer;
     state.codeLength = buffer->length;
     state.name = name ? name : "";
-    state.locals.assign(size_t(buffer->locals > 0 ? buffer->locals : 0), ScriptValue{{0}, 0, VALUE_UNSET});
-    if (borrowedLocals) {
-        // A watch reads and writes the locals of the run it is paused in.
-        if (borrowedLocals->size() < state.locals.size()) borrowedLocals->resize(state.locals.size(), state.locals[0]);
-        state.locals.swap(*borrowedLocals);
+    if (setup.locals) {
+        state.locals = setup.locals;
+    } else {
+        state.locals = VM_NewLocals(std::max(buffer->locals, Code_Variable_LocalCount()), nullptr);
+        state.ownsLocals = true;
     }
+    if (setup.ownCall) VM_SetArgumentsSlot(state.locals, setup.argumentsObject);
 
     ScriptValue* savedArguments = nullptr;
     const int32_t savedCount = Script_GetArguments(&savedArguments);
@@ -285,18 +308,31 @@ void ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstanc
     g_vm.current = state.outer;
     if (state.outer) state.outer->inner = nullptr;
     Script_SetArguments(savedArguments, savedCount);
-    if (borrowedLocals) state.locals.swap(*borrowedLocals);
-    for (ScriptValue& v : state.locals) Value_Free(&v);
-    for (VMEnvironment& env : state.environments) (void)env;
+    VM_ReleaseLocals(state.locals, state.ownsLocals);
     MemoryManager_Free(state.block);
     MemoryManager_Free(state.tags);
+    --g_vm.nesting;
 }
+
 }  // namespace
 
+void VM_ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstance* other, ScriptValue* result,
+                      int32_t argc, ScriptValue* arguments) {
+    ExecuteBuffer(buffer, name, self, other, result, argc, arguments, RunSetup{});
+}
+
+void VM_ExecuteWatch(VMBuffer* buffer, VMState* paused, CInstance* self, CInstance* other, ScriptValue* result) {
+    // A watch reads and writes the locals of the run it is paused in.
+    RunSetup setup;
+    if (paused) setup.locals = paused->locals;
+    setup.ownCall = false;
+    ExecuteBuffer(buffer, "watch", self, other, result, 0, nullptr, setup);
+}
+
 void VM_ExecuteScript(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t argc,
-                      ScriptValue* arguments) {
+                      ScriptValue* arguments, TZObjectBase* locals, const ScriptValue* argumentsObject) {
     if (!code) return;
-    VM_ExecuteBuffer(code->bytecode, code->name, self, other, result, argc, arguments);
+    ExecuteBuffer(code->bytecode, code->name, self, other, result, argc, arguments, RunSetup{locals, argumentsObject});
 }
 
 namespace {

@@ -14,6 +14,7 @@
 
 class CCode;
 class CInstance;
+class TZObjectBase;
 
 // One call in progress inside a run: what the caller had, restored on return.
 struct VMCallFrame {
@@ -24,7 +25,9 @@ struct VMCallFrame {
     CInstance* other = nullptr;
     ScriptValue* callerArguments = nullptr;
     int32_t callerArgumentCount = 0;
-    std::vector<ScriptValue> locals;  // the caller's locals
+    TZObjectBase* locals = nullptr;  // the caller's locals object
+    bool ownsLocals = false;         // the caller's run made it and frees it
+    bool profiled = false;           // the call opened a profiler section
     int32_t base = 0;                 // stack depth below which the callee may not pop
     size_t environments = 0;          // with-blocks open in the caller
     std::vector<ScriptValue> arguments;  // the callee's own arguments
@@ -57,7 +60,11 @@ struct VMState {
     int32_t stackSize = 0;
     int32_t depth = 0;         // bytes in use
     int32_t base = 0;          // depth of the current call's first item
-    std::vector<ScriptValue> locals;
+    // The current call's local variables (slot = id - 100000). The run frees a locals object it
+    // made itself when the call ends, unless a function made in the call keeps it as its scope;
+    // one supplied by the caller stays the caller's.
+    TZObjectBase* locals = nullptr;
+    bool ownsLocals = false;
     CInstance* self = nullptr;
     CInstance* other = nullptr;
     VMBuffer* code = nullptr;
@@ -79,9 +86,12 @@ struct VMState {
 };
 
 // Runs the code's bytecode with self and other; the value left on top becomes the result.
-// `arguments` holds argc values that the caller keeps.
+// `arguments` holds argc values that the caller keeps. `locals` (may be null: the run makes its
+// own) is the call's locals object, `argumentsObject` (may be null) the object runtime's
+// arguments object, which slot 0 of the locals holds in object mode.
 void VM_ExecuteScript(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, int32_t argc,
-                      ScriptValue* arguments);
+                      ScriptValue* arguments, TZObjectBase* locals = nullptr,
+                      const ScriptValue* argumentsObject = nullptr);
 // Runs a bare buffer (the debugger's watch programs and tests) the same way.
 void VM_ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstance* other, ScriptValue* result,
                       int32_t argc, ScriptValue* arguments);
@@ -97,8 +107,15 @@ const std::string& VM_LastError();
 
 // The run in progress, null outside runs.
 VMState* VM_CurrentState();
+// The local values of a call: the slot array of its locals object (empty without one).
+int32_t VM_LocalCount(const TZObjectBase* locals);
+ScriptValue* VM_LocalValues(TZObjectBase* locals);
+// Marks the locals objects of every run in progress for a collection of script objects.
+void VM_MarkRuns(uint8_t* markBytes, int32_t length);
 // Instructions executed since the last reset (the benchmark reads it).
 uint64_t VM_InstructionCount();
+// Branch instructions executed since the last reset (the message pump runs every 4,096th).
+uint32_t VM_BranchCount();
 
 // Installs the interpreter as the runner of bytecode records and clears the breakpoints.
 void VM_Init();

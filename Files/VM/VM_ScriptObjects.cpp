@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Files/Code/Code_Record.h"
+#include "Files/Code/Code_Variable.h"
 #include "Files/Javascript/JS_Call.h"
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/VM/VM_Internal.h"
@@ -19,8 +20,15 @@ bool FindScript(int32_t index, void** script, void** code, int32_t* argumentCoun
     return true;
 }
 
-void RunScript(void* script, TZObjectBase* self, ScriptValue* out, TZObjectBase*, int argc, ScriptValue* args,
-               ScriptValue*) {
+void RunScript(void* script, TZObjectBase* self, ScriptValue* out, TZObjectBase* locals, int argc,
+               ScriptValue* args, ScriptValue* argumentsObject) {
+    auto* record = static_cast<CScript*>(script);
+    CInstance* instance = reinterpret_cast<CInstance*>(self);
+    if (record && record->code && record->code->bytecode) {
+        // Bytecode runs in the locals it was given: a closure's inside the scope it captured.
+        VM_ExecuteScript(record->code, instance, instance, out, argc, args, locals, argumentsObject);
+        return;
+    }
     int32_t index = -1;
     for (int32_t i = 0; i < Script_Count() && index < 0; ++i)
         if (Script_Get(i) == script) index = i;
@@ -31,10 +39,20 @@ void RunScript(void* script, TZObjectBase* self, ScriptValue* out, TZObjectBase*
         Value_MakeUndefined(&copies[size_t(i)]);
         Value_CopyAssign(&copies[size_t(i)], &args[i]);
     }
-    CInstance* instance = reinterpret_cast<CInstance*>(self);
     Script_Run(index, instance, instance, argc, out, copies.empty() ? nullptr : copies.data());
     for (ScriptValue& copy : copies) Value_Free(&copy);
 }
+
+// A function made now closes over the running call's locals: the run no longer frees them when
+// the call ends, and the collector reclaims them once no function holds them.
+TZObjectBase* CaptureLocals() {
+    VMState* state = VM_CurrentState();
+    if (!state) return nullptr;
+    state->ownsLocals = false;
+    return state->locals;
+}
+
+int32_t LocalCount() { return Code_Variable_LocalCount(); }
 
 }  // namespace
 
@@ -44,6 +62,8 @@ void VM_InstallScriptObjectHooks() {
     JSScriptHooks hooks{};
     hooks.findScript = FindScript;
     hooks.runScript = RunScript;
+    hooks.captureLocals = CaptureLocals;
+    hooks.localCount = LocalCount;
     JS_SetScriptHooks(hooks);
     VM_InstallHandlerHooks();
 }

@@ -1,4 +1,6 @@
 // Variable access of the interpreter: constant pushes, reads and writes by scope.
+#include <string>
+
 #include "Files/Base/GameData.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_BuiltinVariable.h"
@@ -9,13 +11,15 @@
 #include "Files/Object/Instance_Class.h"
 #include "Files/Variable/Variable_Access.h"
 #include "Files/VM/VM_Debug.h"
+#include "Files/Code/Code_Header.h"
+#include "Files/Javascript/JS_Exception.h"
 #include "Files/VM/VM_Internal.h"
+#include "Files/VM/VM_Locals.h"
 
 namespace {
 
 constexpr int32_t kNoIndex = int32_t(0x80000000u);
 constexpr int32_t kGameBase = 100000;
-constexpr size_t kLocalsMost = 0x10000;
 
 struct Reference {
     int32_t id;
@@ -50,17 +54,18 @@ const char* NameOf(VMState* state, int32_t scope, int32_t id) {
     return name ? name : "<unknown variable>";
 }
 
-ScriptValue* LocalSlot(VMState* state, int32_t id, bool forWrite) {
-    if (id < kGameBase) return nullptr;
-    const size_t slot = size_t(id - kGameBase);
-    if (slot >= state->locals.size()) {
-        if (!forWrite || slot >= kLocalsMost) return nullptr;
-        state->locals.resize(slot + 1, ScriptValue{{0}, 0, VALUE_UNSET});
-    }
-    return &state->locals[slot];
-}
-
 bool IsSet(const ScriptValue& v) { return Value_Kind(&v) != VALUE_UNSET; }
+
+// Self and other may be plain script objects (the this of a function call, the object of a with
+// block): built-in variables belong to instances only, so on anything else they are not found.
+bool GetOn(CInstance* target, int32_t id, int32_t index, ScriptValue* out) {
+    if (!target || (id < kGameBase && target->constructed != 1)) return false;
+    return Variable_GetByIndex(target, id, index, out);
+}
+bool SetOn(CInstance* target, int32_t id, int32_t index, ScriptValue* value) {
+    if (!target || (id < kGameBase && target->constructed != 1)) return false;
+    return Variable_SetByIndex(target, id, index, value);
+}
 
 void ReportOutOfRange(VMState* state, const char* which, int32_t scope, int32_t id, int32_t index) {
     const ArrayFailedIndex& f = Array_FailedIndex();
@@ -134,7 +139,7 @@ void VM_DoPush(VMState* state, uint32_t word, const uint8_t* operand) {
         case -1:
         case -2: {
             CInstance* target = ref.scope == -1 ? state->self : state->other;
-            ok = target && Variable_GetByIndex(target, ref.id, ref.index, &result);
+            ok = GetOn(target, ref.id, ref.index, &result);
             break;
         }
         case -4:
@@ -146,19 +151,24 @@ void VM_DoPush(VMState* state, uint32_t word, const uint8_t* operand) {
             break;
         case -6:
             ok = Variable_GlobalFlag(ref.id) ? Variable_GlobalGet(ref.id, ref.index, &result)
-                                            : state->self && Variable_GetByIndex(state->self, ref.id, ref.index, &result);
+                                            : GetOn(state->self, ref.id, ref.index, &result);
             break;
-        case -7: {
-            ScriptValue* slot = LocalSlot(state, ref.id, false);
-            if (slot) ok = Array_GetElement(&result, slot, ref.index);
+        case -7:
+            ok = VM_LocalGet(state->locals, ref.id, ref.index, &result);
             break;
-        }
-        case -8: {
-            ScriptValue* slot = LocalSlot(state, ref.id, false);
-            if (!(slot && IsSet(*slot) && Array_GetElement(&result, slot, ref.index)))
-                ok = state->self && Variable_GetByIndex(state->self, ref.id, ref.index, &result);
+        case -8:
+            if (!(VM_LocalIsSet(state->locals, ref.id) && VM_LocalGet(state->locals, ref.id, ref.index, &result)))
+                ok = GetOn(state->self, ref.id, ref.index, &result);
             break;
-        }
+        case -11:
+            VM_ScopeGet(ref.id, ref.index, &result);
+            break;
+        case -12:
+            ok = VM_EnclosingGet(state->locals, ref.id, ref.index, &result);
+            break;
+        case -13:
+            ok = VM_ArgumentGet(state->locals, ref.id, &result);
+            break;
         case -14:
             break;
         default:
@@ -170,8 +180,9 @@ void VM_DoPush(VMState* state, uint32_t word, const uint8_t* operand) {
                  Object_GetName(ref.scope));
     } else if (!ok && Array_FailedIndex().failed) {
         ReportOutOfRange(state, "Push", ref.scope, ref.id, ref.index);
-    } else if (!IsSet(result) && ref.scope != -14) {
-        const int32_t owner = ref.scope == -1 && state->self ? state->self->object_index : ref.scope;
+    } else if (!IsSet(result) && ref.scope != -14 && !Code_UsesScriptObjects()) {
+        const int32_t owner =
+            ref.scope == -1 && state->self && state->self->constructed == 1 ? state->self->object_index : ref.scope;
         VM_Error(state, "Variable %s.%s(%d, %d) not set before reading it.", Instance_ObjectName(owner),
                  NameOf(state, ref.scope, ref.id), ref.id, ref.index);
     } else if (!ok) {
@@ -185,11 +196,9 @@ void VM_DoPushLocal(VMState* state, uint32_t, const uint8_t* operand) {
     uint32_t bits = 0;
     memcpy(&bits, operand, 4);
     const int32_t id = int32_t(bits & 0x0FFFFFFFu);
-    ScriptValue* slot = LocalSlot(state, id, false);
     ScriptValue copy{{0}, 0, VALUE_UNSET};
-    if (slot && IsSet(*slot)) {
-        Value_CopyAssign(&copy, slot);
-    } else {
+    VM_LocalGet(state->locals, id, kNoIndex, &copy);
+    if (!IsSet(copy)) {
         VM_Error(state, "local variable %s(%d, %d) not set before reading it.", NameOf(state, -7, id), id,
                  int32_t(0x80000000u));
     }
@@ -300,13 +309,49 @@ void VM_DoPop(VMState* state, uint32_t word, const uint8_t* operand) {
         Value_Free(&key);
         return;
     }
+    if (from == 5 && to == 9 && ref.scope == -12) {
+        // A declaration without a value: the local becomes undefined (slot 0, the arguments
+        // object, stays).
+        if (ref.id != kGameBase) {
+            ScriptValue undefined;
+            Value_MakeUndefined(&undefined);
+            VM_LocalSet(state->locals, ref.id, kNoIndex, &undefined);
+        }
+        return;
+    }
     if (!ref.keepDeletable) value.flags &= ~kValueConfigurable;
+    if (!isDelete && !IsSet(value) && Code_UsesScriptObjects()) {
+        const std::string message =
+            std::string("Attempting to set variable ") + NameOf(state, ref.scope, ref.id) + " to an invalid value";
+        JS_ThrowReferenceError(message.c_str());
+        return;
+    }
     Array_ClearFailedIndex();
     bool ok = true;
     int32_t scope = ref.scope;
     if ((scope == -6 || scope == -8) && Variable_GlobalFlag(ref.id)) scope = -5;
     else if (scope == -6 || scope == -8) scope = -1;
-    if (isDelete && scope != -7) {
+    auto pushTruth = [&](bool truth) {
+        ScriptValue v;
+        Value_MakeBool(&v, truth);
+        VM_PushValue(state, v);
+    };
+    if (isDelete && (scope == -7 || scope == -11 || scope == -12 || scope == -13)) {
+        switch (scope) {
+            case -7: {
+                ScriptValue current{{0}, 0, VALUE_UNSET};
+                VM_LocalGet(state->locals, ref.id, kNoIndex, &current);
+                pushTruth(Value_Kind(&current) == VALUE_UNDEFINED);
+                Value_Free(&current);
+                break;
+            }
+            case -11: pushTruth(VM_ScopeDelete(ref.id, ref.index)); break;
+            case -12: pushTruth(VM_EnclosingDelete(state->locals, ref.id)); break;
+            default: pushTruth(false); break;
+        }
+        return;
+    }
+    if (isDelete) {
         VM_Error(state, "Pop :: Execution Error - Variable references invalid object (%d).%s", ref.scope,
                  NameOf(state, ref.scope, ref.id));
         return;
@@ -315,22 +360,19 @@ void VM_DoPop(VMState* state, uint32_t word, const uint8_t* operand) {
         ok = Variable_SetBuiltinOn(scope, ref.id, ref.index, &value);
     } else if (scope == -1 || scope == -2) {
         CInstance* target = scope == -1 ? state->self : state->other;
-        ok = target && Variable_SetByIndex(target, ref.id, ref.index, &value);
+        ok = SetOn(target, ref.id, ref.index, &value);
     } else if (scope == -5) {
         Variable_GlobalSet(ref.id, ref.index, &value);
     } else if (scope == -7) {
-        ScriptValue* slot = LocalSlot(state, ref.id, !isDelete);
-        if (isDelete) {
-            ScriptValue truth;
-            Value_MakeBool(&truth, slot && Value_Kind(slot) == VALUE_UNDEFINED);
-            VM_PushValue(state, truth);
-            return;
-        }
-        if (slot) {
-            Array_SetElement(slot, &value, ref.index);
-            ok = !Array_FailedIndex().failed;
-        } else {
-            ok = false;
+        ok = VM_LocalSet(state->locals, ref.id, ref.index, &value);
+    } else if (scope == -11) {
+        VM_ScopeSet(ref.id, ref.index, &value);
+    } else if (scope == -12) {
+        ok = VM_EnclosingSet(state->locals, ref.id, ref.index, &value);
+    } else if (scope == -13) {
+        if (!VM_ArgumentSet(state->locals, ref.id, &value)) {
+            int32_t levels = (ref.id >> 8) & 0xFF;
+            VM_Error(state, "Unable to find any instance for argument scope '%d / %d'", ref.id & 0xFF, levels);
         }
     } else {
         VM_Error(state, "Pop :: Execution Error - Variable references invalid object (%d).%s", ref.scope,

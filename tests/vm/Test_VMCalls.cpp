@@ -1,30 +1,20 @@
 #include <string>
 
-#include "Files/Code/Code_BuiltinVariable.h"
+#include "Files/Base/Timer.h"
 #include "Files/Code/Code_Function.h"
-#include "Files/Code/Code_Load.h"
 #include "Files/Script/Script_Main.h"
-#include "Files/Variable/Variable_Access.h"
 #include "Files/VM/VM_Exec.h"
-#include "tests/object/Game_TestSupport.h"
-#include "tools/writer/DataWriter.h"
-#include "tools/writer/DataWriter_Bytecode.h"
+#include "Platform/Host.h"
+#include "tests/vm/VM_TestSupport.h"
 
 namespace {
 
 std::string g_stack;
 
-// The scripts of a writer-made game that carries bytecode, loaded as start-up loads it.
-class VMCalls : public ::testing::Test {
+class VMCalls : public test::VMGameTest {
 protected:
     void SetUp() override {
-        Script_SetCatchErrors(true);
-        Code_SetCompiled(false);
-        // The arguments of the running script, as the built-in variables read them.
-        Variable_RegisterBuiltin("argument0", [](CInstance*, int32_t, ScriptValue* out) { return Argument(0, out); },
-                                 nullptr);
-        Variable_RegisterBuiltin("argument1", [](CInstance*, int32_t, ScriptValue* out) { return Argument(1, out); },
-                                 nullptr);
+        test::VMGameTest::SetUp();
         Code_Function_Register(
             "vm_stack",
             [](ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
@@ -35,46 +25,6 @@ protected:
             },
             0, 0);
     }
-    void TearDown() override {
-        Script_SetCatchErrors(false);
-        Code_SetCompiled(true);
-    }
-    static bool Argument(int n, ScriptValue* out) {
-        ScriptValue* values = nullptr;
-        const int32_t count = Script_GetArguments(&values);
-        if (n >= count) return false;
-        Value_CopyAssign(out, &values[n]);
-        return true;
-    }
-
-    // Loads the entries as scripts 0, 1, ... (script n runs code entry n) and runs script 0.
-    ScriptValue RunGame(const std::vector<Writer::BytecodeEntry>& entries, bool sound = true) {
-        Writer::CGameDataWriter writer;
-        writer.Header().version = 16;
-        for (const Writer::BytecodeEntry& e : entries) writer.Scripts().Add(e.name);
-        Writer::AddBytecode(writer, entries);
-        // The first pass tells the script reader how many code entries there are; it runs again
-        // on the loaded copy, whose variable references it binds.
-        std::vector<uint8_t> first = writer.Build();
-        Code_Load(first.data(), uint32_t(first.size()), nullptr);
-        game.Load(writer);
-        Code_Load(game.bytes.data(), uint32_t(game.bytes.size()), nullptr);
-        for (uint32_t at = 8; at + 8 <= game.bytes.size();) {
-            const uint32_t size = Read_U32LE(&game.bytes[at + 4]);
-            GameChunk chunk{Read_U32LE(&game.bytes[at]), &game.bytes[at + 8], size, at + 8};
-            if (chunk.tag == GameData_Tag("FUNC")) Code_FunctionsLoad(chunk);
-            at += 8 + size;
-        }
-        EXPECT_TRUE(Script_Prepare());
-        // Code is checked as its records are made.
-        EXPECT_EQ(GameData_HasFailed(), !sound);
-        ScriptValue result;
-        Value_MakeUndefined(&result);
-        Script_Run(0, nullptr, nullptr, 0, &result, nullptr);
-        return result;
-    }
-
-    test::LoadedGame game;
 };
 
 const char kAdd[] = R"(
@@ -172,3 +122,76 @@ TEST_F(VMCalls, MalformedCodeIsRefusedAtLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+int32_t g_pumps = 0;
+
+}  // namespace
+
+TEST(VMExtensionCalls, AnExtensionFunctionGetsItsArgumentsAndGivesItsResult) {
+    VMWorld world;
+    // A stand-in for the packages' table: function id and the first argument in the result.
+    Code_Function_SetExtensionHooks(nullptr, [](int32_t id, int32_t argc, ScriptValue* args, ScriptValue* result) {
+        Value_MakeReal(result, (id - kFunctionIdExtensionBase) + (argc > 1 ? args[0].real * 10 : -1));
+        return true;
+    });
+    ScriptValue v = world.Run("push.d 9\nconv.d.v\npush.d 4\nconv.d.v\ncall.i 500003 2");
+    Code_Function_SetExtensionHooks(nullptr, nullptr);
+    EXPECT_EQ(VM_LastError(), "");
+    ASSERT_EQ(Value_Kind(&v), uint32_t(VALUE_REAL));
+    EXPECT_EQ(v.real, 43);
+    // Without packages the call gives 0.
+    v = world.Run("push.d 9\nconv.d.v\ncall.i 500007 1");
+    EXPECT_EQ(VM_LastError(), "");
+    ASSERT_EQ(Value_Kind(&v), uint32_t(VALUE_REAL));
+    EXPECT_EQ(v.real, 0);
+}
+
+TEST(VMMessagePump, LongLoopsPumpEvery4096Branches) {
+    VMWorld world;
+    g_pumps = 0;
+    Timer_SetMessagePump([] { ++g_pumps; });
+    const uint32_t before = VM_BranchCount();
+    world.Run(R"(
+        push.d 0
+        conv.d.v
+        pop.v.v local 100000
+    top:
+        pushloc 100000
+        push.d 1
+        add.d.v
+        dup.v 0
+        pop.v.v local 100000
+        push.d 10000
+        set.d.v lt
+        bt top
+    )");
+    Timer_SetMessagePump(nullptr);
+    EXPECT_EQ(VM_LastError(), "");
+    EXPECT_EQ(VM_BranchCount() - before, 10000u);
+    EXPECT_EQ(g_pumps, int32_t((before + 10000) / 4096 - before / 4096));
+    EXPECT_GE(g_pumps, 2);
+}
+
+namespace {
+
+std::string g_box;
+
+}  // namespace
+
+TEST_F(VMCalls, RunsNestedTooDeeplyStopWithTheStackOverflowBox) {
+    // A built-in that runs script 0 again: every level is a run inside a run.
+    Code_Function_Register(
+        "vm_again",
+        [](ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
+            Script_Run(0, nullptr, nullptr, 0, result, nullptr);
+        },
+        0, 0);
+    g_box.clear();
+    Host_SetMessageBoxHandler([](const char* caption, const char* text) { g_box += std::string(caption) + "|" + text + ";"; });
+    RunGame({{"scr_main", Writer::Assemble("call.i $vm_again 0\nret.v")}});
+    Host_SetMessageBoxHandler(nullptr);
+    EXPECT_EQ(g_box, "Stack overflow...|scr_main;");
+    EXPECT_EQ(VM_LastError(), "");
+}

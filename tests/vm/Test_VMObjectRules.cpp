@@ -9,6 +9,7 @@
 #include "Files/Javascript/JS_Exception.h"
 #include "Files/Javascript/JS_Object.h"
 #include "Files/Javascript/JS_Runtime.h"
+#include "Files/VM/VM_Locals.h"
 #include "tests/vm/VM_TestSupport.h"
 
 namespace {
@@ -22,6 +23,11 @@ protected:
 // A program fragment pushing the number n as a string value, and a plain number value.
 std::string Text(int n) { return "push.i " + std::to_string(n) + "\nconv.i.s\nconv.s.v\n"; }
 std::string Num(double d) { return "push.d " + std::to_string(d) + "\nconv.d.v\n"; }
+std::string FunctionIdText(const char* name) {
+    int32_t id = -1;
+    EXPECT_TRUE(Code_Function_Find(name, &id)) << name;
+    return std::to_string(id);
+}
 
 }  // namespace
 
@@ -167,4 +173,78 @@ TEST_F(VMObjectRules, CallvRunsNativeFunctionObjects) {
     EXPECT_EQ(VM_LastError(), "");
     ASSERT_EQ(Value_Kind(&v), uint32_t(VALUE_REAL));
     EXPECT_EQ(v.real, 38);
+}
+
+TEST_F(VMObjectRules, AnObjectWithBlockRunsWithTheObjectAsSelf) {
+    Code_Function_Clear();
+    JS_RegisterHelperBuiltins();
+    int32_t newObject = -1, self = -1;
+    ASSERT_TRUE(Code_Function_Find("@@NewObject@@", &newObject));
+    ASSERT_TRUE(Code_Function_Find("@@This@@", &self));
+    // with (o) { same = (self == o) }   -- the object form of pushenv (bit 23) around the body
+    const std::string program = "call.i " + std::to_string(newObject) + " 0\npop.v.v local 100001\n" +
+                                "pushloc 100001\nword 0xBA800009\n" +  // to the popenv, 9 words on
+                                "body:\ncall.i " + std::to_string(self) + " 0\npushloc 100001\nset.v.v 12\n" +
+                                "conv.b.v\npop.v.v local 100002\npopenv body\npushloc 100002\n";
+    ScriptValue v = world.Run(program);
+    EXPECT_EQ(VM_LastError(), "");
+    ASSERT_EQ(Value_Kind(&v), uint32_t(VALUE_BOOL));
+    EXPECT_EQ(v.real, 1);
+    // Anything but an object is refused.
+    EXPECT_EQ(world.RunError("push.d 1\nconv.d.v\nword 0xBA800001\npopenv.leave\n"), "FOo");
+}
+
+TEST_F(VMObjectRules, TheScopeChainReadsWritesAndDeletesGlobals) {
+    Code_Function_Clear();
+    JS_RegisterHelperBuiltins();
+    Code_Function_Register("vm_fortytwo", [](ScriptValue* r, CInstance*, CInstance*, int, ScriptValue*) { Value_MakeReal(r, 42); }, 0, 0);
+    Code_Variable_Bind("vm_fortytwo", kVariableKindInstance, 300);
+    const std::string self = FunctionIdText("@@This@@");
+    const struct {
+        std::string program;
+        uint32_t kind;
+        double value;
+    } cases[] = {
+        {Num(3) + "pop.v.v -11 100005\npush.v global 100005", VALUE_REAL, 3},   // nobody holds it: the head takes it
+        {Num(4) + "pop.v.v global 100006\npush.v -11 100006", VALUE_REAL, 4},   // found in the global object
+        {Num(5) + "pop.v.v -11 100007\npop.v.8 -11 100007", VALUE_BOOL, 1},     // a new variable is deletable
+        {Num(5) + "pop.v.v -11 100007\npop.v.8 -11 100007\npopz.v\npush.v -11 100007", VALUE_UNSET, 0},
+        {"pop.v.8 -11 100008", VALUE_BOOL, 1},                                   // nobody holds it
+        // A free name that is a built-in function reads as a function object that calls it.
+        {"call.i " + self + " 0\npush.v -11 100300\ncall.v 0", VALUE_REAL, 42},
+    };
+    for (const auto& c : cases) {
+        ScriptValue v = world.Run(c.program);
+        EXPECT_EQ(VM_LastError(), "") << c.program;
+        EXPECT_EQ(Value_Kind(&v), c.kind) << c.program;
+        if (c.kind != VALUE_UNSET) EXPECT_EQ(v.real, c.value) << c.program;
+        Value_Free(&v);
+    }
+    // A variable without the deletable attribute stays.
+    ScriptValue* cell = Code_GlobalObject()->GetSlot(9);
+    Value_MakeReal(cell, 1);
+    cell->flags = kValueEnumerable | kValueWritable;
+    EXPECT_FALSE(VM_ScopeDelete(100009, int32_t(0x80000000u)));
+    EXPECT_EQ(Value_Kind(cell), uint32_t(VALUE_REAL));
+    cell->flags = kValueNewVariableFlags;
+    EXPECT_TRUE(VM_ScopeDelete(100009, int32_t(0x80000000u)));
+    EXPECT_EQ(Value_Kind(cell), uint32_t(VALUE_UNSET));
+}
+
+TEST_F(VMObjectRules, AWatchLeavesThePausedCallsLocalsAsTheyAre) {
+    // The paused call's slot 0 (its arguments) and a local the watch reads.
+    VMState paused;
+    paused.locals = VM_NewLocals(4, nullptr);
+    Value_MakeReal(VM_LocalValues(paused.locals), 7);
+    Value_MakeReal(VM_LocalValues(paused.locals) + 1, 5);
+    Writer::Bytecode code = Writer::Assemble("pushloc 100001");
+    std::unique_ptr<VMBuffer> buffer(VMBuffer_Make(code.code.data(), int32_t(code.code.size()), 4, 0));
+    ScriptValue result;
+    Value_MakeUndefined(&result);
+    VM_ExecuteWatch(buffer.get(), &paused, nullptr, nullptr, &result);
+    EXPECT_EQ(VM_LastError(), "");
+    EXPECT_EQ(result.real, 5);
+    EXPECT_EQ(Value_Kind(VM_LocalValues(paused.locals)), uint32_t(VALUE_REAL));
+    EXPECT_EQ(VM_LocalValues(paused.locals)->real, 7);
+    VM_ReleaseLocals(paused.locals, true);
 }

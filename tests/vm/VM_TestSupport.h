@@ -5,10 +5,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "Files/Base/GameData.h"
+#include "Files/Code/Code_BuiltinVariable.h"
+#include "Files/Code/Code_Load.h"
 #include "Files/Code/Code_Main.h"
+#include "Files/Script/Script_Main.h"
 #include "Files/VM/VM_Exec.h"
+#include "tests/object/Game_TestSupport.h"
 #include "tests/object/Instance_TestSupport.h"
+#include "tools/writer/DataWriter.h"
 #include "tools/writer/DataWriter_Bytecode.h"
 
 class VMWorld : public test::InstanceWorld {
@@ -37,3 +44,70 @@ public:
         return VM_LastError();
     }
 };
+
+namespace test {
+
+// The scripts of a writer-made game that carries bytecode, loaded as start-up loads it; the
+// built-in variables argument0 and argument1 read the running script's arguments.
+class VMGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Script_SetCatchErrors(true);
+        Code_SetCompiled(false);
+        Variable_RegisterBuiltin("argument0", [](CInstance*, int32_t, ScriptValue* out) { return Argument(0, out); },
+                                 nullptr);
+        Variable_RegisterBuiltin("argument1", [](CInstance*, int32_t, ScriptValue* out) { return Argument(1, out); },
+                                 nullptr);
+    }
+    void TearDown() override {
+        Script_SetCatchErrors(false);
+        Code_SetCompiled(true);
+    }
+    static bool Argument(int n, ScriptValue* out) {
+        ScriptValue* values = nullptr;
+        const int32_t count = Script_GetArguments(&values);
+        if (n >= count) return false;
+        Value_CopyAssign(out, &values[n]);
+        return true;
+    }
+
+    // Loads the entries as scripts 0, 1, ... (script n runs code entry n) and runs script 0.
+    ScriptValue RunGame(const std::vector<Writer::BytecodeEntry>& entries, bool sound = true) {
+        LoadGame(entries, sound);
+        return RunMain();
+    }
+    ScriptValue RunMain() {
+        ScriptValue result;
+        Value_MakeUndefined(&result);
+        Script_Run(0, nullptr, nullptr, 0, &result, nullptr);
+        return result;
+    }
+    // Loads and prepares the scripts (which in object mode runs each once).
+    void LoadGame(const std::vector<Writer::BytecodeEntry>& entries, bool sound = true) {
+        Writer::CGameDataWriter writer;
+        writer.Header().version = 16;
+        writer.Header().infoFlags = infoFlags;
+        for (const Writer::BytecodeEntry& e : entries) writer.Scripts().Add(e.name);
+        Writer::AddBytecode(writer, entries);
+        // The first pass tells the script reader how many code entries there are; it runs again
+        // on the loaded copy, whose variable references it binds.
+        std::vector<uint8_t> first = writer.Build();
+        Code_Load(first.data(), uint32_t(first.size()), nullptr);
+        game.Load(writer);
+        Code_Load(game.bytes.data(), uint32_t(game.bytes.size()), nullptr);
+        for (uint32_t at = 8; at + 8 <= game.bytes.size();) {
+            const uint32_t size = Read_U32LE(&game.bytes[at + 4]);
+            GameChunk chunk{Read_U32LE(&game.bytes[at]), &game.bytes[at + 8], size, at + 8};
+            if (chunk.tag == GameData_Tag("FUNC")) Code_FunctionsLoad(chunk);
+            at += 8 + size;
+        }
+        EXPECT_TRUE(Script_Prepare());
+        // Code is checked as its records are made.
+        EXPECT_EQ(GameData_HasFailed(), !sound);
+    }
+
+    LoadedGame game;
+    uint32_t infoFlags = 0;  // of the header: the script object runtime's bit switches it on
+};
+
+}  // namespace test
