@@ -1,16 +1,26 @@
 #include "tools/game_data/GameDataBuild.h"
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "Game/Tables/Table_ObjectIds.h"
 #include "tools/game_data/GameFonts.h"
 #include "tools/game_data/GameShaders.h"
 
 void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art) {
-    // Each image is a page of its own with one entry over the whole page.
+    // Each image is a page of its own with one entry over the whole page; frames with the same
+    // pixels share one (the large light sprites of solid test art would otherwise be encoded,
+    // loaded and uploaded once per frame).
+    std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<std::vector<uint8_t>, int32_t>>> made;
     auto addImage = [&](int32_t width, int32_t height, const std::vector<uint8_t>& rgba) {
+        auto& same = made[{width, height}];
+        for (const auto& [pixels, entry] : same)
+            if (pixels == rgba) return entry;
         const int32_t page = file.AddTexturePng(width, height, rgba);
-        return file.AddEntry(int16_t(page), 0, 0, int16_t(width), int16_t(height));
+        const int32_t entry = file.AddEntry(int16_t(page), 0, 0, int16_t(width), int16_t(height));
+        same.emplace_back(rgba, entry);
+        return entry;
     };
     const int32_t placeholder = art ? addImage(1, 1, {128, 128, 128, 255}) : -1;
     int32_t next = 0;
@@ -96,6 +106,21 @@ bool GameData_AddFonts(Writer::CGameDataWriter& file) {
         ++next;
     }
     return ok;
+}
+
+void GameData_AddPaths(Writer::CGameDataWriter& file) {
+    int32_t next = 0;
+    for (int32_t i = 0; i < game::kPathCount; ++i) {
+        const game::PathRecord& r = game::kPaths[i];
+        for (; next < r.index; ++next) file.Paths().Add("pa_Unnamed" + std::to_string(next));
+        Writer::Path& path = file.Paths().Add(r.name);
+        path.kind = r.smooth ? 1 : 0;
+        path.closed = r.closed ? 1 : 0;
+        path.precision = r.precision;
+        for (int32_t n = 0; n < r.pointCount; ++n)
+            path.points.push_back({r.points[n].x, r.points[n].y, r.points[n].speed});
+        ++next;
+    }
 }
 
 void GameData_AddShaders(Writer::CGameDataWriter& file) {
