@@ -127,6 +127,94 @@ QVL_FUNCTION(qvl_Object_obj_CarNames_Create_0);
 QVL_FUNCTION(qvl_Object_obj_CarNames_Step_0);
 QVL_FUNCTION(qvl_Object_obj_CarNames_Draw_64);
 QVL_FUNCTION(qvl_Object_obj_CarNames_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Camera_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Camera_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_Camera_Step_0);
+QVL_FUNCTION(qvl_Object_obj_LightMap_Create_0);
+QVL_FUNCTION(qvl_Object_obj_LightMap_Step_0);
+QVL_FUNCTION(qvl_Object_obj_LightMap_Other_5);
+QVL_FUNCTION(qvl_Object_obj_LightMap_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_ShadowMap_Create_0);
+QVL_FUNCTION(qvl_Object_obj_ShadowMap_Step_0);
+QVL_FUNCTION(qvl_Object_obj_ShadowMap_Other_5);
+QVL_FUNCTION(qvl_Object_obj_ShadowMap_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_ParentLight_Create_0);
+QVL_FUNCTION(qvl_Object_obj_ParentLight_Alarm_11);
+QVL_FUNCTION(qvl_Object_obj_ParentLight_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_LampLight_Create_0);
+QVL_FUNCTION(qvl_Object_obj_WindowLight_Create_0);
+QVL_FUNCTION(qvl_Object_obj_ExplosionLight_Create_0);
+QVL_FUNCTION(qvl_Object_obj_ExplosionLight_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_TrafficLight_Create_0);
+QVL_FUNCTION(qvl_Object_obj_TrafficLight_Step_0);
+QVL_FUNCTION(qvl_Object_obj_BillboardLight_Create_0);
+QVL_FUNCTION(qvl_Object_obj_BillboardLight_Step_0);
+QVL_FUNCTION(qvl_Object_obj_RoomLight_Create_0);
+QVL_FUNCTION(qvl_Object_obj_BrokenLight_Create_0);
+QVL_FUNCTION(qvl_Object_obj_BuildingLight_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Building2Light_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Building2Light_Alarm_11);
+QVL_FUNCTION(qvl_Object_obj_Building3Light_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Building3Light_Alarm_11);
+QVL_FUNCTION(qvl_Object_obj_Building4Light_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Building4Light_Alarm_11);
+QVL_FUNCTION(qvl_Object_obj_Building5Light_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Building5Light_Alarm_11);
+QVL_FUNCTION(qvl_Object_obj_Building13Light_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Building13Light_Alarm_11);
+QVL_FUNCTION(qvl_Object_obj_CarLight_Create_0);
+QVL_FUNCTION(qvl_Object_obj_CarLight_Other_50);
+QVL_FUNCTION(qvl_Object_obj_CarLight2_Create_0);
+QVL_FUNCTION(qvl_Object_obj_CarLight2_Other_50);
+QVL_FUNCTION(qvl_Object_obj_PoliceLight_Create_0);
+QVL_FUNCTION(qvl_Object_obj_PoliceLight_Alarm_11);
+QVL_FUNCTION(qvl_Object_obj_PoliceLight_Step_0);
+QVL_FUNCTION(qvl_Object_obj_PoliceLight_Other_50);
+QVL_FUNCTION(qvl_Object_obj_ClubLight_Create_0);
+QVL_FUNCTION(qvl_Object_obj_ClubLight_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_Sun_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Sun_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Sun_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Optimize_Other_40);
+QVL_FUNCTION(qvl_Object_obj_Optimize_Other_50);
+QVL_FUNCTION(qvl_Object_obj_FixedPuddle_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Puddle_Create_0);
+QVL_FUNCTION(qvl_Object_obj_ThrownStuff_Create_0);
+QVL_FUNCTION(qvl_Object_obj_HelpSign_Create_0);
+QVL_FUNCTION(qvl_Object_obj_FixedPuddle_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Puddle_Step_0);
+QVL_FUNCTION(qvl_Object_obj_ThrownStuff_Step_0);
+QVL_FUNCTION(qvl_Object_obj_HelpSign_Step_0);
+QVL_FUNCTION(qvl_Object_obj_FixedPuddle_Collision_454);
+QVL_FUNCTION(qvl_Object_obj_FixedPuddle_Collision_450);
+QVL_FUNCTION(qvl_Object_obj_FixedPuddle_Collision_449);
+QVL_FUNCTION(qvl_Object_obj_Puddle_Collision_454);
+QVL_FUNCTION(qvl_Object_obj_Puddle_Collision_450);
+QVL_FUNCTION(qvl_Object_obj_Puddle_Collision_449);
+QVL_FUNCTION(qvl_Object_obj_Rain_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Rain_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_Rain_Alarm_11);
+QVL_FUNCTION(qvl_Object_obj_Rain_Step_0);
+QVL_FUNCTION(qvl_Object_obj_BloodFloor_Create_0);
+QVL_FUNCTION(qvl_Object_obj_BloodFloor_Step_0);
+QVL_FUNCTION(qvl_Object_obj_BloodSplat_Create_0);
+QVL_FUNCTION(qvl_Object_obj_BloodSplat_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Explosion_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Explosion_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_Explosion_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Explosion_Destroy_0);
+QVL_FUNCTION(qvl_Object_obj_Explosion2_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Explosion2_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_Explosion2_Alarm_1);
+QVL_FUNCTION(qvl_Object_obj_Explosion2_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Crow_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Crow_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Crow_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Rat_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Rat_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_Rat_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Rat_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Rat_Other_5);
 
 namespace {
 CodeFunction const kFunctions[kCodeCount] = {
@@ -214,6 +302,94 @@ CodeFunction const kFunctions[kCodeCount] = {
     qvl_Object_obj_CarNames_Step_0,
     qvl_Object_obj_CarNames_Draw_64,
     qvl_Object_obj_CarNames_Draw_0,
+    qvl_Object_obj_Camera_Create_0,
+    qvl_Object_obj_Camera_Alarm_0,
+    qvl_Object_obj_Camera_Step_0,
+    qvl_Object_obj_LightMap_Create_0,
+    qvl_Object_obj_LightMap_Step_0,
+    qvl_Object_obj_LightMap_Other_5,
+    qvl_Object_obj_LightMap_Draw_0,
+    qvl_Object_obj_ShadowMap_Create_0,
+    qvl_Object_obj_ShadowMap_Step_0,
+    qvl_Object_obj_ShadowMap_Other_5,
+    qvl_Object_obj_ShadowMap_Draw_0,
+    qvl_Object_obj_ParentLight_Create_0,
+    qvl_Object_obj_ParentLight_Alarm_11,
+    qvl_Object_obj_ParentLight_Draw_0,
+    qvl_Object_obj_LampLight_Create_0,
+    qvl_Object_obj_WindowLight_Create_0,
+    qvl_Object_obj_ExplosionLight_Create_0,
+    qvl_Object_obj_ExplosionLight_Alarm_0,
+    qvl_Object_obj_TrafficLight_Create_0,
+    qvl_Object_obj_TrafficLight_Step_0,
+    qvl_Object_obj_BillboardLight_Create_0,
+    qvl_Object_obj_BillboardLight_Step_0,
+    qvl_Object_obj_RoomLight_Create_0,
+    qvl_Object_obj_BrokenLight_Create_0,
+    qvl_Object_obj_BuildingLight_Create_0,
+    qvl_Object_obj_Building2Light_Create_0,
+    qvl_Object_obj_Building2Light_Alarm_11,
+    qvl_Object_obj_Building3Light_Create_0,
+    qvl_Object_obj_Building3Light_Alarm_11,
+    qvl_Object_obj_Building4Light_Create_0,
+    qvl_Object_obj_Building4Light_Alarm_11,
+    qvl_Object_obj_Building5Light_Create_0,
+    qvl_Object_obj_Building5Light_Alarm_11,
+    qvl_Object_obj_Building13Light_Create_0,
+    qvl_Object_obj_Building13Light_Alarm_11,
+    qvl_Object_obj_CarLight_Create_0,
+    qvl_Object_obj_CarLight_Other_50,
+    qvl_Object_obj_CarLight2_Create_0,
+    qvl_Object_obj_CarLight2_Other_50,
+    qvl_Object_obj_PoliceLight_Create_0,
+    qvl_Object_obj_PoliceLight_Alarm_11,
+    qvl_Object_obj_PoliceLight_Step_0,
+    qvl_Object_obj_PoliceLight_Other_50,
+    qvl_Object_obj_ClubLight_Create_0,
+    qvl_Object_obj_ClubLight_Alarm_0,
+    qvl_Object_obj_Sun_Create_0,
+    qvl_Object_obj_Sun_Step_0,
+    qvl_Object_obj_Sun_Draw_0,
+    qvl_Object_obj_Optimize_Other_40,
+    qvl_Object_obj_Optimize_Other_50,
+    qvl_Object_obj_FixedPuddle_Create_0,
+    qvl_Object_obj_Puddle_Create_0,
+    qvl_Object_obj_ThrownStuff_Create_0,
+    qvl_Object_obj_HelpSign_Create_0,
+    qvl_Object_obj_FixedPuddle_Step_0,
+    qvl_Object_obj_Puddle_Step_0,
+    qvl_Object_obj_ThrownStuff_Step_0,
+    qvl_Object_obj_HelpSign_Step_0,
+    qvl_Object_obj_FixedPuddle_Collision_454,
+    qvl_Object_obj_FixedPuddle_Collision_450,
+    qvl_Object_obj_FixedPuddle_Collision_449,
+    qvl_Object_obj_Puddle_Collision_454,
+    qvl_Object_obj_Puddle_Collision_450,
+    qvl_Object_obj_Puddle_Collision_449,
+    qvl_Object_obj_Rain_Create_0,
+    qvl_Object_obj_Rain_Alarm_0,
+    qvl_Object_obj_Rain_Alarm_11,
+    qvl_Object_obj_Rain_Step_0,
+    qvl_Object_obj_BloodFloor_Create_0,
+    qvl_Object_obj_BloodFloor_Step_0,
+    qvl_Object_obj_BloodSplat_Create_0,
+    qvl_Object_obj_BloodSplat_Step_0,
+    qvl_Object_obj_Explosion_Create_0,
+    qvl_Object_obj_Explosion_Alarm_0,
+    qvl_Object_obj_Explosion_Step_0,
+    qvl_Object_obj_Explosion_Destroy_0,
+    qvl_Object_obj_Explosion2_Create_0,
+    qvl_Object_obj_Explosion2_Alarm_0,
+    qvl_Object_obj_Explosion2_Alarm_1,
+    qvl_Object_obj_Explosion2_Step_0,
+    qvl_Object_obj_Crow_Create_0,
+    qvl_Object_obj_Crow_Step_0,
+    qvl_Object_obj_Crow_Draw_0,
+    qvl_Object_obj_Rat_Create_0,
+    qvl_Object_obj_Rat_Alarm_0,
+    qvl_Object_obj_Rat_Step_0,
+    qvl_Object_obj_Rat_Draw_0,
+    qvl_Object_obj_Rat_Other_5,
 };
 }  // namespace
 

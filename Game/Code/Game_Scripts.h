@@ -63,6 +63,21 @@ constexpr double spr_ShadowMan = 752;
 constexpr double spr_TalkBox = 765;
 constexpr double spr_TalkBox2 = 766;
 constexpr double snd_Hint = 48;
+// The camera, the lights, the ground props, blood, weather and animals.
+constexpr double spr_Lights = 1201;
+constexpr double spr_TrafficLights01 = 1203;
+constexpr double spr_TrafficLights02 = 1204;
+constexpr double spr_BillboardLights01 = 1205;
+constexpr double spr_BillboardLights02 = 1206;
+constexpr double snd_Explosion1 = 69;
+constexpr double snd_Explosion2 = 70;
+constexpr double snd_Explosion3 = 71;
+constexpr double snd_Splash1 = 190;
+constexpr double snd_Splash2 = 191;
+constexpr double snd_Lightning = 192;
+constexpr double snd_Crow1 = 193;
+constexpr double snd_Crow2 = 194;
+constexpr double pa_Rat = 1;
 
 // The in-game controller's particle types, freed at its room end (self: the controller).
 void Game_FreeParticleTypes(const qvl::Scope& s);

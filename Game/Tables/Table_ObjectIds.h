@@ -200,6 +200,16 @@ constexpr int obj_Intro = 213;
 constexpr int obj_IntroOther = 214;
 constexpr int obj_GameCheckpoint = 215;
 constexpr int obj_GameCheckpoint2 = 216;
+// Map markers the camera records for the city map; provisional indices until their own areas
+// enter them.
+constexpr int obj_Nabo = 308;
+constexpr int obj_Pedro2 = 309;
+constexpr int obj_Pedro1 = 310;
+constexpr int obj_Cat2 = 311;
+constexpr int obj_SideMission4 = 312;
+constexpr int obj_SideMission3 = 313;
+constexpr int obj_SideMission2 = 314;
+constexpr int obj_SideMission1 = 315;
 constexpr int obj_ParentLight = 316;
 constexpr int obj_LampLight = 317;
 constexpr int obj_WindowLight = 318;

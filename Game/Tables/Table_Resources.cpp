@@ -189,6 +189,184 @@ constexpr int32_t spr_Bullet = 942;
 constexpr int32_t spr_Chair4Throw = 943;
 constexpr int32_t spr_Mouse = 768;
 
+// The camera and the two off-screen maps.
+constexpr ObjectEvent kCameraEvents[] = {
+    {kEventCreate, 0, code_obj_Camera_Create},
+    {kEventAlarm, 0, code_obj_Camera_Alarm0},
+    {kEventStep, 0, code_obj_Camera_Step},
+};
+constexpr ObjectEvent kLightMapEvents[] = {
+    {kEventCreate, 0, code_obj_LightMap_Create},
+    {kEventStep, 0, code_obj_LightMap_Step},
+    {kEventOther, 5, code_obj_LightMap_RoomEnd},
+    {kEventDraw, 0, code_obj_LightMap_Draw},
+};
+constexpr ObjectEvent kShadowMapEvents[] = {
+    {kEventCreate, 0, code_obj_ShadowMap_Create},
+    {kEventStep, 0, code_obj_ShadowMap_Step},
+    {kEventOther, 5, code_obj_ShadowMap_RoomEnd},
+    {kEventDraw, 0, code_obj_ShadowMap_Draw},
+};
+
+// The light family: the parent holds the glow, the flicker and the switching; each child sets its
+// own values and adds at most a few events.
+constexpr ObjectEvent kParentLightEvents[] = {
+    {kEventCreate, 0, code_obj_ParentLight_Create},
+    {kEventAlarm, 11, code_obj_ParentLight_Alarm11},
+    {kEventDraw, 0, code_obj_ParentLight_Draw},
+};
+constexpr ObjectEvent kLampLightEvents[] = {{kEventCreate, 0, code_obj_LampLight_Create}};
+constexpr ObjectEvent kWindowLightEvents[] = {{kEventCreate, 0, code_obj_WindowLight_Create}};
+constexpr ObjectEvent kExplosionLightEvents[] = {
+    {kEventCreate, 0, code_obj_ExplosionLight_Create},
+    {kEventAlarm, 0, code_obj_ExplosionLight_Alarm0},
+};
+constexpr ObjectEvent kTrafficLightEvents[] = {
+    {kEventCreate, 0, code_obj_TrafficLight_Create},
+    {kEventStep, 0, code_obj_TrafficLight_Step},
+};
+constexpr ObjectEvent kBillboardLightEvents[] = {
+    {kEventCreate, 0, code_obj_BillboardLight_Create},
+    {kEventStep, 0, code_obj_BillboardLight_Step},
+};
+constexpr ObjectEvent kRoomLightEvents[] = {{kEventCreate, 0, code_obj_RoomLight_Create}};
+constexpr ObjectEvent kBrokenLightEvents[] = {{kEventCreate, 0, code_obj_BrokenLight_Create}};
+constexpr ObjectEvent kBuildingLightEvents[] = {{kEventCreate, 0, code_obj_BuildingLight_Create}};
+constexpr ObjectEvent kBuilding2LightEvents[] = {
+    {kEventCreate, 0, code_obj_Building2Light_Create},
+    {kEventAlarm, 11, code_obj_Building2Light_Alarm11},
+};
+constexpr ObjectEvent kBuilding3LightEvents[] = {
+    {kEventCreate, 0, code_obj_Building3Light_Create},
+    {kEventAlarm, 11, code_obj_Building3Light_Alarm11},
+};
+constexpr ObjectEvent kBuilding4LightEvents[] = {
+    {kEventCreate, 0, code_obj_Building4Light_Create},
+    {kEventAlarm, 11, code_obj_Building4Light_Alarm11},
+};
+constexpr ObjectEvent kBuilding5LightEvents[] = {
+    {kEventCreate, 0, code_obj_Building5Light_Create},
+    {kEventAlarm, 11, code_obj_Building5Light_Alarm11},
+};
+constexpr ObjectEvent kBuilding13LightEvents[] = {
+    {kEventCreate, 0, code_obj_Building13Light_Create},
+    {kEventAlarm, 11, code_obj_Building13Light_Alarm11},
+};
+constexpr ObjectEvent kCarLightEvents[] = {
+    {kEventCreate, 0, code_obj_CarLight_Create},
+    {kEventOther, 50, code_obj_CarLight_Boundary},
+};
+constexpr ObjectEvent kCarLight2Events[] = {
+    {kEventCreate, 0, code_obj_CarLight2_Create},
+    {kEventOther, 50, code_obj_CarLight2_Boundary},
+};
+constexpr ObjectEvent kPoliceLightEvents[] = {
+    {kEventCreate, 0, code_obj_PoliceLight_Create},
+    {kEventAlarm, 11, code_obj_PoliceLight_Alarm11},
+    {kEventStep, 0, code_obj_PoliceLight_Step},
+    {kEventOther, 50, code_obj_PoliceLight_Boundary},
+};
+constexpr ObjectEvent kClubLightEvents[] = {
+    {kEventCreate, 0, code_obj_ClubLight_Create},
+    {kEventAlarm, 0, code_obj_ClubLight_Alarm0},
+};
+constexpr ObjectEvent kSunEvents[] = {
+    {kEventCreate, 0, code_obj_Sun_Create},
+    {kEventStep, 0, code_obj_Sun_Step},
+    {kEventDraw, 0, code_obj_Sun_Draw},
+};
+
+// Ground props, puddles and rats: the culling switch of their parent, then their own events.
+constexpr ObjectEvent kOptimizeEvents[] = {
+    {kEventOther, 40, code_obj_Optimize_OutsideView},
+    {kEventOther, 50, code_obj_Optimize_Boundary},
+};
+constexpr ObjectEvent kFixedPuddleEvents[] = {
+    {kEventCreate, 0, code_obj_FixedPuddle_Create},
+    {kEventStep, 0, code_obj_FixedPuddle_Step},
+    {kEventCollision, obj::obj_Player, code_obj_FixedPuddle_CollisionPlayer},
+    {kEventCollision, obj::obj_ParentBlock, code_obj_FixedPuddle_CollisionBlock},
+    {kEventCollision, obj::obj_Shadow, code_obj_FixedPuddle_CollisionWalker},
+};
+constexpr ObjectEvent kPuddleEvents[] = {
+    {kEventCreate, 0, code_obj_Puddle_Create},
+    {kEventStep, 0, code_obj_Puddle_Step},
+    {kEventCollision, obj::obj_Player, code_obj_Puddle_CollisionPlayer},
+    {kEventCollision, obj::obj_ParentBlock, code_obj_Puddle_CollisionBlock},
+    {kEventCollision, obj::obj_Shadow, code_obj_Puddle_CollisionWalker},
+};
+constexpr ObjectEvent kThrownStuffEvents[] = {
+    {kEventCreate, 0, code_obj_ThrownStuff_Create},
+    {kEventStep, 0, code_obj_ThrownStuff_Step},
+};
+constexpr ObjectEvent kHelpSignEvents[] = {
+    {kEventCreate, 0, code_obj_HelpSign_Create},
+    {kEventStep, 0, code_obj_HelpSign_Step},
+};
+// A sensor disc of radius 46 around the origin; static, so only moving bodies touch it.
+constexpr float kPuddleShape[][2] = {{0, 0}, {46, 82}};
+constexpr PhysicsBlock kPuddleBody{true, 0, 0, 0.1f, 1, 0, 0, 0.2f, true, false, kPuddleShape, 2};
+
+// Weather, blood, blasts and animals.
+constexpr ObjectEvent kRainEvents[] = {
+    {kEventCreate, 0, code_obj_Rain_Create},
+    {kEventAlarm, 0, code_obj_Rain_Alarm0},
+    {kEventAlarm, 11, code_obj_Rain_Alarm11},
+    {kEventStep, 0, code_obj_Rain_Step},
+};
+constexpr ObjectEvent kBloodFloorEvents[] = {
+    {kEventCreate, 0, code_obj_BloodFloor_Create},
+    {kEventStep, 0, code_obj_BloodFloor_Step},
+};
+constexpr ObjectEvent kBloodSplatEvents[] = {
+    {kEventCreate, 0, code_obj_BloodSplat_Create},
+    {kEventStep, 0, code_obj_BloodSplat_Step},
+};
+constexpr ObjectEvent kExplosionEvents[] = {
+    {kEventCreate, 0, code_obj_Explosion_Create},
+    {kEventAlarm, 0, code_obj_Explosion_Alarm0},
+    {kEventStep, 0, code_obj_Explosion_Step},
+    {kEventDestroy, 0, code_obj_Explosion_Destroy},
+};
+constexpr ObjectEvent kExplosion2Events[] = {
+    {kEventCreate, 0, code_obj_Explosion2_Create},
+    {kEventAlarm, 0, code_obj_Explosion2_Alarm0},
+    {kEventAlarm, 1, code_obj_Explosion2_Alarm1},
+    {kEventStep, 0, code_obj_Explosion2_Step},
+};
+constexpr ObjectEvent kCrowEvents[] = {
+    {kEventCreate, 0, code_obj_Crow_Create},
+    {kEventStep, 0, code_obj_Crow_Step},
+    {kEventDraw, 0, code_obj_Crow_Draw},
+};
+constexpr ObjectEvent kRatEvents[] = {
+    {kEventCreate, 0, code_obj_Rat_Create},
+    {kEventAlarm, 0, code_obj_Rat_Alarm0},
+    {kEventStep, 0, code_obj_Rat_Step},
+    {kEventDraw, 0, code_obj_Rat_Draw},
+    {kEventOther, 5, code_obj_Rat_RoomEnd},
+};
+// A dynamic sensor disc of radius 196: it pushes nothing and nothing reacts to it.
+constexpr float kCrowShape[][2] = {{0, 0}, {196, 196}};
+constexpr PhysicsBlock kCrowBody{true, 0, 0.05f, 0.1f, 0, 0.1f, 0.1f, 0.2f, true, false, kCrowShape, 2};
+
+constexpr int32_t spr_Explo1 = 700;
+constexpr int32_t spr_Camera = 1200;
+constexpr int32_t spr_Lights = 1201;
+constexpr int32_t spr_WindowLight = 1202;
+constexpr int32_t spr_TrafficLights01 = 1203;
+constexpr int32_t spr_BillboardLights01 = 1205;
+constexpr int32_t spr_CarLight = 1207;
+constexpr int32_t spr_PoliceLight = 1208;
+constexpr int32_t spr_ClubLight = 1209;
+constexpr int32_t spr_Puddle = 1210;
+constexpr int32_t spr_ThrownStuff = 1211;
+constexpr int32_t spr_HelpSign = 1212;
+constexpr int32_t spr_BloodFloor = 1213;
+constexpr int32_t spr_BloodSplat = 1214;
+constexpr int32_t spr_Crow = 1215;
+constexpr int32_t spr_Rat = 1216;
+
 #define EVENTS(list) list, int32_t(sizeof list / sizeof list[0])
 // Objects whose records are filled in: index, name, sprite, depth, visible, persistent, events.
 const ObjectRecord kFilled[] = {
@@ -229,11 +407,60 @@ const ObjectRecord kFilled[] = {
     {obj::obj_RoomFade, "obj_RoomFade", spr_Controller, -9999999, true, true, EVENTS(kRoomFadeEvents)},
     {obj::obj_Game, "obj_Game", spr_Controller, -100000, true, false, EVENTS(kGameEvents)},
     // Services the controller makes in every play room; their behaviour comes with their own areas.
-    {obj::obj_LightMap, "obj_LightMap", -1, -99999, true, false, nullptr, 0},
-    {obj::obj_ShadowMap, "obj_ShadowMap", -1, 99999, true, false, nullptr, 0},
+    {obj::obj_LightMap, "obj_LightMap", spr_Controller, -99999, true, false, EVENTS(kLightMapEvents)},
+    {obj::obj_ShadowMap, "obj_ShadowMap", spr_Controller, 99999, true, false, EVENTS(kShadowMapEvents)},
     {obj::obj_Map, "obj_Map", -1, -100000, true, false, nullptr, 0},
     {obj::obj_Mission, "obj_Mission", -1, -100000, true, false, nullptr, 0},
-    {obj::obj_Rain, "obj_Rain", -1, 0, false, false, nullptr, 0},
+    {obj::obj_Rain, "obj_Rain", spr_Controller, 0, false, false, EVENTS(kRainEvents)},
+    // The camera, the lights and the ambient effects.
+    {obj::obj_Camera, "obj_Camera", spr_Camera, 0, false, false, EVENTS(kCameraEvents)},
+    {obj::obj_ParentLight, "obj_ParentLight", spr_Lights, -9999, true, false, EVENTS(kParentLightEvents)},
+    {obj::obj_LampLight, "obj_LampLight", spr_Lights, -9999, true, false, EVENTS(kLampLightEvents), obj::obj_ParentLight},
+    {obj::obj_WindowLight, "obj_WindowLight", spr_WindowLight, -9999, true, false, EVENTS(kWindowLightEvents),
+     obj::obj_ParentLight},
+    {obj::obj_ExplosionLight, "obj_ExplosionLight", spr_Lights, -9999, true, false, EVENTS(kExplosionLightEvents),
+     obj::obj_ParentLight},
+    {obj::obj_TrafficLight, "obj_TrafficLight", spr_TrafficLights01, -9999, true, false, EVENTS(kTrafficLightEvents),
+     obj::obj_ParentLight},
+    {obj::obj_BillboardLight, "obj_BillboardLight", spr_BillboardLights01, -9999, true, false,
+     EVENTS(kBillboardLightEvents), obj::obj_ParentLight},
+    {obj::obj_RoomLight, "obj_RoomLight", spr_Lights, -9999, true, false, EVENTS(kRoomLightEvents), obj::obj_ParentLight},
+    {obj::obj_BrokenLight, "obj_BrokenLight", spr_Lights, -9999, true, false, EVENTS(kBrokenLightEvents),
+     obj::obj_ParentLight},
+    {obj::obj_BuildingLight, "obj_BuildingLight", spr_Lights, -9999, true, false, EVENTS(kBuildingLightEvents),
+     obj::obj_ParentLight},
+    {obj::obj_Building2Light, "obj_Building2Light", spr_Lights, -9999, true, false, EVENTS(kBuilding2LightEvents),
+     obj::obj_ParentLight},
+    {obj::obj_Building3Light, "obj_Building3Light", spr_Lights, -9999, true, false, EVENTS(kBuilding3LightEvents),
+     obj::obj_ParentLight},
+    {obj::obj_Building4Light, "obj_Building4Light", spr_Lights, -9999, true, false, EVENTS(kBuilding4LightEvents),
+     obj::obj_ParentLight},
+    {obj::obj_Building5Light, "obj_Building5Light", spr_Lights, -9999, true, false, EVENTS(kBuilding5LightEvents),
+     obj::obj_ParentLight},
+    {obj::obj_Building13Light, "obj_Building13Light", spr_Lights, -9999, true, false, EVENTS(kBuilding13LightEvents),
+     obj::obj_ParentLight},
+    {obj::obj_CarLight, "obj_CarLight", spr_CarLight, -9999, false, false, EVENTS(kCarLightEvents), obj::obj_ParentLight},
+    {obj::obj_CarLight2, "obj_CarLight2", spr_CarLight, -9999, false, false, EVENTS(kCarLight2Events),
+     obj::obj_ParentLight},
+    {obj::obj_PoliceLight, "obj_PoliceLight", spr_PoliceLight, -9999, true, false, EVENTS(kPoliceLightEvents),
+     obj::obj_ParentLight},
+    {obj::obj_ClubLight, "obj_ClubLight", spr_ClubLight, -9999, true, false, EVENTS(kClubLightEvents),
+     obj::obj_ParentLight},
+    {obj::obj_Sun, "obj_Sun", spr_Lights, -9999, false, false, EVENTS(kSunEvents), obj::obj_ParentLight},
+    {obj::obj_Optimize, "obj_Optimize", spr_Controller, 0, false, false, EVENTS(kOptimizeEvents)},
+    {obj::obj_FixedPuddle, "obj_FixedPuddle", spr_Puddle, 2000, true, false, EVENTS(kFixedPuddleEvents),
+     obj::obj_Optimize, false, &kPuddleBody},
+    {obj::obj_Puddle, "obj_Puddle", spr_Puddle, 2000, true, false, EVENTS(kPuddleEvents), obj::obj_Optimize, false,
+     &kPuddleBody},
+    {obj::obj_ThrownStuff, "obj_ThrownStuff", spr_ThrownStuff, 200, true, false, EVENTS(kThrownStuffEvents),
+     obj::obj_Optimize},
+    {obj::obj_HelpSign, "obj_HelpSign", spr_HelpSign, 200, true, false, EVENTS(kHelpSignEvents), obj::obj_Optimize},
+    {obj::obj_BloodFloor, "obj_BloodFloor", spr_BloodFloor, 99999, true, false, EVENTS(kBloodFloorEvents)},
+    {obj::obj_BloodSplat, "obj_BloodSplat", spr_BloodSplat, 99998, true, false, EVENTS(kBloodSplatEvents)},
+    {obj::obj_Explosion, "obj_Explosion", spr_Explo1, 99999, true, false, EVENTS(kExplosionEvents)},
+    {obj::obj_Explosion2, "obj_Explosion2", spr_Explo1, 99999, false, false, EVENTS(kExplosion2Events)},
+    {obj::obj_Crow, "obj_Crow", spr_Crow, -999999, true, false, EVENTS(kCrowEvents), -100, false, &kCrowBody},
+    {obj::obj_Rat, "obj_Rat", spr_Rat, 100, true, false, EVENTS(kRatEvents), obj::obj_Optimize},
     {obj::obj_Say, "obj_Say", spr_TalkBox, -110000, true, false, EVENTS(kSayEvents), obj::obj_Optimize},
     // The player and, of its neighbours, the parents and links its code relies on; what each
     // neighbour does comes with its own area.
@@ -623,6 +850,24 @@ const SpriteRecord kSprites[] = {
     {1181, "spr_CrocoBody", 500, 500, 250, 250, 13, ArtKind::Walker, 200, 411, 214, 284},
     {1182, "spr_CrocoPlayer", 500, 500, 250, 250, 1, ArtKind::Walker},
     {1183, "spr_CarNames", 957, 173, 478, 86, 19, ArtKind::Interface},
+    // The camera, the lights, the ground props, blood and animals.
+    {1200, "spr_Camera", 50, 50, 50, 50, 1, ArtKind::Controller},
+    {1201, "spr_Lights", 500, 500, 250, 250, 2, ArtKind::Effect},
+    {1202, "spr_WindowLight", 150, 400, 54, 200, 1, ArtKind::Effect},
+    {1203, "spr_TrafficLights01", 500, 500, 250, 250, 3, ArtKind::Effect},
+    {1204, "spr_TrafficLights02", 500, 500, 250, 250, 3, ArtKind::Effect},
+    {1205, "spr_BillboardLights01", 500, 500, 250, 250, 1, ArtKind::Effect},
+    {1206, "spr_BillboardLights02", 500, 500, 250, 250, 1, ArtKind::Effect},
+    {1207, "spr_CarLight", 278, 355, 139, 177, 3, ArtKind::Effect},
+    {1208, "spr_PoliceLight", 500, 500, 250, 250, 2, ArtKind::Effect},
+    {1209, "spr_ClubLight", 1146, 1031, 573, 515, 5, ArtKind::Effect},
+    {1210, "spr_Puddle", 165, 144, 82, 72, 3, ArtKind::Effect},
+    {1211, "spr_ThrownStuff", 36, 31, 18, 15, 4, ArtKind::Placeholder},
+    {1212, "spr_HelpSign", 100, 100, 50, 50, 1, ArtKind::Placeholder},
+    {1213, "spr_BloodFloor", 136, 87, 68, 43, 4, ArtKind::Effect},
+    {1214, "spr_BloodSplat", 146, 52, -1, 25, 3, ArtKind::Effect},
+    {1215, "spr_Crow", 392, 190, 196, 95, 14, ArtKind::Walker},
+    {1216, "spr_Rat", 46, 46, 23, 23, 4, ArtKind::Walker},
 };
 const int32_t kSpriteCount = int32_t(sizeof kSprites / sizeof kSprites[0]);
 
@@ -658,8 +903,22 @@ const SoundRecord kSounds[] = {
     {71, "snd_Explosion3", 1, false},  {73, "snd_Tick", 1, false},         {74, "snd_Intro1", 1, false},
     {140, "snd_Walk", 1, false},       {141, "snd_Run", 1, false},         {142, "snd_LowHealth", 1, false},
     {143, "snd_Reload", 1, false},     {199, "snd_Police", 1, false},
+    {190, "snd_Splash1", 1, false},    {191, "snd_Splash2", 1, false},     {192, "snd_Lightning", 1, false},
+    {193, "snd_Crow1", 1, false},      {194, "snd_Crow2", 1, false},
 };
 const int32_t kSoundCount = int32_t(sizeof kSounds / sizeof kSounds[0]);
+
+// The rat's loop, started relative to the rat: the first point lies on it.
+constexpr PathPoint kRatPoints[] = {
+    {16, 0},     {96, -48},  {208, 48},   {352, -80},  {416, 64},   {560, 64},   {480, 304},
+    {304, 144},  {208, 336}, {240, 96},   {-32, 208},  {128, 368},  {-64, 480},  {-208, 304},
+    {-64, 272},  {-144, 144}, {-304, 240}, {-336, 128}, {-240, 80},  {-320, -32}, {-112, 16},
+    {-240, -288}, {16, -272}, {112, -272}, {-48, -176}, {112, -176},
+};
+const PathRecord kPaths[] = {
+    {1, "pa_Rat", true, true, 4, kRatPoints, int32_t(sizeof kRatPoints / sizeof kRatPoints[0])},
+};
+const int32_t kPathCount = int32_t(sizeof kPaths / sizeof kPaths[0]);
 
 const ShaderRecord kShaders[] = {{0, "sha_BW"}, {1, "sha_Glitch"}, {2, "sha_Shizo"}};
 const int32_t kShaderCount = 3;

@@ -83,6 +83,21 @@ extern const int32_t kSoundCount;
 extern const char* const kAudioGroups[];
 extern const int32_t kAudioGroupCount;
 
+// A path: its points in order, each at its speed in per cent.
+struct PathPoint {
+    float x, y, speed = 100;
+};
+struct PathRecord {
+    int32_t index;
+    const char* name;
+    bool smooth, closed;
+    int32_t precision;
+    const PathPoint* points;
+    int32_t pointCount;
+};
+extern const PathRecord kPaths[];
+extern const int32_t kPathCount;
+
 struct ShaderRecord {
     int32_t index;
     const char* name;

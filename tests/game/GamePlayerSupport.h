@@ -32,6 +32,8 @@ protected:
     // The player at (x, y) of the city, the camera on it; the globals as game_init leaves them,
     // then as the test's hook sets them.
     void StartPlayer(double x = 1000, double y = 1000, int32_t room = rm::rm_Game, double cameraDx = 0) {
+        // A camera that stands where it is put: these tests measure the player against it.
+        Passive(obj::obj_Camera);
         Place(obj::obj_Camera, int32_t(x + cameraDx), int32_t(y), room);
         Place(obj::obj_Player, int32_t(x), int32_t(y), room);
         beforeStart = [hook = beforeStart] {

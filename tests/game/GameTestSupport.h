@@ -103,6 +103,7 @@ protected:
         }
         Shader_FreeAll();
         Sprite_FreeAll();
+        Path_Free();
         FileFunctions_Reset();
         IO_ResetKeys();
     }
@@ -127,6 +128,21 @@ protected:
         batch_flush();
         EXPECT_EQ(Graphics_GetDevice()->ReadPixels(x, y, 1, 1, &out), GR_OK);
         return out;
+    }
+
+    // Loads the paths of the file (call from beforeStart: the chunk is read once the file is).
+    void LoadPaths() {
+        for (uint32_t at = 8; at + 8 <= game.bytes.size();) {
+            const uint32_t size = Read_U32LE(&game.bytes[at + 4]);
+            if (memcmp(&game.bytes[at], "PATH", 4) == 0)
+                ASSERT_TRUE(Path_Load(GameChunk{Read_U32LE(&game.bytes[at]), &game.bytes[at + 8], size, at + 8}));
+            at += 8 + size;
+        }
+    }
+    // Leaves the object without events in the test's file: a camera that stands where it is put,
+    // a light map that leaves the clock alone, holders of variables that draw nothing.
+    void Passive(int32_t object) {
+        for (auto& list : file.Objects()[size_t(object)].events) list.clear();
     }
 
     // Places an instance of the object in the room (the first room by default).
@@ -262,6 +278,7 @@ protected:
                                     {"ds_priority_create", DataStructures_RegisterFunctions},
                                     {"object_get_name", Object_RegisterFunctions},
                                     {"path_start", Path_RegisterFunctions},
+                                    {"path_add", Path_RegisterFunctions},
                                     {"asset_get_index", Asset_RegisterFunctions}};
     test::LoadedGame game;
     Writer::CGameDataWriter file;

@@ -38,6 +38,11 @@ protected:
     // The game starts in the room, with the controller placed first.
     // The globals start as game_init leaves them, then as the test's own hook sets them.
     void StartIn(int32_t room, double seed = 1) {
+        // The rooms' still camera, and a clock that stays where the test puts it (the light map's
+        // own tests turn it).
+        Passive(obj::obj_Camera);
+        Passive(obj::obj_LightMap);
+        Place(obj::obj_Camera, 960, 540, room);
         Place(obj::obj_Game, 960, 540, room);
         beforeStart = [hook = beforeStart, device = m_device] {
             ScriptValue result;
@@ -574,9 +579,11 @@ TEST_F(GameControllerStep, SendsCrowsOverTheCityOnly) {
     ASSERT_EQ(Count(obj::obj_Crow), 1);
     CInstance* crow = First(obj::obj_Crow);
     const double vx = Var(controller, "view_xview", 0).Real(), vy = Var(controller, "view_yview", 0).Real();
-    const bool aboveOrBelow = (crow->y == vy - 800 || crow->y == vy + 1800) && crow->x >= vx && crow->x < vx + 1920;
-    const bool leftOrRight = (crow->x == vx - 800 || crow->x == vx + 2900) && crow->y >= vy && crow->y < vy + 1080;
-    EXPECT_TRUE(aboveOrBelow || leftOrRight) << crow->x << ", " << crow->y;
+    // Where it was made: it flies on from there in its first step.
+    const double x = Var(crow, "startx").Real(), y = Var(crow, "starty").Real();
+    const bool aboveOrBelow = (y == vy - 800 || y == vy + 1800) && x >= vx && x < vx + 1920;
+    const bool leftOrRight = (x == vx - 800 || x == vx + 2900) && y >= vy && y < vy + 1080;
+    EXPECT_TRUE(aboveOrBelow || leftOrRight) << x << ", " << y;
     const double next = Var(controller, "alarm", 1).Real();
     EXPECT_GE(next, 2000);
     EXPECT_LE(next, 3000);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "Files/Base/GameData.h"
 #include "Files/Code/Code_Header.h"
@@ -79,22 +81,23 @@ TEST_F(GameDataFile, RoomsHaveTheirSizesViewsPhysicsAndInstances) {
     LoadDefaultGame();
     using namespace game::rm;
     const int32_t g = game::obj::obj_Game;
+    const int32_t cam = game::obj::obj_Camera;
     const RoomCase rooms[] = {
         {rm_Init, 1920, 1080, false, {game::obj::obj_Init, game::obj::obj_Mouse}},
         {rm_Menu, 1920, 1080, false, {}},
         {rm_Loading, 1920, 1080, false, {}},
-        {rm_Game, 51200, 51200, true, {g}},
-        {rm_Mission3, 5000, 5000, true, {g}},
-        {rm_Mission7, 10000, 10000, true, {g}},
-        {rm_Mission11, 10000, 10000, true, {g}},
-        {rm_Mission15, 10000, 10000, true, {g}},
-        {rm_Mission19, 10000, 10000, true, {g}},
-        {rm_Mission23, 10000, 10000, true, {g}},
-        {rm_Mission27, 10000, 10000, true, {g}},
-        {rm_Mission31, 10000, 10000, true, {g}},
-        {rm_Mission35, 10000, 10000, true, {g}},
-        {rm_Mission39, 10000, 10000, true, {g}},
-        {rm_FightClub, 10000, 10000, true, {g}},
+        {rm_Game, 51200, 51200, true, {cam, g}},
+        {rm_Mission3, 5000, 5000, true, {cam, g}},
+        {rm_Mission7, 10000, 10000, true, {cam, g}},
+        {rm_Mission11, 10000, 10000, true, {cam, g}},
+        {rm_Mission15, 10000, 10000, true, {cam, g}},
+        {rm_Mission19, 10000, 10000, true, {cam, g}},
+        {rm_Mission23, 10000, 10000, true, {cam, g}},
+        {rm_Mission27, 10000, 10000, true, {cam, g}},
+        {rm_Mission31, 10000, 10000, true, {cam, g}},
+        {rm_Mission35, 10000, 10000, true, {cam, g}},
+        {rm_Mission39, 10000, 10000, true, {cam, g}},
+        {rm_FightClub, 10000, 10000, true, {cam, g}},
         {rm_Credits, 1920, 1080, false, {}},
     };
     for (const RoomCase& c : rooms) {
@@ -130,6 +133,25 @@ TEST_F(GameDataFile, RoomsHaveTheirSizesViewsPhysicsAndInstances) {
             placed.push_back(int32_t(Read_U32LE(room->storedInstances.records[i] + 8)));
         EXPECT_EQ(placed, c.objects);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every game variable has a slot of its own, globals and instance variables together: two areas
+// that chose the same slot would share one variable. A name is used once among the globals and
+// once among the instance variables (global Hint and obj_Game's Hint are two variables).
+TEST(GameVariableTable, SlotsAndNamesAreUnique) {
+    std::set<int32_t> slots;
+    std::set<std::string> globals, instance;
+    auto add = [&](const game::VariableRecord& r, std::set<std::string>& names) {
+        EXPECT_TRUE(slots.insert(r.slot).second) << "slot " << r.slot << " again for " << r.name;
+        EXPECT_TRUE(names.insert(r.name).second) << r.name << " twice";
+        EXPECT_LT(r.slot, game::kVariableSlots) << r.name;
+    };
+    for (const game::VariableRecord& r : game::kGlobals) add(r, globals);
+    for (int32_t i = 0; i < game::kInstanceVariableCount; ++i) add(game::kInstanceVariables[i], instance);
 }
 
 }  // namespace

@@ -178,6 +178,9 @@ protected:
         o.usesPhysics = 1;
         o.shape = 0;
         o.shapePoints = {{32.0f, 32.0f}, {20.0f, 0.0f}};
+        // The map and the sun only hold the corner and the sun point here.
+        Passive(obj::obj_ShadowMap);
+        Passive(obj::obj_Sun);
         Place(obj::obj_ShadowMap, 0, 0, rm::rm_Mission3);
         Place(obj::obj_Sun, 0, 0, rm::rm_Mission3);
         StartDrawn(16777215, {{368, 368}}, rm::rm_Mission3);

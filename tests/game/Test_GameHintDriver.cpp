@@ -25,6 +25,8 @@ protected:
         Writer::Object& player = file.Objects()[obj::obj_Player];
         player.events.assign(13, {});
         player.usesPhysics = 0;
+        // The camera too only marks a place here.
+        Passive(obj::obj_Camera);
         Place(kController, 0, 0, rm::rm_Game);
         for (int32_t o : objects) Place(o, 0, 0, rm::rm_Game);
         file.Header().roomOrder = std::vector<int32_t>{rm::rm_Game};

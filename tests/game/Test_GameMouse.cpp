@@ -63,6 +63,7 @@ TEST_F(GameMouse, AnOverlayTurnsTheCrosshairIntoTheArrowUntilItGoes) {
 }
 
 TEST_F(GameMouse, StandsOnTheCameraAndKeepsItsPlaceWithoutOne) {
+    Passive(game::obj::obj_Camera);  // standing where it is put
     Place(game::obj::obj_Camera, 300, 200, game::rm::rm_Game);
     CInstance* mouse = StartIn(game::rm::rm_Game);
     Frames(1);

@@ -193,6 +193,10 @@ protected:
         view.borderY = kH;
         // The controller presents the frame; its own drawing stays clear of the player.
         Place(obj::obj_Game, 1000, 1000, rm::rm_Game);
+        // A still camera and no darkness or shadow maps: the pixels read are the player's own.
+        Passive(obj::obj_Camera);
+        Passive(obj::obj_LightMap);
+        Passive(obj::obj_ShadowMap);
         Place(obj::obj_Camera, 1000, 1000, rm::rm_Game);
         Place(obj::obj_Player, 1000, 1000, rm::rm_Game);
         beforeStart = [hook] {

@@ -60,6 +60,7 @@ protected:
         file.Objects()[kThing].sprite = kSprController;
         Place(kThing, 100, 100);
         Place(obj::obj_Dumpster, 500, 0);
+        Passive(obj::obj_Sun);  // only the sun point is read
         Place(obj::obj_Sun, 0, 0);
         file.Objects()[obj::obj_Dumpster].sprite = kSprController;
         beforeStart = [] {

@@ -166,6 +166,7 @@ std::vector<uint8_t> BuildGame(std::vector<std::unique_ptr<Writer::CGameDataWrit
         ++next;
     }
 
+    GameData_AddPaths(file);
     GameData_AddShaders(file);
 
     GameData_AddBackgrounds(file);

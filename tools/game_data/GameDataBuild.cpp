@@ -145,6 +145,21 @@ bool GameData_AddFonts(Writer::CGameDataWriter& file) {
     return ok;
 }
 
+void GameData_AddPaths(Writer::CGameDataWriter& file) {
+    int32_t next = 0;
+    for (int32_t i = 0; i < game::kPathCount; ++i) {
+        const game::PathRecord& r = game::kPaths[i];
+        for (; next < r.index; ++next) file.Paths().Add("pa_Unnamed" + std::to_string(next));
+        Writer::Path& path = file.Paths().Add(r.name);
+        path.kind = r.smooth ? 1 : 0;
+        path.closed = r.closed ? 1 : 0;
+        path.precision = r.precision;
+        for (int32_t n = 0; n < r.pointCount; ++n)
+            path.points.push_back({r.points[n].x, r.points[n].y, r.points[n].speed});
+        ++next;
+    }
+}
+
 void GameData_AddShaders(Writer::CGameDataWriter& file) {
     const char* vertex[] = {gamedata::kVertex, gamedata::kGlitchVertex, gamedata::kVertex};
     const char* fragment[] = {gamedata::kBWFragment, gamedata::kGlitchFragment, gamedata::kShizoFragment};

@@ -22,6 +22,8 @@ void GameData_AddBackgrounds(Writer::CGameDataWriter& file);
 // Every font of the table at its index, a placeholder between them, baked from DejaVu Sans at
 // the record's size and character range; false when a face cannot be baked.
 bool GameData_AddFonts(Writer::CGameDataWriter& file);
+// Every path of the table at its index, an empty placeholder between them.
+void GameData_AddPaths(Writer::CGameDataWriter& file);
 // The game's shader programs, in index order.
 void GameData_AddShaders(Writer::CGameDataWriter& file);
 // Every object of the table at its index, with the events its record gives.
