@@ -346,6 +346,35 @@ constexpr qvl::GameVar dis_u4{685};
 constexpr qvl::GameVar dis_u3{686};
 constexpr qvl::GameVar dis_u2{687};
 constexpr qvl::GameVar dis_u{688};
+// The menus: buttons, toggles, sliders, key bindings, the menu controller, the loading screen and
+// the statistics; Section and MissionCreated belong to the pause controller and the mission controller.
+constexpr qvl::GameVar Text{547};
+constexpr qvl::GameVar IsActive{548};
+constexpr qvl::GameVar color1{549};
+constexpr qvl::GameVar color2{550};
+constexpr qvl::GameVar Text1{551};
+constexpr qvl::GameVar Text2{552};
+constexpr qvl::GameVar Text3{553};
+constexpr qvl::GameVar State{554};
+constexpr qvl::GameVar Blink{555};
+constexpr qvl::GameVar Min{556};
+constexpr qvl::GameVar Max{557};
+constexpr qvl::GameVar Pos{558};
+constexpr qvl::GameVar _n1{559};
+constexpr qvl::GameVar _n2{560};
+constexpr qvl::GameVar _n3{561};
+constexpr qvl::GameVar logosc{562};
+constexpr qvl::GameVar logosc_r{563};
+constexpr qvl::GameVar update2{564};
+constexpr qvl::GameVar sp{565};
+constexpr qvl::GameVar progress{566};
+constexpr qvl::GameVar stolen{567};
+constexpr qvl::GameVar cops{568};
+constexpr qvl::GameVar chair{569};
+constexpr qvl::GameVar bat{570};
+constexpr qvl::GameVar destroyed{571};
+constexpr qvl::GameVar Section{572};
+constexpr qvl::GameVar MissionCreated{573};
 }  // namespace v
 
 }  // namespace game

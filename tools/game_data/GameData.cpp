@@ -13,6 +13,7 @@
 #include "Game/Tables/Table_ObjectIds.h"
 #include "tools/game_data/GameAudio.h"
 #include "tools/game_data/GameDataBuild.h"
+#include "tools/game_data/GameMenuArt.h"
 #include "tools/game_data/GameShaders.h"
 #include "tools/writer/DataWriter.h"
 
@@ -37,6 +38,7 @@ Rgba SplashColour(int32_t sprite) {
 // One frame of a sprite: a shape and colour family by kind, moving with the frame number so that
 // animations show.
 std::vector<uint8_t> DrawFrame(const game::SpriteRecord& s, int frame) {
+    if (s.kind == ArtKind::Menu) return GameData_MenuSpriteArt(s, frame);
     std::vector<uint8_t> px(size_t(s.width) * size_t(s.height) * 4, 0);
     auto put = [&](int x, int y, Rgba c) {
         uint8_t* p = &px[(size_t(y) * size_t(s.width) + size_t(x)) * 4];
@@ -80,6 +82,7 @@ std::vector<uint8_t> DrawFrame(const game::SpriteRecord& s, int frame) {
                 case ArtKind::Controller:
                     if (edge) put(x, y, {255, 0, 255, 255});
                     break;
+                case ArtKind::Menu:
                 case ArtKind::Placeholder:
                     put(x, y, {128, 128, 128, 255});
                     break;

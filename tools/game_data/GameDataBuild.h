@@ -8,6 +8,9 @@
 #include "Game/Tables/Table_Resources.h"
 #include "tools/writer/DataWriter.h"
 
+// Images as uncompressed "RAW " blocks instead of PNG files: the game's tests load a file for
+// every test, and decoding the large pictures again each time costs seconds.
+void GameData_UseRawImages(bool raw);
 // Every sprite of the table at its index, a one-pixel placeholder between them; art draws frame
 // n of a sprite as RGBA rows (null: sprites without images, for tests that draw nothing).
 using FrameArt = std::vector<uint8_t> (*)(const game::SpriteRecord& sprite, int frame);
