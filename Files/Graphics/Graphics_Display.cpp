@@ -9,6 +9,7 @@
 
 #include "Files/Base/Console.h"
 #include "Files/Base/Timer.h"
+#include "Files/Graphics/Graphics_3D_Model.h"
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_StateCache.h"
@@ -566,6 +567,7 @@ void Graphics_Shutdown() {
     d.whitePage = -1;
     Surface_FreeAll();
     VertexBuffer_ReleaseDeviceResources();
+    Model3D_ReleaseDeviceResources();
     batch_release_all();
     Graphics_BackendEnd();
 }

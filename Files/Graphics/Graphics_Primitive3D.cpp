@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_Draw.h"
+#include "Files/Graphics/Graphics_Recorder.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_Textures.h"
 
@@ -31,11 +33,13 @@ int32_t LimitOf(int32_t kind) {
 }
 
 // Without a colour the vertex takes the draw colour, lowest blue bit cleared; with one, the
-// lowest red bit is set. The bit tells the two apart in the recorded model.
+// lowest red bit is set. While a model is being recorded a vertex of its own colour also has
+// the lowest blue bit set, so that it can never equal the recording's draw colour, which a
+// change of draw colour replaces.
 uint32_t DrawColour() { return Draw_GetColourARGB() & ~1u; }
 uint32_t GivenColour(uint32_t colour, float alpha) {
-    const float unit = std::clamp(alpha, 0.0f, 1.0f);
-    return (Colour_ToARGB(colour, 1.0) & 0x00FFFFFFu) | (uint32_t(unit * 255.0f) << 24) | 0x10000u;
+    const uint32_t own = (Colour_ToARGB(colour, 1.0) & 0x00FFFFFFu) | (colour_from_unit(alpha) << 24) | 0x10000u;
+    return GraphicsRecorder_Current() ? own | 1u : own;
 }
 
 void Add(float x, float y, float z, float nx, float ny, float nz, uint32_t colour, float u, float v) {
@@ -51,6 +55,8 @@ void Add(float x, float y, float z, float nx, float ny, float nz, uint32_t colou
 
 void Draw(const Primitive3D& p) {
     if (p.kind < 1 || p.kind > 6 || p.count <= 0) return;
+    if (GraphicsRecorder* recorder = GraphicsRecorder_Current())
+        return recorder->AddPrimitive(p.kind, p.count, p.vertices);
     if (void* to = batch_alloc(p.kind, texture_get(p.texture), 36, p.count))
         memcpy(to, p.vertices, sizeof(BatchVertexNormal) * size_t(p.count));
 }

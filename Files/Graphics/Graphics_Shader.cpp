@@ -8,6 +8,7 @@
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_StateCache.h"
 #include "Files/Graphics/Graphics_Display.h"
+#include "Files/Graphics/Graphics_Lights.h"
 #include "Files/Graphics/Graphics_ShaderTable.h"
 
 namespace {
@@ -80,14 +81,24 @@ bool WriteArray(int32_t handle, int32_t count, const T* values) {
 }
 
 void SendLights(const ShaderObject* s) {
-    // No lights are defined on this device yet: the ambient colour is black and every light
-    // is off (its colour multiplied by 0).
-    const float ambient[4] = {0, 0, 0, 0};
-    const float lights[32] = {};
+    const uint32_t a = uint32_t(Lights_GetAmbient());
+    const float ambient[4] = {float(a & 0xFF) / 255.0f, float((a >> 8) & 0xFF) / 255.0f,
+                              float((a >> 16) & 0xFF) / 255.0f, float(a >> 24) / 255.0f};
+    float directions[32], colours[32], places[32];
+    for (int32_t i = 0; i < kLightCount; ++i) {
+        const LightEntry& light = Lights_Entry(i);
+        // A light that is off reaches the shader black.
+        const float on = light.enabled != 0.0f ? 1.0f : 0.0f;
+        for (int k = 0; k < 4; ++k) {
+            directions[i * 4 + k] = light.direction[k];
+            colours[i * 4 + k] = light.colour[k] * on;
+            places[i * 4 + k] = light.posRange[k];
+        }
+    }
     if (s->ambientColour >= 0) Shader_SetUniformFloatArray(s->ambientColour, 4, ambient);
-    if (s->lightsDirection >= 0) Shader_SetUniformFloatArray(s->lightsDirection, 32, lights);
-    if (s->lightsColour >= 0) Shader_SetUniformFloatArray(s->lightsColour, 32, lights);
-    if (s->lightsPosRange >= 0) Shader_SetUniformFloatArray(s->lightsPosRange, 32, lights);
+    if (s->lightsDirection >= 0) Shader_SetUniformFloatArray(s->lightsDirection, 32, directions);
+    if (s->lightsColour >= 0) Shader_SetUniformFloatArray(s->lightsColour, 32, colours);
+    if (s->lightsPosRange >= 0) Shader_SetUniformFloatArray(s->lightsPosRange, 32, places);
     const int32_t lighting[4] = {render_state_get(kRenderStateLighting) != 0 ? 1 : 0, 0, 0, 0};
     if (s->lightingEnabled >= 0) Shader_SetUniformBool(s->lightingEnabled, 1, lighting);
 }

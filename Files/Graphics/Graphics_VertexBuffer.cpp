@@ -120,7 +120,8 @@ void StoreFloats(uint8_t* at, ScriptValue* args, int first, int count) {
     }
 }
 void StoreWord(uint8_t* at, uint32_t word) { memcpy(at, &word, 4); }
-uint32_t ColourWord(ScriptValue* args) { return Colour_ToARGB(Arg_UInt32(args, 1), Arg_Real(args, 2)); }
+// The alpha is taken as a single-precision number, as every vertex value is.
+uint32_t ColourWord(ScriptValue* args) { return Colour_ToARGB(Arg_UInt32(args, 1), double(Arg_Float(args, 2))); }
 void StoreBytes(uint8_t* at, ScriptValue* args) {
     for (int i = 0; i < 4; ++i) at[i] = uint8_t(Arg_UInt32(args, 1 + i));
 }

@@ -84,6 +84,27 @@ public:
     virtual ~IGrVertexDeclaration() = default;
 };
 
+// Fixed-function lighting: up to eight lights, each switched on separately, and one material.
+constexpr int32_t kGrMaxLights = 8;
+enum GrLightType : uint32_t { GRLIGHT_POINT = 1, GRLIGHT_SPOT = 2, GRLIGHT_DIRECTIONAL = 3 };
+struct GrColourValue {
+    float r, g, b, a;
+};
+struct GrLight {
+    uint32_t type;  // GRLIGHT_*
+    GrColourValue diffuse, specular, ambient;
+    float position[3];   // point lights, world space
+    float direction[3];  // directional lights: the way the light shines, world space
+    float range;
+    float falloff;
+    float attenuation0, attenuation1, attenuation2;
+    float theta, phi;
+};
+struct GrMaterial {
+    GrColourValue diffuse, ambient, specular, emissive;
+    float power;
+};
+
 // A render target, depth-stencil buffer or texture level. Surfaces are shared: whoever keeps
 // one (a texture record, the device while it is set, a level of the render-target stack) holds
 // a reference, and the last Release deletes it. New surfaces and those handed out by the Get
@@ -222,6 +243,13 @@ public:
     // Reads a rectangle of the current render target 0 as 32-bit ARGB words (bytes B, G, R, A),
     // rows top to bottom, into out (width x height x 4 bytes).
     virtual GrResult ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, void* out) = 0;
+
+    // Lighting: a light is lit only while it is enabled and lighting is on (GRRS_LIGHTING); a
+    // lit vertex takes its diffuse reflectance from its own colour, its ambient and emissive
+    // ones from the material. A back-end without lights refuses them.
+    virtual GrResult SetLight(uint32_t, const GrLight&) { return GR_E_NOTAVAILABLE; }
+    virtual GrResult LightEnable(uint32_t, bool) { return GR_E_NOTAVAILABLE; }
+    virtual GrResult SetMaterial(const GrMaterial&) { return GR_E_NOTAVAILABLE; }
 
     // Shaders. A back-end without them refuses to make one. CreateShader compiles and links
     // the texts; on failure *stage is 0 for the vertex stage and 1 for the fragment stage (or

@@ -465,8 +465,9 @@ static int ReadHeader(tzSocket* s) {
         s->broken = true;
         return 1;
     }
+    // The block grows as the frame's bytes arrive, not to the length the header claims: a peer
+    // that announces a large frame and sends nothing more costs nothing.
     s->expected = int64_t(length);
-    if (s->receive.size() < length) s->receive.resize(size_t(length));
     return 1;
 }
 
@@ -486,7 +487,10 @@ bool tzSocket::SocketReadStream(tzServer* server) {
             const int64_t want = expected > 0 ? expected - received : int64_t(receive.size()) - received;
             const int32_t pending = SocketAvailable();
             if (pending <= 0) break;
-            const long n = SocketRecv(receive.data() + received, size_t(std::min<int64_t>(want, pending)), 0);
+            const int64_t take = std::min<int64_t>(want, pending);
+            if (received + take > int64_t(receive.size()))
+                receive.resize(size_t(std::min(expected, std::max(received + take, int64_t(receive.size()) * 2))));
+            const long n = SocketRecv(receive.data() + received, size_t(take), 0);
             if (n <= 0) break;
             received += n;
             any = true;
@@ -500,7 +504,7 @@ bool tzSocket::SocketReadStream(tzServer* server) {
                 SocketReceive(n, receive.data());
             continue;
         }
-        if (received >= int64_t(receive.size())) {
+        if (expected <= 0 && received >= int64_t(receive.size())) {
             // Raw bytes beyond the largest frame go out as they stand rather than growing on.
             if (receive.size() * 2 > size_t(kMaxFramePayload) + 12)
                 SocketDeliverPending(server);

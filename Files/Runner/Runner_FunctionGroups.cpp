@@ -7,7 +7,7 @@
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Gamepad.h"
-#include "Files/Function/Function_GpuState.h"
+#include "Files/Function/Function_D3D.h"
 #include "Files/Function/Function_Graphics.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Function/Function_Layers_Support.h"
@@ -88,9 +88,7 @@ void FunctionGroup_Register(FunctionGroup group) {
             Camera_RegisterFunctions();
             break;
         case FunctionGroup::ThreeD:
-            // Of the 3-D rows, alpha blending and the GPU state built-ins exist so far.
-            AlphaBlend_RegisterBuiltins();
-            GpuState_RegisterBuiltins();
+            Graphics3D_RegisterBuiltins();
             break;
         case FunctionGroup::Action:
             Action_RegisterFunctions();

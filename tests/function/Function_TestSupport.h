@@ -79,8 +79,11 @@ struct Row {
 inline std::vector<double> Numbers(const Val& array) {
     std::vector<double> out;
     if (Value_Kind(&array.v) != VALUE_ARRAY) return out;
-    ScriptValue v;
+    // The element read is copied over what the value held, so it starts as a number.
+    ScriptValue v{};
+    Value_MakeReal(&v, 0);
     for (int32_t k = 0; Array_GetElement(&v, const_cast<ScriptValue*>(&array.v), k); ++k) out.push_back(v.real);
+    Value_Free(&v);
     return out;
 }
 

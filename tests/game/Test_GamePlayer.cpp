@@ -240,6 +240,9 @@ TEST_F(GamePlayer, IntroWalkFollowsThePathAndEndsTheIntro) {
     };
     StartPlayer();
     Frames(1);
+    // As the intro objects do: the player faces up the street, then starts along the path.
+    SetVar(player, "direction", 90);
+    SetVar(player, "phy_rotation", -90);
     fntest::CallAs(player, player, "path_start", 0, 4, 0, 1);
     SetGlobal("Paused", 1);
     Frames(1);

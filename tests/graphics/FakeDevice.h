@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Files/Graphics/Graphics_Display.h"
@@ -32,6 +33,10 @@ struct FakeBackendScript {
     bool rasterStatusWorks = false;
     bool failVertexBuffers = false;
     int32_t rasterPolls = 0;
+    // Every declaration made (its elements without the end marker), light set and material.
+    std::vector<std::vector<GrVertexElement>> declarations;
+    std::vector<std::pair<uint32_t, GrLight>> lights;
+    std::vector<GrMaterial> materials;
 
     int Count(const std::string& op) const {
         int n = 0;
@@ -170,6 +175,25 @@ public:
     }
     GrResult SetRenderState(uint32_t state, uint32_t value) override {
         Fake().calls.push_back({"rs", state, value});
+        return GR_OK;
+    }
+    GrResult CreateVertexDeclaration(const GrVertexElement* e, IGrVertexDeclaration** d) override {
+        std::vector<GrVertexElement> list;
+        for (; e->stream != 0xFF; ++e) list.push_back(*e);
+        Fake().declarations.push_back(list);
+        *d = new IGrVertexDeclaration;
+        return GR_OK;
+    }
+    GrResult SetLight(uint32_t index, const GrLight& light) override {
+        Fake().lights.emplace_back(index, light);
+        return GR_OK;
+    }
+    GrResult LightEnable(uint32_t index, bool enable) override {
+        Fake().calls.push_back({"lightenable", index, enable ? 1u : 0u});
+        return GR_OK;
+    }
+    GrResult SetMaterial(const GrMaterial& material) override {
+        Fake().materials.push_back(material);
         return GR_OK;
     }
     GrResult SetSamplerState(uint32_t stage, uint32_t state, uint32_t value) override {

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "Files/Code/Code_Function.h"
+#include "Files/Graphics/Graphics_VertexBuffer.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "tests/function/Function_TestSupport.h"
+#include "tests/graphics/FakeDevice.h"
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/graphics/VertexTestSupport.h"
 
@@ -210,6 +212,55 @@ TEST_F(VertexFormatDevice, AnEndedFormatHasADeviceDeclaration) {
     ASSERT_NE(f, nullptr);
     EXPECT_NE(f->declaration, nullptr);
     VertexFormat_Reset();
+}
+
+class VertexFormatDeclarations : public FakeDeviceFixture {};
+
+TEST_F(VertexFormatDeclarations, EveryTypeAndUsageHasItsDeviceCodeAndRepeatedUsagesCountUp) {
+    ASSERT_TRUE(Start());
+    fntest::ScopedBuiltins builtins({{"vertex_format_begin", VertexFormat_RegisterBuiltins}});
+    Call("vertex_format_begin");
+    // Usages 1 to 14 with types 1 to 6 in turn, then a second texture coordinate and colour.
+    for (int32_t usage = 1; usage <= 14; ++usage) Call("vertex_format_add_custom", 1 + (usage - 1) % 6, usage);
+    Call("vertex_format_add_texcoord");
+    Call("vertex_format_add_colour");
+    Call("vertex_format_end");
+    ASSERT_EQ(Fake().declarations.size(), 1u);
+    const std::vector<GrVertexElement>& d = Fake().declarations[0];
+    ASSERT_EQ(d.size(), 16u);
+    static const uint8_t kUsages[15] = {0, 0, 10, 3, 5, 1, 2, 4, 6, 7, 8, 9, 11, 12, 13};
+    static const uint8_t kTypes[7] = {0, 0, 1, 2, 3, 4, 5};
+    static const uint16_t kSizes[7] = {0, 4, 8, 12, 16, 4, 4};
+    uint16_t offset = 0;
+    for (int32_t usage = 1; usage <= 14; ++usage) {
+        const GrVertexElement& e = d[size_t(usage - 1)];
+        const int32_t type = 1 + (usage - 1) % 6;
+        EXPECT_EQ(e.usage, kUsages[usage]) << usage;
+        EXPECT_EQ(e.type, kTypes[type]) << usage;
+        EXPECT_EQ(e.offset, offset) << usage;
+        EXPECT_EQ(e.stream, 0) << usage;
+        EXPECT_EQ(e.method, 0) << usage;
+        EXPECT_EQ(e.usageIndex, 0) << usage;
+        offset = uint16_t(offset + kSizes[type]);
+    }
+    EXPECT_EQ(d[14].usage, GRDECLUSAGE_TEXCOORD);
+    EXPECT_EQ(d[14].usageIndex, 1);
+    EXPECT_EQ(d[15].usage, GRDECLUSAGE_COLOR);
+    EXPECT_EQ(d[15].usageIndex, 1);
+    VertexFormat_Reset();
+}
+
+TEST_F(VertexFormats, AFormatStillBeingBuiltCannotBeWrittenOrDrawn) {
+    fntest::ScopedBuiltins more({{"vertex_create_buffer", VertexBuffer_RegisterBuiltins}});
+    Call("vertex_format_begin");
+    Call("vertex_format_add_position");
+    const double buffer = Call("vertex_create_buffer").real();
+    // The format being built has no id yet: the first id is the one vertex_format_end will give.
+    Call("vertex_begin", buffer, 0x1000000);
+    EXPECT_EQ(errors.Take(), "vertex_create_buffer: Illegal vertex format specified");
+    EXPECT_EQ(Call("vertex_format_end").real(), double(0x1000000));
+    Call("vertex_begin", buffer, 0x1000000);
+    EXPECT_EQ(errors.Take(), "");
 }
 
 }  // namespace

@@ -84,6 +84,24 @@ TEST_F(NetworkHostile, AFloodOfTinyFramesIsDeliveredWithBoundedMemory) {
     EXPECT_EQ(Buffer_TableCapacity() <= 64, true) << "each event's buffer is freed at once";
 }
 
+TEST_F(NetworkHostile, AnAnnouncedLargeFrameCostsOnlyWhatHasArrived) {
+    ASSERT_TRUE(peer->Send(Header(kMaxFramePayload) + std::string(100, 'x')));
+    Frames([] { return false; }, 30);
+    const tzSocket* socket = Network_EntrySocket(client);
+    ASSERT_NE(socket, nullptr);
+    EXPECT_TRUE(OfType(3).empty()) << "the rest of the frame may still come";
+    EXPECT_LE(socket->receive.size(), 65536u) << "a 12-byte header reserves nothing";
+}
+
+TEST_F(NetworkHostile, AFrameGrowingPastTheFirstBlockArrivesWhole) {
+    std::string payload(300000, '\0');
+    for (size_t i = 0; i < payload.size(); ++i) payload[i] = char('a' + i % 23);
+    ASSERT_TRUE(peer->Send(Frame(payload) + Frame("after")));
+    ASSERT_TRUE(Frames([] { return OfType(3).size() == 2; }, 2000));
+    EXPECT_EQ(OfType(3)[0].bytes, payload);
+    EXPECT_EQ(OfType(3)[1].bytes, "after");
+}
+
 TEST_F(NetworkHostile, AClientSocketFedAnImpossibleHeaderIsClosedWithAnEvent) {
     // This time the runner is the client of a hostile server.
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Files/Function/Function_D3D.h"
+#include "Files/Graphics/Graphics_3D_Model.h"
+#include "Files/Graphics/Graphics_Lights.h"
 #include "Files/Graphics/Graphics_Primitive3D.h"
 #include "Files/Graphics/Graphics_VertexBuffer.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
@@ -192,8 +195,11 @@ void ResetGlobalState() {
     Async_ResetAll();
     Buffer_ResetAsync();
     VertexBuffer_Reset();
+    Model3D_Reset();
     Primitive3D_Reset();
     VertexFormat_Reset();
+    Lights_Reset();
+    Matrix_ResetBuiltinState();
     Buffer_DeleteAll();
     GameData_ClearFailure();
     DebugOverlay_Reset();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "Files/Base/Console.h"
@@ -401,6 +402,15 @@ void CGLDevice::SetDefaultStates() {
     Identity(m_world);
     Identity(m_view);
     Identity(m_projection);
+    // As on a new device: no light defined or enabled, a black material.
+    memset(m_lights, 0, sizeof m_lights);
+    for (GrLight& light : m_lights) {
+        light.type = GRLIGHT_DIRECTIONAL;
+        light.diffuse = GrColourValue{1, 1, 1, 0};
+        light.direction[2] = 1.0f;
+    }
+    for (bool& on : m_lightEnabled) on = false;
+    memset(&m_material, 0, sizeof m_material);
     int32_t tw, th;
     TargetSize(&tw, &th);
     m_viewport = GrViewport{0, 0, tw, th, 0.0f, 1.0f};
@@ -725,7 +735,7 @@ void CGLDevice::ApplyState() {
         rs[GRRS_ALPHATESTENABLE] != 0, fog ? GLint(table) : -1));
     gl.UseProgram(p.program);
     // Each program keeps its own uniform values: a different one gets all of them.
-    if (&p != m_lastProgram) m_dirty |= kDirtyTransforms | kDirtyUniforms;
+    if (&p != m_lastProgram) m_dirty |= kDirtyTransforms | kDirtyUniforms | kDirtyLights;
     m_lastProgram = &p;
     if (m_dirty & kDirtyTransforms) {
         float worldView[16];
@@ -741,8 +751,8 @@ void CGLDevice::ApplyState() {
         float r, g, b, a;
         ColourOf(rs[GRRS_AMBIENT], &r, &g, &b, &a);
         gl.Uniform3f(p.ambient, r, g, b);
-        // No material has been given to this device; its ambient reflectance is black.
-        gl.Uniform3f(p.materialAmbient, 0.0f, 0.0f, 0.0f);
+        gl.Uniform3f(p.materialAmbient, m_material.ambient.r, m_material.ambient.g, m_material.ambient.b);
+        gl.Uniform3f(p.materialEmissive, m_material.emissive.r, m_material.emissive.g, m_material.emissive.b);
         gl.Uniform1i(p.flat, rs[GRRS_SHADEMODE] == GRSHADE_FLAT ? 1 : 0);
         gl.Uniform1i(p.alphaTest, rs[GRRS_ALPHATESTENABLE] ? 1 : 0);
         gl.Uniform1i(p.alphaFunc, GLint(rs[GRRS_ALPHAFUNC]));
@@ -758,9 +768,63 @@ void CGLDevice::ApplyState() {
         gl.Uniform3f(p.fogColour, r, g, b);
         gl.Uniform1i(p.texture, 0);
     }
+    // Lights are kept in view space, so a new view moves them too.
+    if (m_dirty & (kDirtyLights | kDirtyTransforms)) SendLights(p);
     ApplySamplers();
     gl.Uniform1i(p.hasTexture, m_textures[0] ? 1 : 0);
     m_dirty = 0;
+}
+
+void CGLDevice::SendLights(const GLFixedFunctionProgram& p) {
+    float colour[kGrMaxLights][4] = {}, vector[kGrMaxLights][4] = {}, falloff[kGrMaxLights][4] = {};
+    const float* v = m_view;
+    for (int i = 0; i < kGrMaxLights; ++i) {
+        const GrLight& light = m_lights[i];
+        if (!m_lightEnabled[i] || (light.type != GRLIGHT_POINT && light.type != GRLIGHT_DIRECTIONAL)) continue;
+        colour[i][0] = light.diffuse.r;
+        colour[i][1] = light.diffuse.g;
+        colour[i][2] = light.diffuse.b;
+        if (light.type == GRLIGHT_DIRECTIONAL) {
+            // Towards the light, turned by the view (row vector times its upper 3 x 3).
+            const float* d = light.direction;
+            float t[3];
+            for (int k = 0; k < 3; ++k) t[k] = -(d[0] * v[k] + d[1] * v[4 + k] + d[2] * v[8 + k]);
+            const float length = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+            for (int k = 0; k < 3; ++k) vector[i][k] = length > 0.0f ? t[k] / length : 0.0f;
+            colour[i][3] = 1.0f;
+        } else {
+            const float* q = light.position;
+            for (int k = 0; k < 3; ++k) vector[i][k] = q[0] * v[k] + q[1] * v[4 + k] + q[2] * v[8 + k] + v[12 + k];
+            falloff[i][0] = light.attenuation0;
+            falloff[i][1] = light.attenuation1;
+            falloff[i][2] = light.attenuation2;
+            falloff[i][3] = light.range;
+            colour[i][3] = 2.0f;
+        }
+    }
+    gl.Uniform4fv(p.lightColour, kGrMaxLights, &colour[0][0]);
+    gl.Uniform4fv(p.lightVector, kGrMaxLights, &vector[0][0]);
+    gl.Uniform4fv(p.lightFalloff, kGrMaxLights, &falloff[0][0]);
+}
+
+GrResult CGLDevice::SetLight(uint32_t index, const GrLight& light) {
+    if (index >= uint32_t(kGrMaxLights)) return GR_E_INVALIDCALL;
+    m_lights[index] = light;
+    m_dirty |= kDirtyLights;
+    return GR_OK;
+}
+
+GrResult CGLDevice::LightEnable(uint32_t index, bool enable) {
+    if (index >= uint32_t(kGrMaxLights)) return GR_E_INVALIDCALL;
+    m_lightEnabled[index] = enable;
+    m_dirty |= kDirtyLights;
+    return GR_OK;
+}
+
+GrResult CGLDevice::SetMaterial(const GrMaterial& material) {
+    m_material = material;
+    m_dirty |= kDirtyUniforms;
+    return GR_OK;
 }
 
 const GLFixedFunctionProgram& CGLDevice::FixedFunctionProgram(uint32_t variant) {

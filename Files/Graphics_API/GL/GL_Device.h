@@ -7,8 +7,8 @@
 // - Clip depth runs 0..w as on the original device and is remapped to GL's -w..w.
 // - Pixel centres lie on whole coordinates on the original device and on half ones on GL:
 //   every vertex is moved by half a pixel right and down to rasterise the same pixels.
-// - Fixed-function states (alpha test, fog, flat shading, texture stage combining) are
-//   carried out by one built-in program.
+// - Fixed-function states (alpha test, fog, flat shading, texture stage combining, lighting)
+//   are carried out by one built-in program.
 #pragma once
 
 #include <functional>
@@ -149,7 +149,8 @@ GLuint GL_LinkProgram(GLuint vs, GLuint fs, const std::function<void(GLuint)>& b
 struct GLFixedFunctionProgram {
     GLuint program = 0;
     GLint worldView = -1, projection = -1, pixelOffset = -1;
-    GLint lighting = -1, ambient = -1, materialAmbient = -1;
+    GLint lighting = -1, ambient = -1, materialAmbient = -1, materialEmissive = -1;
+    GLint lightColour = -1, lightVector = -1, lightFalloff = -1;
     GLint fogVertexMode = -1, fogRange = -1, rangeFog = -1;
     GLint texture = -1, hasTexture = -1, colourOp = -1, alphaOp = -1, flat = -1;
     GLint alphaTest = -1, alphaFunc = -1, alphaRef = -1;
@@ -249,6 +250,9 @@ public:
                           int32_t* stage) override;
     GrResult SetShader(IGrShader* shader) override;
     GrResult SetShaderConstant(int32_t constant, const float* registers, int32_t count) override;
+    GrResult SetLight(uint32_t index, const GrLight& light) override;
+    GrResult LightEnable(uint32_t index, bool enable) override;
+    GrResult SetMaterial(const GrMaterial& material) override;
 
     // Resources tell the device when they go, so that nothing bound dangles.
     void ForgetTexture(CGLTexture* texture);
@@ -268,6 +272,7 @@ private:
         kDirtyViewport = 1u << 5,
         kDirtyUniforms = 1u << 6,
         kDirtyTransforms = 1u << 7,
+        kDirtyLights = 1u << 8,
         kDirtyAll = 0xFFFFFFFFu,
     };
 
@@ -293,6 +298,7 @@ private:
     void ReleaseTargetFramebuffers();
     void ApplyState();
     void ApplySamplers();
+    void SendLights(const GLFixedFunctionProgram& p);
     bool SetupAttributes(uint32_t fvf, uint32_t baseOffset, uint32_t stride);
     bool SetupDeclaration(uint32_t baseOffset, uint32_t stride);
     bool SetupInputs(uint32_t baseOffset, uint32_t stride) {
@@ -325,6 +331,9 @@ private:
     uint32_t m_samplerStates[kGrTextureStages][16];
     uint32_t m_colourOp = GRTOP_MODULATE, m_alphaOp = GRTOP_SELECTARG1;
     float m_world[16], m_view[16], m_projection[16];
+    GrLight m_lights[kGrMaxLights];
+    bool m_lightEnabled[kGrMaxLights];
+    GrMaterial m_material;
     GrViewport m_viewport{};
     uint32_t m_dirty = kDirtyAll;
     uint32_t m_dirtySamplers = 0xFFFFFFFFu;

@@ -20,6 +20,13 @@ uniform vec2 uPixelOffset;     // one pixel of the viewport in clip units
 uniform bool uLighting;
 uniform vec3 uAmbient;
 uniform vec3 uMaterialAmbient;
+uniform vec3 uMaterialEmissive;
+// Per light: the diffuse colour with the kind in a (0 off, 1 directional, 2 point); the way
+// towards a directional light or the place of a point light, in view space; a point light's
+// attenuation factors and range.
+uniform vec4 uLightColour[8];
+uniform vec4 uLightVector[8];
+uniform vec4 uLightFalloff[8];
 uniform int uFogVertexMode;    // 0 none, 1 exp, 2 exp2, 3 linear
 uniform vec2 uFogRange;        // start, end
 uniform bool uRangeFog;
@@ -37,11 +44,35 @@ float FogFactor(int mode, float d) {
     return 1.0;
 }
 
+// Lit in view space: the vertex colour is the diffuse reflectance, normals are used as given
+// (not normalised), and a point light reaches no further than its range.
+vec3 Lit(vec3 viewPos) {
+    vec3 n = transpose(inverse(mat3(uWorldView))) * aNormal;
+    vec3 sum = uMaterialEmissive + uAmbient * uMaterialAmbient;
+    for (int i = 0; i < 8; ++i) {
+        float kind = uLightColour[i].a;
+        if (kind == 0.0) continue;
+        vec3 l = uLightVector[i].xyz;
+        float attenuation = 1.0;
+        if (kind == 2.0) {
+            vec3 toLight = uLightVector[i].xyz - viewPos;
+            float d = length(toLight);
+            vec4 f = uLightFalloff[i];
+            if (d > f.w) continue;
+            float denominator = f.x + f.y * d + f.z * d * d;
+            attenuation = denominator > 0.0 ? 1.0 / denominator : 1.0;
+            l = d > 0.0 ? toLight / d : vec3(0.0);
+        }
+        sum += uLightColour[i].rgb * aColour.rgb * max(dot(n, l), 0.0) * attenuation;
+    }
+    return clamp(sum, 0.0, 1.0);
+}
+
 void main() {
     vec4 viewPos = uWorldView * vec4(aPosition, 1.0);
     vec4 clip = uProjection * viewPos;
     vec4 colour = aColour;
-    if (uLighting) colour = vec4(uAmbient * uMaterialAmbient, aColour.a);
+    if (uLighting) colour = vec4(Lit(viewPos.xyz), aColour.a);
     vColour = colour;
     vFlatColour = colour;
     vTexCoord = aTexCoord;
@@ -216,6 +247,10 @@ bool GLFixedFunctionProgram::Build(std::string* error, uint32_t variant) {
     lighting = at("uLighting");
     ambient = at("uAmbient");
     materialAmbient = at("uMaterialAmbient");
+    materialEmissive = at("uMaterialEmissive");
+    lightColour = at("uLightColour");
+    lightVector = at("uLightVector");
+    lightFalloff = at("uLightFalloff");
     fogVertexMode = at("uFogVertexMode");
     fogRange = at("uFogRange");
     rangeFog = at("uRangeFog");
