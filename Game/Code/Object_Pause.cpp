@@ -23,6 +23,8 @@ QVL_FUNCTION(qvl_Object_obj_Pause_Create_0) {
     s.self[v::Ready] = 0;
     s.self[b::alarm][0] = 2;
     s.self[v::MenuShown] = 0;
+    // No options section of the pause menu is open.
+    s.self[v::Section] = "";
     // 3. The last frame drawn, at a fixed 1920 x 1080 whatever the surface's size.
     s.self[v::_screen] =
         sprite_create_from_surface(s, s.self[b::application_surface], 0, 0, 1920, 1080, 0, 0, 0, 0);
@@ -66,9 +68,11 @@ QVL_FUNCTION(qvl_Object_obj_Pause_Draw_64) {
                         c_white, 1);
         draw_sprite_ext(s, spr_StatsBG, 0, 1260 * s.self[v::GUIScale], 420 * s.self[v::GUIScaleY], s.self[v::GUIScale],
                         s.self[v::GUIScaleY], 0, c_white, 1);
-        // 7.
-        if (instance_exists(s, obj::obj_ShowStats))
-            With(s, obj::obj_ShowStats, [](const Scope& w) { w.self[b::visible] = 1; });
+        // 7. The statistics show on the main page and hide while a section is open.
+        if (instance_exists(s, obj::obj_ShowStats)) {
+            const bool mainPage = s.self[v::Section] == Value("");
+            With(s, obj::obj_ShowStats, [mainPage](const Scope& w) { w.self[b::visible] = mainPage ? 1 : 0; });
+        }
         // 8. The title, not translated; colour, font and alignment stay set.
         draw_set_font(s, fnt_Menu);
         draw_set_colour(s, 1183147);

@@ -1,5 +1,5 @@
 // obj_RoomFade: darkens the screen, switches to its target room at full black, survives the
-// switch, brightens the new room and ends itself.
+// switch, brightens the new room and ends itself. obj_FadeOut only brightens a black screen.
 #include "Game/Code/Game_Scripts.h"
 
 namespace game {
@@ -51,6 +51,54 @@ QVL_FUNCTION(qvl_Object_obj_RoomFade_Draw_64) {
     draw_rectangle(s, s.self[v::xx] * s.self[v::GUIScale] - 100, s.self[v::yy] * s.self[v::GUIScale] - 100,
                    1920 * s.self[v::GUIScale], 1080 * s.self[v::GUIScale], false);
     // 7.
+    draw_set_alpha(s, 1);
+    return result;
+}
+
+}  // namespace game
+
+namespace game {
+
+using namespace qvl;
+using namespace qvl::fn;
+
+// obj_FadeOut: clears a black screen without a room change, and ends itself.
+QVL_FUNCTION(qvl_Object_obj_FadeOut_Create_0) {
+    Scope s(qvl_self, qvl_other, "qvl_Object_obj_FadeOut_Create_0");
+    s.self[v::aa] = 1;
+    s.self[v::xx] = 0;
+    s.self[v::yy] = 0;
+    return result;
+}
+
+// As the room fade's: at the top left of view 0.
+QVL_FUNCTION(qvl_Object_obj_FadeOut_Step_0) {
+    Scope s(qvl_self, qvl_other, "qvl_Object_obj_FadeOut_Step_0");
+    s.self[v::gx] = window_get_width(s);
+    s.self[b::x] = s.self[b::view_xview][0] + s.self[v::xx] * s.self[b::view_wview][0] / 1920;
+    s.self[b::y] = s.self[b::view_yview][0] + s.self[v::yy] * s.self[b::view_hview][0] / 1080;
+    return result;
+}
+
+QVL_FUNCTION(qvl_Object_obj_FadeOut_Draw_0) { return result; }
+
+QVL_FUNCTION(qvl_Object_obj_FadeOut_Draw_64) {
+    Scope s(qvl_self, qvl_other, "qvl_Object_obj_FadeOut_Draw_64");
+    // 1.
+    s.self[v::gx] = window_get_width(s);
+    s.self[v::GUIScale] = clamp(s, s.self[v::gx] / 1920, 0.2, 5);
+    // 2.
+    if (s.self[v::aa] > 0) {
+        s.self[v::aa] -= 0.05;
+    } else {
+        instance_destroy(s);
+    }
+    // 3.
+    draw_set_colour(s, c_black);
+    draw_set_alpha(s, s.self[v::aa]);
+    draw_rectangle(s, s.self[v::xx] * s.self[v::GUIScale], s.self[v::yy] * s.self[v::GUIScale],
+                   1920 * s.self[v::GUIScale], 1080 * s.self[v::GUIScale], false);
+    // 4.
     draw_set_alpha(s, 1);
     return result;
 }

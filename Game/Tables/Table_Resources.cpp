@@ -2,6 +2,7 @@
 
 #include "Files/Object/Object_Class.h"
 #include "Game/Tables/Table_Code.h"
+#include "Game/Tables/Table_MenuObjects.h"
 #include "Game/Tables/Table_ObjectIds.h"
 
 namespace game {
@@ -375,34 +376,6 @@ const ObjectRecord kFilled[] = {
     {obj::obj_Pause, "obj_Pause", spr_Controller, -100000, true, false, EVENTS(kPauseEvents)},
     {obj::obj_CutScene, "obj_CutScene", spr_Controller, -999999, true, true, EVENTS(kCutSceneEvents)},
     {obj::obj_CutSceneNext, "obj_CutSceneNext", spr_Controller2, -9999999, true, true, EVENTS(kCutSceneNextEvents)},
-    // The pause menu's objects; what each shows and does comes with the menus.
-    {obj::obj_BtnUnpause, "obj_BtnUnpause", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_BtnRetryPause, "obj_BtnRetryPause", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_BtnQuitMission, "obj_BtnQuitMission", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_BtnControls1, "obj_BtnControls1", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_BtnControls2, "obj_BtnControls2", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_BtnControls3, "obj_BtnControls3", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_BtnControls4, "obj_BtnControls4", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_BtnControls5, "obj_BtnControls5", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_BtnControls6, "obj_BtnControls6", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_BtnControls7, "obj_BtnControls7", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_BtnControls8, "obj_BtnControls8", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_BtnBack2, "obj_BtnBack2", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_BtnControls9, "obj_BtnControls9", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_BtnControls, "obj_BtnControls", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_BtnGame1, "obj_BtnGame1", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_BtnGame2, "obj_BtnGame2", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_BtnGame3, "obj_BtnGame3", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_BtnGame4, "obj_BtnGame4", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_BtnGame, "obj_BtnGame", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_Audio1, "obj_Audio1", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_Slider1, "obj_Slider1", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_Audio2, "obj_Audio2", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_Slider2, "obj_Slider2", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_BtnQuitMenu, "obj_BtnQuitMenu", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_BtnAudio, "obj_BtnAudio", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_BtnExitGame, "obj_BtnExitGame", -1, -100002, true, false, nullptr, 0},
-    {obj::obj_ShowStats, "obj_ShowStats", -1, -100002, true, false, nullptr, 0},
     {obj::obj_Mouse, "obj_Mouse", spr_Mouse, -9999999, true, true, EVENTS(kMouseEvents)},
     {obj::obj_RoomFade, "obj_RoomFade", spr_Controller, -9999999, true, true, EVENTS(kRoomFadeEvents)},
     {obj::obj_Game, "obj_Game", spr_Controller, -100000, true, false, EVENTS(kGameEvents)},
@@ -518,6 +491,8 @@ const ObjectRecord kFilled[] = {
 const ObjectRecord& Object(int32_t index) {
     for (const ObjectRecord& r : kFilled)
         if (r.index == index) return r;
+    for (int32_t i = 0; i < kMenuObjectCount; ++i)
+        if (kMenuObjects[i].index == index) return kMenuObjects[i];
     return kObjects[index];
 }
 
@@ -868,6 +843,19 @@ const SpriteRecord kSprites[] = {
     {1214, "spr_BloodSplat", 146, 52, -1, 25, 3, ArtKind::Effect},
     {1215, "spr_Crow", 392, 190, 196, 95, 14, ArtKind::Walker},
     {1216, "spr_Rat", 46, 46, 23, 23, 4, ArtKind::Walker},
+    // The menus: logo, title plate, button plate (at rest, highlighted), dialog, slider, loading
+    // screen and credits.
+    {980, "spr_SkarrowLogo", 615, 246, 307, 123, 1, ArtKind::Menu},
+    {981, "spr_MenuSection", 714, 102, 357, 0, 1, ArtKind::Menu},
+    {982, "spr_MenuItem", 516, 88, 258, 44, 2, ArtKind::Menu},
+    {983, "spr_DialogBG", 853, 363, 426, 181, 1, ArtKind::Menu},
+    {984, "spr_DialogYes", 263, 97, 131, 48, 1, ArtKind::Menu},
+    {985, "spr_DialogNo", 263, 97, 131, 48, 1, ArtKind::Menu},
+    {986, "spr_SliderBar", 458, 77, 229, 38, 1, ArtKind::Menu},
+    {987, "spr_SliderControl", 32, 67, 16, 33, 1, ArtKind::Menu},
+    {988, "spr_LoadingBG", 1920, 1080, 0, 0, 1, ArtKind::Menu},
+    {989, "spr_Loading", 163, 21, 81, 10, 3, ArtKind::Menu},
+    {990, "spr_Credits", 1920, 2526, 960, 0, 1, ArtKind::Menu},
 };
 const int32_t kSpriteCount = int32_t(sizeof kSprites / sizeof kSprites[0]);
 
@@ -875,6 +863,11 @@ const int32_t kSpriteCount = int32_t(sizeof kSprites / sizeof kSprites[0]);
 const BackgroundRecord kBackgrounds[] = {
     {1, "bg_Curve1", 256, 4},
     {2, "bg_Curve2", 256, 4},
+    // The menu rooms' skyline: haze, two rows of buildings and the frame over them.
+    {40, "bg_MenuOverlay4", 3840, 1080},
+    {41, "bg_MenuOverlay3", 2324, 1080},
+    {42, "bg_MenuOverlay2", 2860, 1080},
+    {43, "bg_MenuOverlay1", 1920, 1080},
 };
 const int32_t kBackgroundCount = int32_t(sizeof kBackgrounds / sizeof kBackgrounds[0]);
 
@@ -883,6 +876,9 @@ const FontRecord kFonts[] = {
     {1, "fnt_Ammo", 48},
     {2, "fnt_Debug", 16},
     {3, "fnt_Hint", 32},
+    // The menus' labels and the statistics.
+    {6, "fnt_Menu", 34, true},
+    {12, "fnt_Stats", 34},
 };
 const int32_t kFontCount = int32_t(sizeof kFonts / sizeof kFonts[0]);
 
@@ -905,6 +901,7 @@ const SoundRecord kSounds[] = {
     {143, "snd_Reload", 1, false},     {199, "snd_Police", 1, false},
     {190, "snd_Splash1", 1, false},    {191, "snd_Splash2", 1, false},     {192, "snd_Lightning", 1, false},
     {193, "snd_Crow1", 1, false},      {194, "snd_Crow2", 1, false},
+    {150, "snd_Theme", 2, true},
 };
 const int32_t kSoundCount = int32_t(sizeof kSounds / sizeof kSounds[0]);
 
@@ -924,17 +921,19 @@ const ShaderRecord kShaders[] = {{0, "sha_BW"}, {1, "sha_Glitch"}, {2, "sha_Shiz
 const int32_t kShaderCount = 3;
 
 // Every room runs at 60 steps a second; the play rooms are physics worlds whose view 0 follows
-// the camera object. Sizes the game does not give are a window's 1920 x 1080.
+// the camera object. Sizes the game does not give are a window's 1920 x 1080. The menu rooms, the
+// loading room and the credits show the whole room through a fixed view 0; the seven menu rooms
+// draw the skyline layers over their crimson.
 const RoomRecord kRooms[] = {
     {0, "rm_Init", 1920, 1080, 60, false, false},
-    {1, "rm_Menu", 1920, 1080, 60, false, false},
-    {2, "rm_Options", 1920, 1080, 60, false, false},
-    {3, "rm_Stats", 1920, 1080, 60, false, false},
-    {4, "rm_OptionsGame", 1920, 1080, 60, false, false},
-    {5, "rm_OptionsVideo", 1920, 1080, 60, false, false},
-    {6, "rm_OptionsAudio", 1920, 1080, 60, false, false},
-    {7, "rm_OptionsControls", 1920, 1080, 60, false, false},
-    {8, "rm_Loading", 1920, 1080, 60, false, false},
+    {1, "rm_Menu", 1920, 1080, 60, false, false, 0x120DAB, true, true},
+    {2, "rm_Options", 1920, 1080, 60, false, false, 0x120DAB, true, true},
+    {3, "rm_Stats", 1920, 1080, 60, false, false, 0x120DAB, true, true},
+    {4, "rm_OptionsGame", 1920, 1080, 60, false, false, 0x120DAB, true, true},
+    {5, "rm_OptionsVideo", 1920, 1080, 60, false, false, 0x120DAB, true, true},
+    {6, "rm_OptionsAudio", 1920, 1080, 60, false, false, 0x120DAB, true, true},
+    {7, "rm_OptionsControls", 1920, 1080, 60, false, false, 0x120DAB, true, true},
+    {8, "rm_Loading", 1920, 1080, 60, false, false, 0x400040, true},
     {9, "rm_Game", 51200, 51200, 60, true, true},
     {10, "rm_Mission3", 5000, 5000, 60, true, true},
     {11, "rm_Mission7", 10000, 10000, 60, true, true},
@@ -947,7 +946,7 @@ const RoomRecord kRooms[] = {
     {18, "rm_Mission35", 10000, 10000, 60, true, true},
     {19, "rm_Mission39", 10000, 10000, 60, true, true},
     {20, "rm_FightClub", 10000, 10000, 60, true, true},
-    {21, "rm_Credits", 1920, 1080, 60, false, false},
+    {21, "rm_Credits", 1920, 1080, 60, false, false, 0x000000, true},
 };
 const int32_t kRoomCount = int32_t(sizeof kRooms / sizeof kRooms[0]);
 

@@ -40,7 +40,7 @@ extern const ObjectRecord kObjects[kObjectCount];
 const ObjectRecord& Object(int32_t index);
 
 // Sprite kinds pick the procedural art's shape and colour family.
-enum class ArtKind { Controller, Interface, Splash, Vehicle, Effect, Placeholder, Walker, Comic };
+enum class ArtKind { Controller, Interface, Splash, Vehicle, Effect, Placeholder, Walker, Comic, Menu };
 struct SpriteRecord {
     int32_t index;
     const char* name;
@@ -111,6 +111,9 @@ struct RoomRecord {
     int32_t width, height, speed;
     bool physics;
     bool followCamera;  // view 0 follows obj_Camera (play rooms)
+    uint32_t colour = 0;      // 0xBBGGRR
+    bool fixedView = false;   // view 0 shows the whole 1920 x 1080 room
+    bool menuLayers = false;  // the menus' four skyline layers
 };
 extern const RoomRecord kRooms[];
 extern const int32_t kRoomCount;

@@ -248,7 +248,6 @@ constexpr qvl::GameVar InstanceID{514};
 constexpr qvl::GameVar r{513};
 constexpr qvl::GameVar r_restart{512};
 constexpr qvl::GameVar City{511};
-constexpr qvl::GameVar MissionCreated{510};
 constexpr qvl::GameVar TimeRev{509};
 constexpr qvl::GameVar TimeI{508};
 constexpr qvl::GameVar color1{507};
@@ -262,9 +261,7 @@ constexpr qvl::GameVar ShutDown{500};
 constexpr qvl::GameVar Double{499};
 constexpr qvl::GameVar Ambient{498};
 constexpr qvl::GameVar ParentFrame{497};
-constexpr qvl::GameVar Parent2{496};
 constexpr qvl::GameVar Fixed{495};
-constexpr qvl::GameVar PoliceAlert{494};
 constexpr qvl::GameVar dp2{493};
 constexpr qvl::GameVar pemit{492};
 constexpr qvl::GameVar lightning{491};
@@ -456,6 +453,32 @@ constexpr qvl::GameVar ParkedModel{655};
 constexpr qvl::GameVar Spawning{603};
 constexpr qvl::GameVar siren{604};
 constexpr qvl::GameVar SayTimer{605};
+// The menus: buttons, toggles, sliders, key bindings, the menu controller, the loading screen and
+// the statistics; Section and MissionCreated belong to the pause controller and the mission controller.
+constexpr qvl::GameVar Text{547};
+constexpr qvl::GameVar IsActive{548};
+constexpr qvl::GameVar Text1{551};
+constexpr qvl::GameVar Text2{552};
+constexpr qvl::GameVar Text3{553};
+constexpr qvl::GameVar State{554};
+constexpr qvl::GameVar Blink{555};
+constexpr qvl::GameVar Min{556};
+constexpr qvl::GameVar Max{557};
+constexpr qvl::GameVar Pos{558};
+constexpr qvl::GameVar _n1{559};
+constexpr qvl::GameVar _n2{560};
+constexpr qvl::GameVar _n3{561};
+constexpr qvl::GameVar logosc{562};
+constexpr qvl::GameVar logosc_r{563};
+constexpr qvl::GameVar update2{564};
+constexpr qvl::GameVar sp{565};
+constexpr qvl::GameVar progress{566};
+constexpr qvl::GameVar stolen{567};
+constexpr qvl::GameVar cops{568};
+constexpr qvl::GameVar chair{569};
+constexpr qvl::GameVar bat{570};
+constexpr qvl::GameVar destroyed{571};
+constexpr qvl::GameVar Section{572};
 }  // namespace v
 
 }  // namespace game

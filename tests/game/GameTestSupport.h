@@ -87,7 +87,8 @@ protected:
             Code_Function_Get((*slot)->id, &bound, nullptr, nullptr, nullptr);
             if (!bound || strcmp(bound, (*slot)->name) != 0) ADD_FAILURE() << (*slot)->name << " is not bound";
         }
-        // Every object of the game and every room of the table, rooms empty.
+        // Every object of the game and every room of the table, rooms empty; images stored raw.
+        GameData_UseRawImages(true);
         GameData_AddBackgrounds(file);
         EXPECT_TRUE(GameData_AddFonts(file)) << "the DejaVu faces (fonts-dejavu-core)";
         GameData_AddObjects(file);

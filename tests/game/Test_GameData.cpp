@@ -84,8 +84,13 @@ TEST_F(GameDataFile, RoomsHaveTheirSizesViewsPhysicsAndInstances) {
     const int32_t cam = game::obj::obj_Camera;
     const RoomCase rooms[] = {
         {rm_Init, 1920, 1080, false, {game::obj::obj_Init, game::obj::obj_Mouse}},
-        {rm_Menu, 1920, 1080, false, {}},
-        {rm_Loading, 1920, 1080, false, {}},
+        {rm_Menu,
+         1920,
+         1080,
+         false,
+         {game::obj::obj_Menu, game::obj::obj_BtnContinue, game::obj::obj_BtnNewGame, game::obj::obj_BtnOptions,
+          game::obj::obj_BtnQuit, game::obj::obj_BtnStats}},
+        {rm_Loading, 1920, 1080, false, {game::obj::obj_Loading}},
         {rm_Game, 51200, 51200, true, {cam, g}},
         {rm_Mission3, 5000, 5000, true, {cam, g}},
         {rm_Mission7, 10000, 10000, true, {cam, g}},
@@ -98,7 +103,7 @@ TEST_F(GameDataFile, RoomsHaveTheirSizesViewsPhysicsAndInstances) {
         {rm_Mission35, 10000, 10000, true, {cam, g}},
         {rm_Mission39, 10000, 10000, true, {cam, g}},
         {rm_FightClub, 10000, 10000, true, {cam, g}},
-        {rm_Credits, 1920, 1080, false, {}},
+        {rm_Credits, 1920, 1080, false, {game::obj::obj_Credits}},
     };
     for (const RoomCase& c : rooms) {
         SCOPED_TRACE(game::kRooms[c.room].name);
@@ -108,7 +113,8 @@ TEST_F(GameDataFile, RoomsHaveTheirSizesViewsPhysicsAndInstances) {
         EXPECT_EQ(room->height, c.height);
         EXPECT_EQ(room->speed, 60);
         EXPECT_EQ(room->physicsEnabled, c.play ? 1 : 0);
-        EXPECT_EQ(room->viewsEnabled, c.play ? 1 : 0);
+        // The menu rooms, the loading room and the credits show the whole room through view 0.
+        EXPECT_EQ(room->viewsEnabled, c.play || game::kRooms[c.room].fixedView ? 1 : 0);
         if (c.play) {
             EXPECT_EQ(room->gravityX, 0);
             EXPECT_EQ(room->gravityY, 0);

@@ -34,6 +34,8 @@ protected:
         Value_Free(&result);
         SetGlobal("RW", 1920);
         SetGlobal("RH", 1080);
+        // The storefront glue, not in these rooms, keeps the completion figure the statistics show.
+        SetGlobal("Progress", 0);
     }
     static void SetGlobal(const char* name, double value) {
         Variable_GlobalSet(GlobalId(name), kArrayNoIndex, Value(value).Raw());

@@ -14,6 +14,7 @@
 #include "Game/Tables/Table_ObjectIds.h"
 #include "tools/game_data/GameAudio.h"
 #include "tools/game_data/GameDataBuild.h"
+#include "tools/game_data/GameMenuArt.h"
 #include "tools/game_data/GameShaders.h"
 #include "tools/writer/DataWriter.h"
 
@@ -42,6 +43,7 @@ std::vector<uint8_t> DrawFrame(const game::SpriteRecord& s, int frame) {
         const size_t name = strlen(s.name);
         return GameData_ComicPanel(s.width, s.height, frame, name > 2 && strcmp(s.name + name - 2, "_2") == 0, false);
     }
+    if (s.kind == ArtKind::Menu) return GameData_MenuSpriteArt(s, frame);
     std::vector<uint8_t> px(size_t(s.width) * size_t(s.height) * 4, 0);
     auto put = [&](int x, int y, Rgba c) {
         uint8_t* p = &px[(size_t(y) * size_t(s.width) + size_t(x)) * 4];
@@ -101,6 +103,7 @@ std::vector<uint8_t> DrawFrame(const game::SpriteRecord& s, int frame) {
                 case ArtKind::Controller:
                     if (edge) put(x, y, {255, 0, 255, 255});
                     break;
+                case ArtKind::Menu:
                 case ArtKind::Placeholder:
                     put(x, y, {128, 128, 128, 255});
                     break;

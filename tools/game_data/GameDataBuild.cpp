@@ -4,15 +4,51 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 
+#include "Game/Tables/Table_MenuObjects.h"
 #include "Game/Tables/Table_ObjectIds.h"
 #include "tools/game_data/GameFonts.h"
+#include "tools/game_data/GameMenuArt.h"
 #include "tools/game_data/GameShaders.h"
+
+namespace {
+
+bool g_rawImages = false;
+
+// The tables' images once drawn and encoded, kept for the process: the game's tests write the
+// file again for every test, and the large pictures of the menus cost seconds to draw and encode.
+int32_t AddCachedPage(Writer::CGameDataWriter& file, const std::string& key, int32_t width, int32_t height,
+                      const std::function<std::vector<uint8_t>()>& draw) {
+    static std::map<std::string, std::vector<uint8_t>> cache[2];
+    std::map<std::string, std::vector<uint8_t>>& kept = cache[g_rawImages ? 1 : 0];
+    auto it = kept.find(key);
+    if (it == kept.end()) {
+        std::vector<uint8_t> rgba = draw();
+        it = kept.emplace(key, g_rawImages ? Writer::Image_MakeRaw(width, height, 0, rgba)
+                                            : Writer::Image_EncodePng(width, height, rgba))
+                 .first;
+    }
+    file.Textures().Add().image = it->second;
+    return file.Textures().Count() - 1;
+}
+
+}  // namespace
+
+// One image as a page of its own, encoded as the tests or the file want it.
+int32_t AddPage(Writer::CGameDataWriter& file, int32_t width, int32_t height, const std::vector<uint8_t>& rgba) {
+    if (!g_rawImages) return file.AddTexturePng(width, height, rgba);
+    file.Textures().Add().image = Writer::Image_MakeRaw(width, height, 0, rgba);
+    return file.Textures().Count() - 1;
+}
+
+void GameData_UseRawImages(bool raw) { g_rawImages = raw; }
 
 void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comicPages) {
     // Each image is a page of its own with one entry over the whole page.
@@ -22,10 +58,17 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comic
     auto addImage = [&](int32_t width, int32_t height, const std::vector<uint8_t>& rgba) {
         auto key = std::make_pair(std::make_pair(width, height), rgba);
         if (auto found = made.find(key); found != made.end()) return found->second;
-        const int32_t page = file.AddTexturePng(width, height, rgba);
+        const int32_t page = AddPage(file, width, height, rgba);
         const int32_t entry = file.AddEntry(int16_t(page), 0, 0, int16_t(width), int16_t(height));
         made.emplace(std::move(key), entry);
         return entry;
+    };
+    // The menus' large pictures are drawn once for the process.
+    const std::string artKey = std::to_string(reinterpret_cast<uintptr_t>(art));
+    auto addCached = [&](const std::string& key, int32_t width, int32_t height,
+                         const std::function<std::vector<uint8_t>()>& draw) {
+        const int32_t page = AddCachedPage(file, artKey + "/" + key, width, height, draw);
+        return file.AddEntry(int16_t(page), 0, 0, int16_t(width), int16_t(height));
     };
     std::map<std::pair<int32_t, int32_t>, int32_t> solid;
     const int32_t placeholder = art ? addImage(1, 1, {128, 128, 128, 255}) : -1;
@@ -66,6 +109,11 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comic
                 sprite.frames.push_back(comicFrame(s, f));
                 continue;
             }
+            if (s.kind == game::ArtKind::Menu) {
+                sprite.frames.push_back(
+                    addCached(std::string(s.name) + "/" + std::to_string(f), s.width, s.height, [&] { return art(s, f); }));
+                continue;
+            }
             std::vector<uint8_t> rgba = art(s, f);
             if (rgba.empty()) {
                 const auto size = std::make_pair(s.width, s.height);
@@ -88,19 +136,23 @@ void GameData_AddBackgrounds(Writer::CGameDataWriter& file) {
     for (int32_t i = 0; i < game::kBackgroundCount; ++i) {
         const game::BackgroundRecord& r = game::kBackgrounds[i];
         for (; next < r.index; ++next) file.Backgrounds().Add("bg_Unnamed" + std::to_string(next));
-        std::vector<uint8_t> rgba(size_t(r.width) * size_t(r.height) * 4);
-        const bool night = std::string(r.name) == "bg_Curve2";
-        for (int32_t y = 0; y < r.height; ++y) {
-            for (int32_t x = 0; x < r.width; ++x) {
-                uint8_t* p = &rgba[(size_t(y) * size_t(r.width) + size_t(x)) * 4];
-                const int32_t level = x * 255 / (r.width - 1);
-                p[0] = uint8_t(night ? level * 6 / 10 : level);
-                p[1] = uint8_t(night ? level * 7 / 10 : level);
-                p[2] = uint8_t(night ? 40 + level * 215 / 255 : level);
-                p[3] = 255;
+        const int32_t page = AddCachedPage(file, std::string("background/") + r.name, r.width, r.height, [&r] {
+            std::vector<uint8_t> rgba = GameData_MenuBackgroundArt(r);
+            if (!rgba.empty()) return rgba;
+            rgba.resize(size_t(r.width) * size_t(r.height) * 4);
+            const bool night = std::string(r.name) == "bg_Curve2";
+            for (int32_t y = 0; y < r.height; ++y) {
+                for (int32_t x = 0; x < r.width; ++x) {
+                    uint8_t* p = &rgba[(size_t(y) * size_t(r.width) + size_t(x)) * 4];
+                    const int32_t level = x * 255 / (r.width - 1);
+                    p[0] = uint8_t(night ? level * 6 / 10 : level);
+                    p[1] = uint8_t(night ? level * 7 / 10 : level);
+                    p[2] = uint8_t(night ? 40 + level * 215 / 255 : level);
+                    p[3] = 255;
+                }
             }
-        }
-        const int32_t page = file.AddTexturePng(r.width, r.height, rgba);
+            return rgba;
+        });
         Writer::Background& background = file.Backgrounds().Add(r.name);
         background.entry = file.AddEntry(int16_t(page), 0, 0, int16_t(r.width), int16_t(r.height));
         ++next;
@@ -203,7 +255,7 @@ Writer::Room& GameData_AddRoom(Writer::CGameDataWriter& file, const game::RoomRe
     room.width = r.width;
     room.height = r.height;
     room.speed = r.speed;
-    room.colour = 0;
+    room.colour = r.colour;
     if (r.physics) {
         // Top-down worlds: no gravity, 40 pixels to the metre.
         room.physics = 1;
@@ -222,6 +274,26 @@ Writer::Room& GameData_AddRoom(Writer::CGameDataWriter& file, const game::RoomRe
         view.borderX = 1920;
         view.borderY = 1080;
         view.object = game::obj::obj_Camera;
+    }
+    if (r.fixedView) {
+        // View 0 shows the whole room on a port of the same size.
+        room.flags |= 1;
+        Writer::RoomView& view = room.views[0];
+        view.visible = 1;
+        view.viewWidth = view.portWidth = 1920;
+        view.viewHeight = view.portHeight = 1080;
+    }
+    if (r.menuLayers) {
+        // Bottom first: the haze, the two skylines and the frame, tiled both ways; the menu
+        // controller sets the speeds it wants at its creation.
+        const int32_t layers[4][2] = {{game::kMenuOverlay4, 1}, {game::kMenuOverlay3, 1}, {game::kMenuOverlay2, 2},
+                                      {game::kMenuOverlay1, 0}};
+        for (int32_t n = 0; n < 4; ++n) {
+            Writer::RoomBackground& layer = room.backgrounds[size_t(n)];
+            layer.visible = 1;
+            layer.background = layers[n][0];
+            layer.speedX = layers[n][1];
+        }
     }
     return room;
 }

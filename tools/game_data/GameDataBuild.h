@@ -9,6 +9,9 @@
 #include "Game/Tables/Table_Resources.h"
 #include "tools/writer/DataWriter.h"
 
+// Images as uncompressed "RAW " blocks instead of PNG files: the game's tests load a file for
+// every test, and decoding the large pictures again each time costs seconds.
+void GameData_UseRawImages(bool raw);
 // Every sprite of the table at its index, a one-pixel placeholder between them; art draws frame
 // n of a sprite as RGBA rows (null: sprites without images, for tests that draw nothing); an
 // empty result stands for a solid white frame, which costs one image for each size however many

@@ -1,0 +1,211 @@
+#include "tools/game_data/GameMenuArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "tools/game_data/GameFonts.h"
+
+namespace {
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+constexpr Rgba kCrimson{172, 13, 18, 255};
+constexpr Rgba kDarkRed{129, 10, 13, 255};
+constexpr Rgba kBlack{0, 0, 0, 255};
+constexpr Rgba kLight{222, 222, 222, 255};
+
+class Canvas {
+public:
+    Canvas(int32_t width, int32_t height) : w(width), h(height), px(size_t(width) * size_t(height) * 4, 0) {}
+    void Put(int32_t x, int32_t y, Rgba c) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return;
+        uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+        p[3] = c.a;
+    }
+    // Lays c over the pixel with its alpha scaled by coverage.
+    void Blend(int32_t x, int32_t y, Rgba c, double coverage) {
+        if (x < 0 || y < 0 || x >= w || y >= h || coverage <= 0) return;
+        uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        const double a = std::min(1.0, coverage) * c.a / 255.0;
+        const double under = p[3] / 255.0;
+        const double out = a + under * (1 - a);
+        auto mix = [&](uint8_t top, uint8_t bottom) {
+            return uint8_t(out > 0 ? (top * a + bottom * under * (1 - a)) / out + 0.5 : 0);
+        };
+        p[0] = mix(c.r, p[0]);
+        p[1] = mix(c.g, p[1]);
+        p[2] = mix(c.b, p[2]);
+        p[3] = uint8_t(out * 255 + 0.5);
+    }
+    void Fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgba c) {
+        for (int32_t y = std::max(0, y0); y < std::min(h, y1); ++y)
+            for (int32_t x = std::max(0, x0); x < std::min(w, x1); ++x) Put(x, y, c);
+    }
+    // A line of text in DejaVu Sans Bold, centred on cx with its top at y, `height` pixels tall.
+    void Text(const std::string& text, int32_t cx, int32_t y, int32_t height, Rgba c) {
+        const BakedFont* font = GameData_BakeFont(kDejaVuSansBold, 48, 32, 126);
+        if (!font || font->lineHeight <= 0) return;
+        const double scale = double(height) / font->lineHeight;
+        double width = 0;
+        for (char ch : text) width += Glyph(font, ch) ? Glyph(font, ch)->advance * scale : 0;
+        double pen = cx - width / 2;
+        for (char ch : text) {
+            const BakedGlyph* g = Glyph(font, ch);
+            if (!g) continue;
+            const int32_t gw = int32_t(g->width * scale), gh = int32_t(g->height * scale);
+            for (int32_t yy = 0; yy < gh; ++yy) {
+                for (int32_t xx = 0; xx < gw; ++xx) {
+                    const int32_t sx = g->x + std::min(g->width - 1, int32_t(xx / scale));
+                    const int32_t sy = g->y + std::min(g->height - 1, int32_t(yy / scale));
+                    const uint8_t cover = font->rgba[(size_t(sy) * size_t(font->width) + size_t(sx)) * 4 + 3];
+                    Blend(int32_t(pen + g->xOffset * scale) + xx, y + yy, c, cover / 255.0);
+                }
+            }
+            pen += g->advance * scale;
+        }
+    }
+    int32_t w, h;
+    std::vector<uint8_t> px;
+
+private:
+    static const BakedGlyph* Glyph(const BakedFont* font, char ch) {
+        for (const BakedGlyph& g : font->glyphs)
+            if (g.character == uint8_t(ch)) return &g;
+        return nullptr;
+    }
+};
+
+// A repeatable pseudo-random number 0..1 for the skyline's shapes.
+double Hash(int32_t n) {
+    uint32_t x = uint32_t(n) * 2654435761u + 0x9E3779B9u;
+    x ^= x >> 15;
+    x *= 2246822519u;
+    x ^= x >> 13;
+    return (x & 0xFFFF) / 65535.0;
+}
+
+// A row of buildings from row `top` down: each block's roof lies between top and top + spread;
+// spires rise from some of them.
+void Skyline(Canvas& c, int32_t top, int32_t spread, Rgba colour, bool spires, int32_t seed) {
+    int32_t x = 0, n = seed;
+    while (x < c.w) {
+        const int32_t width = 60 + int32_t(Hash(n * 3 + 1) * 140);
+        const int32_t roof = top + int32_t(Hash(n * 3 + 2) * spread);
+        // The last block meets the first, so the image tiles without a seam.
+        const int32_t end = std::min(c.w, x + width);
+        const int32_t blockRoof = end == c.w ? top + int32_t(Hash(seed * 3 + 2) * spread) : roof;
+        c.Fill(x, blockRoof, end, c.h, colour);
+        if (spires && Hash(n * 3 + 3) > 0.6) {
+            const int32_t mid = (x + end) / 2, height = 40 + int32_t(Hash(n * 7) * 60);
+            for (int32_t y = blockRoof - height; y < blockRoof; ++y) {
+                const int32_t half = std::max(1, (y - (blockRoof - height)) * 8 / height);
+                c.Fill(mid - half, y, mid + half, y + 1, colour);
+            }
+        }
+        x = end;
+        ++n;
+    }
+}
+
+// The button plate: a ribbon whose two short ends curve inwards.
+void Ribbon(Canvas& c, Rgba fill, Rgba rim, int32_t notch) {
+    for (int32_t y = 0; y < c.h; ++y) {
+        const double t = (y + 0.5) / c.h * 2 - 1;
+        const int32_t in = int32_t(notch * std::sqrt(std::max(0.0, 1 - t * t)));
+        for (int32_t x = in; x < c.w - in; ++x) {
+            const bool edge = y < 3 || y >= c.h - 3 || x < in + 3 || x >= c.w - in - 3;
+            c.Put(x, y, edge ? rim : fill);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<uint8_t> GameData_MenuSpriteArt(const game::SpriteRecord& s, int frame) {
+    Canvas c(s.width, s.height);
+    const std::string name = s.name;
+    if (name == "spr_SkarrowLogo") {
+        c.Fill(20, 190, c.w - 20, 204, kCrimson);
+        c.Text("SKARROW", c.w / 2 + 6, 46, 140, kBlack);
+        c.Text("SKARROW", c.w / 2, 40, 140, {240, 240, 240, 255});
+    } else if (name == "spr_MenuSection") {
+        // 714 pixels wide at the top, one narrower on each side in every row below.
+        for (int32_t y = 0; y < c.h; ++y) c.Fill(y, y, c.w - y, y + 1, kBlack);
+    } else if (name == "spr_MenuItem") {
+        if (frame == 0) Ribbon(c, kCrimson, kDarkRed, 9);
+        else Ribbon(c, kDarkRed, kDarkRed, 9);
+    } else if (name == "spr_DialogBG") {
+        c.Fill(0, 0, c.w, c.h, kDarkRed);
+        c.Fill(6, 6, c.w - 6, c.h - 6, {222, 222, 222, 255});
+    } else if (name == "spr_DialogYes" || name == "spr_DialogNo") {
+        Ribbon(c, kCrimson, kDarkRed, 6);
+        c.Text(name == "spr_DialogYes" ? "YES" : "NO", c.w / 2, 22, 52, {240, 240, 240, 255});
+    } else if (name == "spr_SliderBar") {
+        c.Fill(0, 30, c.w, 47, kDarkRed);
+        c.Fill(3, 33, c.w - 3, 44, {60, 5, 8, 255});
+        for (int32_t k = 0; k <= 10; ++k) c.Fill(std::min(c.w - 2, k * (c.w - 2) / 10), 20, std::min(c.w, k * (c.w - 2) / 10 + 2), 57, kLight);
+    } else if (name == "spr_SliderControl") {
+        c.Fill(0, 0, c.w, c.h, kBlack);
+        c.Fill(3, 3, c.w - 3, c.h - 3, kLight);
+    } else if (name == "spr_LoadingBG") {
+        for (int32_t y = 0; y < c.h; ++y) c.Fill(0, y, c.w, y + 1, {uint8_t(40 + y * 40 / c.h), 0, uint8_t(40 + y * 30 / c.h), 255});
+        Skyline(c, 640, 260, {20, 0, 24, 255}, true, 11);
+        c.Text("LOADING", c.w / 2, 520, 80, {230, 230, 230, 255});
+    } else if (name == "spr_Loading") {
+        // Three segments; frame n lights segment n.
+        for (int32_t k = 0; k < 3; ++k) {
+            const int32_t x0 = 2 + k * 54;
+            c.Fill(x0, 2, x0 + 50, c.h - 2, k == frame ? Rgba{240, 240, 240, 255} : Rgba{90, 60, 90, 255});
+        }
+    } else if (name == "spr_Credits") {
+        const char* lines[] = {"SKARROW", "", "THANK YOU FOR PLAYING", "", "DESIGN", "PROGRAMMING", "ART",
+                               "MUSIC AND SOUND", "", "THE SKARROW TEAM", "", "", "THE END"};
+        int32_t y = 180;
+        for (const char* line : lines) {
+            c.Text(line, 960, y, line == lines[0] ? 120 : 70, {230, 230, 230, 255});
+            y += line == lines[0] ? 220 : 170;
+        }
+    } else {
+        c.Fill(0, 0, c.w, c.h, {128, 128, 128, 255});
+    }
+    return c.px;
+}
+
+std::vector<uint8_t> GameData_MenuBackgroundArt(const game::BackgroundRecord& r) {
+    const std::string name = r.name;
+    Canvas c(r.width, r.height);
+    if (name == "bg_MenuOverlay4") {
+        // Dark red haze rising from the bottom, clear above; it swells and thins along x.
+        for (int32_t x = 0; x < c.w; ++x) {
+            const double swell = 0.5 + 0.5 * std::sin(x * 6.283185307 / c.w * 3);
+            for (int32_t y = 400; y < c.h; ++y) {
+                const double a = std::clamp((y - 400) / 680.0 * (0.6 + 0.4 * swell), 0.0, 1.0);
+                c.Put(x, y, {90, 4, 10, uint8_t(170 * a)});
+            }
+        }
+    } else if (name == "bg_MenuOverlay3") {
+        Skyline(c, 586, 220, {153, 8, 11, 255}, false, 3);
+    } else if (name == "bg_MenuOverlay2") {
+        Skyline(c, 544, 240, kDarkRed, true, 7);
+    } else if (name == "bg_MenuOverlay1") {
+        // A slanted dark band across the lower part with black below it, and two thin red lines
+        // rising to the upper right.
+        for (int32_t x = 0; x < c.w; ++x) {
+            const int32_t band = 930 - x * 60 / c.w;
+            c.Fill(x, band, x + 1, band + 40, {90, 6, 10, 255});
+            c.Fill(x, band + 40, x + 1, c.h, kBlack);
+            for (int32_t line : {0, 26}) {
+                const int32_t y = 820 - line - x * 520 / c.w;
+                c.Fill(x, y, x + 1, y + 2, {200, 20, 26, 200});
+            }
+        }
+    } else {
+        return {};
+    }
+    return c.px;
+}
