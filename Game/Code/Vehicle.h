@@ -39,9 +39,6 @@ constexpr double snd_CarSkid2 = 62;
 constexpr double snd_CarCrash1 = 63;
 constexpr double snd_CarCrash2 = 64;
 constexpr double snd_CarCrash3 = 65;
-constexpr double snd_Explosion1 = 69;
-constexpr double snd_Explosion2 = 70;
-constexpr double snd_Explosion3 = 71;
 constexpr double snd_Police = 199;
 
 constexpr double noone = -4;
