@@ -22,6 +22,8 @@ protected:
     void StartCity(double x = 5000, double y = 5000, bool withPlayer = false) {
         // The controller every play room has: the particle types the cars burst.
         Place(obj::obj_Game, 0, 0, rm::rm_Game);
+        // The camera stands still where the test puts it: these tests drive the cars, not the view.
+        Passive(obj::obj_Camera);
         Place(obj::obj_Camera, int32_t(x), int32_t(y), rm::rm_Game);
         if (withPlayer) Place(obj::obj_Player, int32_t(x), int32_t(y), rm::rm_Game);
         beforeStart = [hook = beforeStart] {

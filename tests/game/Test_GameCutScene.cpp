@@ -20,7 +20,7 @@ using qvl::Value;
 namespace obj = game::obj;
 namespace rm = game::rm;
 
-constexpr int32_t kMover = obj::obj_Car1;  // an object without events of its own
+constexpr int32_t kMover = 400;  // an object the game leaves unnamed: no events of its own
 constexpr int32_t kSpace = 32;
 constexpr int32_t kEscape = 27;
 constexpr int32_t kSprScene4_1 = 1806;

@@ -449,12 +449,16 @@ TEST_F(GameMenus, StatisticsShowCompletionAndPostersWithoutTheStorefront) {
 
 // --- The pause menu ----------------------------------------------------------------------------
 
+// An object the game leaves unnamed: an instance with no events of its own, which only the pause
+// can stop.
+constexpr int32_t kStill = 400;
+
 class GameMenusPause : public GameMenus {
 protected:
     // A mission room with its mission controller, paused; the menu is up three steps later.
     void Pause(std::function<void()> hook = nullptr) {
         Place(obj::obj_Mission, 100, 100, rm::rm_Mission3);
-        Place(obj::obj_Car1, 300, 300, rm::rm_Mission3);
+        Place(kStill, 300, 300, rm::rm_Mission3);
         StartIn(rm::rm_Mission3, hook, false);
         Frames(1);
         fntest::Call("instance_create", 0, 0, obj::obj_Pause);
@@ -495,14 +499,14 @@ TEST_F(GameMenusPause, ContinueBringsTheWorldBackAsItWas) {
     Pause();
     CInstance* car = nullptr;
     for (CInstance* i = Room_GetCurrent()->active.first; i; i = i->next)
-        if (i->object_index == obj::obj_Car1) car = i;
+        if (i->object_index == kStill) car = i;
     EXPECT_EQ(car, nullptr) << "frozen while paused";
     Click(364, 222);
     EXPECT_EQ(First(obj::obj_Pause), nullptr);
     EXPECT_EQ(First(obj::obj_BtnUnpause), nullptr);
     EXPECT_EQ(First(obj::obj_ShowStats), nullptr);
-    ASSERT_NE(First(obj::obj_Car1), nullptr);
-    EXPECT_EQ(Var(First(obj::obj_Car1), "x").Real(), 300);
+    ASSERT_NE(First(kStill), nullptr);
+    EXPECT_EQ(Var(First(kStill), "x").Real(), 300);
     EXPECT_FALSE(ReadSave("game.ini").empty());
 }
 

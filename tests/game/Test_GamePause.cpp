@@ -13,7 +13,7 @@ namespace {
 using gametest::GameTest;
 using qvl::Value;
 
-constexpr int32_t kMover = 444;  // a free object index: no events of its own
+constexpr int32_t kMover = 400;  // an object the game leaves unnamed: no events of its own
 constexpr int32_t kEscape = 27;
 
 // The state of an instance that a pause must not touch.

@@ -162,8 +162,8 @@ std::vector<uint8_t> BuildGame(std::vector<std::unique_ptr<Writer::CGameDataWrit
         audio.Add().bytes = GameData_SynthesiseSound(s);
     };
     int32_t next = 0;
-    for (int32_t i = 0; i < game::kSoundCount; ++i) {
-        const game::SoundRecord& s = game::kSounds[i];
+    for (const game::SoundRecord* record : GameData_InIndexOrder(game::kSounds, game::kSoundCount)) {
+        const game::SoundRecord& s = *record;
         for (; next < s.index; ++next) addSound("snd_Unnamed" + std::to_string(next), {next, "", 1, false});
         addSound(s.name, s);
         ++next;

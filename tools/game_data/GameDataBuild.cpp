@@ -31,6 +31,7 @@ int32_t AddCachedPage(Writer::CGameDataWriter& file, const std::string& key, int
     auto it = kept.find(key);
     if (it == kept.end()) {
         std::vector<uint8_t> rgba = draw();
+        if (rgba.empty()) rgba.assign(size_t(width) * size_t(height) * 4, 255);
         it = kept.emplace(key, g_rawImages ? Writer::Image_MakeRaw(width, height, 0, rgba)
                                             : Writer::Image_EncodePng(width, height, rgba))
                  .first;
@@ -55,7 +56,9 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comic
     // Frames alike in size and pixels share one page, so that the many large car frames cost one
     // image each while their art is the same.
     std::map<std::pair<std::pair<int32_t, int32_t>, std::vector<uint8_t>>, int32_t> made;
-    auto addImage = [&](int32_t width, int32_t height, const std::vector<uint8_t>& rgba) {
+    // An empty image stands for a solid white one of the sprite's size.
+    auto addImage = [&](int32_t width, int32_t height, std::vector<uint8_t> rgba) {
+        if (rgba.empty()) rgba.assign(size_t(width) * size_t(height) * 4, 255);
         auto key = std::make_pair(std::make_pair(width, height), rgba);
         if (auto found = made.find(key); found != made.end()) return found->second;
         const int32_t page = AddPage(file, width, height, rgba);
@@ -70,7 +73,6 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comic
         const int32_t page = AddCachedPage(file, artKey + "/" + key, width, height, draw);
         return file.AddEntry(int16_t(page), 0, 0, int16_t(width), int16_t(height));
     };
-    std::map<std::pair<int32_t, int32_t>, int32_t> solid;
     const int32_t placeholder = art ? addImage(1, 1, {128, 128, 128, 255}) : -1;
     // Every comic page shares the images of its panels: the first and second image of a page
     // differ, the pages do not, which keeps the file and the texture memory small.
@@ -83,8 +85,8 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comic
         return entry;
     };
     int32_t next = 0;
-    for (int32_t i = 0; i < game::kSpriteCount; ++i) {
-        const game::SpriteRecord& s = game::kSprites[i];
+    for (const game::SpriteRecord* record : GameData_InIndexOrder(game::kSprites, game::kSpriteCount)) {
+        const game::SpriteRecord& s = *record;
         for (; next < s.index; ++next) {
             Writer::Sprite& p = file.Sprites().Add("spr_Unnamed" + std::to_string(next));
             p.frames = {placeholder};
@@ -114,18 +116,7 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comic
                     addCached(std::string(s.name) + "/" + std::to_string(f), s.width, s.height, [&] { return art(s, f); }));
                 continue;
             }
-            std::vector<uint8_t> rgba = art(s, f);
-            if (rgba.empty()) {
-                const auto size = std::make_pair(s.width, s.height);
-                auto found = solid.find(size);
-                if (found == solid.end())
-                    found = solid.emplace(size, addImage(s.width, s.height,
-                                                         std::vector<uint8_t>(size_t(s.width) * size_t(s.height) * 4, 255)))
-                                .first;
-                sprite.frames.push_back(found->second);
-            } else {
-                sprite.frames.push_back(addImage(s.width, s.height, rgba));
-            }
+            sprite.frames.push_back(addImage(s.width, s.height, art(s, f)));
         }
         ++next;
     }

@@ -2,6 +2,7 @@
 // the file and by the game's tests, which build small rooms from the same objects.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,16 @@
 // Images as uncompressed "RAW " blocks instead of PNG files: the game's tests load a file for
 // every test, and decoding the large pictures again each time costs seconds.
 void GameData_UseRawImages(bool raw);
+// A table's records in the order of their indices: the tables are kept in blocks by kind, the
+// file holds each resource at its index.
+template <class Record>
+std::vector<const Record*> GameData_InIndexOrder(const Record* records, int32_t count) {
+    std::vector<const Record*> order;
+    for (int32_t i = 0; i < count; ++i) order.push_back(&records[i]);
+    std::stable_sort(order.begin(), order.end(), [](const Record* a, const Record* b) { return a->index < b->index; });
+    return order;
+}
+
 // Every sprite of the table at its index, a one-pixel placeholder between them; art draws frame
 // n of a sprite as RGBA rows (null: sprites without images, for tests that draw nothing); an
 // empty result stands for a solid white frame, which costs one image for each size however many
