@@ -284,7 +284,8 @@ void* AllocLocked(uint32_t size, bool clear) {
     if (!raw) Memory_OutOfMemory(size);
     const uint32_t header[4] = {size, kGuard1, kGuard2, 0};
     memcpy(raw, header, sizeof header);
-    g_bytesInUse += int32_t(size);
+    // A 32-bit count that wraps past 4 GiB, as the total it reports.
+    g_bytesInUse = int32_t(uint32_t(g_bytesInUse) + size);
     ++g_headerBlocks;
     void* block = raw + kHeaderSize;
     if (clear) memset(block, 0, size);
@@ -347,7 +348,7 @@ void MemoryManager_Free(void* block) {
         return;
     }
     if (HasGuards(block)) {
-        g_bytesInUse -= int32_t(HeaderSize(block));
+        g_bytesInUse = int32_t(uint32_t(g_bytesInUse) - HeaderSize(block));
         --g_headerBlocks;
         auto* header = static_cast<uint8_t*>(block) - kHeaderSize;
         memset(header, 0, kHeaderSize);  // a second free is then foreign, not a double count
