@@ -25,8 +25,14 @@ protected:
         Writer::Object& player = file.Objects()[obj::obj_Player];
         player.events.assign(13, {});
         player.usesPhysics = 0;
-        // The camera too only marks a place here.
+        // The camera too only marks a place here, and so do the cars.
         Passive(obj::obj_Camera);
+        for (int32_t car : {obj::obj_Car2, obj::obj_Car3, obj::obj_Limo}) {
+            Writer::Object& o = file.Objects()[size_t(car)];
+            o.events.assign(13, {});
+            o.parent = -1;
+            o.usesPhysics = 0;
+        }
         Place(kController, 0, 0, rm::rm_Game);
         for (int32_t o : objects) Place(o, 0, 0, rm::rm_Game);
         file.Header().roomOrder = std::vector<int32_t>{rm::rm_Game};

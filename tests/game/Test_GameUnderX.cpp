@@ -128,14 +128,15 @@ void ShowsTheSplashImagesInTheWindow() {
         XwdImage image;
         if (!Screenshot(shot, &image) || image.width != 1280 || image.height != 1024) continue;
         const uint32_t centre = image.Rgb(kCx + kProbe.dx, kCy + kProbe.dy);
-        const int splash = SplashAt(centre);
+        // Once the third image has gone the menu shows, whose colours say nothing of the splash.
+        const int splash = afterThird > 0 ? 0 : SplashAt(centre);
         if (splash && (order.empty() || order.back() != splash)) order.push_back(splash);
         const int level = int(centre >> 16 & 0xFF) + int(centre >> 8 & 0xFF) + int(centre & 0xFF);
         if (splash && level > peak[splash]) {
             peak[splash] = level;
             brightest[splash] = image;
         }
-        if (!order.empty() && order.back() == 3 && !splash) ++afterThird;
+        if (!order.empty() && order.back() == 3 && splash != 3) ++afterThird;
     }
     // The window the images were shown in: the settings' 800 x 600, in the middle of the screen.
     const XGeometry window = WindowGeometry("-name Skarrow");
