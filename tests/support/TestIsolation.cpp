@@ -73,6 +73,8 @@
 #include "Files/Particle/Particle_Main.h"
 #include "Files/Physics/Physics_Main.h"
 #include "Files/Code/Code_Pending.h"
+#include "Files/Code/Code_Load.h"
+#include "Files/Code/Code_Record.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_FunctionGroups.h"
 #include "Files/Runner/Runner_Globals.h"
@@ -115,6 +117,10 @@ void UseBuiltinTable() {
 void ResetGlobalState() {
     // Tests that add groups to a table another test left would see rows in another order.
     Code_Function_Clear();
+    // A record deleted without being listed (index -1) still lowers the list count; a data file
+    // read by an earlier test leaves the bytecode and layout flags.
+    Code_ResetRecords();
+    Code_LoadReset();
     Console_Reset();
     Game_SetNewFormat(false);
     Error_Reset();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Record.h"
 #include "tests/support/TestIsolation.h"
 
 namespace {
@@ -39,6 +40,26 @@ TEST(WholeBuiltinTable, IsRegisteredOnceAndAgainAfterATestClearedIt) {
     EXPECT_TRUE(Code_Function_Find("surface_create", &id));
     EXPECT_EQ(id, surfaceCreate) << "the same indices";
     EXPECT_FALSE(Code_Function_Find("own_row", &id));
+}
+
+}  // namespace
+
+namespace {
+
+// A record made with index -1 is never listed but still lowers the list count when deleted, and
+// a data file with bytecode leaves its flags: the next test starts from an empty list and the
+// defaults all the same.
+TEST(ResetGlobalState, CodeRecordsStartEmptyWithTheirDefaultFlags) {
+    delete new CCode(-1, 0);
+    Code_SetBytecodePresent(true);
+    Code_SetNewVariableLayout(true);
+    ASSERT_EQ(Code_ListCount(), -1);
+    test::ResetGlobalState();
+    EXPECT_EQ(Code_ListCount(), 0);
+    EXPECT_EQ(Code_ListHead(), nullptr);
+    EXPECT_FALSE(Code_BytecodePresent());
+    EXPECT_FALSE(Code_NewVariableLayout());
+    EXPECT_TRUE(Code_IsCompiled());
 }
 
 }  // namespace
