@@ -67,6 +67,8 @@
 #include "Files/Run/Run_Loop.h"
 #include "Files/Run/Run_SavedGame.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/Graphics_Textures.h"
+#include "Files/Run/Run_Graphics.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Run/Run_Score.h"
 #include "Files/Object/Object_Pass.h"
@@ -175,6 +177,11 @@ void ResetGlobalState() {
     // Pooled script objects keep the blocks of their variable lists until they are reused.
     TZObjectBase_FreePool();
     Surface_Reset();
+    // Textures an earlier test left (its game's pages hold tens of megabytes of pixel copies)
+    // go, with the caches that point at them.
+    Particle_Free();
+    RunnerGraphics_ReleaseSplash();
+    Texture_ResetObjects();
     Host_Reset();
     Window_Reset();
     WindowCoords_Reset();

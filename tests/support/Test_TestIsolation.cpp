@@ -6,6 +6,8 @@
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Record.h"
+#include "Files/Graphics/Graphics_Textures.h"
+#include "Platform/MemoryManager.h"
 #include "tests/support/TestIsolation.h"
 
 namespace {
@@ -60,6 +62,25 @@ TEST(ResetGlobalState, CodeRecordsStartEmptyWithTheirDefaultFlags) {
     EXPECT_FALSE(Code_BytecodePresent());
     EXPECT_FALSE(Code_NewVariableLayout());
     EXPECT_TRUE(Code_IsCompiled());
+}
+
+}  // namespace
+
+namespace {
+
+// Textures an earlier test made (a game's pages with their pixel copies, a render target still
+// pushed) are deleted before the next test; a one-process run otherwise grows by each drawn
+// game's pages.
+TEST(ResetGlobalState, TexturesGoWithTheirPixelCopies) {
+    test::ResetGlobalState();
+    const int32_t before = MemoryManager_GetStats().bytesInUse;
+    Texture_SetCreateOnDemand(true);  // made without a device
+    for (int i = 0; i < 3; ++i) ASSERT_NE(Texture_CreateGPU(256, 128, 0, kTextureFormatA8R8G8B8), nullptr);
+    EXPECT_GE(MemoryManager_GetStats().bytesInUse, before + 3 * 256 * 128 * 4);
+    test::ResetGlobalState();
+    EXPECT_EQ(Texture_First(), nullptr);
+    EXPECT_EQ(MemoryManager_GetStats().bytesInUse, before);
+    EXPECT_FALSE(Texture_GetCreateOnDemand());
 }
 
 }  // namespace
