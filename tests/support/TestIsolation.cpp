@@ -172,6 +172,10 @@ void ResetGlobalState() {
     // Texture pages of an earlier test's game would answer for pages this test never made; their
     // device objects went with that test's device.
     Texture_ClearTable();
+    // The texture-page entries are kept by the address and length of their file: the next test's
+    // file may be given the same address, and would take this file's entries, already pointed at
+    // this file's pages.
+    TexturePages_ForgetData();
     Path_Free();
     Graphics_SetResetCountdown(0);
     // Pooled script objects keep the blocks of their variable lists until they are reused.

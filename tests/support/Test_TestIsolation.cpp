@@ -6,6 +6,7 @@
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Record.h"
+#include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_Textures.h"
 #include "Platform/MemoryManager.h"
 #include "tests/support/TestIsolation.h"
@@ -81,6 +82,22 @@ TEST(ResetGlobalState, TexturesGoWithTheirPixelCopies) {
     EXPECT_EQ(Texture_First(), nullptr);
     EXPECT_EQ(MemoryManager_GetStats().bytesInUse, before);
     EXPECT_FALSE(Texture_GetCreateOnDemand());
+}
+
+}  // namespace
+
+namespace {
+
+// Texture-page entries are kept by their file's address and length; the next test's file, given
+// the same place, reads its own entries.
+TEST(ResetGlobalState, TexturePageEntriesOfAFileAtTheSameAddressAreReadAgain) {
+    uint8_t file[64] = {};
+    file[8] = 1;  // the entry's x
+    ASSERT_NE(TPageEntry_AtOffset(file, sizeof file, 8), nullptr);
+    EXPECT_EQ(TPageEntry_AtOffset(file, sizeof file, 8)->x, 1);
+    test::ResetGlobalState();
+    file[8] = 2;  // another test's file in the same buffer
+    EXPECT_EQ(TPageEntry_AtOffset(file, sizeof file, 8)->x, 2);
 }
 
 }  // namespace
