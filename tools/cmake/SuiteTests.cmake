@@ -1,38 +1,125 @@
-# Read by ctest (a test include file): one ctest test for each suite of the test binary, run in a
-# process of its own with a filter on the suite, so that a process start is paid once per suite
-# rather than once per test. gtest's own output, shown with --output-on-failure, names every
-# failing test. The list is made again only when the binary is newer than the cached one.
+# Read by ctest (a test include file): the suites of the test binary grouped into shards, one
+# ctest test each, run in one process with a filter listing the shard's suites, so that a process
+# start is paid once per shard rather than once per suite or per test. Every test passes in one
+# process and in any order, so grouping changes no result. gtest's own output, shown with
+# --output-on-failure, names every failing test. (One suite alone: the binary with
+# --gtest_filter='<suite>.*'.)
 #
-# Set before inclusion: SUITES_CMAKE, SUITES_BINARY, SUITES_CACHE, SUITES_ENVIRONMENT, SUITES_TIMEOUT.
+# A shard holds suites of one area of tests/ (the folder of the suite's first test), in the order
+# of the listing: at most SUITES_PER_SHARD of them, or SUITES_PER_GAME_SHARD for the game's tests
+# (seconds each), so that ctest -j can balance the slow shards. A suite whose name matches
+# SUITES_ALONE has a shard of its own, named after it. Shards are named "<area>", or
+# "<area>.<n>" when the area has more than one.
+#
+# Set before inclusion: SUITES_CMAKE, SUITES_BINARY, SUITES_CACHE, SUITES_ENVIRONMENT,
+# SUITES_TIMEOUT, SUITES_PER_SHARD, SUITES_PER_GAME_SHARD, SUITES_ALONE (a regular expression).
+# The shards are made again only when the binary or this file is newer than the cached list, or
+# the settings changed.
 if(NOT EXISTS "${SUITES_BINARY}")
   add_test(skarrow_tests_NOT_BUILT skarrow_tests_NOT_BUILT)
   return()
 endif()
 
-if(NOT EXISTS "${SUITES_CACHE}" OR "${SUITES_BINARY}" IS_NEWER_THAN "${SUITES_CACHE}")
+set(settings "settings ${SUITES_PER_SHARD} ${SUITES_PER_GAME_SHARD} ${SUITES_ALONE}")
+set(cachedSettings "")
+if(EXISTS "${SUITES_CACHE}")
+  file(READ "${SUITES_CACHE}" cached)
+  list(GET cached 0 cachedSettings)
+endif()
+if(NOT cachedSettings STREQUAL settings OR "${SUITES_BINARY}" IS_NEWER_THAN "${SUITES_CACHE}"
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${SUITES_CACHE}")
+  set(listing_file "${SUITES_CACHE}.json")
   execute_process(
     COMMAND "${SUITES_CMAKE}" -E env ${SUITES_ENVIRONMENT} "${SUITES_BINARY}" --gtest_list_tests
-    OUTPUT_VARIABLE listing RESULT_VARIABLE listed TIMEOUT 60)
-  if(NOT listed EQUAL 0)
+            "--gtest_output=json:${listing_file}"
+    OUTPUT_QUIET RESULT_VARIABLE listed TIMEOUT 60)
+  if(NOT listed EQUAL 0 OR NOT EXISTS "${listing_file}")
     message(WARNING "listing the suites of ${SUITES_BINARY} failed: ${listed}")
     add_test(skarrow_tests_LIST_FAILED skarrow_tests_LIST_FAILED)
     return()
   endif()
-  # Suite lines start in the first column and end in "." (a parameterised suite may carry a
-  # "  # TypeParam = ..." remark after the dot).
-  string(REPLACE "\n" ";" lines "${listing}")
-  set(suites "")
+  # gtest writes one field a line: a suite's "name" at six spaces, its tests' "file" at ten.
+  # (Parsing the whole document with string(JSON) once per suite takes seconds.)
+  file(STRINGS "${listing_file}" lines REGEX "^      \"name\": |^          \"file\": ")
+  # A suite whose tests lie in two files is listed once, by its first.
+  set(suite "")
+  set(seen "")
+  set(entries "")
+  set(areas "")
   foreach(line IN LISTS lines)
-    if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
-      list(APPEND suites "${CMAKE_MATCH_1}")
+    if(line MATCHES "^      \"name\": \"(.*)\",?$")
+      string(REPLACE "\\/" "/" suite "${CMAKE_MATCH_1}")
+    elseif(NOT suite STREQUAL "" AND line MATCHES "^          \"file\": \"(.*)\",?$")
+      string(REPLACE "\\/" "/" path "${CMAKE_MATCH_1}")
+      set(area "other")
+      if(path MATCHES "(^|/)tests/([^/]+)/")
+        set(area "${CMAKE_MATCH_2}")
+      endif()
+      list(FIND seen "${suite}" at)
+      if(at EQUAL -1)
+        list(APPEND seen "${suite}")
+        list(APPEND entries "${area}:${suite}")
+        list(APPEND areas "${area}")
+      endif()
+      set(suite "")
     endif()
   endforeach()
-  list(REMOVE_DUPLICATES suites)
-  file(WRITE "${SUITES_CACHE}" "${suites}")
+  list(REMOVE_DUPLICATES areas)
+
+  # Shards: "<name>|<suite>,<suite>,..." in the order of the listing.
+  set(shards "")
+  foreach(area IN LISTS areas)
+    set(limit ${SUITES_PER_SHARD})
+    if(area STREQUAL "game")
+      set(limit ${SUITES_PER_GAME_SHARD})
+    endif()
+    set(groups "")
+    set(group "")
+    set(count 0)
+    foreach(entry IN LISTS entries)
+      if(NOT entry MATCHES "^${area}:(.*)$")
+        continue()
+      endif()
+      set(name "${CMAKE_MATCH_1}")
+      if(SUITES_ALONE AND name MATCHES "${SUITES_ALONE}")
+        list(APPEND shards "${name}|${name}")
+        continue()
+      endif()
+      if(count EQUAL limit)
+        list(APPEND groups "${group}")
+        set(group "")
+        set(count 0)
+      endif()
+      if(NOT group STREQUAL "")
+        string(APPEND group ",${name}")
+      else()
+        set(group "${name}")
+      endif()
+      math(EXPR count "${count} + 1")
+    endforeach()
+    if(NOT group STREQUAL "")
+      list(APPEND groups "${group}")
+    endif()
+    list(LENGTH groups groupCount)
+    set(n 0)
+    foreach(group IN LISTS groups)
+      math(EXPR n "${n} + 1")
+      if(groupCount EQUAL 1)
+        list(APPEND shards "${area}|${group}")
+      else()
+        list(APPEND shards "${area}.${n}|${group}")
+      endif()
+    endforeach()
+  endforeach()
+  file(WRITE "${SUITES_CACHE}" "${settings};${shards}")
 endif()
 
-file(READ "${SUITES_CACHE}" suites)
-foreach(suite IN LISTS suites)
-  add_test("${suite}" "${SUITES_BINARY}" "--gtest_filter=${suite}.*")
-  set_tests_properties("${suite}" PROPERTIES ENVIRONMENT "${SUITES_ENVIRONMENT}" TIMEOUT ${SUITES_TIMEOUT})
+file(READ "${SUITES_CACHE}" shards)
+list(REMOVE_AT shards 0)
+foreach(shard IN LISTS shards)
+  string(REGEX REPLACE "\\|.*$" "" name "${shard}")
+  string(REGEX REPLACE "^[^|]*\\|" "" members "${shard}")
+  string(REPLACE "," ".*:" filter "${members}")
+  add_test("${name}" "${SUITES_BINARY}" "--gtest_filter=${filter}.*")
+  set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${SUITES_ENVIRONMENT}" TIMEOUT ${SUITES_TIMEOUT})
 endforeach()
