@@ -3,12 +3,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <type_traits>
 
 #include "Files/VM/VM_Exec.h"
-
-// Every handler: the instruction word, its operand (just past the word) and the run.
-using VMHandler = void (*)(VMState* state, uint32_t word, const uint8_t* operand);
 
 // The handler of slot (bits 24-28).
 VMHandler VM_Handler(uint32_t slot);
@@ -114,6 +112,22 @@ void VM_DoRet(VMState* state, uint32_t word, const uint8_t* operand);
 void VM_DoExit(VMState* state, uint32_t word, const uint8_t* operand);
 void VM_DoPushEnv(VMState* state, uint32_t word, const uint8_t* operand);
 void VM_DoPopEnv(VMState* state, uint32_t word, const uint8_t* operand);
+// The dispatch-list handlers of the commonest shapes: a store into a local, an integer made a
+// value, a call of a built-in and a call of a script.
+void VM_PopLocalFast(VMState* state, uint32_t word, const uint8_t* operand);
+void VM_ConvIntToVarFast(VMState* state, uint32_t word, const uint8_t* operand);
+void VM_CallBuiltinFast(VMState* state, uint32_t word, const uint8_t* operand);
+void VM_CallScriptFast(VMState* state, uint32_t word, const uint8_t* operand);
+// Checks the code and makes its dispatch list, once; false (with the reason) for code that
+// cannot run.
+bool VM_PrepareCode(VMBuffer* code, std::string* problem);
+// Makes the prepared code the one the run executes, with the pc and the dispatch cursor at `pc`.
+void VM_EnterCode(VMState* state, VMBuffer* code, int32_t pc);
+// Puts the pc at an offset of the current code, and the dispatch cursor with it.
+inline void VM_SetPc(VMState* state, int32_t pc) {
+    state->pc = pc;
+    state->cursor = state->offsetMap[pc / 4];
+}
 // Returns from the current call: the caller's state back, the callee's arguments released.
 void VM_PopFrame(VMState* state);
 // An exception whose handler is this run: the stack is cut back to the handler's position, the
