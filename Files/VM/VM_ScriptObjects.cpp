@@ -115,8 +115,10 @@ void ClearHandler() { g_handler = nullptr; }
 bool VM_TakeException(VMState* state) {
     if (state != g_handler) return false;
     if (!state->code->InstructionStartsAt(state->resumeAt)) {
-        // The try block named a place that is no instruction of its code.
+        // The try block named a place that is no instruction of its code: the exception ends
+        // with the run.
         JS_SetExceptionUnwinding(false);
+        JS_FinishCatch();
         VM_Error(state, "the exception handler at offset %d lies outside the code's instructions", state->resumeAt);
         return true;
     }
