@@ -8,8 +8,6 @@
 
 namespace {
 BytecodeRunner g_runner = nullptr;
-
-constexpr int32_t kOperandSize[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
 }  // namespace
 
 VMBuffer::~VMBuffer() {
@@ -61,26 +59,6 @@ VMBuffer* VMBuffer_Make(const uint8_t* bytes, int32_t length, int32_t locals, in
     buffer->code = new uint8_t[size_t(buffer->length) + 1]();
     if (buffer->length > 0 && bytes) memcpy(buffer->code, bytes, size_t(buffer->length));
     return buffer;
-}
-
-int32_t VM_OperandSize(uint32_t type) { return kOperandSize[type & 0xF]; }
-
-int32_t VM_StackSlotSize(uint32_t type) {
-    switch (type) {
-        case 0:
-        case 3:
-            return 8;
-        case 5:
-            return 16;
-        case 1:
-        case 2:
-        case 4:
-            return 4;
-        case 6:
-            return int32_t(sizeof(void*));
-        default:
-            return 0;
-    }
 }
 
 bool VM_OpcodeKnown(uint32_t op) {

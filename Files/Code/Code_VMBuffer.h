@@ -55,9 +55,15 @@ struct VMBuffer {
 VMBuffer* VMBuffer_Make(const uint8_t* bytes, int32_t length, int32_t locals, int32_t arguments);
 
 // Operand bytes that follow an instruction word, by the type in bits 16-19.
-int32_t VM_OperandSize(uint32_t type);
-// Bytes of a stack item of the type (a string item holds a full pointer).
-int32_t VM_StackSlotSize(uint32_t type);
+inline int32_t VM_OperandSize(uint32_t type) {
+    constexpr int8_t kSizes[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
+    return kSizes[type & 0xF];
+}
+// Bytes of a stack item of the type (a string item holds a full pointer); 0 above 6.
+inline int32_t VM_StackSlotSize(uint32_t type) {
+    constexpr int8_t kSizes[7] = {8, 4, 4, 8, 4, 16, int8_t(sizeof(void*))};
+    return type < 7 ? kSizes[type] : 0;
+}
 inline int32_t VM_InstructionLength(uint32_t word) {
     return 4 + ((word & 0x40000000u) ? VM_OperandSize((word >> 16) & 0xF) : 0);
 }

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int32_t kStackBlock = 0x4000;
-constexpr int32_t kStackMargin = 1024;
 // Runs nest natively (a built-in called from bytecode runs a script, which calls the built-in
 // again); past this many the native stack could run out, so the run that would go deeper is
 // refused with the stack-overflow box instead.
@@ -53,9 +52,10 @@ void DoDup(VMState* state, uint32_t word, const uint8_t*) {
             return;
         // The items trade places, their tags with them.
         for (uint8_t* top : {state->Top(), state->TopTag()}) {
-            std::vector<uint8_t> copy(top, top + moved + below);
-            memcpy(top, copy.data() + moved, size_t(below));
-            memcpy(top + below, copy.data(), size_t(moved));
+            uint8_t copy[2 * 15 * 16];  // at most 15 values each side
+            memcpy(copy, top, size_t(moved + below));
+            memcpy(top, copy + moved, size_t(below));
+            memcpy(top + below, copy, size_t(moved));
         }
         return;
     }
@@ -70,11 +70,10 @@ void DoDup(VMState* state, uint32_t word, const uint8_t*) {
             VM_StackTypeError(state, tag);
             return;
         }
-    std::vector<uint8_t> copy(state->Top(), state->Top() + bytes);
     VM_Reserve(state, bytes);
     state->depth += bytes;
     uint8_t* top = state->Top();
-    memcpy(top, copy.data(), size_t(bytes));
+    memcpy(top, top + bytes, size_t(bytes));  // the originals lie just above the copies
     for (int32_t at = 0; at < bytes; at += size) {
         if (type == 5) {
             ScriptValue original, duplicate;
@@ -247,8 +246,7 @@ void VM_RunPredecoded(VMState* state, ScriptValue* result) {
 
 VMHandler VM_Handler(uint32_t slot) { return kHandlers[slot & 0x1F]; }
 
-bool VM_CanPop(VMState* state, int32_t bytes, const char* where) {
-    if (state->depth - bytes >= state->base) return true;
+bool VM_Underflow(VMState* state, int32_t bytes, const char* where) {
     VM_Error(state, "%s :: Execution Error - stack underflow (%d bytes asked, %d held)", where, bytes,
              state->depth - state->base);
     return false;
@@ -256,8 +254,8 @@ bool VM_CanPop(VMState* state, int32_t bytes, const char* where) {
 
 // The stack grows by whole blocks; items keep their distance from the block's end, which is how
 // every position into the stack is held, so nothing needs moving.
-void VM_Reserve(VMState* state, int32_t bytes) {
-    while (state->stackSize - state->depth - bytes < kStackMargin) {
+void VM_GrowStack(VMState* state, int32_t bytes) {
+    while (state->stackSize - state->depth - bytes < kVMStackMargin) {
         const int32_t size = state->stackSize + kStackBlock;
         uint8_t* block = static_cast<uint8_t*>(MemoryManager_Alloc(uint32_t(size), "VM_Exec", 551, true));
         memcpy(block + kStackBlock, state->block, size_t(state->stackSize));

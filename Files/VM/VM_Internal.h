@@ -11,10 +11,20 @@
 // The handler of slot (bits 24-28).
 VMHandler VM_Handler(uint32_t slot);
 
+// Reports a pop of more than the current call's part of the stack holds; false.
+bool VM_Underflow(VMState* state, int32_t bytes, const char* where);
 // True when `bytes` may be popped from the current call's part of the stack; else a runtime
 // error is reported and false returned.
-bool VM_CanPop(VMState* state, int32_t bytes, const char* where);
-void VM_Reserve(VMState* state, int32_t bytes);
+inline bool VM_CanPop(VMState* state, int32_t bytes, const char* where) {
+    return state->depth - bytes >= state->base || VM_Underflow(state, bytes, where);
+}
+// The stack grows whenever fewer than this many bytes would be left free.
+constexpr int32_t kVMStackMargin = 1024;
+void VM_GrowStack(VMState* state, int32_t bytes);
+// Room for `bytes` more on the stack.
+inline void VM_Reserve(VMState* state, int32_t bytes) {
+    if (state->stackSize - state->depth - bytes < kVMStackMargin) VM_GrowStack(state, bytes);
+}
 
 // Stack byte tags: plain bytes (numbers, which any read may take), the first byte of a string
 // item or of a value item, and the rest of such an item.
