@@ -2,6 +2,7 @@
 
 #include "Files/Base/Timer.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Record.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/VM/VM_Exec.h"
 #include "Platform/Host.h"
@@ -120,6 +121,18 @@ TEST_P(VMCalls, MalformedCodeIsRefusedAtLoad) {
         EXPECT_EQ(Script_Get(0)->GetCode()->bytecode, nullptr) << program;
         GameData_ClearFailure();
     }
+}
+
+// A record whose code was never checked (made other than by loading) is checked when it is
+// first called, and refused.
+TEST_P(VMCalls, ACallOfUnsoundCodeIsReported) {
+    LoadGame({{"scr_main", Writer::Assemble("call.i 100001 0\nret.v")}, {"scr_cut", Writer::Assemble("pushi 1")}});
+    CCode* cut = Script_Get(1)->GetCode();
+    delete cut->bytecode;
+    const uint8_t bytes[] = {0x00, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x00};  // push.d without its last word
+    cut->bytecode = VMBuffer_Make(bytes, int32_t(sizeof bytes), 0, 0);
+    RunMain();
+    EXPECT_EQ(VM_LastError(), "scr_cut: the instruction at offset 0 runs past the end of the code");
 }
 
 }  // namespace

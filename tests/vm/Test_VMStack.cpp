@@ -133,6 +133,20 @@ TEST_P(VMStack, MalformedCodeIsRefusedOrReported) {
     }
 }
 
+TEST_P(VMStack, InstructionsOfTypesTheyDoNotTakeAreReported) {
+    const struct {
+        const char* program;
+        const char* error;
+    } cases[] = {
+        {"push.d 1\nconv.d.v\nword 0x99000000", "DoCall :: Execution Engine type error"},  // call.d
+        {"pushi 1\nword 0x07870000", "DoConv :: Execution Error"},                           // conv to type 8
+    };
+    for (const auto& c : cases) {
+        VM_Reset();
+        EXPECT_EQ(world.RunError(c.program), c.error) << c.program;
+    }
+}
+
 // The stack holds bytes; the instruction's types say how to read them. Code that reads a string
 // or value where a number was pushed, or copies a string as plain bytes and then frees both
 // copies, stops with an error instead of using a number as a pointer.
