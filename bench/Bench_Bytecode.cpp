@@ -12,8 +12,8 @@
 #include "Files/Code/Code_Variable.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Variable/Variable_Access.h"
-#include "Files/VM/VM_Debug.h"
 #include "Files/VM/VM_Exec.h"
+#include "tests/vm/VM_OpenLink.h"
 #include "tools/writer/DataWriter.h"
 #include "tools/writer/DataWriter_Bytecode.h"
 
@@ -42,18 +42,6 @@ std::string AdditionLoop(const char* limit, const char* body) {
     )";
 }
 
-// An open debugger link that never stops a run: while it is set, runs take the decoding loop.
-class OpenLink : public IVMDebugger {
-public:
-    bool LinkOpen() override { return true; }
-    void Update() override {}
-    void PauseLoop(VMState*) override {}
-    bool EvaluateCondition(const uint8_t*, int32_t, double*) override { return false; }
-    VMStepState& Step() override { return step; }
-    int32_t LineOf(const VMBuffer*, int32_t) override { return -1; }
-    bool NewFormat() override { return true; }
-    VMStepState step;
-};
 
 // Sets the link for the benchmark's loop argument, and takes it away at the end.
 class LoopChoice {
@@ -62,7 +50,7 @@ public:
     ~LoopChoice() { VM_SetDebugger(nullptr); }
 
 private:
-    OpenLink link_;
+    test::OpenDebuggerLink link_;
 };
 
 void Report(benchmark::State& state, uint64_t before) {

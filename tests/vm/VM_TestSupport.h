@@ -12,12 +12,12 @@
 #include "Files/Code/Code_Load.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Script/Script_Main.h"
-#include "Files/VM/VM_Debug.h"
 #include "Files/VM/VM_Exec.h"
 #include "tests/object/Game_TestSupport.h"
 #include "tests/object/Instance_TestSupport.h"
 #include "tools/writer/DataWriter.h"
 #include "tools/writer/DataWriter_Bytecode.h"
+#include "tests/vm/VM_OpenLink.h"
 
 namespace test {
 
@@ -27,25 +27,6 @@ enum class VMLoop { kPredecoded, kDecoding };
 inline std::string VMLoopName(const ::testing::TestParamInfo<VMLoop>& info) {
     return info.param == VMLoop::kDecoding ? "Decoding" : "Predecoded";
 }
-
-// Stands in for an open debugger link that never stops a run; counts the instructions whose
-// step state it was asked for (each one the decoding loop checks).
-class OpenDebuggerLink : public IVMDebugger {
-public:
-    bool LinkOpen() override { return true; }
-    void Update() override {}
-    void PauseLoop(VMState*) override {}
-    bool EvaluateCondition(const uint8_t*, int32_t, double*) override { return false; }
-    VMStepState& Step() override {
-        ++checked;
-        return step;
-    }
-    int32_t LineOf(const VMBuffer*, int32_t) override { return -1; }
-    bool NewFormat() override { return true; }
-
-    int64_t checked = 0;
-    VMStepState step;
-};
 
 // Runs take the loop for as long as the scope lasts.
 class VMLoopScope {
