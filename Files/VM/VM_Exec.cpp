@@ -193,7 +193,7 @@ bool ImplicitReturn(VMState* state) {
 void VM_Run(VMState* state, ScriptValue* result, bool freeOwnLocals) {
     IVMDebugger* debugger = VM_Debugger();
     do {
-        while (state->pc < state->codeLength) {
+        while (!state->stopped && state->pc < state->codeLength) {
             const int32_t at = state->pc;
             state->instructionOffset = at;
             uint32_t word = 0;
@@ -220,7 +220,7 @@ void VM_Run(VMState* state, ScriptValue* result, bool freeOwnLocals) {
 void VM_RunPredecoded(VMState* state, ScriptValue* result) {
     VM_SetPc(state, state->pc);
     do {
-        while (state->pc < state->codeLength) {
+        while (!state->stopped && state->pc < state->codeLength) {
             const int32_t at = state->pc;
             state->instructionOffset = at;
             const uint8_t* code = state->code->code;
