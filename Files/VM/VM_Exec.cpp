@@ -304,8 +304,7 @@ VMState* VM_CurrentState() { return g_vm.current; }
 uint64_t VM_InstructionCount() { return g_vm.instructions; }
 uint32_t VM_BranchCount() { return g_vm.branches; }
 
-bool VM_PrepareCode(VMBuffer* code, std::string* problem) {
-    if (code->dispatch) return true;
+bool VM_BuildCode(VMBuffer* code, std::string* problem) {
     // The list is made from the code as it is without the debugger's break words, which come
     // and go while the list stays.
     const bool patched = VM_BreakpointsInstalled();
@@ -316,13 +315,6 @@ bool VM_PrepareCode(VMBuffer* code, std::string* problem) {
     return problem->empty();
 }
 
-void VM_EnterCode(VMState* state, VMBuffer* code, int32_t pc) {
-    state->code = code;
-    state->codeLength = code->length;
-    state->dispatch = code->dispatch;
-    state->offsetMap = code->offsetMap;
-    VM_SetPc(state, pc);
-}
 
 namespace {
 

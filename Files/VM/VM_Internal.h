@@ -128,15 +128,24 @@ void VM_PopLocalFast(VMState* state, uint32_t word, const uint8_t* operand);
 void VM_ConvIntToVarFast(VMState* state, uint32_t word, const uint8_t* operand);
 void VM_CallBuiltinFast(VMState* state, uint32_t word, const uint8_t* operand);
 void VM_CallScriptFast(VMState* state, uint32_t word, const uint8_t* operand);
-// Checks the code and makes its dispatch list, once; false (with the reason) for code that
-// cannot run.
-bool VM_PrepareCode(VMBuffer* code, std::string* problem);
-// Makes the prepared code the one the run executes, with the pc and the dispatch cursor at `pc`.
-void VM_EnterCode(VMState* state, VMBuffer* code, int32_t pc);
+// Checks the code and makes its dispatch list; false (with the reason) for code that cannot run.
+bool VM_BuildCode(VMBuffer* code, std::string* problem);
+// The same, once per code: nothing when the list exists.
+inline bool VM_PrepareCode(VMBuffer* code, std::string* problem) {
+    return code->dispatch || VM_BuildCode(code, problem);
+}
 // Puts the pc at an offset of the current code, and the dispatch cursor with it.
 inline void VM_SetPc(VMState* state, int32_t pc) {
     state->pc = pc;
     state->cursor = state->offsetMap[pc / 4];
+}
+// Makes the prepared code the one the run executes, with the pc and the dispatch cursor at `pc`.
+inline void VM_EnterCode(VMState* state, VMBuffer* code, int32_t pc) {
+    state->code = code;
+    state->codeLength = code->length;
+    state->dispatch = code->dispatch;
+    state->offsetMap = code->offsetMap;
+    VM_SetPc(state, pc);
 }
 // Returns from the current call: the caller's state back, the callee's arguments released.
 void VM_PopFrame(VMState* state);
