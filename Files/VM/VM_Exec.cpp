@@ -341,6 +341,8 @@ void ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstanc
     state.stackSize = kStackBlock;
     state.block = static_cast<uint8_t*>(MemoryManager_Alloc(kStackBlock, "VM_Exec", 0, true));
     state.tags = static_cast<uint8_t*>(MemoryManager_Alloc(kStackBlock, "VM_Exec", 1, true));
+    state.code = buffer;  // the code a report of its check names
+    state.codeLength = buffer->length;
     state.name = name ? name : "";
     if (setup.locals) {
         state.locals = setup.locals;
