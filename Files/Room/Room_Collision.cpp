@@ -36,6 +36,8 @@ struct LinkList {
         link.Reset();
     }
     void LinkAtHead(CInstance* instance, InstanceLink& link) {
+        // Already first (a setter marking again in the same step): nothing would change.
+        if (head.next == &link) return;
         Unlink(link);
         offset = reinterpret_cast<char*>(&link) - reinterpret_cast<char*>(instance);
         link.next = head.next;
