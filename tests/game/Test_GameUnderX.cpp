@@ -25,17 +25,11 @@ using namespace xvfbtest;
 
 namespace {
 
-// Runs this test under xvfb-run on a screen of the given size and expects it to pass there.
-void PassUnderXvfb(const std::string& test, const char* screen) {
-    if (!OnPath("xvfb-run") || !OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+// Runs the test under xvfb-run on a screen of the given size; it photographs with xwd.
+void PassUnderXvfbWithXwd(const std::string& test, const char* screen) {
     if (!OnPath("xwd") || !OnPath("xwininfo")) GTEST_SKIP() << "xwd or xwininfo is not installed";
-    std::string output;
-    const int status = RunSelfUnderXvfb(test, &output, screen);
-    EXPECT_EQ(status, 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    PassUnderXvfb(test, screen);
 }
-
-bool InXvfbChild() { return getenv("SKARROW_XVFB_CHILD") != nullptr; }
 
 // Which splash image a pixel shows: each image has a field colour of its own (red, green, blue
 // for the first, second and third image shown), lit towards white in places, whatever its alpha:
@@ -170,7 +164,7 @@ void ShowsTheSplashImagesInTheWindow() {
 
 TEST(GameUnderX, ShowsTheThreeSplashImagesInOrder) {
     if (InXvfbChild()) return ShowsTheSplashImagesInTheWindow();
-    PassUnderXvfb("GameUnderX.ShowsTheThreeSplashImagesInOrder", "1280x1024x24");
+    PassUnderXvfbWithXwd("GameUnderX.ShowsTheThreeSplashImagesInOrder", "1280x1024x24");
 }
 
 namespace {
@@ -187,7 +181,7 @@ struct ScalingMode {
 class GameWindowUnderX : public gametest::GameTest {};
 
 TEST_F(GameWindowUnderX, ScalingModesGiveTheWindowAndGuiSizes) {
-    if (!InXvfbChild()) return PassUnderXvfb("GameWindowUnderX.*", "1600x900x24");
+    if (!InXvfbChild()) return PassUnderXvfbWithXwd("GameWindowUnderX.*", "1600x900x24");
     // The first choice comes from settings.ini as a player leaves it; the others are set as
     // game_init would have read them.
     Directory_CreateForFile((folders.save + "settings.ini").c_str());
