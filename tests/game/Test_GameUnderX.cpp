@@ -43,27 +43,6 @@ int SplashAt(uint32_t rgb) {
     return 0;
 }
 
-// The window as the X server has it: position on the screen and size.
-struct XGeometry {
-    int x = -1, y = -1, width = -1, height = -1;
-};
-
-XGeometry WindowGeometry(const std::string& which) {
-    XGeometry g;
-    const std::string command = "xwininfo " + which + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return g;
-    char line[256];
-    while (fgets(line, sizeof line, pipe)) {
-        sscanf(line, " Absolute upper-left X: %d", &g.x);
-        sscanf(line, " Absolute upper-left Y: %d", &g.y);
-        sscanf(line, " Width: %d", &g.width);
-        sscanf(line, " Height: %d", &g.height);
-    }
-    pclose(pipe);
-    return g;
-}
-
 // Starts the real skarrow in the folder with its save folder under XDG_DATA_HOME = home.
 pid_t StartSkarrow(const std::string& folder, const std::string& home) {
     fflush(stdout);
@@ -133,7 +112,7 @@ void ShowsTheSplashImagesInTheWindow() {
         if (!order.empty() && order.back() == 3 && splash != 3) ++afterThird;
     }
     // The window the images were shown in: the settings' 800 x 600, in the middle of the screen.
-    const XGeometry window = WindowGeometry("-name Skarrow");
+    const XWindowInfo window = WindowInfo("-name Skarrow");
     int status = 0;
     const bool running = waitpid(pid, &status, WNOHANG) == 0;
     kill(pid, SIGKILL);
@@ -226,11 +205,11 @@ TEST_F(GameWindowUnderX, ScalingModesGiveTheWindowAndGuiSizes) {
         }
         first = false;
         // The runner applies a new size some frames on; the server may take a moment more.
-        XGeometry g;
+        XWindowInfo g;
         for (int attempt = 0; attempt < 40; ++attempt) {
             Frames(1);
             Host_PumpEvents();
-            g = WindowGeometry("-id " + std::to_string(id));
+            g = WindowInfo("-id " + std::to_string(id));
             if (g.width == m.width && g.height == m.height && g.x == (1600 - m.width) / 2) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }

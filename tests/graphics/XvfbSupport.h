@@ -125,3 +125,31 @@ inline void PassThisTestUnderXvfb(const char* screen) {
 }
 
 }  // namespace xvfbtest
+
+namespace xvfbtest {
+
+// A window as the X server has it (through xwininfo, given "-name NAME" or "-id ID"): its id,
+// its position on the screen and its size; -1 where not found.
+struct XWindowInfo {
+    unsigned long id = 0;
+    int x = -1, y = -1, width = -1, height = -1;
+};
+
+inline XWindowInfo WindowInfo(const std::string& which) {
+    XWindowInfo w;
+    const std::string command = "xwininfo " + which + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return w;
+    char line[256];
+    while (fgets(line, sizeof line, pipe)) {
+        sscanf(line, "xwininfo: Window id: %lx", &w.id);
+        sscanf(line, " Absolute upper-left X: %d", &w.x);
+        sscanf(line, " Absolute upper-left Y: %d", &w.y);
+        sscanf(line, " Width: %d", &w.width);
+        sscanf(line, " Height: %d", &w.height);
+    }
+    pclose(pipe);
+    return w;
+}
+
+}  // namespace xvfbtest
