@@ -127,6 +127,24 @@ TEST_F(GameMenus, TheRoomImageGoesThroughTheGlitchOnlyWithPostProcessing) {
     EXPECT_EQ(Pixel(950, 10) & 0xFFFFFF, 0xAB0D12u);
 }
 
+// The video toggle applies at once: the next frames show the room image without the glitch's
+// grain, where with it a few of the same pixels were off the room's crimson.
+TEST_F(GameMenus, PostFxSwitchedOffShowsThePlainRoomImageAtOnce) {
+    StartIn(rm::rm_OptionsVideo, [] { SetGlobal("PostFX", 1); });
+    Frames(6);
+    const int32_t spots[][2] = {{950, 10}, {900, 60}, {20, 100}, {940, 150}, {30, 20}};
+    auto plain = [&] {
+        int32_t n = 0;
+        for (const auto& p : spots) n += (Pixel(p[0], p[1]) & 0xFFFFFF) == 0xAB0D12u;
+        return n;
+    };
+    EXPECT_LT(plain(), 5) << "the grain lies over the room";
+    Click(960, 340);
+    EXPECT_EQ(Global("PostFX").Real(), 0);
+    Frames(1);
+    EXPECT_EQ(plain(), 5);
+}
+
 // --- Buttons and the main menu -----------------------------------------------------------------
 
 TEST_F(GameMenus, AButtonArmsAfterFiveFramesAndHighlightsUnderTheMouse) {
@@ -401,6 +419,50 @@ TEST_F(GameMenus, RebindingTakesTheKeyFromTheActionThatHadIt) {
     Click(960, 748);
     EXPECT_NE(ReadSave("game.ini").find("keyd=\"87"), std::string::npos) << ReadSave("game.ini");
     EXPECT_NE(ReadSave("game.ini").find("keyw=\"7"), std::string::npos);
+}
+
+// What the option screens store on the way out is what the next start reads, and the hints the
+// play rooms build from then on name the key just bound.
+TEST_F(GameMenus, TheNextStartReadsWhatTheScreensStoredAndHintsNameTheNewKey) {
+    Place(obj::obj_Game, 960, 540, rm::rm_Mission7);
+    StartIn(rm::rm_OptionsGame);
+    Frames(6);
+    Click(960, 340);  // camera effects off
+    Click(960, 748);
+    Frames(1);
+    ASSERT_EQ(Room(), rm::rm_Options);
+    Frames(6);
+    Click(960, 442);
+    Frames(7);
+    ASSERT_EQ(Room(), rm::rm_OptionsAudio);
+    MoveTo(987 + 251, 442);  // music at a half
+    Press(987 + 251, 442);
+    Frames(2);
+    Release(987 + 251, 442);
+    Frames(1);
+    Click(960, 748);
+    Frames(7);
+    Click(960, 544);
+    Frames(7);
+    ASSERT_EQ(Room(), rm::rm_OptionsControls);
+    Click(640, 272);
+    TapKey('I');
+    Click(960, 748);
+    Frames(1);
+    ASSERT_EQ(Room(), rm::rm_Options);
+
+    // A new start: every global at its start value, then the files.
+    GameInit();
+    EXPECT_EQ(Global("CameraRotate").Real(), 0);
+    EXPECT_DOUBLE_EQ(Global("Music").Real(), 0.5);
+    EXPECT_EQ(Global("KeyW").Real(), 73);
+    EXPECT_EQ(Global("KeyA").Real(), 65);
+    fntest::Call("room_goto", rm::rm_Mission7);
+    Frames(2);
+    CInstance* game = First(obj::obj_Game);
+    ASSERT_NE(game, nullptr);
+    const Value hint = Var(game, "Hint", 0);
+    EXPECT_EQ(hint.IsString() ? std::string(hint.Text()) : "<not a text>", "Move around with I,A,S,D keys and mouse.");
 }
 
 TEST_F(GameMenus, DefaultRestoresTheEightKeysAndAWaitGoesOn) {
