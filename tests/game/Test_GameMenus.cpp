@@ -11,6 +11,7 @@
 #include "Game/Code/Game_Scripts.h"
 #include "Game/Tables/Table_MenuObjects.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/sound/AudioTestSupport.h"
 #include "tests/support/TestProcess.h"
 
 namespace {
@@ -372,6 +373,78 @@ TEST_P(GameMenusSlider, HoldingOverTheBarSetsTheVolumeInTenths) {
 INSTANTIATE_TEST_SUITE_P(Distances, GameMenusSlider,
                          ::testing::Values(SliderCase{22, 0}, SliderCase{23, 0.1}, SliderCase{251, 0.5},
                                            SliderCase{252, 0.6}, SliderCase{436, 1}));
+
+// The menus heard on the loopback device, with the default game's sounds and its music group
+// loaded as the start-up loads them.
+class GameMenusHeard : public GameMenus {
+protected:
+    void SetUp() override {
+        Audio_Reset();
+        ASSERT_TRUE(AudioDevice_OpenLoopback(audiotest::kRate));
+        Audio_Init(true);
+    }
+    void TearDown() override {
+        GameMenus::TearDown();
+        Audio_Reset();
+        AudioDevice_Close();
+    }
+    // Call from the start hook: the test's own file is loaded by then, and the room's first
+    // instance starts the theme.
+    void LoadSounds() {
+        const std::string text = testsupport::ReadFile(SKARROW_DEFAULT_GAME);
+        ASSERT_FALSE(text.empty());
+        sounds.assign(text.begin(), text.end());
+        GameData_Set(sounds.data(), uint32_t(sounds.size()));
+        for (uint32_t at = 8; at + 8 <= sounds.size();) {
+            const uint32_t size = Read_U32LE(&sounds[at + 4]);
+            const GameChunk chunk{Read_U32LE(&sounds[at]), &sounds[at + 8], size, at + 8};
+            if (memcmp(&sounds[at], "SOND", 4) == 0) ASSERT_TRUE(Audio_Load(chunk));
+            if (memcmp(&sounds[at], "AGRP", 4) == 0) ASSERT_TRUE(AudioGroup_Load(chunk));
+            if (memcmp(&sounds[at], "AUDO", 4) == 0) ASSERT_TRUE(Audio_WAVs(chunk));
+            at += 8 + size;
+        }
+        Audio_PrepareSounds();
+        GameData_Set(game.bytes.data(), uint32_t(game.bytes.size()));
+        const std::string program = std::string(SKARROW_BINARY).substr(0, std::string(SKARROW_BINARY).rfind('/'));
+        testsupport::WriteFile(folders.game + "/audiogroup2.dat", testsupport::ReadFile(program + "/audiogroup2.dat"));
+        ASSERT_TRUE(AudioGroupLoad(2));
+        for (int i = 0; i < 5000 && !AudioGroupIsLoaded(2); ++i) {
+            Audio_Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(AudioGroupIsLoaded(2));
+    }
+    // The level of the mix over a quarter second, once a tenth of a second has let a new gain
+    // settle.
+    static double Level() {
+        const audiotest::Stereo out = audiotest::Render(audiotest::kRate / 10 + audiotest::kRate / 4);
+        return audiotest::Rms(out.left, audiotest::kRate / 10, out.Frames());
+    }
+    std::vector<uint8_t> sounds;
+};
+
+// The music slider sets the music group's gain as it moves: the theme, playing since the room
+// began, is heard at half its level with the knob at the middle of the bar, and not at all at its
+// left end.
+TEST_F(GameMenusHeard, TheMusicSliderSetsTheThemesLevel) {
+    StartIn(rm::rm_OptionsAudio, [this] { LoadSounds(); });
+    Frames(6);
+    const double full = Level();
+    EXPECT_GT(full, 0.02) << "the theme plays";
+    const struct {
+        int32_t distance;
+        double ratio;
+    } table[] = {{251, 0.5}, {0, 0}, {436, 1}};
+    for (const auto& c : table) {
+        const int32_t x = 987 + c.distance;
+        MoveTo(x, 442);
+        Press(x, 442);
+        Frames(2);
+        Release(x, 442);
+        Frames(1);
+        EXPECT_NEAR(Level() / full, c.ratio, 0.05) << c.distance;
+    }
+}
 
 TEST_F(GameMenus, TheKnobStartsWhereTheStoredVolumePutsItAndLabelsDoNothing) {
     StartIn(rm::rm_OptionsAudio, [] {
