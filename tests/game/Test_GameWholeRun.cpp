@@ -256,7 +256,8 @@ protected:
         }
     }
 
-    void Start() {
+    // Starts the game, playing back the recorded input file when one is named.
+    void Start(const std::string& playback = "") {
         fflush(stdout);
         pid = fork();
         if (pid == 0) {
@@ -264,7 +265,11 @@ protected:
             setenv("XDG_DATA_HOME", home.c_str(), 1);
             setenv("SDL_VIDEODRIVER", "x11", 1);
             const std::string log = dir.File("output.log");
-            execl(SKARROW_BINARY, SKARROW_BINARY, "-output", log.c_str(), static_cast<char*>(nullptr));
+            if (playback.empty())
+                execl(SKARROW_BINARY, SKARROW_BINARY, "-output", log.c_str(), static_cast<char*>(nullptr));
+            else
+                execl(SKARROW_BINARY, SKARROW_BINARY, "-output", log.c_str(), "-playback", playback.c_str(),
+                      static_cast<char*>(nullptr));
             _exit(127);
         }
         ASSERT_GT(pid, 0);
@@ -355,7 +360,7 @@ protected:
 };
 
 TEST_F(GameWholeRunUnderX, FromTheSplashThroughEveryMenuScreenIntoTheCity) {
-    if (!xvfbtest::InXvfbChild()) return xvfbtest::PassUnderXvfb("GameWholeRunUnderX.*", "1280x1024x24");
+    if (!xvfbtest::InXvfbChild()) return xvfbtest::PassThisTestUnderXvfb("1280x1024x24");
     // An 800 x 600 window with the system cursor (the game draws none over the screens read
     // here), and saved progress past the intro.
     testsupport::WriteFile(save + "settings.ini", "[settings]\nresolution=1\nwindowed=1\ncursor=1\n");
@@ -469,6 +474,43 @@ TEST_F(GameWholeRunUnderX, FromTheSplashThroughEveryMenuScreenIntoTheCity) {
 
     const std::string output = testsupport::ReadFile(dir.File("output.log"));
     EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
+}
+
+// A recording of `frames` frames in which the key goes down in frame `down` (counted from 1)
+// and up two frames later, and nothing else happens: one 3,034-byte record a frame, the key's
+// held, released and pressed flags at 2060, 2316 and 2572 plus its code.
+std::string Recording(int frames, int key, int down) {
+    std::string bytes;
+    for (int frame = 1; frame <= frames; ++frame) {
+        std::string record(3034, '\0');
+        if (frame == down || frame == down + 1) record[size_t(2060 + key)] = 1;
+        if (frame == down) record[size_t(2572 + key)] = 1;
+        if (frame == down + 2) record[size_t(2316 + key)] = 1;
+        bytes += record;
+    }
+    return bytes;
+}
+
+// Played back, the recorded Space skips the splash; the player's own pointer and keys reach
+// nothing while the recording plays, so a click on OPTIONS leaves the main menu where it is.
+TEST_F(GameWholeRunUnderX, PlaybackSkipsTheSplashAndShutsOutThePlayersInput) {
+    if (!xvfbtest::InXvfbChild()) return xvfbtest::PassThisTestUnderXvfb("1280x1024x24");
+    testsupport::WriteFile(save + "settings.ini", "[settings]\nresolution=1\nwindowed=1\ncursor=1\n");
+    testsupport::WriteFile(save + "skarrow_data.dat", "[save]\nsave=1\nintro=0\n");
+    // Skipping is allowed from the 21st step on; the splash alone lasts 600.
+    testsupport::WriteFile(dir.File("input.rec"), Recording(300, ' ', 40));
+    Start(dir.File("input.rec"));
+    const auto start = Clock::now();
+    ASSERT_TRUE(WaitFor(kMainMenu, 30)) << "the main menu";
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    LetButtonsArm();
+    Click(960, 696);
+    Tap(XK_Escape);
+    Sleep(1500);
+    EXPECT_TRUE(Is(kMainMenu, Look())) << "still the main menu";
+    // The splash's own end, 600 steps in at 60 steps a second, comes 10 s after the start at
+    // the earliest; the skip's, 61 steps in.
+    EXPECT_LT(seconds, 8);
 }
 
 }  // namespace
