@@ -376,6 +376,9 @@ TEST_F(GameWholeRunUnderX, FromTheSplashThroughEveryMenuScreenIntoTheCity) {
     }
     ASSERT_TRUE(WaitFor(kMainMenu)) << "the main menu";
     LetButtonsArm();
+    Tap(XK_Escape);
+    Sleep(500);
+    EXPECT_TRUE(Is(kMainMenu, Look())) << "Escape leaves the main menu where it is";
 
     // The pointer over OPTIONS lights its plate and no other.
     PointAt(960, 696);
