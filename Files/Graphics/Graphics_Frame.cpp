@@ -14,6 +14,7 @@
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Layers.h"
 #include "Files/Graphics/Graphics_Matrices.h"
+#include "Files/Graphics/Graphics_Shader.h"
 #include "Files/Graphics/Graphics_StateCache.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Surfaces.h"
@@ -316,6 +317,34 @@ void PrepareApplicationSurface(int32_t windowWidth, int32_t windowHeight) {
     Window_SetAppSurface(f.appInUse, f.appWidth, f.appHeight);
 }
 
+// With the states AppSurface_Draw resets, a surface drawn unscaled at whole pixels over the whole
+// target, with no shader, no world transform, every channel written and the cached states already
+// on the device, shades each pixel to the surface's own texel: the device copies it instead,
+// without shading a fragment. False when it does not hold or the copy cannot be made.
+bool CopySurface(const SurfaceRecord* record, float x, float y, float width, float height) {
+    IGrDevice* device = Graphics_GetDevice();
+    const GPUTexture* texture = texture_get(record->page);
+    int32_t W = 0, H = 0;
+    BackBuffer(&W, &H);
+    if (!device || !texture || !texture->surface || x != 0.0f || y != 0.0f || width != float(record->width) ||
+        height != float(record->height) || record->width != W || record->height != H)
+        return false;
+    if (Shader_GetActive() || Shader_GetRequested() >= 0 || gpu_state_is_dirty() ||
+        render_state_get(kRenderStateColourWriteEnable) != 0xF)
+        return false;
+    float world[16];
+    get_transform(kMatrixWorld, world);
+    Matrix identity;
+    Matrix_BuildIdentity(&identity);
+    if (memcmp(world, identity.m, sizeof world) != 0) return false;
+    IGrSurface* target = nullptr;
+    if (Gr_Failed(device->GetRenderTarget(0, &target))) return false;
+    const GrRect rect{0, 0, W, H};
+    const bool copied = !Gr_Failed(device->StretchRect(texture->surface, &rect, target, &rect, GRTEXF_POINT));
+    target->Release();
+    return copied;
+}
+
 }  // namespace
 
 void Frame_SetDrawHooks(const FrameDrawHooks& hooks) { g_frame.hooks = hooks; }
@@ -487,7 +516,7 @@ void AppSurface_Draw(int32_t surface, float x, float y, float width, float heigh
             x += (width - w) / 2.0f;
         }
     }
-    Surface_DrawStretched(surface, x, y, w, h, 0xFFFFFF, 1.0f);
+    if (!(resetStates && CopySurface(record, x, y, w, h))) Surface_DrawStretched(surface, x, y, w, h, 0xFFFFFF, 1.0f);
     batch_flush();
     if (resetStates) gpu_state_mark_all_dirty();
 }
