@@ -673,6 +673,49 @@ TEST_F(GameMenusPause, MainMenuLeavesForTheMenuRoom) {
     EXPECT_EQ(Room(), rm::rm_Menu);
 }
 
+// Over the city: Escape at the controller pauses, an options section opens and stores on its
+// way out, and CONTINUE gives the world back as it was when the pause took hold: the same
+// instances where they were, and the controller's traffic counter going on from where it
+// stopped. (Without bodies or events of their own the two instances stand still in the city's
+// physics world; the counter tells time.)
+TEST_F(GameMenusPause, TheCityComesBackAsItWasAfterOptionsInThePause) {
+    Place(obj::obj_Game, 960, 540, rm::rm_Game);
+    Place(kStill, 1500, 700, rm::rm_Game);
+    Place(kStill, 400, 900, rm::rm_Game);
+    StartIn(rm::rm_Game, [] { SetGlobal("Intro", 0); }, false);
+    CInstance* controller = First(obj::obj_Game);
+    const std::vector<CInstance*> world = All(kStill);
+    ASSERT_EQ(world.size(), 2u);
+    Frames(3);
+    TapKey(27);
+    ASSERT_NE(First(obj::obj_Pause), nullptr);
+    // The pause takes hold two steps after it came.
+    for (int32_t n = 0; n < 3 && !All(kStill).empty(); ++n) Frames(1);
+    ASSERT_TRUE(All(kStill).empty()) << "frozen";
+    struct State {
+        double x, y;
+        bool operator==(const State&) const = default;
+    };
+    auto state = [](CInstance* i) { return State{Var(i, "x").Real(), Var(i, "y").Real()}; };
+    const std::vector<State> before = {state(world[0]), state(world[1])};
+    const double traffic = Var(controller, "Traffic").Real();
+    EXPECT_EQ(traffic, 6) << "three steps, the two of the key, one more until the pause holds";
+    Frames(6);
+    Click(364, 630);        // GAME
+    Click(960 + 384, 442);  // camera effects off
+    Click(1344, 748);       // BACK stores
+    EXPECT_EQ(Global("CameraRotate").Real(), 0);
+    EXPECT_NE(ReadSave("game.ini").find("camerarotate=\"0"), std::string::npos);
+    Frames(30);
+    EXPECT_EQ(state(world[0]), before[0]) << "still while paused";
+    EXPECT_EQ(Var(controller, "Traffic").Real(), traffic);
+    Click(364, 222);  // CONTINUE
+    EXPECT_EQ(First(obj::obj_Pause), nullptr);
+    EXPECT_EQ(All(kStill), world) << "the same instances, in the same order";
+    for (size_t n = 0; n < world.size(); ++n) EXPECT_EQ(state(world[n]), before[n]) << n;
+    EXPECT_EQ(Var(controller, "Traffic").Real(), traffic + 1) << "one step on";
+}
+
 // --- Loading, fades and credits ----------------------------------------------------------------
 
 TEST_F(GameMenus, TheLoadingIndicatorShowsItsFirstTwoFramesOnly) {
