@@ -332,14 +332,15 @@ protected:
     // Out of the way of every button.
     void PointAway() { PointAt(1850, 1040); }
     // A click as a player makes it: over the button, down, up, each held for some frames; then
-    // the pointer leaves.
+    // the pointer leaves, once the release has surely been taken where it happened (a move
+    // taken in the same frame would carry the release away with it).
     void Click(double dx, double dy) {
         PointAt(dx, dy);
         Sleep(150);
         x.Button(true);
         Sleep(150);
         x.Button(false);
-        Sleep(100);
+        Sleep(250);
         PointAway();
     }
     void Tap(KeySym key) {
@@ -347,8 +348,8 @@ protected:
         Sleep(150);
         x.Key(key, false);
     }
-    // A screen just entered arms its buttons five frames on.
-    static void LetButtonsArm() { Sleep(500); }
+    // A screen just entered arms its buttons five frames on (at 60 a second, 83 ms).
+    static void LetButtonsArm() { Sleep(600); }
 
     std::string Read(const std::string& name) { return testsupport::ReadFile(save + name); }
 
