@@ -57,6 +57,15 @@ public:
         if (m_x11) dlclose(m_x11);
     }
     bool Ready() const { return m_display != nullptr; }
+    // Whether both libraries are there, without opening a display.
+    static bool Present() {
+        for (const char* name : {"libX11.so.6", "libXtst.so.6"}) {
+            void* library = dlopen(name, RTLD_NOW);
+            if (!library) return false;
+            dlclose(library);
+        }
+        return true;
+    }
 
     void Move(int x, int y) {
         m_motion(m_display, -1, x, y, 0);
@@ -243,7 +252,7 @@ class GameWholeRunUnderX : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!xvfbtest::InXvfbChild()) return;
-        if (!x.Ready()) GTEST_SKIP() << "libX11 or libXtst is missing";
+        ASSERT_TRUE(x.Ready()) << "no display";
         home = dir.File("home");
         save = home + "/skarrow/";
         mkdir(home.c_str(), 0777);
@@ -306,6 +315,7 @@ protected:
         Dump(last, kind.name);
         return false;
     }
+    // With SKARROW_SHOTS naming a folder, the photograph a wait gave up on is kept there.
     static void Dump(const Screen& s, const std::string& name) {
         const char* folder = getenv("SKARROW_SHOTS");
         if (!folder) return;
@@ -361,6 +371,7 @@ protected:
 };
 
 TEST_F(GameWholeRunUnderX, FromTheSplashThroughEveryMenuScreenIntoTheCity) {
+    if (!XClient::Present()) GTEST_SKIP() << "libX11 or libXtst is missing";
     if (!xvfbtest::InXvfbChild()) return xvfbtest::PassThisTestUnderXvfb("1280x1024x24");
     // An 800 x 600 window with the system cursor (the game draws none over the screens read
     // here), and saved progress past the intro.
@@ -498,6 +509,7 @@ std::string Recording(int frames, int key, int down) {
 // Played back, the recorded Space skips the splash; the player's own pointer and keys reach
 // nothing while the recording plays, so a click on OPTIONS leaves the main menu where it is.
 TEST_F(GameWholeRunUnderX, PlaybackSkipsTheSplashAndShutsOutThePlayersInput) {
+    if (!XClient::Present()) GTEST_SKIP() << "libX11 or libXtst is missing";
     if (!xvfbtest::InXvfbChild()) return xvfbtest::PassThisTestUnderXvfb("1280x1024x24");
     testsupport::WriteFile(save + "settings.ini", "[settings]\nresolution=1\nwindowed=1\ncursor=1\n");
     testsupport::WriteFile(save + "skarrow_data.dat", "[save]\nsave=1\nintro=0\n");
