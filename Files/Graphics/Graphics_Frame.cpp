@@ -14,6 +14,7 @@
 #include "Files/Graphics/Graphics_Draw.h"
 #include "Files/Graphics/Graphics_Layers.h"
 #include "Files/Graphics/Graphics_Matrices.h"
+#include "Files/Graphics/Graphics_Shader.h"
 #include "Files/Graphics/Graphics_StateCache.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Surfaces.h"
@@ -316,6 +317,40 @@ void PrepareApplicationSurface(int32_t windowWidth, int32_t windowHeight) {
     Window_SetAppSurface(f.appInUse, f.appWidth, f.appHeight);
 }
 
+// With the states AppSurface_Draw resets, a surface drawn unscaled at whole pixels over the whole
+// back buffer, with no shader, no world transform, every channel written and the cached states
+// already on the device, shades each pixel of the back buffer to the surface's own texel.
+bool CoversBackBuffer(const SurfaceRecord* record, float x, float y, float width, float height) {
+    const GPUTexture* texture = record ? texture_get(record->page) : nullptr;
+    int32_t W = 0, H = 0;
+    BackBuffer(&W, &H);
+    if (!Graphics_GetDevice() || !texture || !texture->surface || x != 0.0f || y != 0.0f ||
+        width != float(record->width) || height != float(record->height) || record->width != W ||
+        record->height != H)
+        return false;
+    if (Shader_GetActive() || Shader_GetRequested() >= 0 || gpu_state_is_dirty() ||
+        render_state_get(kRenderStateColourWriteEnable) != 0xF)
+        return false;
+    float world[16];
+    get_transform(kMatrixWorld, world);
+    Matrix identity;
+    Matrix_BuildIdentity(&identity);
+    return memcmp(world, identity.m, sizeof world) == 0;
+}
+
+// Such a surface the device copies instead, without shading a fragment. False when it does not
+// cover the back buffer so or the copy cannot be made.
+bool CopySurface(const SurfaceRecord* record, float x, float y, float width, float height) {
+    if (!CoversBackBuffer(record, x, y, width, height)) return false;
+    IGrSurface* target = nullptr;
+    if (Gr_Failed(Graphics_GetDevice()->GetRenderTarget(0, &target))) return false;
+    const GrRect rect{0, 0, record->width, record->height};
+    const bool copied = !Gr_Failed(
+        Graphics_GetDevice()->StretchRect(texture_get(record->page)->surface, &rect, target, &rect, GRTEXF_POINT));
+    target->Release();
+    return copied;
+}
+
 }  // namespace
 
 void Frame_SetDrawHooks(const FrameDrawHooks& hooks) { g_frame.hooks = hooks; }
@@ -364,7 +399,12 @@ void Graphics_DrawFrame() {
     View_SetProjection(0.0f, 0.0f, float(W), float(H), 0.0f);
     const float scaleX = f.scaleX, scaleY = f.scaleY;
     f.scaleX = f.scaleY = 1.0f;
-    if (clearDue) ClearWithWindowColour();
+    // Nothing seen comes of clearing the window when nothing draws before the application surface
+    // and that then covers every pixel with its own.
+    const bool drawsApp = Run_ApplicationSurface().drawEnabled && f.appInUse;
+    if (clearDue && !(drawsApp && Surface_StackDepth() == 0 && !Object_AnyOwnsEvent(kEventDraw, kDrawPost) &&
+                      CoversBackBuffer(Surface_Find(Surface_GetApplicationId()), 0.0f, 0.0f, float(W), float(H))))
+        ClearWithWindowColour();
     Draw_EventPass(window, kEventDraw, kDrawPost);
 
     if (Surface_StackDepth() != 0) {
@@ -487,7 +527,7 @@ void AppSurface_Draw(int32_t surface, float x, float y, float width, float heigh
             x += (width - w) / 2.0f;
         }
     }
-    Surface_DrawStretched(surface, x, y, w, h, 0xFFFFFF, 1.0f);
+    if (!(resetStates && CopySurface(record, x, y, w, h))) Surface_DrawStretched(surface, x, y, w, h, 0xFFFFFF, 1.0f);
     batch_flush();
     if (resetStates) gpu_state_mark_all_dirty();
 }

@@ -89,7 +89,6 @@ protected:
         }
         // Every object of the game and every room of the table, rooms empty; images stored raw.
         GameData_UseRawImages(true);
-        GameData_AddBackgrounds(file);
         EXPECT_TRUE(GameData_AddFonts(file)) << "the DejaVu faces (fonts-dejavu-core)";
         GameData_AddObjects(file);
         for (int32_t i = 0; i < game::kRoomCount; ++i) GameData_AddRoom(file, game::kRooms[i]);
@@ -153,7 +152,8 @@ protected:
 
     // Loads the file, seeds the generator and starts the game in its first room.
     void Start(double seed = 1) {
-        // Sprites have images only where something can draw them.
+        // Backgrounds and sprites have images only where something can draw them.
+        GameData_AddBackgrounds(file, m_device && menuImages);
         GameData_AddSprites(file, m_device ? art : nullptr, comicPages);
         ASSERT_TRUE(game.Load(file));
         // Sprites and shaders besides the chunks the object tests read.
@@ -256,6 +256,8 @@ protected:
     FrameArt art = SolidArt;
     // The screen-sized comic pages get images only in the tests that show them.
     bool comicPages = false;
+    // So do the large skyline pictures behind the menus.
+    bool menuImages = false;
     // Runs once the file is loaded, before the first room starts (globals a test sets up).
     std::function<void()> beforeStart;
     bool m_device = false;

@@ -20,6 +20,7 @@
 #include "Files/Support/Support_Paths.h"
 #include "Game/Code/Game_Scripts.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/graphics/XvfbSupport.h"
 #include "tests/steam_fake/FakeSteamControl.h"
 #include "tests/support/TestProcess.h"
 
@@ -856,13 +857,14 @@ struct WindowCase {
     int32_t width, height;
 };
 
-class GameControllerHudWindows : public GameControllerHud, public ::testing::WithParamInterface<WindowCase> {};
+class GameControllerHudWindows : public GameControllerHud, public ::testing::WithParamInterface<WindowCase> {
+protected:
+    void DrawsScaledTo(const WindowCase& c);
+};
 
 // The weapon picture, 200 x 120 at (30, 822) of the 1920 x 1080 layout, lands scaled; the debug
-// text stays at (25, 25) with its ten lines unscaled. (The off-screen display is 1024 x 768,
-// which bounds the windows here.)
-TEST_P(GameControllerHudWindows, DrawsInGuiCoordinatesScaledToTheWindow) {
-    const WindowCase c = GetParam();
+// text stays at (25, 25) with its ten lines unscaled.
+void GameControllerHudWindows::DrawsScaledTo(const WindowCase& c) {
     StartHud(c.width, c.height, 1);
     const double sx = c.width / 1920.0, sy = c.height / 1080.0;
     EXPECT_DOUBLE_EQ(Get(v::GUIScale).Real(), sx);
@@ -890,8 +892,24 @@ TEST_P(GameControllerHudWindows, DrawsInGuiCoordinatesScaledToTheWindow) {
     EXPECT_EQ(errors.Take(), "");
 }
 
+// The off-screen display is 1024 x 768, which bounds the windows made on it.
+TEST_P(GameControllerHudWindows, DrawsInGuiCoordinatesScaledToTheWindow) { DrawsScaledTo(GetParam()); }
+
 INSTANTIATE_TEST_SUITE_P(Sizes, GameControllerHudWindows,
                          ::testing::Values(WindowCase{960, 540}, WindowCase{640, 360}, WindowCase{1024, 768}));
+
+// Larger windows need a larger display: each case runs again in a real window on a 1920 x 1200
+// Xvfb screen.
+class GameControllerHudLargeWindows : public GameControllerHudWindows {};
+
+TEST_P(GameControllerHudLargeWindows, DrawsInGuiCoordinatesScaledToTheWindow) {
+    if (!xvfbtest::InXvfbChild()) return xvfbtest::PassThisTestUnderXvfb("1920x1200x24");
+    Console_SetHeadless(false);
+    DrawsScaledTo(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GameControllerHudLargeWindows,
+                         ::testing::Values(WindowCase{1920, 1080}, WindowCase{1280, 720}));
 
 // Debug 1 and 2: ten lines; 3: the three frame-rate lines; 4 and 0: no text.
 TEST_F(GameControllerHud, DebugModesPickTheirText) {

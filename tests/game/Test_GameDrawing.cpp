@@ -70,6 +70,28 @@ protected:
     }
 };
 
+// A sprite the test file gives no art is solid white over its whole box, drawn plainly or
+// stretched, and nothing beside it.
+TEST_F(GameDrawing, SpriteWithoutArtIsWhiteOverItsWholeBox) {
+    StartDrawn(0);
+    const struct {
+        double xscale;
+        int32_t x, y;
+        bool lit;
+    } table[] = {
+        {1, 100, 100, true},  {1, 163, 163, true},  {1, 131, 120, true}, {1, 99, 100, false},
+        {1, 164, 163, false}, {1, 100, 164, false}, {2, 227, 100, true}, {2, 228, 100, false},
+    };
+    for (const auto& row : table) {
+        fntest::Call("draw_set_alpha", 1.0);
+        fntest::Call("draw_set_colour", 0.0);
+        fntest::Call("draw_rectangle", 0.0, 0.0, 320.0, 240.0, false);
+        fntest::Call("draw_sprite_ext", double(kSprController), 0.0, 100.0, 100.0, row.xscale, 1.0, 0.0, 16777215.0, 1.0);
+        EXPECT_EQ(Lit(row.x, row.y), row.lit) << row.x << ", " << row.y << " at scale " << row.xscale;
+    }
+    EXPECT_EQ(errors.Take(), "");
+}
+
 // The quadrilateral (40, 40) (200, 40) (40, 120) (200, 120) cut into n slices, drawn from the
 // right edge; the primitive keeps at most 1,001 vertices.
 TEST_F(GameDrawing, WarpedStripCoversItsSlices) {

@@ -11,6 +11,7 @@
 #include "Game/Code/Game_Scripts.h"
 #include "Game/Tables/Table_MenuObjects.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/sound/AudioTestSupport.h"
 #include "tests/support/TestProcess.h"
 
 namespace {
@@ -125,6 +126,24 @@ TEST_F(GameMenus, TheRoomImageGoesThroughTheGlitchOnlyWithPostProcessing) {
     Frames(3);
     // The views draw straight into the window: the crimson of the room shows where nothing lies.
     EXPECT_EQ(Pixel(950, 10) & 0xFFFFFF, 0xAB0D12u);
+}
+
+// The video toggle applies at once: the next frames show the room image without the glitch's
+// grain, where with it a few of the same pixels were off the room's crimson.
+TEST_F(GameMenus, PostFxSwitchedOffShowsThePlainRoomImageAtOnce) {
+    StartIn(rm::rm_OptionsVideo, [] { SetGlobal("PostFX", 1); });
+    Frames(6);
+    const int32_t spots[][2] = {{950, 10}, {900, 60}, {20, 100}, {940, 150}, {30, 20}};
+    auto plain = [&] {
+        int32_t n = 0;
+        for (const auto& p : spots) n += (Pixel(p[0], p[1]) & 0xFFFFFF) == 0xAB0D12u;
+        return n;
+    };
+    EXPECT_LT(plain(), 5) << "the grain lies over the room";
+    Click(960, 340);
+    EXPECT_EQ(Global("PostFX").Real(), 0);
+    Frames(1);
+    EXPECT_EQ(plain(), 5);
 }
 
 // --- Buttons and the main menu -----------------------------------------------------------------
@@ -355,6 +374,78 @@ INSTANTIATE_TEST_SUITE_P(Distances, GameMenusSlider,
                          ::testing::Values(SliderCase{22, 0}, SliderCase{23, 0.1}, SliderCase{251, 0.5},
                                            SliderCase{252, 0.6}, SliderCase{436, 1}));
 
+// The menus heard on the loopback device, with the default game's sounds and its music group
+// loaded as the start-up loads them.
+class GameMenusHeard : public GameMenus {
+protected:
+    void SetUp() override {
+        Audio_Reset();
+        ASSERT_TRUE(AudioDevice_OpenLoopback(audiotest::kRate));
+        Audio_Init(true);
+    }
+    void TearDown() override {
+        GameMenus::TearDown();
+        Audio_Reset();
+        AudioDevice_Close();
+    }
+    // Call from the start hook: the test's own file is loaded by then, and the room's first
+    // instance starts the theme.
+    void LoadSounds() {
+        const std::string text = testsupport::ReadFile(SKARROW_DEFAULT_GAME);
+        ASSERT_FALSE(text.empty());
+        sounds.assign(text.begin(), text.end());
+        GameData_Set(sounds.data(), uint32_t(sounds.size()));
+        for (uint32_t at = 8; at + 8 <= sounds.size();) {
+            const uint32_t size = Read_U32LE(&sounds[at + 4]);
+            const GameChunk chunk{Read_U32LE(&sounds[at]), &sounds[at + 8], size, at + 8};
+            if (memcmp(&sounds[at], "SOND", 4) == 0) ASSERT_TRUE(Audio_Load(chunk));
+            if (memcmp(&sounds[at], "AGRP", 4) == 0) ASSERT_TRUE(AudioGroup_Load(chunk));
+            if (memcmp(&sounds[at], "AUDO", 4) == 0) ASSERT_TRUE(Audio_WAVs(chunk));
+            at += 8 + size;
+        }
+        Audio_PrepareSounds();
+        GameData_Set(game.bytes.data(), uint32_t(game.bytes.size()));
+        const std::string program = std::string(SKARROW_BINARY).substr(0, std::string(SKARROW_BINARY).rfind('/'));
+        testsupport::WriteFile(folders.game + "/audiogroup2.dat", testsupport::ReadFile(program + "/audiogroup2.dat"));
+        ASSERT_TRUE(AudioGroupLoad(2));
+        for (int i = 0; i < 5000 && !AudioGroupIsLoaded(2); ++i) {
+            Audio_Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(AudioGroupIsLoaded(2));
+    }
+    // The level of the mix over a quarter second, once a tenth of a second has let a new gain
+    // settle.
+    static double Level() {
+        const audiotest::Stereo out = audiotest::Render(audiotest::kRate / 10 + audiotest::kRate / 4);
+        return audiotest::Rms(out.left, audiotest::kRate / 10, out.Frames());
+    }
+    std::vector<uint8_t> sounds;
+};
+
+// The music slider sets the music group's gain as it moves: the theme, playing since the room
+// began, is heard at half its level with the knob at the middle of the bar, and not at all at its
+// left end.
+TEST_F(GameMenusHeard, TheMusicSliderSetsTheThemesLevel) {
+    StartIn(rm::rm_OptionsAudio, [this] { LoadSounds(); });
+    Frames(6);
+    const double full = Level();
+    EXPECT_GT(full, 0.02) << "the theme plays";
+    const struct {
+        int32_t distance;
+        double ratio;
+    } table[] = {{251, 0.5}, {0, 0}, {436, 1}};
+    for (const auto& c : table) {
+        const int32_t x = 987 + c.distance;
+        MoveTo(x, 442);
+        Press(x, 442);
+        Frames(2);
+        Release(x, 442);
+        Frames(1);
+        EXPECT_NEAR(Level() / full, c.ratio, 0.05) << c.distance;
+    }
+}
+
 TEST_F(GameMenus, TheKnobStartsWhereTheStoredVolumePutsItAndLabelsDoNothing) {
     StartIn(rm::rm_OptionsAudio, [] {
         SetGlobal("SoundVolume", 0.55);
@@ -401,6 +492,50 @@ TEST_F(GameMenus, RebindingTakesTheKeyFromTheActionThatHadIt) {
     Click(960, 748);
     EXPECT_NE(ReadSave("game.ini").find("keyd=\"87"), std::string::npos) << ReadSave("game.ini");
     EXPECT_NE(ReadSave("game.ini").find("keyw=\"7"), std::string::npos);
+}
+
+// What the option screens store on the way out is what the next start reads, and the hints the
+// play rooms build from then on name the key just bound.
+TEST_F(GameMenus, TheNextStartReadsWhatTheScreensStoredAndHintsNameTheNewKey) {
+    Place(obj::obj_Game, 960, 540, rm::rm_Mission7);
+    StartIn(rm::rm_OptionsGame);
+    Frames(6);
+    Click(960, 340);  // camera effects off
+    Click(960, 748);
+    Frames(1);
+    ASSERT_EQ(Room(), rm::rm_Options);
+    Frames(6);
+    Click(960, 442);
+    Frames(7);
+    ASSERT_EQ(Room(), rm::rm_OptionsAudio);
+    MoveTo(987 + 251, 442);  // music at a half
+    Press(987 + 251, 442);
+    Frames(2);
+    Release(987 + 251, 442);
+    Frames(1);
+    Click(960, 748);
+    Frames(7);
+    Click(960, 544);
+    Frames(7);
+    ASSERT_EQ(Room(), rm::rm_OptionsControls);
+    Click(640, 272);
+    TapKey('I');
+    Click(960, 748);
+    Frames(1);
+    ASSERT_EQ(Room(), rm::rm_Options);
+
+    // A new start: every global at its start value, then the files.
+    GameInit();
+    EXPECT_EQ(Global("CameraRotate").Real(), 0);
+    EXPECT_DOUBLE_EQ(Global("Music").Real(), 0.5);
+    EXPECT_EQ(Global("KeyW").Real(), 73);
+    EXPECT_EQ(Global("KeyA").Real(), 65);
+    fntest::Call("room_goto", rm::rm_Mission7);
+    Frames(2);
+    CInstance* game = First(obj::obj_Game);
+    ASSERT_NE(game, nullptr);
+    const Value hint = Var(game, "Hint", 0);
+    EXPECT_EQ(hint.IsString() ? std::string(hint.Text()) : "<not a text>", "Move around with I,A,S,D keys and mouse.");
 }
 
 TEST_F(GameMenus, DefaultRestoresTheEightKeysAndAWaitGoesOn) {
@@ -536,6 +671,49 @@ TEST_F(GameMenusPause, MainMenuLeavesForTheMenuRoom) {
     Click(364, 834);
     Frames(1);
     EXPECT_EQ(Room(), rm::rm_Menu);
+}
+
+// Over the city: Escape at the controller pauses, an options section opens and stores on its
+// way out, and CONTINUE gives the world back as it was when the pause took hold: the same
+// instances where they were, and the controller's traffic counter going on from where it
+// stopped. (Without bodies or events of their own the two instances stand still in the city's
+// physics world; the counter tells time.)
+TEST_F(GameMenusPause, TheCityComesBackAsItWasAfterOptionsInThePause) {
+    Place(obj::obj_Game, 960, 540, rm::rm_Game);
+    Place(kStill, 1500, 700, rm::rm_Game);
+    Place(kStill, 400, 900, rm::rm_Game);
+    StartIn(rm::rm_Game, [] { SetGlobal("Intro", 0); }, false);
+    CInstance* controller = First(obj::obj_Game);
+    const std::vector<CInstance*> world = All(kStill);
+    ASSERT_EQ(world.size(), 2u);
+    Frames(3);
+    TapKey(27);
+    ASSERT_NE(First(obj::obj_Pause), nullptr);
+    // The pause takes hold two steps after it came.
+    for (int32_t n = 0; n < 3 && !All(kStill).empty(); ++n) Frames(1);
+    ASSERT_TRUE(All(kStill).empty()) << "frozen";
+    struct State {
+        double x, y;
+        bool operator==(const State&) const = default;
+    };
+    auto state = [](CInstance* i) { return State{Var(i, "x").Real(), Var(i, "y").Real()}; };
+    const std::vector<State> before = {state(world[0]), state(world[1])};
+    const double traffic = Var(controller, "Traffic").Real();
+    EXPECT_EQ(traffic, 6) << "three steps, the two of the key, one more until the pause holds";
+    Frames(6);
+    Click(364, 630);        // GAME
+    Click(960 + 384, 442);  // camera effects off
+    Click(1344, 748);       // BACK stores
+    EXPECT_EQ(Global("CameraRotate").Real(), 0);
+    EXPECT_NE(ReadSave("game.ini").find("camerarotate=\"0"), std::string::npos);
+    Frames(30);
+    EXPECT_EQ(state(world[0]), before[0]) << "still while paused";
+    EXPECT_EQ(Var(controller, "Traffic").Real(), traffic);
+    Click(364, 222);  // CONTINUE
+    EXPECT_EQ(First(obj::obj_Pause), nullptr);
+    EXPECT_EQ(All(kStill), world) << "the same instances, in the same order";
+    for (size_t n = 0; n < world.size(); ++n) EXPECT_EQ(state(world[n]), before[n]) << n;
+    EXPECT_EQ(Var(controller, "Traffic").Real(), traffic + 1) << "one step on";
 }
 
 // --- Loading, fades and credits ----------------------------------------------------------------

@@ -276,13 +276,6 @@ namespace {
 // whose screen the cursor moves on.
 class GameSteamCursorUnderX : public GameSteamPad {
 protected:
-    static bool InChild() { return getenv("SKARROW_XVFB_CHILD") != nullptr; }
-    static void PassUnderXvfb(const std::string& test) {
-        if (!xvfbtest::OnPath("xvfb-run") || !xvfbtest::OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-        std::string output;
-        EXPECT_EQ(xvfbtest::RunSelfUnderXvfb(test, &output, "800x600x24"), 0) << output;
-        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-    }
     // The cursor where the test puts it, once the server has it there and the window has the
     // focus that the cursor built-ins ask for.
     static bool PutCursor(int32_t x, int32_t y) {
@@ -313,7 +306,7 @@ protected:
 };
 
 TEST_F(GameSteamCursorUnderX, TheRightStickMovesTheCursor) {
-    if (!InChild()) return PassUnderXvfb("GameSteamCursorUnderX.*");
+    if (!xvfbtest::InXvfbChild()) return xvfbtest::PassUnderXvfb("GameSteamCursorUnderX.*", "800x600x24");
     StartUp();
     SetGlobal("GamepadEnable", 1);
     // The cursor starts on the window, which then has the focus.

@@ -25,17 +25,11 @@ using namespace xvfbtest;
 
 namespace {
 
-// Runs this test under xvfb-run on a screen of the given size and expects it to pass there.
-void PassUnderXvfb(const std::string& test, const char* screen) {
-    if (!OnPath("xvfb-run") || !OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+// Runs the test under xvfb-run on a screen of the given size; it photographs with xwd.
+void PassUnderXvfbWithXwd(const std::string& test, const char* screen) {
     if (!OnPath("xwd") || !OnPath("xwininfo")) GTEST_SKIP() << "xwd or xwininfo is not installed";
-    std::string output;
-    const int status = RunSelfUnderXvfb(test, &output, screen);
-    EXPECT_EQ(status, 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    PassUnderXvfb(test, screen);
 }
-
-bool InXvfbChild() { return getenv("SKARROW_XVFB_CHILD") != nullptr; }
 
 // Which splash image a pixel shows: each image has a field colour of its own (red, green, blue
 // for the first, second and third image shown), lit towards white in places, whatever its alpha:
@@ -47,27 +41,6 @@ int SplashAt(uint32_t rgb) {
         if (c[i] >= 30 && c[i] * 4 >= others * 5) return i + 1;
     }
     return 0;
-}
-
-// The window as the X server has it: position on the screen and size.
-struct XGeometry {
-    int x = -1, y = -1, width = -1, height = -1;
-};
-
-XGeometry WindowGeometry(const std::string& which) {
-    XGeometry g;
-    const std::string command = "xwininfo " + which + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return g;
-    char line[256];
-    while (fgets(line, sizeof line, pipe)) {
-        sscanf(line, " Absolute upper-left X: %d", &g.x);
-        sscanf(line, " Absolute upper-left Y: %d", &g.y);
-        sscanf(line, " Width: %d", &g.width);
-        sscanf(line, " Height: %d", &g.height);
-    }
-    pclose(pipe);
-    return g;
 }
 
 // Starts the real skarrow in the folder with its save folder under XDG_DATA_HOME = home.
@@ -139,7 +112,7 @@ void ShowsTheSplashImagesInTheWindow() {
         if (!order.empty() && order.back() == 3 && splash != 3) ++afterThird;
     }
     // The window the images were shown in: the settings' 800 x 600, in the middle of the screen.
-    const XGeometry window = WindowGeometry("-name Skarrow");
+    const XWindowInfo window = WindowInfo("-name Skarrow");
     int status = 0;
     const bool running = waitpid(pid, &status, WNOHANG) == 0;
     kill(pid, SIGKILL);
@@ -170,7 +143,7 @@ void ShowsTheSplashImagesInTheWindow() {
 
 TEST(GameUnderX, ShowsTheThreeSplashImagesInOrder) {
     if (InXvfbChild()) return ShowsTheSplashImagesInTheWindow();
-    PassUnderXvfb("GameUnderX.ShowsTheThreeSplashImagesInOrder", "1280x1024x24");
+    PassUnderXvfbWithXwd("GameUnderX.ShowsTheThreeSplashImagesInOrder", "1280x1024x24");
 }
 
 namespace {
@@ -187,7 +160,7 @@ struct ScalingMode {
 class GameWindowUnderX : public gametest::GameTest {};
 
 TEST_F(GameWindowUnderX, ScalingModesGiveTheWindowAndGuiSizes) {
-    if (!InXvfbChild()) return PassUnderXvfb("GameWindowUnderX.*", "1600x900x24");
+    if (!InXvfbChild()) return PassUnderXvfbWithXwd("GameWindowUnderX.*", "1600x900x24");
     // The first choice comes from settings.ini as a player leaves it; the others are set as
     // game_init would have read them.
     Directory_CreateForFile((folders.save + "settings.ini").c_str());
@@ -232,11 +205,11 @@ TEST_F(GameWindowUnderX, ScalingModesGiveTheWindowAndGuiSizes) {
         }
         first = false;
         // The runner applies a new size some frames on; the server may take a moment more.
-        XGeometry g;
+        XWindowInfo g;
         for (int attempt = 0; attempt < 40; ++attempt) {
             Frames(1);
             Host_PumpEvents();
-            g = WindowGeometry("-id " + std::to_string(id));
+            g = WindowInfo("-id " + std::to_string(id));
             if (g.width == m.width && g.height == m.height && g.x == (1600 - m.width) / 2) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }

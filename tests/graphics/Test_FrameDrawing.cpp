@@ -58,7 +58,7 @@ protected:
         m_data.emplace("XDG_DATA_HOME", m_dir.File("save").c_str());
         Header_SetProjectName("frames");
         Header_SetWindowSize(kSurfaceWidth, kSurfaceHeight);
-        Start(kWindowWidth, kWindowHeight, kGameFlagKeepAspect);
+        Start(m_windowWidth, kWindowHeight, kGameFlagKeepAspect);
         ASSERT_TRUE(m_started);
         test::UseBuiltinTable();
         AppSurface_InitSettings();
@@ -69,6 +69,7 @@ protected:
         GraphicsFixture::TearDown();
     }
     std::optional<test::ScopedEnv> m_data;
+    int32_t m_windowWidth = kWindowWidth;
     // Code index `code` draws a filled rectangle of the colour around the instance.
     static void DrawsBox(int32_t code, int colour, int half) {
         LoadedGame::On(code, [colour, half](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
@@ -198,6 +199,97 @@ TEST_F(FrameDrawing, AnUnbalancedSurfaceStackEndsTheFrameBeforeTheCopyAndTheGui)
     EXPECT_EQ(trace, (std::vector<std::string>{"draw", "post", "gui"}));
     EXPECT_EQ(errors.Take(), "");
     EXPECT_EQ(Surface_StackDepth(), 0);
+}
+
+// A window the size of the surface: the surface reaches it pixel for pixel, alpha included,
+// unless the post-draw event leaves a state that changes how it is drawn (a channel not written,
+// a world transform), which still applies.
+class FrameDrawingUnscaled : public FrameDrawing {
+protected:
+    FrameDrawingUnscaled() { m_windowWidth = kSurfaceWidth; }
+};
+
+TEST_F(FrameDrawingUnscaled, TheSurfaceReachesTheWindowAsItIsDrawn) {
+    Writer::Object& o = file.Objects().Add("obj_boxes");
+    o.AddEvent(kEventDraw, 0, 1);
+    o.AddEvent(kEventDraw, 77, 2);
+    LoadedGame::On(1, [](CInstance*, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+        const struct {
+            int colour;
+            double alpha;
+            int left;
+        } boxes[] = {{0x0000FF, 1.0, 10}, {0x00FF00, 0.5, 40}, {0xFF8040, 0.25, 70}};
+        for (const auto& b : boxes) {
+            Call("draw_set_alpha", b.alpha);
+            Call("draw_set_colour", b.colour);
+            Call("draw_rectangle", b.left, 10, b.left + 19, 59, false);
+        }
+        Call("draw_set_alpha", 1.0);
+    });
+    enum class Post { Nothing, NoRed, Moved };
+    Post post = Post::Nothing;
+    LoadedGame::On(2, [&post](CInstance*, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+        if (post == Post::NoRed) Call("gpu_set_colourwriteenable", false, true, true, true);
+        if (post == Post::Moved) Call("matrix_set", 2, Call("matrix_build", 10, 0, 0, 0, 0, 0, 1, 1, 1));
+    });
+    Writer::Room& room = file.Rooms().Add("rm_boxes");
+    room.width = kSurfaceWidth;
+    room.height = kSurfaceHeight;
+    room.colour = 0x404040;
+    room.AddInstance(0, 0, 0);
+    game.LoadAndPrepare(file);
+    Run_GameStart();
+
+    const int32_t xs[] = {5, 15, 45, 75, 100, 120};
+    const int32_t ys[] = {5, 30, 80};
+    for (Post p : {Post::Nothing, Post::NoRed, Post::Moved}) {
+        post = p;
+        Frame();
+        Call("surface_save", Surface_GetApplicationId(), "frame.png");
+        const std::vector<uint32_t> window = Read(0, 0, kSurfaceWidth, kSurfaceHeight);
+        Graphics_EndFrame(false);
+        Call("gpu_set_colourwriteenable", true, true, true, true);
+        Call("matrix_set", 2, Call("matrix_build_identity"));
+        const Picture picture = LoadPicture("frame.png");
+        ASSERT_EQ(picture.width, kSurfaceWidth);
+        for (int32_t y : ys) {
+            for (int32_t x : xs) {
+                const uint32_t shown = window[size_t(y) * kSurfaceWidth + size_t(x)];
+                switch (p) {
+                case Post::Nothing:
+                    EXPECT_EQ(shown, picture.At(x, y)) << x << ", " << y;
+                    break;
+                case Post::NoRed:
+                    // Red stays the window colour's (yellow) where the surface is drawn.
+                    EXPECT_EQ(shown, (picture.At(x, y) & 0xFF00FFFFu) | 0x00FF0000u) << x << ", " << y;
+                    break;
+                case Post::Moved:
+                    if (x >= 10) EXPECT_EQ(shown, picture.At(x - 10, y)) << x << ", " << y;
+                    else EXPECT_EQ(shown, 0xFFFFFF00u) << x << ", " << y;
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(errors.Take(), "");
+}
+
+// With nothing drawn after it, the window's clear is left out only while the surface covers every
+// pixel: a channel the surface does not write keeps the clear's colour.
+TEST_F(FrameDrawingUnscaled, TheWindowIsClearedWhereTheSurfaceLeavesAChannel) {
+    Writer::Room& room = file.Rooms().Add("rm_grey");
+    room.width = kSurfaceWidth;
+    room.height = kSurfaceHeight;
+    room.colour = 0x404040;
+    game.LoadAndPrepare(file);
+    Run_GameStart();
+    for (bool red : {true, false, true}) {
+        Call("gpu_set_colourwriteenable", red, true, true, true);
+        Frame();
+        EXPECT_EQ(Pixel(100, 80), red ? 0xFF404040u : 0xFFFF4040u) << "red written: " << red;
+        Graphics_EndFrame(false);
+    }
+    EXPECT_EQ(errors.Take(), "");
 }
 
 TEST(ViewFollowing, ViewsFollowTheirObjectInsideBordersAtTheirSpeedAndStayInTheRoom) {

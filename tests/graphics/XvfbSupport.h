@@ -2,6 +2,7 @@
 // executable (the test starts itself again inside xvfb-run), and reading xwd window dumps.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -98,6 +99,57 @@ inline int RunSelfUnderXvfb(const std::string& filter, std::string* output, cons
     char line[4096];
     while (fgets(line, sizeof line, pipe)) *output += line;
     return pclose(pipe);
+}
+
+}  // namespace xvfbtest
+
+namespace xvfbtest {
+
+// Whether this process is the copy that runs under Xvfb.
+inline bool InXvfbChild() { return getenv("SKARROW_XVFB_CHILD") != nullptr; }
+
+// Runs the tests the filter names under xvfb-run on a screen of the given size and expects them
+// to pass there (skipped where Xvfb is missing).
+inline void PassUnderXvfb(const std::string& filter, const char* screen, int tests = 1) {
+    if (!OnPath("xvfb-run") || !OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    std::string output;
+    EXPECT_EQ(RunSelfUnderXvfb(filter, &output, screen), 0) << output;
+    const std::string passed = "[  PASSED  ] " + std::to_string(tests) + (tests == 1 ? " test" : " tests");
+    EXPECT_NE(output.find(passed), std::string::npos) << output;
+}
+
+// The same for the running test alone (one case of a parameterised test included).
+inline void PassThisTestUnderXvfb(const char* screen) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    PassUnderXvfb(std::string(test->test_suite_name()) + "." + test->name(), screen);
+}
+
+}  // namespace xvfbtest
+
+namespace xvfbtest {
+
+// A window as the X server has it (through xwininfo, given "-name NAME" or "-id ID"): its id,
+// its position on the screen and its size; -1 where not found.
+struct XWindowInfo {
+    unsigned long id = 0;
+    int x = -1, y = -1, width = -1, height = -1;
+};
+
+inline XWindowInfo WindowInfo(const std::string& which) {
+    XWindowInfo w;
+    const std::string command = "xwininfo " + which + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return w;
+    char line[256];
+    while (fgets(line, sizeof line, pipe)) {
+        sscanf(line, "xwininfo: Window id: %lx", &w.id);
+        sscanf(line, " Absolute upper-left X: %d", &w.x);
+        sscanf(line, " Absolute upper-left Y: %d", &w.y);
+        sscanf(line, " Width: %d", &w.width);
+        sscanf(line, " Height: %d", &w.height);
+    }
+    pclose(pipe);
+    return w;
 }
 
 }  // namespace xvfbtest

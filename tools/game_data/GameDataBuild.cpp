@@ -24,6 +24,7 @@ bool g_rawImages = false;
 
 // The tables' images once drawn and encoded, kept for the process: the game's tests write the
 // file again for every test, and the large pictures of the menus cost seconds to draw and encode.
+// A drawing that comes back empty adds no page (-1): the caller stands a white entry in for it.
 int32_t AddCachedPage(Writer::CGameDataWriter& file, const std::string& key, int32_t width, int32_t height,
                       const std::function<std::vector<uint8_t>()>& draw) {
     static std::map<std::string, std::vector<uint8_t>> cache[2];
@@ -31,16 +32,15 @@ int32_t AddCachedPage(Writer::CGameDataWriter& file, const std::string& key, int
     auto it = kept.find(key);
     if (it == kept.end()) {
         std::vector<uint8_t> rgba = draw();
-        if (rgba.empty()) rgba.assign(size_t(width) * size_t(height) * 4, 255);
-        it = kept.emplace(key, g_rawImages ? Writer::Image_MakeRaw(width, height, 0, rgba)
-                                            : Writer::Image_EncodePng(width, height, rgba))
-                 .first;
+        std::vector<uint8_t> image;
+        if (!rgba.empty())
+            image = g_rawImages ? Writer::Image_MakeRaw(width, height, 0, rgba) : Writer::Image_EncodePng(width, height, rgba);
+        it = kept.emplace(key, std::move(image)).first;
     }
+    if (it->second.empty()) return -1;
     file.Textures().Add().image = it->second;
     return file.Textures().Count() - 1;
 }
-
-}  // namespace
 
 // One image as a page of its own, encoded as the tests or the file want it.
 int32_t AddPage(Writer::CGameDataWriter& file, int32_t width, int32_t height, const std::vector<uint8_t>& rgba) {
@@ -48,6 +48,20 @@ int32_t AddPage(Writer::CGameDataWriter& file, int32_t width, int32_t height, co
     file.Textures().Add().image = Writer::Image_MakeRaw(width, height, 0, rgba);
     return file.Textures().Count() - 1;
 }
+
+// A solid white image of any size: the inner texels of one small white page, stretched over the
+// entry's full size, so that a white frame costs no memory for its size. whitePage holds the
+// page once made (-1 before).
+int32_t AddWhiteEntry(Writer::CGameDataWriter& file, int32_t& whitePage, int32_t width, int32_t height) {
+    if (whitePage < 0) whitePage = AddPage(file, 4, 4, std::vector<uint8_t>(4 * 4 * 4, 255));
+    const int32_t entry = file.AddEntry(int16_t(whitePage), 1, 1, 2, 2);
+    Writer::TPageEntry& e = file.TexturePageEntries()[entry];
+    e.targetWidth = e.boundingWidth = int16_t(width);
+    e.targetHeight = e.boundingHeight = int16_t(height);
+    return entry;
+}
+
+}  // namespace
 
 void GameData_UseRawImages(bool raw) { g_rawImages = raw; }
 
@@ -57,8 +71,9 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comic
     // image each while their art is the same.
     std::map<std::pair<std::pair<int32_t, int32_t>, std::vector<uint8_t>>, int32_t> made;
     // An empty image stands for a solid white one of the sprite's size.
+    int32_t whitePage = -1;
     auto addImage = [&](int32_t width, int32_t height, std::vector<uint8_t> rgba) {
-        if (rgba.empty()) rgba.assign(size_t(width) * size_t(height) * 4, 255);
+        if (rgba.empty()) return AddWhiteEntry(file, whitePage, width, height);
         auto key = std::make_pair(std::make_pair(width, height), rgba);
         if (auto found = made.find(key); found != made.end()) return found->second;
         const int32_t page = AddPage(file, width, height, rgba);
@@ -71,6 +86,7 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comic
     auto addCached = [&](const std::string& key, int32_t width, int32_t height,
                          const std::function<std::vector<uint8_t>()>& draw) {
         const int32_t page = AddCachedPage(file, artKey + "/" + key, width, height, draw);
+        if (page < 0) return AddWhiteEntry(file, whitePage, width, height);
         return file.AddEntry(int16_t(page), 0, 0, int16_t(width), int16_t(height));
     };
     const int32_t placeholder = art ? addImage(1, 1, {128, 128, 128, 255}) : -1;
@@ -122,12 +138,15 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comic
     }
 }
 
-void GameData_AddBackgrounds(Writer::CGameDataWriter& file) {
+void GameData_AddBackgrounds(Writer::CGameDataWriter& file, bool menuImages) {
     int32_t next = 0;
+    int32_t whitePage = -1;
     for (int32_t i = 0; i < game::kBackgroundCount; ++i) {
         const game::BackgroundRecord& r = game::kBackgrounds[i];
         for (; next < r.index; ++next) file.Backgrounds().Add("bg_Unnamed" + std::to_string(next));
-        const int32_t page = AddCachedPage(file, std::string("background/") + r.name, r.width, r.height, [&r] {
+        // Without the menus' pictures their skyline layers are white (they are the largest images).
+        const bool white = !menuImages && strncmp(r.name, "bg_Menu", 7) == 0;
+        const int32_t page = white ? -1 : AddCachedPage(file, std::string("background/") + r.name, r.width, r.height, [&r] {
             std::vector<uint8_t> rgba = GameData_MenuBackgroundArt(r);
             if (!rgba.empty()) return rgba;
             rgba.resize(size_t(r.width) * size_t(r.height) * 4);
@@ -145,7 +164,8 @@ void GameData_AddBackgrounds(Writer::CGameDataWriter& file) {
             return rgba;
         });
         Writer::Background& background = file.Backgrounds().Add(r.name);
-        background.entry = file.AddEntry(int16_t(page), 0, 0, int16_t(r.width), int16_t(r.height));
+        background.entry = page < 0 ? AddWhiteEntry(file, whitePage, r.width, r.height)
+                                    : file.AddEntry(int16_t(page), 0, 0, int16_t(r.width), int16_t(r.height));
         ++next;
     }
 }

@@ -25,14 +25,15 @@ std::vector<const Record*> GameData_InIndexOrder(const Record* records, int32_t 
 
 // Every sprite of the table at its index, a one-pixel placeholder between them; art draws frame
 // n of a sprite as RGBA rows (null: sprites without images, for tests that draw nothing); an
-// empty result stands for a solid white frame, which costs one image for each size however many
-// frames use it. The comic pages, screen-sized, have images only with comicPages (tests that show
+// empty result stands for a solid white frame, which costs no image of its size: it is one small
+// white page stretched. The comic pages, screen-sized, have images only with comicPages (tests that show
 // no page leave them out, which keeps their start quick).
 using FrameArt = std::vector<uint8_t> (*)(const game::SpriteRecord& sprite, int frame);
 void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comicPages = true);
 // Every background of the table at its index, a placeholder between them: the colour curves of
-// the day (the image unchanged) and of the night (darker, towards blue).
-void GameData_AddBackgrounds(Writer::CGameDataWriter& file);
+// the day (the image unchanged) and of the night (darker, towards blue). Without menuImages the
+// menus' skyline layers are solid white (tests that read no menu picture start quicker).
+void GameData_AddBackgrounds(Writer::CGameDataWriter& file, bool menuImages = true);
 // Every font of the table at its index, a placeholder between them, baked from DejaVu Sans at
 // the record's size and character range; false when a face cannot be baked.
 bool GameData_AddFonts(Writer::CGameDataWriter& file);
