@@ -77,6 +77,7 @@
 #include "Files/Code/Code_Pending.h"
 #include "Files/Code/Code_Load.h"
 #include "Files/Code/Code_Record.h"
+#include "Files/Code/Code_BuiltinVariable.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_FunctionGroups.h"
 #include "Files/Runner/Runner_Globals.h"
@@ -123,6 +124,9 @@ void ResetGlobalState() {
     // read by an earlier test leaves the bytecode and layout flags.
     Code_ResetRecords();
     Code_LoadReset();
+    // A test that registered the built-in variables would give the next test's own variable
+    // names ("x") getters that read an instance it does not have.
+    Variable_ClearBuiltins();
     Console_Reset();
     Game_SetNewFormat(false);
     Error_Reset();

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_BuiltinVariable.h"
 #include "Files/Code/Code_Record.h"
+#include "Files/Function/Variable_Register.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_Textures.h"
 #include "Platform/MemoryManager.h"
@@ -98,6 +100,20 @@ TEST(ResetGlobalState, TexturePageEntriesOfAFileAtTheSameAddressAreReadAgain) {
     test::ResetGlobalState();
     file[8] = 2;  // another test's file in the same buffer
     EXPECT_EQ(TPageEntry_AtOffset(file, sizeof file, 8)->x, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The built-in variables one test registered are not there for the next, whose own names ("x")
+// would otherwise reach getters that read an instance.
+TEST(ResetGlobalState, BuiltinVariablesAreRegisteredByTheTestsThatUseThem) {
+    Variable_BuiltIn_Init();
+    ASSERT_GE(Variable_FindBuiltin("x"), 0);
+    test::ResetGlobalState();
+    EXPECT_LT(Variable_FindBuiltin("x"), 0);
+    EXPECT_EQ(Variable_BuiltinCount(), 0);
 }
 
 }  // namespace
