@@ -1,5 +1,7 @@
 // The bytecode interpreter: a loop of additions and a loop of script calls, reported as
-// instructions per second ("instructions" counter, a rate).
+// instructions per second ("instructions" counter, a rate). Each runs through the loop over the
+// dispatch list, as a game without a debugger runs (decoding:0), and, for comparison, through the
+// decoding loop that an open debugger link selects (decoding:1).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +13,7 @@
 #include "Files/Script/Script_Main.h"
 #include "Files/Variable/Variable_Access.h"
 #include "Files/VM/VM_Exec.h"
+#include "tests/vm/VM_OpenLink.h"
 #include "tools/writer/DataWriter.h"
 #include "tools/writer/DataWriter_Bytecode.h"
 
@@ -39,6 +42,17 @@ std::string AdditionLoop(const char* limit, const char* body) {
     )";
 }
 
+
+// Sets the link for the benchmark's loop argument, and takes it away at the end.
+class LoopChoice {
+public:
+    explicit LoopChoice(const benchmark::State& state) { VM_SetDebugger(state.range(0) ? &link_ : nullptr); }
+    ~LoopChoice() { VM_SetDebugger(nullptr); }
+
+private:
+    test::OpenDebuggerLink link_;
+};
+
 void Report(benchmark::State& state, uint64_t before) {
     state.counters["instructions"] =
         benchmark::Counter(double(VM_InstructionCount() - before), benchmark::Counter::kIsRate);
@@ -53,6 +67,7 @@ void BM_BytecodeAdditions(benchmark::State& state) {
         pop.v.v local 100000
     )"));
     std::unique_ptr<VMBuffer> buffer(VMBuffer_Make(code.code.data(), int32_t(code.code.size()), 4, 0));
+    LoopChoice loop(state);
     const uint64_t before = VM_InstructionCount();
     for (auto _ : state) {
         ScriptValue result;
@@ -62,7 +77,7 @@ void BM_BytecodeAdditions(benchmark::State& state) {
     }
     Report(state, before);
 }
-BENCHMARK(BM_BytecodeAdditions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BytecodeAdditions)->ArgName("decoding")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_BytecodeScriptCalls(benchmark::State& state) {
     Code_Variable_Init(8, 8, 0);
@@ -91,6 +106,7 @@ void BM_BytecodeScriptCalls(benchmark::State& state) {
         at += 8 + size;
     }
     Script_Prepare();
+    LoopChoice loop(state);
     const uint64_t before = VM_InstructionCount();
     for (auto _ : state) {
         ScriptValue result;
@@ -102,6 +118,6 @@ void BM_BytecodeScriptCalls(benchmark::State& state) {
     Script_FreeAll();
     Code_SetCompiled(true);
 }
-BENCHMARK(BM_BytecodeScriptCalls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BytecodeScriptCalls)->ArgName("decoding")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

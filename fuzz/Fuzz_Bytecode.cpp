@@ -1,6 +1,8 @@
 // libFuzzer target: one code record's bytecode through the loader's check and, when the check
 // passes, through the interpreter in a small world of two instances of one object, as self and
-// other. The first byte gives the record's local count; the rest is the code.
+// other. The low four bits of the first byte give the record's local count, the next bit the loop
+// (set: the decoding loop of an open debugger link, else the dispatch list's); the rest is the
+// code.
 //
 // Code that branches backwards is checked but not run: a loop is the game's own to end, and no
 // built-ins or scripts are registered, so every call ends the run with a script error.
@@ -20,6 +22,7 @@
 #include "Files/Room/Room_Main.h"
 #include "Files/Variable/Variable_Access.h"
 #include "Files/VM/VM_Exec.h"
+#include "tests/vm/VM_OpenLink.h"
 
 namespace {
 
@@ -42,6 +45,8 @@ bool BranchesBack(const uint8_t* code, int32_t length) {
     }
     return false;
 }
+
+test::OpenDebuggerLink g_link;
 
 void MakeWorld() {
     Header_SetMajorVersion(2);
@@ -89,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<VMBuffer> buffer(VMBuffer_Make(code, length, locals, 0));
     ScriptValue result;
     Value_MakeUndefined(&result);
+    VM_SetDebugger((data[0] & 0x10) ? &g_link : nullptr);
     VM_ExecuteBuffer(buffer.get(), "fuzz_code", self, other, &result, 0, nullptr);
     Value_Free(&result);
     FreeWorld();

@@ -286,16 +286,24 @@ ScriptValue* TZObjectBase::FindMemberCell(int32_t key) const {
 }
 
 ScriptValue* TZObjectBase::MemberCell(int32_t key) {
+    const int32_t way = key & (kMemberCacheSize - 1);
+    if (member_cache_cell[way] && member_cache_key[way] == key) return member_cache_cell[way];
     if (!members) {
         members = static_cast<MemberMap*>(MemoryManager_Alloc(sizeof(MemberMap), __FILE__, __LINE__, true));
         members->Init(8);
         runtime_word = 0;
     }
     int32_t pos = members->Find(key);
-    if (pos >= 0) return members->entries[pos].value;
-    ScriptValue* cell = ValueCellPool_Alloc();
-    cell->kind = new_value_kind;
-    members->Insert(key, cell);
+    ScriptValue* cell;
+    if (pos >= 0) {
+        cell = members->entries[pos].value;
+    } else {
+        cell = ValueCellPool_Alloc();
+        cell->kind = new_value_kind;
+        members->Insert(key, cell);
+    }
+    member_cache_key[way] = key;
+    member_cache_cell[way] = cell;
     return cell;
 }
 
@@ -392,6 +400,7 @@ void TZObjectBase::FreeMembers() {
     members->Free();
     MemoryManager_Free(members);
     members = nullptr;
+    for (ScriptValue*& cell : member_cache_cell) cell = nullptr;
 }
 
 void TZObjectBase::FreeSlots() {

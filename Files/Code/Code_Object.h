@@ -101,6 +101,12 @@ public:
     uint32_t new_value_kind = VALUE_UNSET;
     int32_t runtime_word = 0;
     MemberMap* members = nullptr;
+    // The cells of the last member keys looked up, one per key & 3 (null: none). Cells stay
+    // where they are until the whole map is freed, so a remembered cell is the map's cell; it
+    // saves compiled code the walk through the map's header and entries on every access.
+    static constexpr int32_t kMemberCacheSize = 4;
+    int32_t member_cache_key[kMemberCacheSize] = {};
+    ScriptValue* member_cache_cell[kMemberCacheSize] = {};
 
     // The script object runtime's own words: class name, object kind (0 plain, 1 game instance,
     // 2 accessor pair), the routine that answers one own property, and the enclosing scope of a

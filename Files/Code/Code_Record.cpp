@@ -167,6 +167,13 @@ void Code_ClearArray() {
     g_array = CodeArray{};
 }
 
+void Code_ResetRecords() {
+    Code_ClearArray();
+    g_listHead = nullptr;
+    g_listCount = 0;
+    g_flags = CodeFlags{};
+}
+
 bool Code_Execute(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ScriptValue* argument) {
     if (g_flags.executionSelector == 0 || !code) return true;
     // Script and event code is timed by its code index while a frame is profiled.

@@ -60,6 +60,9 @@ CCode* Code_GetByIndex(int32_t position);
 int32_t Code_ArrayCount();
 // Deletes every record of the array (shutdown).
 void Code_ClearArray();
+// The module as at process start: the array's records deleted, the list and its count emptied
+// (records still alive are forgotten, not deleted) and the flags at their defaults.
+void Code_ResetRecords();
 
 // Runs a record: kinds 1 and 2 call the compiled function (or the bytecode), kind 3 copies its
 // constant into result. Nothing runs while the execution selector is 0. Always true.

@@ -4,13 +4,52 @@
 #include <cstring>
 #include <vector>
 
+#include "Platform/MemoryManager.h"
+
 namespace {
 BytecodeRunner g_runner = nullptr;
-
-constexpr int32_t kOperandSize[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
 }  // namespace
 
-VMBuffer::~VMBuffer() { delete[] code; }
+VMBuffer::~VMBuffer() {
+    delete[] code;
+    MemoryManager_Free(dispatch);
+    MemoryManager_Free(offsetMap);
+}
+
+void VMBuffer::BuildDispatch(const VMDispatchHandlers& handlers) {
+    if (dispatch) return;
+    auto wordAt = [this](int32_t at) {
+        return uint32_t(code[at]) | uint32_t(code[at + 1]) << 8 | uint32_t(code[at + 2]) << 16 |
+               uint32_t(code[at + 3]) << 24;
+    };
+    const int32_t words = length / 4;
+    int32_t count = 0;
+    for (int32_t at = 0; at + 4 <= length; at += VM_InstructionLength(wordAt(at))) ++count;
+    dispatch = static_cast<VMHandler*>(
+        MemoryManager_Alloc(uint32_t(count + 1) * uint32_t(sizeof(VMHandler)), "VMBuffer", 0, true));
+    offsetMap = static_cast<int32_t*>(MemoryManager_Alloc(uint32_t(words + 1) * 4u, "VMBuffer", 1, true));
+    int32_t ordinal = 0;
+    for (int32_t at = 0; at + 4 <= length; ++ordinal) {
+        const uint32_t word = wordAt(at);
+        const uint32_t slot = (word >> 24) & 0x1F, types = (word >> 16) & 0xFF;
+        const bool operand = (word & 0x40000000u) != 0 && at + 8 <= length;
+        VMHandler handler = handlers.slots[slot];
+        if (slot == 5 && types == 0x55 && int16_t(word & 0xFFFF) == -7 && operand) {
+            handler = handlers.popLocal;
+        } else if (slot == 7 && (word & 0xF00u) == 0 && types == 0x52) {
+            handler = handlers.convIntToValue;
+        } else if (slot == 25 && (types & 0xF) == 2 && operand) {
+            const int32_t id = int32_t(wordAt(at + 4));
+            if (id < 100000) handler = handlers.callBuiltin;
+            else if (id <= 500000 && id != 499999) handler = handlers.callScript;
+        }
+        offsetMap[at / 4] = ordinal;
+        dispatch[ordinal] = handler;
+        at += VM_InstructionLength(word);
+    }
+    // The end of the code: where a branch past the last instruction lands.
+    offsetMap[words] = ordinal;
+}
 
 VMBuffer* VMBuffer_Make(const uint8_t* bytes, int32_t length, int32_t locals, int32_t arguments) {
     VMBuffer* buffer = new VMBuffer;
@@ -20,26 +59,6 @@ VMBuffer* VMBuffer_Make(const uint8_t* bytes, int32_t length, int32_t locals, in
     buffer->code = new uint8_t[size_t(buffer->length) + 1]();
     if (buffer->length > 0 && bytes) memcpy(buffer->code, bytes, size_t(buffer->length));
     return buffer;
-}
-
-int32_t VM_OperandSize(uint32_t type) { return kOperandSize[type & 0xF]; }
-
-int32_t VM_StackSlotSize(uint32_t type) {
-    switch (type) {
-        case 0:
-        case 3:
-            return 8;
-        case 5:
-            return 16;
-        case 1:
-        case 2:
-        case 4:
-            return 4;
-        case 6:
-            return int32_t(sizeof(void*));
-        default:
-            return 0;
-    }
 }
 
 bool VM_OpcodeKnown(uint32_t op) {

@@ -10,6 +10,21 @@
 class CCode;
 class CInstance;
 struct ScriptValue;
+struct VMState;
+
+// Every handler of the interpreter: the run, the instruction word and its operand (just past the
+// word).
+using VMHandler = void (*)(VMState* state, uint32_t word, const uint8_t* operand);
+
+// What a dispatch list is made of: the handler of each slot, and the handlers that take the
+// place of the commonest instruction shapes.
+struct VMDispatchHandlers {
+    VMHandler slots[32];
+    VMHandler popLocal;        // pop.v.v into a local, with an operand
+    VMHandler convIntToValue;  // conv.i.v
+    VMHandler callBuiltin;     // call.i of a built-in
+    VMHandler callScript;      // call.i of a script other than script_execute
+};
 
 struct VMBuffer {
     VMBuffer() = default;
@@ -21,15 +36,34 @@ struct VMBuffer {
     int32_t locals = 0;
     int32_t arguments = 0;
     uint8_t* code = nullptr;  // owned; writable so that break words can be patched in
+    // Made once, before the code first runs, from the code without break words: one handler per
+    // instruction in code order (and a spare one), and per code word (and the end) the ordinal of
+    // the instruction that starts there. Memory-manager blocks, null until made.
+    VMHandler* dispatch = nullptr;
+    int32_t* offsetMap = nullptr;
+
+    // Makes the dispatch list and the offset map unless they exist.
+    void BuildDispatch(const VMDispatchHandlers& handlers);
+    // True when an instruction starts at the offset (or it is the end of the code); needs the map.
+    bool InstructionStartsAt(int32_t offset) const {
+        return offset >= 0 && offset <= length && (offset & 3) == 0 &&
+               (offset == 0 || offset == length || offsetMap[offset / 4] != 0);
+    }
 };
 
 // A buffer holding a copy of the bytes.
 VMBuffer* VMBuffer_Make(const uint8_t* bytes, int32_t length, int32_t locals, int32_t arguments);
 
 // Operand bytes that follow an instruction word, by the type in bits 16-19.
-int32_t VM_OperandSize(uint32_t type);
-// Bytes of a stack item of the type (a string item holds a full pointer).
-int32_t VM_StackSlotSize(uint32_t type);
+inline int32_t VM_OperandSize(uint32_t type) {
+    constexpr int8_t kSizes[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
+    return kSizes[type & 0xF];
+}
+// Bytes of a stack item of the type (a string item holds a full pointer); 0 above 6.
+inline int32_t VM_StackSlotSize(uint32_t type) {
+    constexpr int8_t kSizes[7] = {8, 4, 4, 8, 4, 16, int8_t(sizeof(void*))};
+    return type < 7 ? kSizes[type] : 0;
+}
 inline int32_t VM_InstructionLength(uint32_t word) {
     return 4 + ((word & 0x40000000u) ? VM_OperandSize((word >> 16) & 0xF) : 0);
 }

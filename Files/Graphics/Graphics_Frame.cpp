@@ -318,16 +318,15 @@ void PrepareApplicationSurface(int32_t windowWidth, int32_t windowHeight) {
 }
 
 // With the states AppSurface_Draw resets, a surface drawn unscaled at whole pixels over the whole
-// target, with no shader, no world transform, every channel written and the cached states already
-// on the device, shades each pixel to the surface's own texel: the device copies it instead,
-// without shading a fragment. False when it does not hold or the copy cannot be made.
-bool CopySurface(const SurfaceRecord* record, float x, float y, float width, float height) {
-    IGrDevice* device = Graphics_GetDevice();
-    const GPUTexture* texture = texture_get(record->page);
+// back buffer, with no shader, no world transform, every channel written and the cached states
+// already on the device, shades each pixel of the back buffer to the surface's own texel.
+bool CoversBackBuffer(const SurfaceRecord* record, float x, float y, float width, float height) {
+    const GPUTexture* texture = record ? texture_get(record->page) : nullptr;
     int32_t W = 0, H = 0;
     BackBuffer(&W, &H);
-    if (!device || !texture || !texture->surface || x != 0.0f || y != 0.0f || width != float(record->width) ||
-        height != float(record->height) || record->width != W || record->height != H)
+    if (!Graphics_GetDevice() || !texture || !texture->surface || x != 0.0f || y != 0.0f ||
+        width != float(record->width) || height != float(record->height) || record->width != W ||
+        record->height != H)
         return false;
     if (Shader_GetActive() || Shader_GetRequested() >= 0 || gpu_state_is_dirty() ||
         render_state_get(kRenderStateColourWriteEnable) != 0xF)
@@ -336,11 +335,18 @@ bool CopySurface(const SurfaceRecord* record, float x, float y, float width, flo
     get_transform(kMatrixWorld, world);
     Matrix identity;
     Matrix_BuildIdentity(&identity);
-    if (memcmp(world, identity.m, sizeof world) != 0) return false;
+    return memcmp(world, identity.m, sizeof world) == 0;
+}
+
+// Such a surface the device copies instead, without shading a fragment. False when it does not
+// cover the back buffer so or the copy cannot be made.
+bool CopySurface(const SurfaceRecord* record, float x, float y, float width, float height) {
+    if (!CoversBackBuffer(record, x, y, width, height)) return false;
     IGrSurface* target = nullptr;
-    if (Gr_Failed(device->GetRenderTarget(0, &target))) return false;
-    const GrRect rect{0, 0, W, H};
-    const bool copied = !Gr_Failed(device->StretchRect(texture->surface, &rect, target, &rect, GRTEXF_POINT));
+    if (Gr_Failed(Graphics_GetDevice()->GetRenderTarget(0, &target))) return false;
+    const GrRect rect{0, 0, record->width, record->height};
+    const bool copied = !Gr_Failed(
+        Graphics_GetDevice()->StretchRect(texture_get(record->page)->surface, &rect, target, &rect, GRTEXF_POINT));
     target->Release();
     return copied;
 }
@@ -393,7 +399,12 @@ void Graphics_DrawFrame() {
     View_SetProjection(0.0f, 0.0f, float(W), float(H), 0.0f);
     const float scaleX = f.scaleX, scaleY = f.scaleY;
     f.scaleX = f.scaleY = 1.0f;
-    if (clearDue) ClearWithWindowColour();
+    // Nothing seen comes of clearing the window when nothing draws before the application surface
+    // and that then covers every pixel with its own.
+    const bool drawsApp = Run_ApplicationSurface().drawEnabled && f.appInUse;
+    if (clearDue && !(drawsApp && Surface_StackDepth() == 0 && !Object_AnyOwnsEvent(kEventDraw, kDrawPost) &&
+                      CoversBackBuffer(Surface_Find(Surface_GetApplicationId()), 0.0f, 0.0f, float(W), float(H))))
+        ClearWithWindowColour();
     Draw_EventPass(window, kEventDraw, kDrawPost);
 
     if (Surface_StackDepth() != 0) {

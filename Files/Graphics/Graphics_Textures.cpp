@@ -435,6 +435,18 @@ void Texture_ReleaseAllDeviceObjects() {
     g_textures.lastBound = nullptr;
 }
 
+void Texture_ResetObjects() {
+    RenderTarget_SetStackDepth(0);
+    while (GPUTexture* t = g_textures.first) {
+        g_textures.first = t->next;
+        ForgetEverywhere(t);
+        ReleaseDeviceObjects(t);
+        MemoryManager_Free(t->pixelBlock);
+        delete t;
+    }
+    g_textures = TextureState{};
+}
+
 void Texture_SetStageModulate(bool on) {
     IGrDevice* device = Graphics_GetDevice();
     if (!device) return;

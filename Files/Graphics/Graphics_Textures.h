@@ -77,6 +77,10 @@ void Texture_SetStageModulate(bool on);
 int32_t Texture_MaxSize();
 // Releases the device objects of every texture (the device is going away).
 void Texture_ReleaseAllDeviceObjects();
+// Deletes every texture with its device objects and pixel copy, empties the render-target stack
+// and returns the options to their defaults. Image data a texture made on demand borrowed stays
+// with whoever lent it.
+void Texture_ResetObjects();
 
 // Texture swaps since the scene began (for the debug overlay).
 int32_t Texture_GetSwapCount();

@@ -84,9 +84,9 @@ void Event_SetArgumentRelative(bool relative) { g_dispatch.argumentRelative = re
 
 int32_t Event_NestingDepth() { return g_dispatch.depth; }
 
-void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype) {
-    int32_t owner = 0;
-    CEvent* event = Event_Find(objectIndex, type, subtype, &owner);
+namespace {
+
+void RunFound(CInstance* self, CInstance* other, CEvent* event, int32_t owner, int32_t type, int32_t subtype) {
     if (!event) return;
     if (++g_dispatch.depth > kEventNestingLimit) {
         Error_ShowAction("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting",
@@ -101,15 +101,34 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
     --g_dispatch.depth;
 }
 
+bool Allowed(const CInstance* self, int32_t type) {
+    if (type == kEventCleanUp) return !Script_ErrorPending();
+    if (Run_GetPendingRoom() == kPendingRoomNone) return true;
+    const CRoom* room = Room_GetCurrent();
+    const bool persistent = (self && self->persistent) || (room && room->persistent);
+    return persistent && RunsDuringRoomChange(type);
+}
+
+}  // namespace
+
+void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype) {
+    int32_t owner = 0;
+    CEvent* event = Event_Find(objectIndex, type, subtype, &owner);
+    RunFound(self, other, event, owner, type, subtype);
+}
+
 void PerformEvent_IfAllowed(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype) {
-    if (type == kEventCleanUp) {
-        if (Script_ErrorPending()) return;
-    } else if (Run_GetPendingRoom() != kPendingRoomNone) {
-        const CRoom* room = Room_GetCurrent();
-        const bool persistent = (self && self->persistent) || (room && room->persistent);
-        if (!persistent || !RunsDuringRoomChange(type)) return;
+    if (Allowed(self, type)) PerformEvent(self, other, objectIndex, type, subtype);
+}
+
+void PerformEvent_ForInstanceFound(CInstance* self, CInstance* other, EventLookup* lookup) {
+    if (!self || !Allowed(self, lookup->type)) return;
+    if (!lookup->valid || lookup->objectIndex != self->object_index) {
+        lookup->objectIndex = self->object_index;
+        lookup->event = Event_Find(self->object_index, lookup->type, lookup->subtype, &lookup->owner);
+        lookup->valid = true;
     }
-    PerformEvent(self, other, objectIndex, type, subtype);
+    RunFound(self, other, lookup->event, lookup->owner, lookup->type, lookup->subtype);
 }
 
 void PerformEvent_ForInstance(CInstance* self, CInstance* other, int32_t type, int32_t subtype) {

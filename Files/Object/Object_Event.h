@@ -46,6 +46,18 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
 void PerformEvent_IfAllowed(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype);
 // PerformEvent_IfAllowed with self's object; nothing for a null self.
 void PerformEvent_ForInstance(CInstance* self, CInstance* other, int32_t type, int32_t subtype);
+// One event kind's lookups, remembered for a phase that runs the same event for many instances
+// of one object: the event of the last object index asked (objects' events do not change while a
+// game runs).
+struct EventLookup {
+    int32_t type, subtype;
+    int32_t objectIndex = -1;
+    CEvent* event = nullptr;
+    int32_t owner = 0;
+    bool valid = false;
+};
+// PerformEvent_ForInstance for lookup's event kind, finding the event through lookup.
+void PerformEvent_ForInstanceFound(CInstance* self, CInstance* other, EventLookup* lookup);
 // The event for every live instance of the current room; nothing while a room change is pending.
 void PerformEvent_All(int32_t type, int32_t subtype);
 // The number of events running now, one inside another.

@@ -36,6 +36,8 @@ struct LinkList {
         link.Reset();
     }
     void LinkAtHead(CInstance* instance, InstanceLink& link) {
+        // Already first (a setter marking again in the same step): nothing would change.
+        if (head.next == &link) return;
         Unlink(link);
         offset = reinterpret_cast<char*>(&link) - reinterpret_cast<char*>(instance);
         link.next = head.next;
@@ -151,30 +153,39 @@ bool PairCallback(CInstance* e, void* user) {
     return true;
 }
 
+// A precise animated mask can change while the instance stands still.
+bool KeepsTesting(CInstance* c) {
+    SpriteCollisionInfo info;
+    return c->precise && Sprite_GetCollisionInfo(c->CollisionSpriteIndex(), &info) && info.frameCount > 1;
+}
+
 void TreePhase() {
     std::vector<CInstance*> kept;
-    if (g_collision.tree) {
+    LinkList& list = g_collision.candidates;
+    if (g_collision.tree && !Object_AnyOwnsEventType(kEventCollision)) {
+        // Without a collision event in the game no pair is wanted: nothing is searched, and the
+        // moved instances' entries wait on the dirty list for the next query, which refreshes
+        // them first as it always does.
+        while (CInstance* c = list.First()) {
+            list.Unlink(c->candidate_link);
+            if (c->precise && Collision_IsSearchable(c) && KeepsTesting(c)) kept.push_back(c);
+        }
+    } else if (g_collision.tree) {
         Collision_UpdateDirty();
-        const bool wanted = Object_AnyOwnsEventType(kEventCollision);
-        LinkList& list = g_collision.candidates;
         while (CInstance* c = list.First()) {
             if (!Collision_IsSearchable(c)) {
                 list.Unlink(c->candidate_link);
                 continue;
             }
-            // Without a collision event in the game no pair is wanted: nothing to search for.
             PhaseSearch search{c};
-            if (wanted) g_collision.tree->Search(RectOf(BoxOf(c)), PairCallback, &search);
+            g_collision.tree->Search(RectOf(BoxOf(c)), PairCallback, &search);
             list.Unlink(c->candidate_link);
-            // A precise animated mask can change while the instance stands still.
-            SpriteCollisionInfo info;
-            if (c->precise && Sprite_GetCollisionInfo(c->CollisionSpriteIndex(), &info) && info.frameCount > 1)
-                kept.push_back(c);
+            if (KeepsTesting(c)) kept.push_back(c);
             c->collision_pass = g_collision.pass;
         }
     }
     ++g_collision.pass;
-    g_collision.candidates.UnlinkAll();
+    list.UnlinkAll();
     for (CInstance* c : kept) g_collision.candidates.LinkAtHead(c, c->candidate_link);
 
     for (size_t k = 0; k < g_collision.pairs.size(); ++k) {

@@ -164,8 +164,8 @@ void Run_ClearDeferred() {
 void Run_StepEvents(int32_t subtype) {
     ProfileScope section(kProfileEngine, kProfHandleStep);
     const uint64_t pass = Run_NextPass();
-    Run_ForEachListed(kEventStep, subtype, pass,
-                      [subtype](CInstance* i) { PerformEvent_ForInstance(i, i, kEventStep, subtype); });
+    EventLookup lookup{kEventStep, subtype};
+    Run_ForEachListed(kEventStep, subtype, pass, [&lookup](CInstance* i) { PerformEvent_ForInstanceFound(i, i, &lookup); });
 }
 
 void Run_AlarmEvents() {

@@ -85,6 +85,12 @@ void CallScript(VMState* state, CCode* code, const char* name, int32_t n, TZObje
         VM_PushReal(state, 0.0);
         return;
     }
+    std::string problem;
+    if (!VM_PrepareCode(code->bytecode, &problem)) {
+        ReleaseAll(&args);
+        VM_Error(state, "%s: %s", name ? name : "", problem.c_str());
+        return;
+    }
     if (VM_TraceMode()) Console_Main().Output("script call = %s\n", name ? name : "");
     auto frame = std::make_unique<VMCallFrame>();
     frame->code = state->code;
@@ -99,10 +105,8 @@ void CallScript(VMState* state, CCode* code, const char* name, int32_t n, TZObje
     frame->environments = state->environments.size();
     frame->arguments = std::move(args);
 
-    state->code = code->bytecode;
-    state->codeLength = code->bytecode->length;
+    VM_EnterCode(state, code->bytecode, 0);
     state->name = code->name ? code->name : "";
-    state->pc = 0;
     state->base = state->depth;
     state->ownsLocals = locals == nullptr;
     state->locals = locals ? locals : VM_NewLocals(code->bytecode->locals, nullptr);
@@ -113,6 +117,15 @@ void CallScript(VMState* state, CCode* code, const char* name, int32_t n, TZObje
     if (frame->profiled) Profiler::Begin(1, uint32_t(code->index));
     state->frames.push_back(std::move(frame));
     ++state->frameDepth;
+}
+
+void CallScriptByIndex(VMState* state, int32_t index, int32_t n) {
+    CScript* script = Script_Get(index);
+    if (!script) {
+        VM_Error(state, "call to non-existent script\n");
+        return;
+    }
+    CallScript(state, script->GetCode(), Script_GetName(index), n);
 }
 
 // The this object of a callv: pointers and objects as they are, anything else converted.
@@ -205,9 +218,7 @@ void VM_PopFrame(VMState* state) {
     while (!state->tries.empty() && state->tries.back().frameDepth > state->frameDepth) state->tries.pop_back();
     state->self = frame->self;
     state->other = frame->other;
-    state->pc = frame->pc;
-    state->code = frame->code;
-    state->codeLength = frame->code ? frame->code->length : 0;
+    VM_EnterCode(state, frame->code, frame->pc);  // prepared when the caller entered it
     state->name = frame->name;
     state->environments.resize(frame->environments);
     VM_ReleaseLocals(state->locals, state->ownsLocals);
@@ -254,17 +265,24 @@ void VM_DoCall(VMState* state, uint32_t word, const uint8_t* operand) {
         state->depth -= 16;
         --n;
     }
-    CScript* script = Script_Get(index);
-    if (!script) {
-        VM_Error(state, "call to non-existent script\n");
-        return;
-    }
-    CallScript(state, script->GetCode(), Script_GetName(index), n);
+    CallScriptByIndex(state, index, n);
+}
+
+void VM_CallBuiltinFast(VMState* state, uint32_t word, const uint8_t* operand) {
+    int32_t id = 0;
+    memcpy(&id, operand, 4);
+    CallBuiltin(state, id, int32_t(word & 0xFFFF));
+}
+
+void VM_CallScriptFast(VMState* state, uint32_t word, const uint8_t* operand) {
+    int32_t id = 0;
+    memcpy(&id, operand, 4);
+    CallScriptByIndex(state, id - kScriptBase, int32_t(word & 0xFFFF));
 }
 
 void VM_DoRet(VMState* state, uint32_t word, const uint8_t*) {
     if (state->frameDepth == 0) {
-        state->pc = state->codeLength;
+        VM_SetPc(state, state->codeLength);
         return;
     }
     const uint32_t type = (word >> 16) & 0xFF;
@@ -284,7 +302,7 @@ void VM_DoRet(VMState* state, uint32_t word, const uint8_t*) {
 
 void VM_DoExit(VMState* state, uint32_t, const uint8_t*) {
     if (state->frameDepth == 0) {
-        state->pc = state->codeLength;
+        VM_SetPc(state, state->codeLength);
         return;
     }
     VM_PopFrame(state);

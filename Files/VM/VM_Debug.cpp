@@ -13,6 +13,7 @@ struct DebugState {
     IVMDebugger* debugger = nullptr;
     const std::vector<std::string>* strings = nullptr;
     int32_t instructionCounter = 0;
+    bool installed = false;  // the break words are in the code
 };
 DebugState g_debug;
 
@@ -60,14 +61,18 @@ VMBreakpoint* VM_BreakpointFind(const uint8_t* address) {
 }
 
 void VM_BreakpointsInstall() {
+    g_debug.installed = true;
     for (VMBreakpoint& entry : g_debug.table)
         if (entry.address) WriteWord(entry.address, kVMBreakpointWord);
 }
 
 void VM_BreakpointsRemove() {
+    g_debug.installed = false;
     for (int32_t i = kVMBreakpointCount - 1; i >= 0; --i)
         if (g_debug.table[i].address) WriteWord(g_debug.table[i].address, g_debug.table[i].savedWord);
 }
+
+bool VM_BreakpointsInstalled() { return g_debug.installed; }
 
 void VM_DebugCheck(VMState* state, uint32_t* word) {
     IVMDebugger* debugger = g_debug.debugger;
@@ -113,14 +118,11 @@ void VM_DoBreak(VMState* state, uint32_t word) {
     VM_BreakpointsRemove();
     if (stop && debugger && debugger->LinkOpen()) debugger->PauseLoop(state);
     const uint32_t replaced = ReadWord(state->code->code + state->pc);
-    if ((replaced >> 24) == 0xFF && (replaced & 0xFFFF) == 0) {
-        // A break word written into the code itself, with no breakpoint behind it: nothing to run.
-        // The run goes on after the whole instruction, as the code's check walked it.
-        state->pc += VM_InstructionLength(replaced);
-    } else {
-        const int32_t at = state->pc;
-        state->pc += VM_InstructionLength(replaced);
+    const int32_t at = state->pc;
+    VM_SetPc(state, at + VM_InstructionLength(replaced));
+    // A break word written into the code itself, with no breakpoint behind it, has nothing to
+    // run: the run goes on after the whole instruction, as the code's check walked it.
+    if ((replaced >> 24) != 0xFF || (replaced & 0xFFFF) != 0)
         VM_Handler((replaced >> 24) & 0x1F)(state, replaced, state->code->code + at + 4);
-    }
     VM_BreakpointsInstall();
 }

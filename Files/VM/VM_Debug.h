@@ -57,6 +57,8 @@ void VM_BreakpointClearAll();
 VMBreakpoint* VM_BreakpointFind(const uint8_t* address);
 void VM_BreakpointsInstall();
 void VM_BreakpointsRemove();
+// True between an install of the break words and the next removal.
+bool VM_BreakpointsInstalled();
 
 // The per-instruction checks of a run while a debugger link is open: may replace *word by the
 // step break word.

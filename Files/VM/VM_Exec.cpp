@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int32_t kStackBlock = 0x4000;
-constexpr int32_t kStackMargin = 1024;
 // Runs nest natively (a built-in called from bytecode runs a script, which calls the built-in
 // again); past this many the native stack could run out, so the run that would go deeper is
 // refused with the stack-overflow box instead.
@@ -53,9 +52,10 @@ void DoDup(VMState* state, uint32_t word, const uint8_t*) {
             return;
         // The items trade places, their tags with them.
         for (uint8_t* top : {state->Top(), state->TopTag()}) {
-            std::vector<uint8_t> copy(top, top + moved + below);
-            memcpy(top, copy.data() + moved, size_t(below));
-            memcpy(top + below, copy.data(), size_t(moved));
+            uint8_t copy[2 * 15 * 16];  // at most 15 values each side
+            memcpy(copy, top, size_t(moved + below));
+            memcpy(top, copy + moved, size_t(below));
+            memcpy(top + below, copy, size_t(moved));
         }
         return;
     }
@@ -70,11 +70,10 @@ void DoDup(VMState* state, uint32_t word, const uint8_t*) {
             VM_StackTypeError(state, tag);
             return;
         }
-    std::vector<uint8_t> copy(state->Top(), state->Top() + bytes);
     VM_Reserve(state, bytes);
     state->depth += bytes;
     uint8_t* top = state->Top();
-    memcpy(top, copy.data(), size_t(bytes));
+    memcpy(top, top + bytes, size_t(bytes));  // the originals lie just above the copies
     for (int32_t at = 0; at < bytes; at += size) {
         if (type == 5) {
             ScriptValue original, duplicate;
@@ -133,14 +132,18 @@ void DoBranchIf(VMState* state, uint32_t word, const uint8_t*) {
     if (condition == ((word >> 24) == 0xB7)) VM_Jump(state, word);
 }
 
-constexpr VMHandler kHandlers[32] = {
-    VM_DoPush,        VM_DoPushLocal,   VM_DoPushGlobal,  VM_DoPushBuiltin, DoPushImmediate,  VM_DoPop,
-    DoDup,            VM_DoConv,        VM_DoOperator,    VM_DoOperator,    VM_DoOperator,    VM_DoOperator,
-    VM_DoOperator,    VM_DoOperator,    VM_DoOperator,    VM_DoOperator,    VM_DoOperator,    VM_DoNeg,
-    VM_DoNot,         VM_DoOperator,    VM_DoOperator,    VM_DoSet,         DoBranch,         DoBranchIf,
-    DoBranchIf,       VM_DoCall,        VM_DoPushEnv,     VM_DoPopEnv,      VM_DoRet,         VM_DoExit,
-    DoPopNull,        DoPopNull,
+
+constexpr VMDispatchHandlers kDispatchHandlers = {
+    {VM_DoPush, VM_DoPushLocal, VM_DoPushGlobal, VM_DoPushBuiltin, DoPushImmediate, VM_DoPop, DoDup, VM_DoConv,
+     VM_DoOperator, VM_DoOperator, VM_DoOperator, VM_DoOperator, VM_DoOperator, VM_DoOperator, VM_DoOperator,
+     VM_DoOperator, VM_DoOperator, VM_DoNeg, VM_DoNot, VM_DoOperator, VM_DoOperator, VM_DoSet, DoBranch, DoBranchIf,
+     DoBranchIf, VM_DoCall, VM_DoPushEnv, VM_DoPopEnv, VM_DoRet, VM_DoExit, DoPopNull, DoPopNull},
+    VM_PopLocalFast,
+    VM_ConvIntToVarFast,
+    VM_CallBuiltinFast,
+    VM_CallScriptFast,
 };
+const VMHandler* const kHandlers = kDispatchHandlers.slots;
 
 // Ends the calls of a stopped run so that their arguments and trace frames go.
 void Unwind(VMState* state) {
@@ -148,38 +151,17 @@ void Unwind(VMState* state) {
     state->frameDepth = 0;
 }
 
-void Loop(VMState* state, ScriptValue* result) {
-    IVMDebugger* debugger = VM_Debugger();
-    for (;;) {
-        if (!state->stopped && state->pc < state->codeLength) {
-            state->instructionOffset = state->pc;
-            uint32_t word = 0;
-            memcpy(&word, state->code->code + state->pc, 4);
-            state->pc += 4;
-            if (debugger && debugger->LinkOpen()) VM_DebugCheck(state, &word);
-            g_vm.current = state;
-            if (word & 0x40000000u) state->pc += VM_OperandSize(VM_Type1(word));
-            kHandlers[(word >> 24) & 0x1F](state, word, state->code->code + state->instructionOffset + 4);
-            ++g_vm.instructions;
-            g_vm.current = state;
-            if (JS_ExceptionUnwinding() && !VM_TakeException(state)) {
-                // The handler is in a run further out: this one returns to its caller.
-                Unwind(state);
-                break;
-            }
-            continue;
-        }
-        if (state->stopped) {
-            Unwind(state);
-            break;
-        }
-        if (state->frameDepth > 0) {
-            VM_PopFrame(state);
-            VM_PushReal(state, 0.0);
-            continue;
-        }
-        break;
-    }
+// After a handler: false when the run must leave its loop because an exception is being thrown
+// to a handler in a run further out. An exception this run handles puts the pc at the handler.
+inline bool AfterHandler(VMState* state) {
+    if (!JS_ExceptionUnwinding()) return true;
+    if (VM_TakeException(state)) return true;
+    Unwind(state);
+    return false;
+}
+
+// The end of a run's loop: the value on top becomes the result.
+void TakeResult(VMState* state, ScriptValue* result) {
     if (result && !state->stopped && state->depth >= 16 && *state->TopTag() == kStackValue) {
         ScriptValue top;
         memcpy(&top, state->Top(), sizeof top);
@@ -192,12 +174,79 @@ void Loop(VMState* state, ScriptValue* result) {
     }
 }
 
+// At the end of the code: a call returns 0 (true: go on in the caller); the run itself ends.
+bool ImplicitReturn(VMState* state) {
+    if (state->stopped) {
+        Unwind(state);
+        return false;
+    }
+    if (state->frameDepth == 0) return false;
+    VM_PopFrame(state);
+    VM_PushReal(state, 0.0);
+    return true;
+}
+
 }  // namespace
+
+// The decoding loop: each word's slot names its handler, and while a debugger link is open every
+// instruction passes the debugger's break and step checks first.
+void VM_Run(VMState* state, ScriptValue* result, bool freeOwnLocals) {
+    IVMDebugger* debugger = VM_Debugger();
+    do {
+        while (!state->stopped && state->pc < state->codeLength) {
+            const int32_t at = state->pc;
+            state->instructionOffset = at;
+            uint32_t word = 0;
+            memcpy(&word, state->code->code + at, 4);
+            state->pc = at + 4;
+            if (debugger && debugger->LinkOpen()) VM_DebugCheck(state, &word);
+            g_vm.current = state;
+            if (word & 0x40000000u) state->pc += VM_OperandSize(VM_Type1(word));
+            kHandlers[(word >> 24) & 0x1F](state, word, state->code->code + at + 4);
+            ++g_vm.instructions;
+            g_vm.current = state;
+            if (!AfterHandler(state)) break;
+        }
+    } while (ImplicitReturn(state));
+    TakeResult(state, result);
+    if (freeOwnLocals && state->ownsLocals) {
+        VM_ReleaseLocals(state->locals, true);
+        state->locals = nullptr;
+    }
+}
+
+// The loop over the dispatch list: the handlers were chosen when the code was first prepared,
+// and the cursor names the next one. Whatever moves the pc moves the cursor with it.
+void VM_RunPredecoded(VMState* state, ScriptValue* result) {
+    VM_SetPc(state, state->pc);
+    do {
+        while (!state->stopped && state->pc < state->codeLength) {
+            const int32_t at = state->pc;
+            state->instructionOffset = at;
+            const uint8_t* code = state->code->code;
+            uint32_t word = 0;
+            memcpy(&word, code + at, 4);
+            state->pc = at + VM_InstructionLength(word);
+            VMHandler handler = state->dispatch[state->cursor++];
+            // A break word written over an instruction after the list was made still breaks.
+            if ((word >> 24) == 0xFF) handler = kHandlers[31];
+            g_vm.current = state;
+            handler(state, word, code + at + 4);
+            ++g_vm.instructions;
+            g_vm.current = state;
+            if (!AfterHandler(state)) break;
+        }
+    } while (ImplicitReturn(state));  // the return put the cursor at the caller's pc
+    TakeResult(state, result);
+    if (state->ownsLocals) {
+        VM_ReleaseLocals(state->locals, true);
+        state->locals = nullptr;
+    }
+}
 
 VMHandler VM_Handler(uint32_t slot) { return kHandlers[slot & 0x1F]; }
 
-bool VM_CanPop(VMState* state, int32_t bytes, const char* where) {
-    if (state->depth - bytes >= state->base) return true;
+bool VM_Underflow(VMState* state, int32_t bytes, const char* where) {
     VM_Error(state, "%s :: Execution Error - stack underflow (%d bytes asked, %d held)", where, bytes,
              state->depth - state->base);
     return false;
@@ -205,8 +254,8 @@ bool VM_CanPop(VMState* state, int32_t bytes, const char* where) {
 
 // The stack grows by whole blocks; items keep their distance from the block's end, which is how
 // every position into the stack is held, so nothing needs moving.
-void VM_Reserve(VMState* state, int32_t bytes) {
-    while (state->stackSize - state->depth - bytes < kStackMargin) {
+void VM_GrowStack(VMState* state, int32_t bytes) {
+    while (state->stackSize - state->depth - bytes < kVMStackMargin) {
         const int32_t size = state->stackSize + kStackBlock;
         uint8_t* block = static_cast<uint8_t*>(MemoryManager_Alloc(uint32_t(size), "VM_Exec", 551, true));
         memcpy(block + kStackBlock, state->block, size_t(state->stackSize));
@@ -225,7 +274,7 @@ void VM_StackTypeError(VMState* state, uint8_t wanted) {
              wanted == kStackString ? "string" : "value");
 }
 
-void VM_Jump(VMState* state, uint32_t word) { state->pc = VM_BranchTarget(word, state->instructionOffset); }
+void VM_Jump(VMState* state, uint32_t word) { VM_SetPc(state, VM_BranchTarget(word, state->instructionOffset)); }
 
 void VM_Error(VMState* state, const char* format, ...) {
     char text[1024];
@@ -255,12 +304,26 @@ VMState* VM_CurrentState() { return g_vm.current; }
 uint64_t VM_InstructionCount() { return g_vm.instructions; }
 uint32_t VM_BranchCount() { return g_vm.branches; }
 
+bool VM_BuildCode(VMBuffer* code, std::string* problem) {
+    // The list is made from the code as it is without the debugger's break words, which come
+    // and go while the list stays.
+    const bool patched = VM_BreakpointsInstalled();
+    if (patched) VM_BreakpointsRemove();
+    *problem = VM_CheckCode(code->code, code->length);
+    if (problem->empty()) code->BuildDispatch(kDispatchHandlers);
+    if (patched) VM_BreakpointsInstall();
+    return problem->empty();
+}
+
+
 namespace {
 
 struct RunSetup {
     TZObjectBase* locals = nullptr;               // supplied by the caller, or null
     const ScriptValue* argumentsObject = nullptr;  // object mode: goes into slot 0 of the locals
-    bool ownCall = true;  // false for a watch, which borrows a paused call's locals as they are
+    // False for a watch, which borrows a paused call's locals as they are and runs through the
+    // decoding loop.
+    bool ownCall = true;
 };
 
 void ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstance* other, ScriptValue* result,
@@ -278,7 +341,7 @@ void ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstanc
     state.stackSize = kStackBlock;
     state.block = static_cast<uint8_t*>(MemoryManager_Alloc(kStackBlock, "VM_Exec", 0, true));
     state.tags = static_cast<uint8_t*>(MemoryManager_Alloc(kStackBlock, "VM_Exec", 1, true));
-    state.code = buffer;
+    state.code = buffer;  // the code a report of its check names
     state.codeLength = buffer->length;
     state.name = name ? name : "";
     if (setup.locals) {
@@ -297,11 +360,14 @@ void ExecuteBuffer(VMBuffer* buffer, const char* name, CInstance* self, CInstanc
     g_vm.current = &state;
     TraceFrame_Push(&state.trace, state.name, -1);
 
-    const std::string problem = VM_CheckCode(buffer->code, buffer->length);
-    if (!problem.empty()) {
+    std::string problem;
+    if (!VM_PrepareCode(buffer, &problem)) {
         VM_Error(&state, "%s: %s", state.name, problem.c_str());
     } else {
-        Loop(&state, result);
+        VM_EnterCode(&state, buffer, 0);
+        IVMDebugger* debugger = VM_Debugger();
+        if (!setup.ownCall || (debugger && debugger->LinkOpen())) VM_Run(&state, result, false);
+        else VM_RunPredecoded(&state, result);
     }
 
     TraceFrame_Pop(&state.trace);

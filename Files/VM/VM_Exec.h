@@ -70,6 +70,9 @@ struct VMState {
     VMBuffer* code = nullptr;
     const char* name = "";
     int32_t pc = 0;
+    int32_t cursor = 0;  // ordinal of the next instruction in the dispatch list
+    VMHandler* dispatch = nullptr;    // the current code's
+    const int32_t* offsetMap = nullptr;
     int32_t frameDepth = 0;
     int32_t codeLength = 0;
     int32_t instructionOffset = 0;
@@ -84,6 +87,13 @@ struct VMState {
     uint8_t* Top() { return block + stackSize - depth; }
     uint8_t* TopTag() { return tags + stackSize - depth; }
 };
+
+// The two loops over a run's code from its pc to the end; the value left on top becomes the
+// result. VM_Run decodes each word and makes the debugger's checks while a link is open (and
+// frees the run's own locals when asked); VM_RunPredecoded takes the handlers from the code's
+// dispatch list and always frees the run's own locals.
+void VM_Run(VMState* state, ScriptValue* result, bool freeOwnLocals);
+void VM_RunPredecoded(VMState* state, ScriptValue* result);
 
 // Runs the code's bytecode with self and other; the value left on top becomes the result.
 // `arguments` holds argc values that the caller keeps. `locals` (may be null: the run makes its

@@ -3,20 +3,28 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <type_traits>
 
 #include "Files/VM/VM_Exec.h"
 
-// Every handler: the instruction word, its operand (just past the word) and the run.
-using VMHandler = void (*)(VMState* state, uint32_t word, const uint8_t* operand);
-
 // The handler of slot (bits 24-28).
 VMHandler VM_Handler(uint32_t slot);
 
+// Reports a pop of more than the current call's part of the stack holds; false.
+bool VM_Underflow(VMState* state, int32_t bytes, const char* where);
 // True when `bytes` may be popped from the current call's part of the stack; else a runtime
 // error is reported and false returned.
-bool VM_CanPop(VMState* state, int32_t bytes, const char* where);
-void VM_Reserve(VMState* state, int32_t bytes);
+inline bool VM_CanPop(VMState* state, int32_t bytes, const char* where) {
+    return state->depth - bytes >= state->base || VM_Underflow(state, bytes, where);
+}
+// The stack grows whenever fewer than this many bytes would be left free.
+constexpr int32_t kVMStackMargin = 1024;
+void VM_GrowStack(VMState* state, int32_t bytes);
+// Room for `bytes` more on the stack.
+inline void VM_Reserve(VMState* state, int32_t bytes) {
+    if (state->stackSize - state->depth - bytes < kVMStackMargin) VM_GrowStack(state, bytes);
+}
 
 // Stack byte tags: plain bytes (numbers, which any read may take), the first byte of a string
 // item or of a value item, and the rest of such an item.
@@ -114,6 +122,31 @@ void VM_DoRet(VMState* state, uint32_t word, const uint8_t* operand);
 void VM_DoExit(VMState* state, uint32_t word, const uint8_t* operand);
 void VM_DoPushEnv(VMState* state, uint32_t word, const uint8_t* operand);
 void VM_DoPopEnv(VMState* state, uint32_t word, const uint8_t* operand);
+// The dispatch-list handlers of the commonest shapes: a store into a local, an integer made a
+// value, a call of a built-in and a call of a script.
+void VM_PopLocalFast(VMState* state, uint32_t word, const uint8_t* operand);
+void VM_ConvIntToVarFast(VMState* state, uint32_t word, const uint8_t* operand);
+void VM_CallBuiltinFast(VMState* state, uint32_t word, const uint8_t* operand);
+void VM_CallScriptFast(VMState* state, uint32_t word, const uint8_t* operand);
+// Checks the code and makes its dispatch list; false (with the reason) for code that cannot run.
+bool VM_BuildCode(VMBuffer* code, std::string* problem);
+// The same, once per code: nothing when the list exists.
+inline bool VM_PrepareCode(VMBuffer* code, std::string* problem) {
+    return code->dispatch || VM_BuildCode(code, problem);
+}
+// Puts the pc at an offset of the current code, and the dispatch cursor with it.
+inline void VM_SetPc(VMState* state, int32_t pc) {
+    state->pc = pc;
+    state->cursor = state->offsetMap[pc / 4];
+}
+// Makes the prepared code the one the run executes, with the pc and the dispatch cursor at `pc`.
+inline void VM_EnterCode(VMState* state, VMBuffer* code, int32_t pc) {
+    state->code = code;
+    state->codeLength = code->length;
+    state->dispatch = code->dispatch;
+    state->offsetMap = code->offsetMap;
+    VM_SetPc(state, pc);
+}
 // Returns from the current call: the caller's state back, the callee's arguments released.
 void VM_PopFrame(VMState* state);
 // An exception whose handler is this run: the stack is cut back to the handler's position, the

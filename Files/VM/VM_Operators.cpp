@@ -391,6 +391,12 @@ void VM_DoNot(VMState* state, uint32_t word, const uint8_t*) {
     else Place(state, nullptr, op, r);
 }
 
+// conv.i.v: the integer on top becomes a number value.
+void VM_ConvIntToVarFast(VMState* state, uint32_t, const uint8_t*) {
+    if (!VM_CanPop(state, 4, "DoConv")) return;
+    VM_PushReal(state, double(VM_Pop<int32_t>(state)));
+}
+
 void VM_DoConv(VMState* state, uint32_t word, const uint8_t*) {
     if (VM_ObjectConv(state, word)) return;
     const uint32_t from = VM_Type1(word), to = VM_Type2(word);

@@ -114,6 +114,14 @@ void ClearHandler() { g_handler = nullptr; }
 
 bool VM_TakeException(VMState* state) {
     if (state != g_handler) return false;
+    if (!state->code->InstructionStartsAt(state->resumeAt)) {
+        // The try block named a place that is no instruction of its code: the exception ends
+        // with the run.
+        JS_SetExceptionUnwinding(false);
+        JS_FinishCatch();
+        VM_Error(state, "the exception handler at offset %d lies outside the code's instructions", state->resumeAt);
+        return true;
+    }
     // Items above the handler's position are dropped as a returning call's are.
     if (state->depth > state->handlerDepth) state->depth = state->handlerDepth;
     ScriptValue value;
@@ -121,7 +129,7 @@ bool VM_TakeException(VMState* state) {
     Value_CopyAssign(&value, JS_ExceptionValue());
     VM_PushValue(state, value);
     JS_SetExceptionUnwinding(false);
-    state->pc = state->resumeAt;
+    VM_SetPc(state, state->resumeAt);
     return true;
 }
 

@@ -73,6 +73,23 @@ void ReportOutOfRange(VMState* state, const char* which, int32_t scope, int32_t 
              f.column, f.rowCount, f.rowLength, scope, NameOf(state, scope, id), id, index);
 }
 
+void ReportStoreFailure(VMState* state, const Reference& ref) {
+    if (Array_FailedIndex().failed) {
+        ReportOutOfRange(state, "Pop", ref.scope, ref.id, ref.index);
+    } else {
+        VM_Error(state, "Pop :: Execution Error - Variable set failed %s - read only variable?",
+                 NameOf(state, ref.scope, ref.id));
+    }
+}
+
+// The value item on top (the caller made sure there is one); a string value without its text
+// holds the empty text.
+ScriptValue TakeValueItem(VMState* state) {
+    ScriptValue v = VM_Pop<ScriptValue>(state);
+    if (v.kind == VALUE_STRING && !v.str) Value_MakeString(&v, "");
+    return v;
+}
+
 }  // namespace
 
 // The member scopes of the object runtime (VM_ObjectRules.cpp).
@@ -267,7 +284,7 @@ void VM_DoPop(VMState* state, uint32_t word, const uint8_t* operand) {
             case 2: Value_MakeReal(v, VM_Pop<int32_t>(state)); break;
             case 4: Value_MakeBool(v, VM_Pop<int32_t>(state) != 0); break;
             case 6: v->str = VM_Pop<SharedString*>(state); v->flags = 0; v->kind = VALUE_STRING; break;
-            case 5: *v = VM_Pop<ScriptValue>(state); break;
+            case 5: *v = TakeValueItem(state); break;
             case 3: {
                 const int64_t l = VM_Pop<int64_t>(state);
                 if (from == 2) {
@@ -380,13 +397,17 @@ void VM_DoPop(VMState* state, uint32_t word, const uint8_t* operand) {
         Value_Free(&value);
         return;
     }
-    if (!ok) {
-        if (Array_FailedIndex().failed) {
-            ReportOutOfRange(state, "Pop", ref.scope, ref.id, ref.index);
-        } else {
-            VM_Error(state, "Pop :: Execution Error - Variable set failed %s - read only variable?",
-                     NameOf(state, ref.scope, ref.id));
-        }
-    }
+    if (!ok) ReportStoreFailure(state, ref);
+    Value_Free(&value);
+}
+
+// pop.v.v into a local with an operand: the index and scope words go as for pop, the value is
+// stored as it stands (no object-mode checks).
+void VM_PopLocalFast(VMState* state, uint32_t word, const uint8_t* operand) {
+    Reference ref{};
+    if (!TakeReference(state, word, operand, &ref) || !VM_CanPop(state, 16, "Pop")) return;
+    ScriptValue value = TakeValueItem(state);
+    Array_ClearFailedIndex();
+    if (!VM_LocalSet(state->locals, ref.id, ref.index, &value)) ReportStoreFailure(state, ref);
     Value_Free(&value);
 }

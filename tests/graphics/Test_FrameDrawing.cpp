@@ -274,6 +274,24 @@ TEST_F(FrameDrawingUnscaled, TheSurfaceReachesTheWindowAsItIsDrawn) {
     EXPECT_EQ(errors.Take(), "");
 }
 
+// With nothing drawn after it, the window's clear is left out only while the surface covers every
+// pixel: a channel the surface does not write keeps the clear's colour.
+TEST_F(FrameDrawingUnscaled, TheWindowIsClearedWhereTheSurfaceLeavesAChannel) {
+    Writer::Room& room = file.Rooms().Add("rm_grey");
+    room.width = kSurfaceWidth;
+    room.height = kSurfaceHeight;
+    room.colour = 0x404040;
+    game.LoadAndPrepare(file);
+    Run_GameStart();
+    for (bool red : {true, false, true}) {
+        Call("gpu_set_colourwriteenable", red, true, true, true);
+        Frame();
+        EXPECT_EQ(Pixel(100, 80), red ? 0xFF404040u : 0xFFFF4040u) << "red written: " << red;
+        Graphics_EndFrame(false);
+    }
+    EXPECT_EQ(errors.Take(), "");
+}
+
 TEST(ViewFollowing, ViewsFollowTheirObjectInsideBordersAtTheirSpeedAndStayInTheRoom) {
     test::ScriptErrorCapture errors;
     LoadedGame game;

@@ -266,6 +266,7 @@ TEST_F(CollisionPhase, TwoTouchingInstancesThatBothMovedMakeOnePair) {
     Run_CollisionEvents();
     EXPECT_EQ(Collision_PairCount(), 1);
     EXPECT_EQ(trace.Joined(), "1>0@20 0>1@5") << "the last moved is the first candidate";
+    EXPECT_FALSE(Collision_IsDirty(a) || Collision_IsDirty(b)) << "a game with collision events refiles each phase";
     EXPECT_EQ(Collision_GetStatistics().hits, 1);
     trace.Clear();
     // The other of a pair that met is tested again next frame, and finds its partner.
@@ -342,6 +343,35 @@ TEST_F(CollisionPhase, ARefileOfAnUnchangedBoxPutsTheEntryBehindItsLeaf) {
     EXPECT_EQ(first(), a) << "a second query finds nothing dirty";
     a->SetPosition(10.75f, 10);
     EXPECT_EQ(first(), b);
+}
+
+// Without a collision event anywhere in the game the collision phase has no pair to look for:
+// moved instances wait on the dirty list, and the next query refreshes them before it searches, so
+// it finds each instance where it is now and never where it was.
+TEST(CollisionTreeWithoutEvents, MovedInstancesWaitForTheNextQuery) {
+    mtest::MotionWorld world;
+    world.sprites.Add(0, 16, 16);
+    world.sprites.Add(1, 16, 16, 0, 0, true, 2);  // an animated precise mask
+    const int32_t plain = world.AddObject("obj_plain", -1, 0);
+    const int32_t flicker = world.AddObject("obj_flicker", -1, 1);
+    CInstance* a = world.Make(plain, 0, 0);
+    CInstance* b = world.Make(plain, 100, 0);
+    CInstance* f = world.Make(flicker, 300, 0);
+    Run_CollisionEvents();
+    EXPECT_EQ(Collision_GetCandidates(nullptr, 0), 1) << "only the animated precise mask stays a candidate";
+    EXPECT_TRUE(Collision_IsCandidate(f));
+
+    for (int32_t frame = 1; frame <= 3; ++frame) {
+        a->SetPosition(float(40 * frame), 0);
+        Run_CollisionEvents();
+        EXPECT_TRUE(Collision_IsDirty(a)) << frame;
+        EXPECT_FALSE(Collision_IsCandidate(a)) << frame;
+    }
+    EXPECT_EQ(Command_CollisionRectangle(nullptr, 0, 0, 10, 10, -3, false, false), nullptr) << "not where it was";
+    EXPECT_EQ(Command_CollisionRectangle(nullptr, 122, 2, 124, 4, -3, false, false), a) << "where it is";
+    EXPECT_FALSE(Collision_IsDirty(a)) << "the query refreshed it";
+    EXPECT_EQ(Command_CollisionRectangle(nullptr, 102, 2, 104, 4, plain, false, false), b);
+    EXPECT_TRUE(Collision_GetTree()->IsConsistent());
 }
 
 TEST(CollisionTreeAbsent, AQueryBeforeAnyTreeAnswersAsAnEmptyTree) {

@@ -201,6 +201,26 @@ TEST_F(Instances, MemberKeysWithTheSameHashStayApart) {
     delete i;
 }
 
+// Compiled code reaches the same few members over and over: a remembered cell must stay the map's
+// cell, and must be forgotten with the map.
+TEST_F(Instances, ARememberedMemberCellIsTheMapsAndGoesWithIt) {
+    auto* i = new CInstance(0, 0, 100001, world.AddObject("o"), false);
+    ScriptValue* a = i->MemberCell(6);
+    ScriptValue* b = i->MemberCell(10);  // the same way as 6
+    Value_MakeReal(a, 1);
+    Value_MakeReal(b, 2);
+    EXPECT_EQ(i->MemberCell(6), a);
+    EXPECT_EQ(i->FindMemberCell(6), a);
+    EXPECT_EQ(i->MemberCell(10), b);
+    EXPECT_EQ(i->MemberCell(6)->real, 1.0);
+    i->FreeMembers();
+    EXPECT_EQ(i->FindMemberCell(6), nullptr);
+    ScriptValue* fresh = i->MemberCell(6);
+    EXPECT_EQ(i->FindMemberCell(6), fresh) << "the cell asked for after the free is in the new map";
+    EXPECT_EQ(fresh->kind, uint32_t(VALUE_UNSET));
+    delete i;
+}
+
 TEST_F(Instances, NameMapGrowsAtTheHundredAndFourthName) {
     NameMap map{};
     NameMap_Init(&map, 128);

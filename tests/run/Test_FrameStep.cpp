@@ -88,6 +88,28 @@ TEST_F(FrameStep, DestroyedAndDeactivatedInstancesGetNoEventsAndTheDestroyedAreF
     EXPECT_EQ(Room_GetCurrent()->deactivated.count, 1) << "moved by the first flush";
 }
 
+// The step phase finds each instance's event through its object as it is when the instance's turn
+// comes: an inherited event runs for the child, and an instance changed into another object by an
+// earlier instance's step runs the event of its new object.
+TEST_F(FrameStep, EachInstanceRunsTheStepEventOfItsObjectAtItsTurn) {
+    file.Objects().Add("obj_parent").AddEvent(kEventStep, 0, 1);
+    file.Objects().Add("obj_child").parent = 0;
+    file.Objects().Add("obj_other").AddEvent(kEventStep, 0, 2);
+    Writer::Room& room = file.Rooms().Add("rm");
+    room.AddInstance(0, 0, 0).id = 100001;
+    room.AddInstance(0, 0, 0).id = 100002;
+    room.AddInstance(1, 0, 0).id = 100003;
+    room.AddInstance(2, 0, 0).id = 100004;
+    TraceCode(2, "other");
+    Begin();
+    LoadedGame::On(1, [this](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+        trace.Add("parent " + std::to_string(IdOf(self)) + " of " + std::to_string(self->object_index));
+        if (IdOf(self) == 100001) Command_ChangeInstance(Instance_FindById(100002), 2, false);
+    });
+    Run_Step();
+    EXPECT_EQ(trace.Joined(), "parent 100001 of 0 other 100002 parent 100003 of 1 other 100004");
+}
+
 TEST_F(FrameStep, AsynchronousEventsRunOnlyForTheirSubtypesAndEvenWhileARoomChangeIsPending) {
     Writer::Object& o = file.Objects().Add("obj_a");
     o.AddEvent(kEventOther, 62, 1);

@@ -67,12 +67,16 @@
 #include "Files/Run/Run_Loop.h"
 #include "Files/Run/Run_SavedGame.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/Graphics_Textures.h"
+#include "Files/Run/Run_Graphics.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Run/Run_Score.h"
 #include "Files/Object/Object_Pass.h"
 #include "Files/Particle/Particle_Main.h"
 #include "Files/Physics/Physics_Main.h"
 #include "Files/Code/Code_Pending.h"
+#include "Files/Code/Code_Load.h"
+#include "Files/Code/Code_Record.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_FunctionGroups.h"
 #include "Files/Runner/Runner_Globals.h"
@@ -115,6 +119,10 @@ void UseBuiltinTable() {
 void ResetGlobalState() {
     // Tests that add groups to a table another test left would see rows in another order.
     Code_Function_Clear();
+    // A record deleted without being listed (index -1) still lowers the list count; a data file
+    // read by an earlier test leaves the bytecode and layout flags.
+    Code_ResetRecords();
+    Code_LoadReset();
     Console_Reset();
     Game_SetNewFormat(false);
     Error_Reset();
@@ -169,6 +177,11 @@ void ResetGlobalState() {
     // Pooled script objects keep the blocks of their variable lists until they are reused.
     TZObjectBase_FreePool();
     Surface_Reset();
+    // Textures an earlier test left (its game's pages hold tens of megabytes of pixel copies)
+    // go, with the caches that point at them.
+    Particle_Free();
+    RunnerGraphics_ReleaseSplash();
+    Texture_ResetObjects();
     Host_Reset();
     Window_Reset();
     WindowCoords_Reset();

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Record.h"
+#include "Files/Graphics/Graphics_Textures.h"
+#include "Platform/MemoryManager.h"
 #include "tests/support/TestIsolation.h"
 
 namespace {
@@ -39,6 +42,45 @@ TEST(WholeBuiltinTable, IsRegisteredOnceAndAgainAfterATestClearedIt) {
     EXPECT_TRUE(Code_Function_Find("surface_create", &id));
     EXPECT_EQ(id, surfaceCreate) << "the same indices";
     EXPECT_FALSE(Code_Function_Find("own_row", &id));
+}
+
+}  // namespace
+
+namespace {
+
+// A record made with index -1 is never listed but still lowers the list count when deleted, and
+// a data file with bytecode leaves its flags: the next test starts from an empty list and the
+// defaults all the same.
+TEST(ResetGlobalState, CodeRecordsStartEmptyWithTheirDefaultFlags) {
+    delete new CCode(-1, 0);
+    Code_SetBytecodePresent(true);
+    Code_SetNewVariableLayout(true);
+    ASSERT_EQ(Code_ListCount(), -1);
+    test::ResetGlobalState();
+    EXPECT_EQ(Code_ListCount(), 0);
+    EXPECT_EQ(Code_ListHead(), nullptr);
+    EXPECT_FALSE(Code_BytecodePresent());
+    EXPECT_FALSE(Code_NewVariableLayout());
+    EXPECT_TRUE(Code_IsCompiled());
+}
+
+}  // namespace
+
+namespace {
+
+// Textures an earlier test made (a game's pages with their pixel copies, a render target still
+// pushed) are deleted before the next test; a one-process run otherwise grows by each drawn
+// game's pages.
+TEST(ResetGlobalState, TexturesGoWithTheirPixelCopies) {
+    test::ResetGlobalState();
+    const int32_t before = MemoryManager_GetStats().bytesInUse;
+    Texture_SetCreateOnDemand(true);  // made without a device
+    for (int i = 0; i < 3; ++i) ASSERT_NE(Texture_CreateGPU(256, 128, 0, kTextureFormatA8R8G8B8), nullptr);
+    EXPECT_GE(MemoryManager_GetStats().bytesInUse, before + 3 * 256 * 128 * 4);
+    test::ResetGlobalState();
+    EXPECT_EQ(Texture_First(), nullptr);
+    EXPECT_EQ(MemoryManager_GetStats().bytesInUse, before);
+    EXPECT_FALSE(Texture_GetCreateOnDemand());
 }
 
 }  // namespace

@@ -104,6 +104,33 @@ TEST_F(VMBreak, WithoutALinkBreaksOnlyRunTheInstruction) {
     EXPECT_DOUBLE_EQ(world.RunReal("pushi 1\nbreak 0\nconv.i.v"), 1);
 }
 
+// A code's dispatch list is made once, at its first run, whatever break words are in the code
+// then; later runs without the debugger take the instructions, not the breaks.
+TEST_F(VMBreak, TheDispatchListHoldsTheInstructionsUnderBreakWords) {
+    // push.d at 0 and 16 (three words each), conv.d.v at 12 and 28, add at 32.
+    Writer::Bytecode code = Writer::Assemble("push.d 2\nconv.d.v\npush.d 3\nconv.d.v\nadd.v.v");
+    std::unique_ptr<VMBuffer> buffer(VMBuffer_Make(code.code.data(), int32_t(code.code.size()), 4, 0));
+    const auto run = [&] {
+        ScriptValue result;
+        Value_MakeUndefined(&result);
+        VM_ExecuteBuffer(buffer.get(), "watched", nullptr, nullptr, &result, 0, nullptr);
+        EXPECT_EQ(VM_LastError(), "");
+        return result.real;
+    };
+    // First run with the link open and a break word over the second push.
+    VM_BreakpointSet(buffer->code + 16, 0, nullptr);
+    VM_BreakpointsInstall();
+    EXPECT_DOUBLE_EQ(run(), 5);
+    EXPECT_EQ(debugger.pauses, std::vector<int32_t>{16});
+    // Without the link, with and without the break word in the code.
+    debugger.open = false;
+    EXPECT_DOUBLE_EQ(run(), 5);
+    VM_BreakpointsRemove();
+    VM_BreakpointClearAll();
+    EXPECT_DOUBLE_EQ(run(), 5);
+    EXPECT_EQ(debugger.pauses, std::vector<int32_t>{16});
+}
+
 TEST_F(VMBreak, TheTableKeepsTheFirstEntryAndHoldsTwoHundredFiftySix) {
     std::vector<uint8_t> code(4 * 300, 0x84);
     const uint8_t a[1] = {1}, b[1] = {2};

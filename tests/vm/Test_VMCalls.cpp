@@ -2,6 +2,7 @@
 
 #include "Files/Base/Timer.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Record.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/VM/VM_Exec.h"
 #include "Platform/Host.h"
@@ -26,6 +27,7 @@ protected:
             0, 0);
     }
 };
+VM_LOOP_SUITE(VMCalls);
 
 const char kAdd[] = R"(
     pushbltn 0
@@ -53,7 +55,7 @@ deeper:
     ret.v
 )";
 
-TEST_F(VMCalls, ScriptsCallScriptsWithArgumentsAndResults) {
+TEST_P(VMCalls, ScriptsCallScriptsWithArgumentsAndResults) {
     ScriptValue r = RunGame({{"scr_main", Writer::Assemble(R"(
             push.d 2
             conv.d.v
@@ -77,7 +79,7 @@ TEST_F(VMCalls, ScriptsCallScriptsWithArgumentsAndResults) {
     EXPECT_EQ(VM_LastError(), "");
 }
 
-TEST_F(VMCalls, ScriptExecuteExitAndTheEndOfCode) {
+TEST_P(VMCalls, ScriptExecuteExitAndTheEndOfCode) {
     ScriptValue r = RunGame({{"scr_main", Writer::Assemble(R"(
             push.d 2
             conv.d.v
@@ -99,19 +101,19 @@ TEST_F(VMCalls, ScriptExecuteExitAndTheEndOfCode) {
     EXPECT_EQ(VM_LastError(), "");
 }
 
-TEST_F(VMCalls, BuiltinsByNameAndTheTraceChain) {
+TEST_P(VMCalls, BuiltinsByNameAndTheTraceChain) {
     ScriptValue r = RunGame({{"scr_main", Writer::Assemble("call.i 100001 0\nret.v")},
                              {"scr_inner", Writer::Assemble("call.i $vm_stack 0\nret.v")}});
     EXPECT_DOUBLE_EQ(r.real, 5);
     EXPECT_EQ(g_stack, "vm_stack(-1) scr_inner(-1) scr_main(-1) ");
 }
 
-TEST_F(VMCalls, ACallOfAMissingScriptIsReported) {
+TEST_P(VMCalls, ACallOfAMissingScriptIsReported) {
     RunGame({{"scr_main", Writer::Assemble("call.i 100009 0\nret.v")}});
     EXPECT_EQ(VM_LastError(), "call to non-existent script\n");
 }
 
-TEST_F(VMCalls, MalformedCodeIsRefusedAtLoad) {
+TEST_P(VMCalls, MalformedCodeIsRefusedAtLoad) {
     const char* programs[] = {"word 0xB6000010", "word 0x33000000", "word 0xC0000000"};
     for (const char* program : programs) {
         RunGame({{"scr_main", Writer::Assemble(program)}}, false);
@@ -119,6 +121,18 @@ TEST_F(VMCalls, MalformedCodeIsRefusedAtLoad) {
         EXPECT_EQ(Script_Get(0)->GetCode()->bytecode, nullptr) << program;
         GameData_ClearFailure();
     }
+}
+
+// A record whose code was never checked (made other than by loading) is checked when it is
+// first called, and refused.
+TEST_P(VMCalls, ACallOfUnsoundCodeIsReported) {
+    LoadGame({{"scr_main", Writer::Assemble("call.i 100001 0\nret.v")}, {"scr_cut", Writer::Assemble("pushi 1")}});
+    CCode* cut = Script_Get(1)->GetCode();
+    delete cut->bytecode;
+    const uint8_t bytes[] = {0x00, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x00};  // push.d without its last word
+    cut->bytecode = VMBuffer_Make(bytes, int32_t(sizeof bytes), 0, 0);
+    RunMain();
+    EXPECT_EQ(VM_LastError(), "scr_cut: the instruction at offset 0 runs past the end of the code");
 }
 
 }  // namespace
@@ -180,7 +194,7 @@ std::string g_box;
 
 }  // namespace
 
-TEST_F(VMCalls, RunsNestedTooDeeplyStopWithTheStackOverflowBox) {
+TEST_P(VMCalls, RunsNestedTooDeeplyStopWithTheStackOverflowBox) {
     // A built-in that runs script 0 again: every level is a run inside a run.
     Code_Function_Register(
         "vm_again",

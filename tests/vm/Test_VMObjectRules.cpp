@@ -14,11 +14,11 @@
 
 namespace {
 
-class VMObjectRules : public ::testing::Test {
+class VMObjectRules : public test::VMLoopTest {
 protected:
     void SetUp() override { Header_SetInfoFlags(kHeaderFlagScriptObjects); }
-    VMWorld world;
 };
+VM_LOOP_SUITE(VMObjectRules);
 
 // A program fragment pushing the number n as a string value, and a plain number value.
 std::string Text(int n) { return "push.i " + std::to_string(n) + "\nconv.i.s\nconv.s.v\n"; }
@@ -31,7 +31,7 @@ std::string FunctionIdText(const char* name) {
 
 }  // namespace
 
-TEST_F(VMObjectRules, OperatorModes) {
+TEST_P(VMObjectRules, OperatorModes) {
     const struct {
         std::string program;
         uint32_t kind;
@@ -69,7 +69,7 @@ TEST_F(VMObjectRules, OperatorModes) {
     }
 }
 
-TEST_F(VMObjectRules, ComparisonsAndConversions) {
+TEST_P(VMObjectRules, ComparisonsAndConversions) {
     const struct {
         std::string program;
         bool truth;
@@ -99,7 +99,7 @@ TEST_F(VMObjectRules, ComparisonsAndConversions) {
     EXPECT_EQ(n.real, 12);
 }
 
-TEST_F(VMObjectRules, MemberScopesReadAndWriteObjects) {
+TEST_P(VMObjectRules, MemberScopesReadAndWriteObjects) {
     Code_Function_Clear();
     JS_RegisterHelperBuiltins();
     int32_t newObject = -1;
@@ -127,7 +127,7 @@ TEST_F(VMObjectRules, MemberScopesReadAndWriteObjects) {
     EXPECT_EQ(v.real, 3);
 }
 
-TEST_F(VMObjectRules, ThrowResumesAtTheCatchWithTheValueOnTop) {
+TEST_P(VMObjectRules, ThrowResumesAtTheCatchWithTheValueOnTop) {
     VM_Init();  // the interpreter's try blocks and handler search
     Code_Function_Clear();
     JS_RegisterHelperBuiltins();
@@ -160,7 +160,7 @@ void MakeDifference(ScriptValue* result, CInstance*, CInstance*, int, ScriptValu
 
 }  // namespace
 
-TEST_F(VMObjectRules, CallvRunsNativeFunctionObjects) {
+TEST_P(VMObjectRules, CallvRunsNativeFunctionObjects) {
     Code_Function_Clear();
     JS_RegisterHelperBuiltins();
     Code_Function_Register("make_difference", MakeDifference, 0, 0);
@@ -175,7 +175,7 @@ TEST_F(VMObjectRules, CallvRunsNativeFunctionObjects) {
     EXPECT_EQ(v.real, 38);
 }
 
-TEST_F(VMObjectRules, AnObjectWithBlockRunsWithTheObjectAsSelf) {
+TEST_P(VMObjectRules, AnObjectWithBlockRunsWithTheObjectAsSelf) {
     Code_Function_Clear();
     JS_RegisterHelperBuiltins();
     int32_t newObject = -1, self = -1;
@@ -194,7 +194,7 @@ TEST_F(VMObjectRules, AnObjectWithBlockRunsWithTheObjectAsSelf) {
     EXPECT_EQ(world.RunError("push.d 1\nconv.d.v\nword 0xBA800001\npopenv.leave\n"), "FOo");
 }
 
-TEST_F(VMObjectRules, TheScopeChainReadsWritesAndDeletesGlobals) {
+TEST_P(VMObjectRules, TheScopeChainReadsWritesAndDeletesGlobals) {
     Code_Function_Clear();
     JS_RegisterHelperBuiltins();
     Code_Function_Register("vm_fortytwo", [](ScriptValue* r, CInstance*, CInstance*, int, ScriptValue*) { Value_MakeReal(r, 42); }, 0, 0);
@@ -231,7 +231,7 @@ TEST_F(VMObjectRules, TheScopeChainReadsWritesAndDeletesGlobals) {
     EXPECT_EQ(Value_Kind(cell), uint32_t(VALUE_UNSET));
 }
 
-TEST_F(VMObjectRules, AWatchLeavesThePausedCallsLocalsAsTheyAre) {
+TEST_P(VMObjectRules, AWatchLeavesThePausedCallsLocalsAsTheyAre) {
     // The paused call's slot 0 (its arguments) and a local the watch reads.
     VMState paused;
     paused.locals = VM_NewLocals(4, nullptr);

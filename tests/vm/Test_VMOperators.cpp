@@ -5,10 +5,8 @@
 
 namespace {
 
-class VMOperators : public ::testing::Test {
-protected:
-    VMWorld world;
-};
+class VMOperators : public test::VMLoopTest {};
+VM_LOOP_SUITE(VMOperators);
 
 struct ValueCase {
     const char* program;
@@ -19,7 +17,7 @@ struct ValueCase {
 
 // Each program leaves one value; its kind tells which item the instruction pushed before the
 // final conversion.
-TEST_F(VMOperators, ArithmeticOverOperandKinds) {
+TEST_P(VMOperators, ArithmeticOverOperandKinds) {
     const ValueCase cases[] = {
         {"push.d 1.5\npush.d 2.25\nadd.d.d\nconv.d.v", VALUE_REAL, 3.75, 0},
         {"push.i 7\npush.i 5\nsub.i.i\nconv.i.v", VALUE_REAL, 2, 0},
@@ -59,7 +57,7 @@ TEST_F(VMOperators, ArithmeticOverOperandKinds) {
     }
 }
 
-TEST_F(VMOperators, StringsAddAndRepeat) {
+TEST_P(VMOperators, StringsAddAndRepeat) {
     // String-table entries are not part of a bare buffer, so the strings come from conversions.
     ScriptValue v = world.Run("push.i 12\nconv.i.s\npush.i 34\nconv.i.s\nadd.s.s\nconv.s.v");
     ASSERT_EQ(Value_Kind(&v), uint32_t(VALUE_STRING));
@@ -74,7 +72,7 @@ TEST_F(VMOperators, StringsAddAndRepeat) {
     Value_Free(&v);
 }
 
-TEST_F(VMOperators, ErrorsNameTheOperatorAndOperand) {
+TEST_P(VMOperators, ErrorsNameTheOperatorAndOperand) {
     const struct {
         const char* program;
         const char* error;
@@ -96,12 +94,12 @@ TEST_F(VMOperators, ErrorsNameTheOperatorAndOperand) {
     }
 }
 
-TEST_F(VMOperators, DivisionByZeroOfDoublesGivesInfinity) {
+TEST_P(VMOperators, DivisionByZeroOfDoublesGivesInfinity) {
     EXPECT_TRUE(std::isinf(world.RunReal("push.d 1\npush.d 0\ndiv.d.d\nconv.d.v")));
     EXPECT_EQ(VM_LastError(), "");
 }
 
-TEST_F(VMOperators, Conversions) {
+TEST_P(VMOperators, Conversions) {
     const ValueCase cases[] = {
         {"push.d -2.7\nconv.d.i\nconv.i.v", VALUE_REAL, -2, 0},
         {"push.d 0.5\nconv.d.b\nconv.b.v", VALUE_BOOL, 0, 0},
@@ -129,7 +127,7 @@ TEST_F(VMOperators, Conversions) {
     EXPECT_EQ(world.RunError("push.v -14 100000\nconv.v.d"), "DoConv :1: Could not find variable");
 }
 
-TEST_F(VMOperators, Comparisons) {
+TEST_P(VMOperators, Comparisons) {
     const struct {
         const char* program;
         int32_t truth;

@@ -38,6 +38,7 @@ protected:
         return RunMain();
     }
 };
+VM_LOOP_SUITE(VMClosures);
 
 // The function made from script 1 in a call whose local x (100001) is 10.
 std::string MakeClosure() {
@@ -57,7 +58,7 @@ const char kClosureBody[] = R"(
 
 }  // namespace
 
-TEST_F(VMClosures, AFunctionReadsAndWritesTheLocalsItClosedOver) {
+TEST_P(VMClosures, AFunctionReadsAndWritesTheLocalsItClosedOver) {
     // f = function; r = f(7); return x * 100 + r
     ScriptValue v = RunObjectGame({{"scr_main", Writer::Assemble(MakeClosure() + "pop.v.v local 100002\n"
                                                                  "push.d 7\nconv.d.v\ncall.i " + FunctionId("@@This@@") +
@@ -70,7 +71,7 @@ TEST_F(VMClosures, AFunctionReadsAndWritesTheLocalsItClosedOver) {
     EXPECT_EQ(v.real, 1717);
 }
 
-TEST_F(VMClosures, CapturedLocalsOutliveTheirCall) {
+TEST_P(VMClosures, CapturedLocalsOutliveTheirCall) {
     // The run returns the function; its call has ended when the function runs.
     // x += 7, returned.
     const char body[] = "push.v -12 100001\npush.d 7\nadd.d.v\ndup.v 0\npop.v.v -12 100001\nret.v\n";
@@ -87,7 +88,7 @@ TEST_F(VMClosures, CapturedLocalsOutliveTheirCall) {
     }
 }
 
-TEST_F(VMClosures, LocalsSlotZeroHoldsTheArgumentsObject) {
+TEST_P(VMClosures, LocalsSlotZeroHoldsTheArgumentsObject) {
     // Inside f(5, 6): local 100000 is the arguments object; argument 1 through scope -13.
     const char body[] = R"(
         push.v -7 100000
@@ -105,7 +106,7 @@ TEST_F(VMClosures, LocalsSlotZeroHoldsTheArgumentsObject) {
     EXPECT_EQ(v.real, 6);
 }
 
-TEST_F(VMClosures, AnArgumentOfACallThatIsNotThereIsReported) {
+TEST_P(VMClosures, AnArgumentOfACallThatIsNotThereIsReported) {
     // Script 0 has no arguments object, so one level up there is none to write.
     const char body[] = "push.d 1\nconv.d.v\npop.v.v -13 0x100\n";
     RunObjectGame({{"scr_main", Writer::Assemble(MakeClosure() + "pop.v.v local 100002\ncall.i " +
@@ -115,7 +116,7 @@ TEST_F(VMClosures, AnArgumentOfACallThatIsNotThereIsReported) {
     EXPECT_EQ(VM_LastError(), "Unable to find any instance for argument scope '0 / 1'");
 }
 
-TEST_F(VMClosures, EnclosingScopeDeletesOnlyDeletableVariables) {
+TEST_P(VMClosures, EnclosingScopeDeletesOnlyDeletableVariables) {
     // A test built-in that gives local y (100002) the deletable attribute.
     Code_Function_Register(
         "vm_deletable",
@@ -150,7 +151,7 @@ TEST_F(VMClosures, EnclosingScopeDeletesOnlyDeletableVariables) {
     EXPECT_EQ(VM_LastError(), "Pop :: Execution Error - Variable set failed <unknown variable> - read only variable?");
 }
 
-TEST_F(VMClosures, ACollectionDuringARunKeepsItsLocals) {
+TEST_P(VMClosures, ACollectionDuringARunKeepsItsLocals) {
     Code_Function_Register(
         "vm_collect",
         [](ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {

@@ -3,10 +3,8 @@
 
 namespace {
 
-class VMStack : public ::testing::Test {
-protected:
-    VMWorld world;
-};
+class VMStack : public test::VMLoopTest {};
+VM_LOOP_SUITE(VMStack);
 
 // Leaves the top three values as top * 100 + second * 10 + third.
 const char kDigits[] = R"(
@@ -24,7 +22,7 @@ const char kDigits[] = R"(
     add.v.v
 )";
 
-TEST_F(VMStack, DupAndSwapKeepGroupOrder) {
+TEST_P(VMStack, DupAndSwapKeepGroupOrder) {
     const struct {
         const char* program;
         double digits;
@@ -45,7 +43,7 @@ TEST_F(VMStack, DupAndSwapKeepGroupOrder) {
     }
 }
 
-TEST_F(VMStack, ImmediatesAndBranches) {
+TEST_P(VMStack, ImmediatesAndBranches) {
     EXPECT_DOUBLE_EQ(world.RunReal("pushi 0xFFFF\nconv.i.v"), -1);
     EXPECT_DOUBLE_EQ(world.RunReal("push.e -3\nconv.i.v"), -3);
     // Counts to 10 with a backward branch and a conditional exit.
@@ -67,13 +65,13 @@ TEST_F(VMStack, ImmediatesAndBranches) {
                      10);
 }
 
-TEST_F(VMStack, ABranchFieldOfAllOnesGoesBackOneWord) {
+TEST_P(VMStack, ABranchFieldOfAllOnesGoesBackOneWord) {
     Writer::Bytecode code = Writer::Assemble("pushi 1\nword 0xB67FFFFF");
     EXPECT_EQ(VM_BranchTarget(0xB67FFFFFu, 4), 0);
     EXPECT_EQ(VM_CheckCode(code.code.data(), int32_t(code.code.size())), "");
 }
 
-TEST_F(VMStack, ArrayIndexCheck) {
+TEST_P(VMStack, ArrayIndexCheck) {
     const struct {
         int32_t index;
         const char* error;
@@ -84,7 +82,7 @@ TEST_F(VMStack, ArrayIndexCheck) {
     }
 }
 
-TEST_F(VMStack, EmptyStackLeavesTheResultAlone) {
+TEST_P(VMStack, EmptyStackLeavesTheResultAlone) {
     std::unique_ptr<VMBuffer> buffer(VMBuffer_Make(nullptr, 0, 0, 0));
     Writer::Bytecode code = Writer::Assemble("pushi 1\npopz.i");
     buffer.reset(VMBuffer_Make(code.code.data(), int32_t(code.code.size()), 0, 0));
@@ -94,7 +92,7 @@ TEST_F(VMStack, EmptyStackLeavesTheResultAlone) {
     EXPECT_EQ(result.real, 77);
 }
 
-TEST_F(VMStack, MalformedCodeIsRefusedOrReported) {
+TEST_P(VMStack, MalformedCodeIsRefusedOrReported) {
     const struct {
         const char* program;
         const char* problem;
@@ -135,10 +133,24 @@ TEST_F(VMStack, MalformedCodeIsRefusedOrReported) {
     }
 }
 
+TEST_P(VMStack, InstructionsOfTypesTheyDoNotTakeAreReported) {
+    const struct {
+        const char* program;
+        const char* error;
+    } cases[] = {
+        {"push.d 1\nconv.d.v\nword 0x99000000", "DoCall :: Execution Engine type error"},  // call.d
+        {"pushi 1\nword 0x07870000", "DoConv :: Execution Error"},                           // conv to type 8
+    };
+    for (const auto& c : cases) {
+        VM_Reset();
+        EXPECT_EQ(world.RunError(c.program), c.error) << c.program;
+    }
+}
+
 // The stack holds bytes; the instruction's types say how to read them. Code that reads a string
 // or value where a number was pushed, or copies a string as plain bytes and then frees both
 // copies, stops with an error instead of using a number as a pointer.
-TEST_F(VMStack, ItemsAreReadOnlyAsTheKindTheyWerePushedAs) {
+TEST_P(VMStack, ItemsAreReadOnlyAsTheKindTheyWerePushedAs) {
     const char* kError = "Stack :: Execution Error - the instruction takes a %s where none was pushed";
     const auto text = [&](const char* kind) {
         char out[128];
@@ -167,26 +179,26 @@ TEST_F(VMStack, ItemsAreReadOnlyAsTheKindTheyWerePushedAs) {
     Value_Free(&joined);
 }
 
-TEST_F(VMStack, AScopeFromTheStackNearTheTopOfTheRangeIsOnlyAnUnknownScope) {
+TEST_P(VMStack, AScopeFromTheStackNearTheTopOfTheRangeIsOnlyAnUnknownScope) {
     // A game-variable read whose scope comes off the stack: 2147482688 plus the game's base
     // wraps as 32-bit arithmetic does, to a scope no instance has.
     const std::string error = world.RunError("push.i 2147482688\nword 0xC0050000\nword 0xC0000001");
     EXPECT_NE(error, "");
 }
 
-TEST_F(VMStack, ASwapOfNoItemsChangesNothing) {
+TEST_P(VMStack, ASwapOfNoItemsChangesNothing) {
     EXPECT_EQ(world.RunReal("push.d 1\nconv.d.v\ndup.v 0x0100"), 1);
     EXPECT_EQ(VM_LastError(), "");
 }
 
-TEST_F(VMStack, ABreakWordInTheCodeIsSteppedOverWhole) {
+TEST_P(VMStack, ABreakWordInTheCodeIsSteppedOverWhole) {
     // A break word with the operand flag takes the operand its type gives; the run goes on
     // after it, not inside it.
     EXPECT_EQ(world.RunReal("word 0xFF500000\nword 0xC0000000\nword 0\npush.d 2\nconv.d.v"), 2);
     EXPECT_EQ(VM_LastError(), "");
 }
 
-TEST_F(VMStack, RepeatedTextsAreBounded) {
+TEST_P(VMStack, RepeatedTextsAreBounded) {
     // An empty text repeated any number of times is empty at once; a result longer than a string
     // can be is an error, not a run that grows until memory is gone.
     ScriptValue empty = world.Run("push.d 1e300\npush.s 99999\nmul.s.d\nconv.s.v");

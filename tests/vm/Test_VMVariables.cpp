@@ -6,10 +6,8 @@ namespace {
 
 constexpr int32_t kScore = 100100;  // a game instance variable
 
-class VMVariables : public ::testing::Test {
+class VMVariables : public test::VMLoopTest {
 protected:
-    VMWorld world;
-
     static std::string Text(double d) { return std::to_string(d); }
     CInstance* Make(int32_t object, double score) {
         CInstance* i = world.room->CreateInstance(0, 0, object);
@@ -25,8 +23,9 @@ protected:
         return v.real;
     }
 };
+VM_LOOP_SUITE(VMVariables);
 
-TEST_F(VMVariables, ReadsAndWritesByScope) {
+TEST_P(VMVariables, ReadsAndWritesByScope) {
     const int32_t obj = world.AddObject("obj_a");
     CInstance* a = Make(obj, 1);
     CInstance* b = Make(obj, 2);
@@ -55,7 +54,7 @@ TEST_F(VMVariables, ReadsAndWritesByScope) {
     EXPECT_EQ(VM_LastError(), "");
 }
 
-TEST_F(VMVariables, GlobalsLocalsAndArrays) {
+TEST_P(VMVariables, GlobalsLocalsAndArrays) {
     const int32_t obj = world.AddObject("obj_a");
     CInstance* a = Make(obj, 0);
     EXPECT_DOUBLE_EQ(world.RunReal("push.d 4\nconv.d.v\npop.v.v global 100003\npushglb 100003", a), 4);
@@ -88,7 +87,7 @@ TEST_F(VMVariables, GlobalsLocalsAndArrays) {
     EXPECT_EQ(VM_LastError(), "");
 }
 
-TEST_F(VMVariables, BuiltinVariablesByIndex) {
+TEST_P(VMVariables, BuiltinVariablesByIndex) {
     Variable_RegisterBuiltin(
         "answer",
         [](CInstance* instance, int32_t index, ScriptValue* out) {
@@ -103,7 +102,7 @@ TEST_F(VMVariables, BuiltinVariablesByIndex) {
                   std::to_string(index + 1));
 }
 
-TEST_F(VMVariables, ErrorsOfReadsAndStores) {
+TEST_P(VMVariables, ErrorsOfReadsAndStores) {
     const int32_t obj = world.AddObject("obj_player");
     CInstance* a = Make(obj, 0);
     const struct {
@@ -129,7 +128,7 @@ TEST_F(VMVariables, ErrorsOfReadsAndStores) {
     EXPECT_EQ(world.RunError("push.v all 100100"), "Unable to find any instance for object index '-3' name '<undefined>'");
 }
 
-TEST_F(VMVariables, WithBlocksVisitInTheSpecifiedOrder) {
+TEST_P(VMVariables, WithBlocksVisitInTheSpecifiedOrder) {
     const int32_t obj = world.AddObject("obj_a");
     const int32_t empty = world.AddObject("obj_none");
     CInstance* a = Make(obj, 1);

@@ -17,6 +17,37 @@
 #include "tests/object/Instance_TestSupport.h"
 #include "tools/writer/DataWriter.h"
 #include "tools/writer/DataWriter_Bytecode.h"
+#include "tests/vm/VM_OpenLink.h"
+
+namespace test {
+
+// The interpreter's two loops: the dispatch list's, taken without a debugger, and the decoding
+// one, taken while a debugger link is open.
+enum class VMLoop { kPredecoded, kDecoding };
+inline std::string VMLoopName(const ::testing::TestParamInfo<VMLoop>& info) {
+    return info.param == VMLoop::kDecoding ? "Decoding" : "Predecoded";
+}
+
+// Runs take the loop for as long as the scope lasts.
+class VMLoopScope {
+public:
+    VMLoopScope(VMLoop loop, OpenDebuggerLink* link) : open_(loop == VMLoop::kDecoding) {
+        if (open_) VM_SetDebugger(link);
+    }
+    ~VMLoopScope() {
+        if (open_) VM_SetDebugger(nullptr);
+    }
+
+private:
+    bool open_;
+};
+
+}  // namespace test
+
+// Every test of a suite runs once through each loop.
+#define VM_LOOP_SUITE(suite)                                                                                 \
+    INSTANTIATE_TEST_SUITE_P(Loops, suite, ::testing::Values(test::VMLoop::kPredecoded, test::VMLoop::kDecoding), \
+                             test::VMLoopName)
 
 class VMWorld : public test::InstanceWorld {
 public:
@@ -30,6 +61,7 @@ public:
         std::unique_ptr<VMBuffer> buffer(VMBuffer_Make(code.code.data(), int32_t(code.code.size()), locals, 0));
         ScriptValue result;
         Value_MakeUndefined(&result);
+        test::VMLoopScope scope(loop, &link);
         VM_ExecuteBuffer(buffer.get(), "test_code", self, other, &result, 0, nullptr);
         return result;
     }
@@ -43,13 +75,24 @@ public:
         Value_Free(&v);
         return VM_LastError();
     }
+
+    test::VMLoop loop = test::VMLoop::kPredecoded;  // the loop that runs the programs
+    test::OpenDebuggerLink link;
 };
 
 namespace test {
 
+// A suite of programs run in a world, through the loop of the test's parameter.
+class VMLoopTest : public ::testing::TestWithParam<VMLoop> {
+protected:
+    VMLoopTest() { world.loop = GetParam(); }
+    VMWorld world;
+};
+
 // The scripts of a writer-made game that carries bytecode, loaded as start-up loads it; the
 // built-in variables argument0 and argument1 read the running script's arguments.
-class VMGameTest : public ::testing::Test {
+// Runs take the loop of the test's parameter.
+class VMGameTest : public ::testing::TestWithParam<VMLoop> {
 protected:
     void SetUp() override {
         Script_SetCatchErrors(true);
@@ -79,6 +122,7 @@ protected:
     ScriptValue RunMain() {
         ScriptValue result;
         Value_MakeUndefined(&result);
+        VMLoopScope scope(GetParam(), &link);
         Script_Run(0, nullptr, nullptr, 0, &result, nullptr);
         return result;
     }
@@ -101,12 +145,14 @@ protected:
             if (chunk.tag == GameData_Tag("FUNC")) Code_FunctionsLoad(chunk);
             at += 8 + size;
         }
+        VMLoopScope scope(GetParam(), &link);
         EXPECT_TRUE(Script_Prepare());
         // Code is checked as its records are made.
         EXPECT_EQ(GameData_HasFailed(), !sound);
     }
 
     LoadedGame game;
+    OpenDebuggerLink link;
     uint32_t infoFlags = 0;  // of the header: the script object runtime's bit switches it on
 };
 
