@@ -172,6 +172,9 @@ void ResetGlobalState() {
     // Texture pages of an earlier test's game would answer for pages this test never made; their
     // device objects went with that test's device.
     Texture_ClearTable();
+    // So would its page records, already pointed at its pages: they are known by the file's
+    // address and length, which the next test's file often has again.
+    TexturePages_ForgetData();
     Path_Free();
     Graphics_SetResetCountdown(0);
     // Pooled script objects keep the blocks of their variable lists until they are reused.
