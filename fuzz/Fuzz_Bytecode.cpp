@@ -84,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     static bool started = [] {
         VM_Init();
+        VM_SetLongestRepeat(16 << 20);
         Script_SetCatchErrors(true);
         return true;
     }();

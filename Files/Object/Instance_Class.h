@@ -156,14 +156,21 @@ public:
     float gravity = 0.0f;
     float hspeed = 0.0f;
     float vspeed = 0.0f;
+    // What every frame's passes read of each instance sits beside its position and speeds, so
+    // that a pass over thousands of instances touches few cache lines of each.
+    int32_t path_index = -1;
+    float path_position = 0.0f;
+    float path_positionprevious = 0.0f;
+    uint8_t timeline_running = 0;
+    uint8_t timeline_loop = 0;
+    uint8_t outside_room = 0;
+    CInstance* next = nullptr;
+    CInstance* previous = nullptr;
     int32_t bbox_left = 0;
     int32_t bbox_top = 0;
     int32_t bbox_right = 0;
     int32_t bbox_bottom = 0;
     int32_t alarm[kInstanceAlarmCount];
-    int32_t path_index = -1;
-    float path_position = 0.0f;
-    float path_positionprevious = 0.0f;
     float path_speed = 0.0f;
     float path_scale = 1.0f;
     float path_orientation = 0.0f;
@@ -174,17 +181,12 @@ public:
     float timeline_prevposition = 0.0f;  // position at the start of the last timeline step
     float timeline_position = 0.0f;
     float timeline_speed = 1.0f;
-    uint8_t timeline_running = 0;
-    uint8_t timeline_loop = 0;
-    uint8_t outside_room = 0;
     CCode* creation_code = nullptr;
     CCode* precreation_code = nullptr;
     CObject* pending_old_object = nullptr;
     uint32_t mouse_state = 2;
     int32_t layer = -1;
     uint8_t on_layer = 0;
-    CInstance* next = nullptr;
-    CInstance* previous = nullptr;
     float depth = 0.0f;
     float list_depth = 0.0f;
     int32_t collision_pass = -1;

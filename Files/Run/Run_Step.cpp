@@ -203,8 +203,9 @@ bool Run_Motion(bool anyInstanceOnPath) {
     const uint64_t pass = Run_NextPass();
     for (CInstance* instance = room ? room->active.first : nullptr; instance;) {
         CInstance* next = instance->next;
-        instance->ApplyFrictionGravity();
-        if (instance->FollowPath() && instance->creation_stamp <= pass)
+        // Most instances have neither friction, gravity nor a path: no call for them.
+        if (instance->friction != 0.0f || instance->gravity != 0.0f) instance->ApplyFrictionGravity();
+        if (instance->path_index >= 0 && instance->FollowPath() && instance->creation_stamp <= pass)
             PerformEvent_ForInstance(instance, instance, kEventOther, kOtherEndOfPath);
         instance->SetPosition(instance->x + instance->hspeed, instance->y + instance->vspeed);
         instance = next;

@@ -43,13 +43,24 @@ void VM_BreakpointSet(uint8_t* address, int32_t conditionLength, const uint8_t* 
     }
 }
 
+namespace {
+
+// A breakpoint cleared while the break words are in the code gives its instruction back first:
+// with the entry gone nothing else would.
+void ClearEntry(VMBreakpoint& entry) {
+    if (g_debug.installed && entry.address) WriteWord(entry.address, entry.savedWord);
+    entry = VMBreakpoint{};
+}
+
+}  // namespace
+
 void VM_BreakpointClear(uint8_t* address) {
     VMBreakpoint* entry = VM_BreakpointFind(address);
-    if (entry) *entry = VMBreakpoint{};
+    if (entry) ClearEntry(*entry);
 }
 
 void VM_BreakpointClearAll() {
-    for (VMBreakpoint& entry : g_debug.table) entry = VMBreakpoint{};
+    for (VMBreakpoint& entry : g_debug.table) ClearEntry(entry);
     g_debug.instructionCounter = 0;
 }
 

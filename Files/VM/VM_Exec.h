@@ -129,5 +129,9 @@ uint32_t VM_BranchCount();
 
 // Installs the interpreter as the runner of bytecode records and clears the breakpoints.
 void VM_Init();
+// The longest string a string repeat may build before it is refused as too long; the longest
+// string there is by default. A fuzz harness lowers it, so that its inputs explore the
+// interpreter rather than the machine's memory.
+void VM_SetLongestRepeat(int64_t bytes);
 // Back to the start: no run, no error, no breakpoints, no debugger.
 void VM_Reset();

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The longest string a repeat may build (the longest string there is, unless a harness lowers it).
+int64_t g_longestRepeat = INT32_MAX;
+
 // Effective kinds of operands.
 enum Eff : char { D = 'd', I = 'i', L = 'l', B = 'b', S = 's', U = 'u', ARR = 'a', PTR = 'p', BAD = 'm' };
 
@@ -181,11 +184,15 @@ bool Arithmetic(VMState* state, uint32_t slot, const Operand& a, const Operand& 
             std::string text;
             // An empty text repeated any number of times is empty; a result past the longest
             // string is refused rather than grown until memory runs out.
-            if (piece > 0 && times > 0 && times * double(piece) > double(INT32_MAX)) {
+            if (piece > 0 && times > 0 && times * double(piece) > double(g_longestRepeat)) {
                 VM_Error(state, "DoMul :: Execution Error - the repeated string would be too long");
                 return false;
             }
-            for (double i = 0; piece > 0 && i < times; ++i) text += Text(b.s);
+            if (piece > 0 && times > 0) {
+                const char* one = Text(b.s);
+                text.reserve(size_t(times) * piece);
+                for (double i = 0; i < times; ++i) text.append(one, piece);
+            }
             r->eff = S;
             r->s = SharedString_New(text.c_str());
             return true;
@@ -541,3 +548,5 @@ void VM_DoSet(VMState* state, uint32_t word, const uint8_t*) {
     Release(&right);
     VM_Push(state, int32_t(truth ? 1 : 0));
 }
+
+void VM_SetLongestRepeat(int64_t bytes) { g_longestRepeat = bytes; }

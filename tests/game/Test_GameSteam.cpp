@@ -149,7 +149,7 @@ protected:
     // Synthesised keys come back through the messages of the program's window.
     GameSteamPad() {
         // Run again under Xvfb, a test has its window on the X screen.
-        if (getenv("SKARROW_XVFB_CHILD")) Console_SetHeadless(false);
+        if (xvfbtest::InXvfbChild()) Console_SetHeadless(false);
         WindowGameSettings settings;
         settings.caption = "pad";
         Window_SetGameSettings(settings);
@@ -164,7 +164,7 @@ protected:
         IO_Shutdown();
         Window_Destroy(Window_GetHandle());
         Host_Shutdown();
-        if (getenv("SKARROW_XVFB_CHILD")) Console_SetHeadless(true);
+        if (xvfbtest::InXvfbChild()) Console_SetHeadless(true);
     }
     static padtest::VirtualPad::Shape Stick() {
         padtest::VirtualPad::Shape s;

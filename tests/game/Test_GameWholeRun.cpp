@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -283,7 +284,8 @@ protected:
         }
         ASSERT_GT(pid, 0);
         const auto start = Clock::now();
-        while (Clock::now() - start < std::chrono::seconds(20)) {
+        // A loaded machine may take a long while to start a sanitised build.
+        while (Clock::now() - start < std::chrono::seconds(90)) {
             window = xvfbtest::WindowInfo("-name Skarrow");
             if (window.id && window.width == kWidth && window.height == kHeight) break;
             Sleep(100);
@@ -299,7 +301,7 @@ protected:
         return s;
     }
     // Photographs until the screen shows, up to a limit only a hang reaches.
-    bool WaitFor(const ScreenKind& kind, int seconds = 15) {
+    bool WaitFor(const ScreenKind& kind, int seconds = 30) {
         const auto start = Clock::now();
         Screen last;
         while (Clock::now() - start < std::chrono::seconds(seconds)) {
@@ -328,7 +330,7 @@ protected:
         }
         fclose(f);
     }
-    bool WaitUntil(const std::function<bool(const Screen&)>& test, int seconds = 15) {
+    bool WaitUntil(const std::function<bool(const Screen&)>& test, int seconds = 30) {
         const auto start = Clock::now();
         while (Clock::now() - start < std::chrono::seconds(seconds)) {
             if (test(Look())) return true;
@@ -482,7 +484,7 @@ TEST_F(GameWholeRunUnderX, FromTheSplashThroughEveryMenuScreenIntoTheCity) {
     EXPECT_NE(Read("skarrow_data.dat").find("intro=\"1.000000\""), std::string::npos);
     // Through the fade and the loading room into the city, where the game goes on.
     ASSERT_TRUE(WaitFor(kLoading)) << "the loading room";
-    ASSERT_TRUE(WaitFor(kCity, 30)) << "the city";
+    ASSERT_TRUE(WaitFor(kCity, 60)) << "the city";
     Sleep(2000);
     EXPECT_TRUE(Is(kCity, Look())) << "still in the city";
     EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the game runs on";
@@ -513,20 +515,27 @@ TEST_F(GameWholeRunUnderX, PlaybackSkipsTheSplashAndShutsOutThePlayersInput) {
     if (!xvfbtest::InXvfbChild()) return xvfbtest::PassThisTestUnderXvfb("1280x1024x24");
     testsupport::WriteFile(save + "settings.ini", "[settings]\nresolution=1\nwindowed=1\ncursor=1\n");
     testsupport::WriteFile(save + "skarrow_data.dat", "[save]\nsave=1\nintro=0\n");
-    // Skipping is allowed from the 21st step on; the splash alone lasts 600.
+    // Skipping is allowed from the 21st step on. Unskipped, the first image gives way to the
+    // second (green where the first is red) 181 steps in; skipped, the menu comes 61 steps in.
     testsupport::WriteFile(dir.File("input.rec"), Recording(300, ' ', 40));
     Start(dir.File("input.rec"));
+    bool secondImage = false;
     const auto start = Clock::now();
-    ASSERT_TRUE(WaitFor(kMainMenu, 30)) << "the main menu";
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    while (Clock::now() - start < std::chrono::seconds(60)) {
+        const Screen s = Look();
+        if (Is(kMainMenu, s)) break;
+        const uint32_t c = s.At(960 - 140, 540);
+        const int r = int(c >> 16), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+        secondImage = secondImage || (g >= 30 && g * 4 >= std::max(r, b) * 5);
+        Sleep(50);
+    }
+    ASSERT_TRUE(WaitFor(kMainMenu)) << "the main menu";
+    EXPECT_FALSE(secondImage) << "the splash ran on to its second image";
     LetButtonsArm();
     Click(960, 696);
     Tap(XK_Escape);
     Sleep(1500);
     EXPECT_TRUE(Is(kMainMenu, Look())) << "still the main menu";
-    // The splash's own end, 600 steps in at 60 steps a second, comes 10 s after the start at
-    // the earliest; the skip's, 61 steps in.
-    EXPECT_LT(seconds, 8);
 }
 
 }  // namespace

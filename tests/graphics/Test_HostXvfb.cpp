@@ -90,8 +90,8 @@ TEST(HostWindowUnderX, OpensAWindowOfTheRequestedSizeAndShowsPresentedFrames) {
     if (!OnPath("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
     std::string self = SelfPath();
     ASSERT_FALSE(self.empty());
-    std::string command = "SKARROW_XVFB_CHILD=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 800x600x24' '" + self +
-                          "' --gtest_filter=HostWindowUnderX.* 2>&1";
+    std::string command = "SKARROW_XVFB_CHILD=1 SDL_VIDEODRIVER=x11 xvfb-run -n " + XvfbServerNumber() +
+                          " -s '-screen 0 800x600x24' '" + self + "' --gtest_filter=HostWindowUnderX.* 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

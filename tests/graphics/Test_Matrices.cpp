@@ -180,6 +180,39 @@ TEST_F(MatrixTest, ADepthClearLeavesTheColours) {
     render_state_set(kRenderStateZEnable, 0);
 }
 
+// Depth and stencil clears of the device: a whole clear after a partial one to another value, or
+// after a draw that wrote depth, reaches every pixel again.
+TEST_F(MatrixTest, AWholeDepthClearAfterAPartialOneOrADrawReachesEveryPixel) {
+    IGrDevice* device = Graphics_GetDevice();
+    const uint32_t depthAndStencil = GRCLEAR_ZBUFFER | GRCLEAR_STENCIL;
+    render_state_set(kRenderStateZEnable, 1);
+    render_state_set(kRenderStateZFunc, 2);  // less
+    ASSERT_EQ(device->Clear(depthAndStencil, 0, 1.0f, 0), GR_OK);
+    Graphics_SetViewport(0, 0, 2, 2);
+    ASSERT_EQ(device->Clear(depthAndStencil, 0, 0.0f, 0), GR_OK);  // the corner to depth 0
+    Graphics_SetViewport(0, 0, kW, kH);
+    ASSERT_EQ(device->Clear(depthAndStencil, 0, 1.0f, 0), GR_OK);
+    Quad(0, 0, 4, 4, kGreen, 0.7f);
+    EXPECT_EQ(Pixel(1, 1), kGreen) << "in the corner";
+    EXPECT_EQ(Pixel(3, 3), kGreen);
+    // Depth written by a draw between two same clears.
+    Quad(0, 0, 4, 4, kRed, 0.5f);
+    batch_flush();
+    ASSERT_EQ(device->Clear(depthAndStencil, 0, 1.0f, 0), GR_OK);
+    Quad(0, 0, 4, 4, kGreen, 0.7f);
+    EXPECT_EQ(Pixel(1, 1), kGreen) << "after a draw";
+    // Depth written, then the corner cleared to the value the whole buffer is cleared to next.
+    Quad(0, 0, 4, 4, kRed, 0.5f);
+    batch_flush();
+    Graphics_SetViewport(0, 0, 2, 2);
+    ASSERT_EQ(device->Clear(depthAndStencil, 0, 1.0f, 0), GR_OK);
+    Graphics_SetViewport(0, 0, kW, kH);
+    ASSERT_EQ(device->Clear(depthAndStencil, 0, 1.0f, 0), GR_OK);
+    Quad(0, 0, 4, 4, kGreen, 0.7f);
+    EXPECT_EQ(Pixel(3, 3), kGreen) << "beside a cleared corner";
+    render_state_set(kRenderStateZEnable, 0);
+}
+
 TEST_F(MatrixTest, AManualClearDrawsOverEverythingAndPutsTheStateBack) {
     Graphics_SetManualClear(true);
     Graphics_SetBlendMode(kBlendModeAdd);

@@ -86,14 +86,25 @@ inline bool ReadXwd(const std::string& path, XwdImage* image) {
 
 namespace xvfbtest {
 
+// A display number for a server of this process's own. "xvfb-run -a" looks for a free number
+// and only then starts its server, so two tests started together can pick the same one and end up
+// on one screen; a number taken from the process id keeps concurrent test processes apart.
+inline std::string XvfbServerNumber() {
+    for (int n = 1000 + int(getpid() % 20000);; ++n) {
+        const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        if (access(lock.c_str(), F_OK) != 0 && access(socket.c_str(), F_OK) != 0) return std::to_string(n);
+    }
+}
+
 // Runs this test executable again inside xvfb-run for the tests the filter names, with
 // SKARROW_XVFB_CHILD set, on a screen of the given size; the child's output and exit status.
 inline int RunSelfUnderXvfb(const std::string& filter, std::string* output, const char* screen = "800x600x24") {
     const std::string self = SelfPath();
     if (self.empty()) return -1;
-    const std::string command = "SKARROW_XVFB_CHILD=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 " +
-                                std::string(screen) + "' '" +
-                                self + "' --gtest_filter='" + filter + "' 2>&1";
+    const std::string command = "SKARROW_XVFB_CHILD=1 SDL_VIDEODRIVER=x11 xvfb-run -n " + XvfbServerNumber() +
+                                " -s '-screen 0 " + std::string(screen) + "' '" + self + "' --gtest_filter='" + filter +
+                                "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     char line[4096];

@@ -176,9 +176,8 @@ void ResetGlobalState() {
     // Texture pages of an earlier test's game would answer for pages this test never made; their
     // device objects went with that test's device.
     Texture_ClearTable();
-    // The texture-page entries are kept by the address and length of their file: the next test's
-    // file may be given the same address, and would take this file's entries, already pointed at
-    // this file's pages.
+    // So would its page records, already pointed at its pages: they are known by the file's
+    // address and length, which the next test's file often has again.
     TexturePages_ForgetData();
     Path_Free();
     Graphics_SetResetCountdown(0);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_BuiltinVariable.h"
@@ -11,6 +13,7 @@
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_Textures.h"
 #include "Platform/MemoryManager.h"
+#include "tests/support/ChunkFixture.h"
 #include "tests/support/TestIsolation.h"
 
 namespace {
@@ -90,16 +93,38 @@ TEST(ResetGlobalState, TexturesGoWithTheirPixelCopies) {
 
 namespace {
 
-// Texture-page entries are kept by their file's address and length; the next test's file, given
-// the same place, reads its own entries.
-TEST(ResetGlobalState, TexturePageEntriesOfAFileAtTheSameAddressAreReadAgain) {
-    uint8_t file[64] = {};
-    file[8] = 1;  // the entry's x
-    ASSERT_NE(TPageEntry_AtOffset(file, sizeof file, 8), nullptr);
-    EXPECT_EQ(TPageEntry_AtOffset(file, sizeof file, 8)->x, 1);
+// The next test's file often lands where the last one was, with the same length. Its page
+// records are read from it and pointed at its own pages, not taken over from the last file,
+// whose records already name that file's pages: the same file read twice gives the same pages.
+TEST(ResetGlobalState, AFileWhereTheLastOneWasGetsItsOwnPageRecords) {
     test::ResetGlobalState();
-    file[8] = 2;  // another test's file in the same buffer
-    EXPECT_EQ(TPageEntry_AtOffset(file, sizeof file, 8)->x, 2);
+    Writer::CGameDataWriter writer;
+    writer.AddTexturePng(1, 1, {255, 0, 0, 255});
+    writer.AddTexturePng(1, 1, {0, 255, 0, 255});
+    writer.AddEntry(0, 0, 0, 1, 1);
+    writer.AddEntry(1, 0, 0, 1, 1);
+    testsupport::LoadedGameFile loaded(writer);
+    std::vector<uint8_t>& bytes = loaded.Bytes();
+    const std::vector<uint8_t> pristine = bytes;
+    const GameChunk tpag = loaded.Chunk("TPAG"), txtr = loaded.Chunk("TXTR");
+    auto pagesOfTheEntries = [&] {
+        Texture_SetCreateOnDemand(true);  // pages without a device
+        GameData_Set(bytes.data(), uint32_t(bytes.size()));
+        // A page made before the file's, as the device's white page is: the file's pages are 1
+        // and 2, not the numbers it stores.
+        EXPECT_EQ(Texture_AddPage(nullptr, 1, 1), 0);
+        EXPECT_TRUE(TPageEntry_LoadChunk(bytes.data(), uint32_t(bytes.size()), tpag.offset, tpag.size));
+        EXPECT_TRUE(Textures_LoadChunk(bytes.data(), uint32_t(bytes.size()), txtr.offset, txtr.size,
+                                       writer.NewFormat()));
+        std::vector<int32_t> pages;
+        for (int32_t i = 0; i < TPageEntry_Count(); ++i) pages.push_back(TPageEntry_Get(i) ? TPageEntry_Get(i)->page : -2);
+        return pages;
+    };
+    EXPECT_EQ(pagesOfTheEntries(), (std::vector<int32_t>{1, 2}));
+    test::ResetGlobalState();
+    memcpy(bytes.data(), pristine.data(), bytes.size());  // the next file, at the same address
+    EXPECT_EQ(pagesOfTheEntries(), (std::vector<int32_t>{1, 2}));
+    test::ResetGlobalState();
 }
 
 }  // namespace

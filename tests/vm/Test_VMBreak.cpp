@@ -131,6 +131,28 @@ TEST_F(VMBreak, TheDispatchListHoldsTheInstructionsUnderBreakWords) {
     EXPECT_EQ(debugger.pauses, std::vector<int32_t>{16});
 }
 
+// Clearing breakpoints while their break words are in the code (the link closing in the middle
+// of a run) gives the code its instructions back.
+TEST_F(VMBreak, ClearingWhileInstalledRestoresTheCode) {
+    Writer::Bytecode code = Writer::Assemble("push.d 2\nconv.d.v\npush.d 3\nconv.d.v\nadd.v.v");
+    std::unique_ptr<VMBuffer> buffer(VMBuffer_Make(code.code.data(), int32_t(code.code.size()), 4, 0));
+    const std::vector<uint8_t> original(buffer->code, buffer->code + buffer->length);
+    for (const bool all : {false, true}) {
+        VM_BreakpointSet(buffer->code + 0, 0, nullptr);
+        VM_BreakpointSet(buffer->code + 16, 0, nullptr);
+        VM_BreakpointsInstall();
+        EXPECT_NE(std::vector<uint8_t>(buffer->code, buffer->code + buffer->length), original);
+        if (all) {
+            VM_BreakpointClearAll();
+        } else {
+            VM_BreakpointClear(buffer->code + 0);
+            VM_BreakpointClear(buffer->code + 16);
+        }
+        EXPECT_EQ(std::vector<uint8_t>(buffer->code, buffer->code + buffer->length), original) << "all: " << all;
+        VM_BreakpointsRemove();
+    }
+}
+
 TEST_F(VMBreak, TheTableKeepsTheFirstEntryAndHoldsTwoHundredFiftySix) {
     std::vector<uint8_t> code(4 * 300, 0x84);
     const uint8_t a[1] = {1}, b[1] = {2};

@@ -301,6 +301,7 @@ GrResult CGLDevice::CreateBackBuffer(const GrPresentParams& params) {
         m_hasDepth = true;
     }
     GLenum depthAttachment = m_hasStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+    m_backKnownDepth = GLKnownDepth{};
     GL_ClearErrors();
 
     gl.GenFramebuffers(1, &m_backFbo);
@@ -580,8 +581,13 @@ GrResult CGLDevice::Clear(uint32_t flags, uint32_t colour, float z, uint32_t ste
         gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         mask |= GL_COLOR_BUFFER_BIT;
     }
+    const float depth = std::clamp(z, 0.0f, 1.0f);
+    GLKnownDepth* known = (flags & (GRCLEAR_ZBUFFER | GRCLEAR_STENCIL)) ? TargetKnownDepth() : nullptr;
+    if (known && known->known && (!(flags & GRCLEAR_ZBUFFER) || known->z == depth) &&
+        (!(flags & GRCLEAR_STENCIL) || known->stencil == (stencil & 0xFF)))
+        flags &= ~uint32_t(GRCLEAR_ZBUFFER | GRCLEAR_STENCIL);
     if (flags & GRCLEAR_ZBUFFER) {
-        gl.ClearDepth(std::clamp(z, 0.0f, 1.0f));
+        gl.ClearDepth(depth);
         gl.DepthMask(GL_TRUE);
         mask |= GL_DEPTH_BUFFER_BIT;
     }
@@ -589,6 +595,15 @@ GrResult CGLDevice::Clear(uint32_t flags, uint32_t colour, float z, uint32_t ste
         gl.ClearStencil(GLint(stencil & 0xFF));
         gl.StencilMask(0xFF);
         mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    if (known && (flags & (GRCLEAR_ZBUFFER | GRCLEAR_STENCIL))) {
+        // Known from here only when the whole buffer took both values.
+        int32_t w = 0, h = 0;
+        TargetSize(&w, &h);
+        const bool whole = m_viewport.x <= 0 && m_viewport.y <= 0 && m_viewport.x + m_viewport.width >= w &&
+                           m_viewport.y + m_viewport.height >= h;
+        *known = GLKnownDepth{whole && (flags & GRCLEAR_ZBUFFER) && ((flags & GRCLEAR_STENCIL) || !hasStencil), depth,
+                              stencil & 0xFF};
     }
     if (!mask) return GR_OK;
     // The original device clears the viewport rectangle, whatever the write masks say.
@@ -917,9 +932,18 @@ bool CGLDevice::SetupDeclaration(uint32_t baseOffset, uint32_t stride) {
     return true;
 }
 
+GLKnownDepth* CGLDevice::TargetKnownDepth() {
+    bool stencil = false;
+    if (!TargetDepth(&stencil)) return nullptr;
+    return TargetIsBack() ? &m_backKnownDepth : &m_depthSurface->m_knownDepth;
+}
+
 GrResult CGLDevice::Draw(int32_t type, uint32_t first, uint32_t primitiveCount) {
     GLenum mode = PrimitiveMode(type);
     if (mode == GL_INVALID_ENUM) return GR_E_INVALIDCALL;
+    const uint32_t* rs = m_renderStates;
+    if ((rs[GRRS_ZENABLE] && rs[GRRS_ZWRITEENABLE]) || rs[GRRS_STENCILENABLE])
+        if (GLKnownDepth* known = TargetKnownDepth()) known->known = false;
     gl.DrawArrays(mode, GLint(first), GLsizei(VertexCount(type, primitiveCount)));
     return GR_OK;
 }

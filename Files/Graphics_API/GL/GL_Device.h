@@ -56,6 +56,14 @@ struct GLTextureName {
     GLuint name;
 };
 
+// What a depth-stencil buffer is known to hold at every pixel since its last whole clear: a clear
+// to the same values again changes nothing and is left out.
+struct GLKnownDepth {
+    bool known = false;
+    float z = 1.0f;
+    uint32_t stencil = 0;
+};
+
 // Surfaces: the back buffer and its depth buffer (which follow the device's current ones), a
 // colour render target (a texture of its own, or a renderbuffer when multisampled), a
 // depth-stencil renderbuffer, or one level of a texture.
@@ -83,6 +91,8 @@ private:
     friend class CGLDevice;
     friend class CGLTexture;
     ~CGLSurface() override;
+
+    GLKnownDepth m_knownDepth;  // of a depth surface
 
     std::shared_ptr<GLContextLife> m_life;
     Kind m_kind;
@@ -317,6 +327,9 @@ private:
     GLuint m_backFbo = 0, m_backColour = 0, m_backDepth = 0;
     GLuint m_msFbo = 0, m_msColour = 0, m_msDepth = 0;
     bool m_hasDepth = false, m_hasStencil = false;  // of the back buffer
+    GLKnownDepth m_backKnownDepth;
+    // The known contents of the current target's depth-stencil buffer; null without one.
+    GLKnownDepth* TargetKnownDepth();
 
     // The render targets set (one reference each) and the framebuffer that holds them when
     // they are not the back buffer; two more framebuffers serve copies and reads.
