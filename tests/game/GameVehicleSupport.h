@@ -17,6 +17,9 @@ using qvl::Value;
 
 class GameVehicle : public gameplayer::GamePlayer {
 protected:
+    // The light map runs its clock and darkness and makes the sun only for a test that asks.
+    bool lightMap = false;
+
     // The controller, and the camera at (x, y) of the city, with cars placed by the test; no player
     // unless asked for.
     void StartCity(double x = 5000, double y = 5000, bool withPlayer = false) {
@@ -25,7 +28,7 @@ protected:
         // The camera stands still where the test puts it and the clock stands at the time the test
         // sets: these tests drive the cars, not the view or the day.
         Passive(obj::obj_Camera);
-        Passive(obj::obj_LightMap);
+        if (!lightMap) Passive(obj::obj_LightMap);
         Place(obj::obj_Camera, int32_t(x), int32_t(y), rm::rm_Game);
         if (withPlayer) Place(obj::obj_Player, int32_t(x), int32_t(y), rm::rm_Game);
         beforeStart = [hook = beforeStart] {

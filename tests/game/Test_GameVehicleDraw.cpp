@@ -33,7 +33,9 @@ protected:
             }
         return px;
     }
-    CInstance* Begin(int32_t width = kW, int32_t height = kH) {
+    // The shadow quality is the settings' at start: the game reads it before the first room and
+    // never changes it, and the light and shadow maps make their surfaces only when it is above 0.
+    CInstance* Begin(int32_t width = kW, int32_t height = kH, int quality = -1) {
         UseDevice(width, height);
         art = Art;
         Writer::Room& room = file.Rooms()[rm::rm_Game];
@@ -43,10 +45,10 @@ protected:
         view.viewHeight = view.portHeight = height;
         view.borderX = width;
         view.borderY = height;
-        beforeStart = [] {
+        beforeStart = [quality] {
             SetGlobal("Intro", 0);
             SetGlobal("PostFX", 0);
-            SetGlobal("ShadowQuality", -1);
+            SetGlobal("ShadowQuality", quality);
         };
         StartCity(1000, 1000);
         SetVar(First(obj::obj_Game), "visible", 1);
@@ -83,19 +85,52 @@ TEST_F(GameVehicleDraw, AnExplodedCarIsOneWreckImage) {
     EXPECT_EQ(At(kX + 50, kY + 50), std::make_pair(250, 250));
 }
 
-// Off until the car's simple shadow and the in-game controller's light and shadow maps are read
-// back together: with the maps in the room the pixel beside the car shows the room's colour.
-TEST_F(GameVehicleDraw, DISABLED_TheShadowFallsUpAndLeft) {
-    CInstance* car = Begin();
-    SetGlobal("ShadowQuality", 1);
+// The drop shadow by the quality the game starts with, read back with the light map (and its sun)
+// and the shadow map in the room as the controller makes them. The shadow falls up and left: 3 px
+// beyond the rear-left quarter's corner only the shadow lies, black over the red room; the far
+// pass of the detailed shadow reaches 6 px. At quality 1 and up the maps are drawn too, but the
+// car adds nothing to the shadow map below quality 2 and the darkness is nil at the clock's start,
+// so the frame shows the car's own shadow alone.
+struct ShadowCase {
+    const char* name;
+    int quality;
+    int near, far;  // red 2 and 5 px beyond the corner, diagonally
+    bool maps;
+};
+
+class GameVehicleShadow : public GameVehicleDraw, public ::testing::WithParamInterface<ShadowCase> {
+protected:
+    // The global names a live surface.
+    static bool Made(const char* global) {
+        const Value id = Global(global);
+        return id.IsNumber() && fntest::Call("surface_exists", id.Real()).real() > 0.5;
+    }
+};
+
+TEST_P(GameVehicleShadow, TheShadowFallsUpAndLeft) {
+    const ShadowCase& c = GetParam();
+    lightMap = true;
+    Begin(kW, kH, c.quality);
     Frames(1);
-    // 3 px beyond the quarters' top-left corner only the shadow lies, black at 0.4 over red.
     const auto [r, g] = At(kX - 250 - 2, kY - 250 - 2);
-    EXPECT_NEAR(r, 255 * 0.6, 3);
+    EXPECT_NEAR(r, c.near, 2);
     EXPECT_EQ(g, 0);
-    EXPECT_EQ(At(kX - 250 - 5, kY - 250 - 5), std::make_pair(255, 0)) << "the room beyond";
-    (void)car;
+    EXPECT_NEAR(At(kX - 250 - 5, kY - 250 - 5).first, c.far, 2);
+    EXPECT_EQ(At(kX - 250 - 8, kY - 250 - 8), std::make_pair(255, 0)) << "the room beyond";
+    EXPECT_EQ(At(kX - 50, kY - 50), std::make_pair(40, 0)) << "the body over its shadow";
+    EXPECT_EQ(Made("ShadowMap"), c.maps);
+    EXPECT_EQ(Made("LightMap"), c.maps);
+    EXPECT_EQ(errors.Take(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Qualities, GameVehicleShadow,
+                         ::testing::Values(ShadowCase{"None", -1, 255, 255, false},
+                                           // One pass at alpha 0.4.
+                                           ShadowCase{"SimpleWithoutMaps", 0, 153, 255, false},
+                                           ShadowCase{"SimpleUnderTheMaps", 1, 153, 255, true},
+                                           // Alpha 0.26 over 0.2 near, the far pass alone beyond.
+                                           ShadowCase{"Detailed", 3, 151, 204, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The banner at (960, 960) of the design screen, scaled per axis to the window.
 TEST_F(GameVehicleDraw, TheBannerSitsNearTheBottomCentre) {
