@@ -143,6 +143,25 @@ INSTANTIATE_TEST_SUITE_P(Qualities, GameVehicleShadow,
                                            ShadowCase{"Detailed", 3, 151, 204, true, 255}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// At full night the light map's darkness lies over the car and its shadow alike: colour 18, 13, 36
+// at alpha 0.9, painted into the map as colour times alpha with alpha 0.81 and laid over the frame
+// with normal blending, so each channel becomes 0.81 x 0.9 x the night's plus 0.19 x what is below.
+// The shadow stays darker than the room beside it.
+TEST_F(GameVehicleDraw, AtNightTheDarknessCoversCarAndShadow) {
+    lightMap = true;
+    Begin(kW, kH, 1);
+    SetGlobal("Time", 1.2);
+    Frames(3);  // the light map repaints in every third Draw
+    auto night = [](double dark, double below) { return 0.81 * 0.9 * dark + 0.19 * below; };
+    const uint32_t room = Pixel(kX - 250 - 8, kY - 250 - 8);
+    EXPECT_NEAR((room >> 16) & 0xFF, night(18, 255), 2);
+    EXPECT_NEAR((room >> 8) & 0xFF, night(13, 0), 2);
+    EXPECT_NEAR(room & 0xFF, night(36, 0), 2);
+    EXPECT_NEAR(At(kX - 250 - 2, kY - 250 - 2).first, night(18, 255 * 0.6), 2) << "the shadow";
+    EXPECT_NEAR(At(kX - 50, kY - 50).first, night(18, 40), 2) << "the body";
+    EXPECT_EQ(errors.Take(), "");
+}
+
 // The banner at (960, 960) of the design screen, scaled per axis to the window.
 TEST_F(GameVehicleDraw, TheBannerSitsNearTheBottomCentre) {
     Begin(960, 540);
