@@ -362,6 +362,8 @@ GrResult CGLDevice::CreateBackBuffer(const GrPresentParams& params) {
 }
 
 void CGLDevice::ReleaseBackBuffer() {
+    // What the back buffer showed goes with it.
+    m_backMirror.reset();
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (m_msFbo) gl.DeleteFramebuffers(1, &m_msFbo);
     if (m_msColour) gl.DeleteRenderbuffers(1, &m_msColour);
@@ -474,17 +476,82 @@ GrResult CGLDevice::Present() {
     int32_t dw = 0, dh = 0;
     Host_GL_GetDrawableSize(m_window, &dw, &dh);
     int32_t w = m_params.backBufferWidth, h = m_params.backBufferHeight;
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_backFbo);
+    if (m_backMirror) BindMirrorForRead();
+    else gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_backFbo);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl.Disable(GL_SCISSOR_TEST);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // The whole back buffer is stretched over the window, rows turned the window's way up.
     gl.BlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
                        (dw == w && dh == h) ? GL_NEAREST : GL_LINEAR);
+    if (m_backMirror) UnbindMirror();
     gl.BindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
     m_dirty |= kDirtyColourMask;
     Host_GL_SwapWindow(m_window);
     return GR_OK;
+}
+
+void CGLDevice::BindMirrorForRead() {
+    if (!m_readFbo) gl.GenFramebuffers(1, &m_readFbo);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
+    gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_backMirror->name, 0);
+    gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+}
+
+void CGLDevice::UnbindMirror() {
+    // No scratch framebuffer keeps a surface's storage attached.
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
+    gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+}
+
+void CGLDevice::MaterialiseBack() {
+    if (!m_backMirror) return;
+    if (m_life->alive) {
+        const int32_t w = m_params.backBufferWidth, h = m_params.backBufferHeight;
+        BindMirrorForRead();
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_backFbo);
+        gl.Disable(GL_SCISSOR_TEST);
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        m_dirty |= kDirtyColourMask;
+        gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        UnbindMirror();
+        BindTargetFramebuffer();
+    }
+    m_backMirror.reset();
+}
+
+bool CGLDevice::TargetsHold(const GLTextureName* texture) const {
+    for (const CGLSurface* t : m_targets)
+        if (t && t->m_texture.get() == texture) return true;
+    return false;
+}
+
+void CGLDevice::BeforeTargetWrite(bool wholeColourClear) {
+    if (!m_backMirror) return;
+    if (TargetIsBack()) {
+        MaterialiseBack();
+        return;
+    }
+    if (!TargetsHold(m_backMirror.get())) return;
+    // A clear that replaces every pixel of the mirrored surface, and nothing else of it: the back
+    // buffer takes the surface's storage, which holds the picture, and the surface the back
+    // buffer's, which the clear is about to overwrite.
+    const CGLSurface* first = m_targets[0];
+    bool swap = wholeColourClear && first->m_texture == m_backMirror && first->Level() == 0 &&
+                first->GetWidth() == m_params.backBufferWidth && first->GetHeight() == m_params.backBufferHeight &&
+                !m_msFbo;
+    for (int i = 1; i < 4; ++i) swap = swap && !(m_targets[i] && m_targets[i]->m_texture == m_backMirror);
+    if (!swap) {
+        MaterialiseBack();
+        return;
+    }
+    std::swap(m_backMirror->name, m_backColour);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_backFbo);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_backColour, 0);
+    m_targetsDirty = true;
+    for (int s = 0; s < kGrTextureStages; ++s)
+        if (m_textures[s] && m_textures[s]->Holder() == m_backMirror.get()) m_dirtySamplers |= 1u << s;
+    m_backMirror.reset();
 }
 
 GrResult CGLDevice::GetRasterStatus(bool* inVerticalBlank) {
@@ -572,6 +639,12 @@ GrResult CGLDevice::Clear(uint32_t flags, uint32_t colour, float z, uint32_t ste
     bool hasDepth = TargetDepth(&hasStencil);
     if (((flags & GRCLEAR_ZBUFFER) && !hasDepth) || ((flags & GRCLEAR_STENCIL) && !hasStencil))
         return GR_E_INVALIDCALL;
+    if (m_backMirror && (flags & GRCLEAR_TARGET)) {
+        int32_t w = 0, h = 0;
+        TargetSize(&w, &h);
+        BeforeTargetWrite(m_viewport.x <= 0 && m_viewport.y <= 0 && m_viewport.x + m_viewport.width >= w &&
+                          m_viewport.y + m_viewport.height >= h);
+    }
     GLbitfield mask = 0;
     BindTargetFramebuffer();
     if (flags & GRCLEAR_TARGET) {
@@ -678,6 +751,7 @@ void CGLDevice::ApplySamplers() {
 
 void CGLDevice::ApplyState() {
     const uint32_t* rs = m_renderStates;
+    if (m_backMirror) BeforeTargetWrite(false);
     BindTargetFramebuffer();
     bool targetStencil = false;
     bool targetDepth = TargetDepth(&targetStencil);
@@ -988,6 +1062,7 @@ GrResult CGLDevice::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t heig
     if (!out || width < 1 || height < 1 || x < 0 || y < 0 || x + width > tw || y + height > th)
         return GR_E_INVALIDCALL;
     if (m_needsReset) return GR_E_DEVICELOST;
+    if (TargetIsBack()) MaterialiseBack();
     CGLSurface* target = m_targets[0];
     CGLSurface* plain = nullptr;
     if (!TargetIsBack() && target->Samples() > 0) {
