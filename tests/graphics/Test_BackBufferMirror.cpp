@@ -132,17 +132,20 @@ TEST_F(BackBufferMirror, AWriteIntoTheSurfaceLeavesTheBackBufferAsCopied) {
         {"a whole clear of a lockable target", true, whole,
          [](BackBufferMirror& t, IGrSurface* s) { t.Fill(s, {0, 0, kWidth, kHeight}, kYellow); }},
     };
-    for (const Case& c : cases) {
-        IGrSurface* s = MakeSurface(c.lockable);
-        PaintPicture(s);
-        CopyToBack(s);
-        c.write(*this, s);
-        Expect(ReadSurface(s), [&](int32_t x, int32_t y) { return Inside(c.changed, x, y) ? kYellow : Picture(x, y); },
-               c.what);
-        Expect(Read(0, 0, kWidth, kHeight), Picture, c.what);
-        EXPECT_FALSE(Mirrored()) << c.what;
-        s->Release();
-    }
+    for (const Case& c : cases)
+        for (const bool present : {false, true}) {
+            SCOPED_TRACE(present ? "presented in between" : "not presented");
+            IGrSurface* s = MakeSurface(c.lockable);
+            PaintPicture(s);
+            CopyToBack(s);
+            if (present) ASSERT_EQ(Device()->Present(), GR_OK);
+            c.write(*this, s);
+            Expect(ReadSurface(s),
+                   [&](int32_t x, int32_t y) { return Inside(c.changed, x, y) ? kYellow : Picture(x, y); }, c.what);
+            Expect(Read(0, 0, kWidth, kHeight), Picture, c.what);
+            EXPECT_FALSE(Mirrored()) << c.what;
+            s->Release();
+        }
 }
 
 // A read or a write of the back buffer sees the copy made.
