@@ -253,6 +253,7 @@ CGLDevice::~CGLDevice() {
     ReleaseBackBuffer();
     m_program.Release();
     for (GLFixedFunctionProgram& v : m_variants) v.Release();
+    if (m_presentAcross) gl.DeleteProgram(m_presentAcross);
     if (m_vao) gl.DeleteVertexArrays(1, &m_vao);
     if (m_userBuffer) gl.DeleteBuffers(1, &m_userBuffer);
     gl.DeleteSamplers(kGrTextureStages, m_samplers);
@@ -482,13 +483,89 @@ GrResult CGLDevice::Present() {
     gl.Disable(GL_SCISSOR_TEST);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // The whole back buffer is stretched over the window, rows turned the window's way up.
-    gl.BlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
-                       (dw == w && dh == h) ? GL_NEAREST : GL_LINEAR);
+    if (dh == h && dw != w && dw > 0 && PresentAcrossProgram())
+        PresentStretchedAcross(m_backMirror ? m_backMirror->name : m_backColour, w, dw, dh);
+    else
+        gl.BlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
+                           (dw == w && dh == h) ? GL_NEAREST : GL_LINEAR);
     if (m_backMirror) UnbindMirror();
     gl.BindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
     m_dirty |= kDirtyColourMask;
     Host_GL_SwapWindow(m_window);
     return GR_OK;
+}
+
+namespace {
+
+// Stretches a texture across the window only, rows matching one to one: each pixel mixes the two
+// texels nearest its centre as the linear filter does, without the filter's second pair of
+// fetches for a vertical weight that is always zero. Rows are turned the window's way up.
+const char* const kPresentAcrossVertex = R"(#version 330 core
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kPresentAcrossFragment = R"(#version 330 core
+uniform sampler2D image;
+uniform float scale;
+out vec4 colour;
+void main() {
+    ivec2 size = textureSize(image, 0);
+    int y = size.y - 1 - int(gl_FragCoord.y);
+    float x = gl_FragCoord.x * scale - 0.5;
+    float left = floor(x);
+    int i = int(left);
+    vec4 a = texelFetch(image, ivec2(clamp(i, 0, size.x - 1), y), 0);
+    vec4 b = texelFetch(image, ivec2(clamp(i + 1, 0, size.x - 1), y), 0);
+    colour = mix(a, b, x - left);
+}
+)";
+
+}  // namespace
+
+bool CGLDevice::PresentAcrossProgram() {
+    if (!m_presentAcrossTried) {
+        m_presentAcrossTried = true;
+        std::string log;
+        const GLuint vs = GL_CompileStage(GL_VERTEX_SHADER, kPresentAcrossVertex, &log);
+        const GLuint fs = vs ? GL_CompileStage(GL_FRAGMENT_SHADER, kPresentAcrossFragment, &log) : 0;
+        if (vs && !fs) gl.DeleteShader(vs);
+        m_presentAcross = vs && fs ? GL_LinkProgram(vs, fs, nullptr, &log) : 0;
+        if (m_presentAcross) {
+            gl.UseProgram(m_presentAcross);
+            gl.Uniform1i(gl.GetUniformLocation(m_presentAcross, "image"), 0);
+            m_presentAcrossScale = gl.GetUniformLocation(m_presentAcross, "scale");
+            m_lastProgram = nullptr;
+            m_dirty = kDirtyAll;
+        } else {
+            // The blit presents as well, only more slowly.
+            Console_Main().Output("Present shader failed: %s\n", log.c_str());
+        }
+    }
+    return m_presentAcross != 0;
+}
+
+void CGLDevice::PresentStretchedAcross(GLuint texture, int32_t width, int32_t windowWidth, int32_t windowHeight) {
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.UseProgram(m_presentAcross);
+    gl.Uniform1f(m_presentAcrossScale, float(width) / float(windowWidth));
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_STENCIL_TEST);
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_CULL_FACE);
+    gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    gl.Viewport(0, 0, windowWidth, windowHeight);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    gl.BindVertexArray(m_vao);
+    gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    // Every state this touched is the device's own again at the next draw.
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+    m_dirty = kDirtyAll;
+    m_dirtySamplers |= 1u;
+    m_lastProgram = nullptr;
 }
 
 void CGLDevice::BindMirrorForRead() {

@@ -346,6 +346,12 @@ private:
     // with the back buffer, which then holds the picture without a copy.
     std::shared_ptr<GLTextureName> m_backMirror;
     void MaterialiseBack();
+    // Presenting a back buffer wider or narrower than the window but as tall.
+    GLuint m_presentAcross = 0;
+    GLint m_presentAcrossScale = -1;
+    bool m_presentAcrossTried = false;
+    bool PresentAcrossProgram();
+    void PresentStretchedAcross(GLuint texture, int32_t width, int32_t windowWidth, int32_t windowHeight);
     void BindMirrorForRead();
     void UnbindMirror();
     // Before a clear (colour) or a draw into the current targets.
