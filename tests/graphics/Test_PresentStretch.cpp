@@ -40,7 +40,9 @@ TEST_F(PresentStretch, TheWindowShowsTheBackBufferStretchedAcrossWithTheLinearFi
                 ASSERT_EQ(device->SetViewport(v), GR_OK);
                 ASSERT_EQ(device->Clear(GRCLEAR_TARGET, Column(x, lower), 1.0f, 0), GR_OK);
             }
+        GL_ClearErrors();
         ASSERT_EQ(device->Present(), GR_OK);
+        EXPECT_EQ(gl.GetError(), GLenum(GL_NO_ERROR));
         std::vector<uint32_t> shown(size_t(kWidth) * kHeight, 0);
         gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         gl.ReadBuffer(GL_BACK);

@@ -254,6 +254,7 @@ CGLDevice::~CGLDevice() {
     m_program.Release();
     for (GLFixedFunctionProgram& v : m_variants) v.Release();
     if (m_presentAcross) gl.DeleteProgram(m_presentAcross);
+    if (m_presentVao) gl.DeleteVertexArrays(1, &m_presentVao);
     if (m_vao) gl.DeleteVertexArrays(1, &m_vao);
     if (m_userBuffer) gl.DeleteBuffers(1, &m_userBuffer);
     gl.DeleteSamplers(kGrTextureStages, m_samplers);
@@ -534,6 +535,8 @@ bool CGLDevice::PresentAcrossProgram() {
         if (vs && !fs) gl.DeleteShader(vs);
         m_presentAcross = vs && fs ? GL_LinkProgram(vs, fs, nullptr, &log) : 0;
         if (m_presentAcross) {
+            // Its vertices come from their index: an array object with no inputs draws it.
+            gl.GenVertexArrays(1, &m_presentVao);
             gl.UseProgram(m_presentAcross);
             gl.Uniform1i(gl.GetUniformLocation(m_presentAcross, "image"), 0);
             m_presentAcrossScale = gl.GetUniformLocation(m_presentAcross, "scale");
@@ -559,8 +562,9 @@ void CGLDevice::PresentStretchedAcross(GLuint texture, int32_t width, int32_t wi
     gl.Viewport(0, 0, windowWidth, windowHeight);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, texture);
-    gl.BindVertexArray(m_vao);
+    gl.BindVertexArray(m_presentVao);
     gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl.BindVertexArray(m_vao);
     // Every state this touched is the device's own again at the next draw.
     gl.BindTexture(GL_TEXTURE_2D, 0);
     m_dirty = kDirtyAll;

@@ -347,7 +347,7 @@ private:
     std::shared_ptr<GLTextureName> m_backMirror;
     void MaterialiseBack();
     // Presenting a back buffer wider or narrower than the window but as tall.
-    GLuint m_presentAcross = 0;
+    GLuint m_presentAcross = 0, m_presentVao = 0;
     GLint m_presentAcrossScale = -1;
     bool m_presentAcrossTried = false;
     bool PresentAcrossProgram();
