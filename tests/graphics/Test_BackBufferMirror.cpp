@@ -26,8 +26,11 @@ public:
     void SetUp() override {
         FrameFixture::SetUp();
         ASSERT_EQ(Device()->GetRenderTarget(0, &m_back), GR_OK);
+        GL_ClearErrors();
     }
     void TearDown() override {
+        // Deferring, making and swapping the copy are all valid GL.
+        EXPECT_EQ(gl.GetError(), GLenum(GL_NO_ERROR));
         Device()->SetRenderTarget(0, m_back);
         if (m_back) m_back->Release();
         FrameFixture::TearDown();
