@@ -714,18 +714,20 @@ GrResult CGLDevice::GetViewport(GrViewport* viewport) {
     return GR_OK;
 }
 
+bool CGLDevice::ViewportCoversTarget() const {
+    int32_t w = 0, h = 0;
+    TargetSize(&w, &h);
+    return m_viewport.x <= 0 && m_viewport.y <= 0 && m_viewport.x + m_viewport.width >= w &&
+           m_viewport.y + m_viewport.height >= h;
+}
+
 GrResult CGLDevice::Clear(uint32_t flags, uint32_t colour, float z, uint32_t stencil) {
     if (m_needsReset) return GR_E_DEVICELOST;
     bool hasStencil = false;
     bool hasDepth = TargetDepth(&hasStencil);
     if (((flags & GRCLEAR_ZBUFFER) && !hasDepth) || ((flags & GRCLEAR_STENCIL) && !hasStencil))
         return GR_E_INVALIDCALL;
-    if (m_backMirror && (flags & GRCLEAR_TARGET)) {
-        int32_t w = 0, h = 0;
-        TargetSize(&w, &h);
-        BeforeTargetWrite(m_viewport.x <= 0 && m_viewport.y <= 0 && m_viewport.x + m_viewport.width >= w &&
-                          m_viewport.y + m_viewport.height >= h);
-    }
+    if (m_backMirror && (flags & GRCLEAR_TARGET)) BeforeTargetWrite(ViewportCoversTarget());
     GLbitfield mask = 0;
     BindTargetFramebuffer();
     if (flags & GRCLEAR_TARGET) {
@@ -752,11 +754,7 @@ GrResult CGLDevice::Clear(uint32_t flags, uint32_t colour, float z, uint32_t ste
     }
     if (known && (flags & (GRCLEAR_ZBUFFER | GRCLEAR_STENCIL))) {
         // Known from here only when the whole buffer took both values.
-        int32_t w = 0, h = 0;
-        TargetSize(&w, &h);
-        const bool whole = m_viewport.x <= 0 && m_viewport.y <= 0 && m_viewport.x + m_viewport.width >= w &&
-                           m_viewport.y + m_viewport.height >= h;
-        *known = GLKnownDepth{whole && (flags & GRCLEAR_ZBUFFER) && ((flags & GRCLEAR_STENCIL) || !hasStencil), depth,
+        *known = GLKnownDepth{ViewportCoversTarget() && (flags & GRCLEAR_ZBUFFER) && ((flags & GRCLEAR_STENCIL) || !hasStencil), depth,
                               stencil & 0xFF};
     }
     if (!mask) return GR_OK;

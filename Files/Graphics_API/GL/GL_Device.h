@@ -311,6 +311,8 @@ private:
     void ReleaseTargets();
     bool TargetIsBack() const { return !m_targets[0] || m_targets[0]->IsBack(); }
     void TargetSize(int32_t* width, int32_t* height) const;
+    // Whether a clear of the viewport reaches every pixel of the current target.
+    bool ViewportCoversTarget() const;
     bool TargetDepth(bool* stencil) const;
     void BindTargetFramebuffer();
     // Binds a surface for reading (GL_READ_FRAMEBUFFER) or drawing (GL_DRAW_FRAMEBUFFER) on
