@@ -12,6 +12,7 @@ class CObject;
 class CCode;
 class IBuffer;
 class CInstance;
+struct EventLookup;
 
 // The collision tree's mark: the instance's entry must be refreshed (Files/Run/Run_Collision).
 void Collision_MarkDirty(CInstance* instance);
@@ -101,8 +102,10 @@ public:
     bool CollisionInstance(CInstance* other, bool precise);
 
     // Once a frame: image_index moves on by image_speed and wraps at the frame count, raising the
-    // animation-end event when it wraps.
-    void AdvanceImage();
+    // animation-end event when it wraps. A pass over many instances shares one animationEnd
+    // lookup (of kEventOther, 7), so that objects without the event are asked once, not per
+    // instance.
+    void AdvanceImage(EventLookup* animationEnd = nullptr);
 
     // The saved-game record of the instance.
     void Serialise(IBuffer* buffer);

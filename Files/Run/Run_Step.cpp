@@ -38,6 +38,7 @@ namespace {
 constexpr int32_t kStepBegin = 1;
 constexpr int32_t kStepNormal = 0;
 constexpr int32_t kStepEnd = 2;
+constexpr int32_t kOtherAnimationEnd = 7;
 constexpr int32_t kOtherEndOfPath = 8;
 
 bool RoomChangePending() { return Run_GetPendingRoom() != kPendingRoomNone; }
@@ -51,12 +52,13 @@ struct UpdateFindings {
 UpdateFindings UpdateInstances(CRoom* room) {
     UpdateFindings found;
     if (!room) return found;
+    EventLookup animationEnd{kEventOther, kOtherAnimationEnd};
     for (CInstance* instance = room->active.first; instance;) {
         CInstance* next = instance->next;
         instance->xprevious = instance->x;
         instance->yprevious = instance->y;
         instance->path_positionprevious = instance->path_position;
-        instance->AdvanceImage();
+        instance->AdvanceImage(&animationEnd);
         if (instance->timeline_running) found.anyTimeline = true;
         if (instance->path_index >= 0) found.anyPath = true;
         instance = next;

@@ -37,6 +37,43 @@ TEST_F(FrameStep, AnInstanceWithoutASpriteGetsAnimationEndInEveryFrame) {
     EXPECT_EQ(Run_GetStepCounter(), 2);
 }
 
+// The update pass asks each object once whether it has the event, not each instance: objects
+// with and without it, inheriting it, and interleaved in the room's order.
+TEST_F(FrameStep, AnimationEndRunsForExactlyTheInstancesWhoseObjectsHaveIt) {
+    file.Objects().Add("obj_none");
+    file.Objects().Add("obj_own").AddEvent(kEventOther, 7, 1);
+    file.Objects().Add("obj_child").parent = 1;
+    Writer::Room& room = file.Rooms().Add("rm");
+    const int32_t objects[] = {0, 1, 0, 2, 2, 0, 1};
+    for (int32_t k = 0; k < 7; ++k) room.AddInstance(objects[k], 0, 0).id = 100001 + k;
+    TraceCode(1, "end");
+    Begin();
+    Run_Step();
+    EXPECT_EQ(trace.Joined(), "end 100002 end 100004 end 100005 end 100007");
+}
+
+// An animation-end event that changes what later instances of the same pass find: the next
+// instance of the object that lost its parent gets no event, the object that gained one does.
+TEST_F(FrameStep, AnimationEndSeesParentsChangedByAnEarlierOneInTheSamePass) {
+    file.Objects().Add("obj_own").AddEvent(kEventOther, 7, 1);
+    file.Objects().Add("obj_child").parent = 0;
+    file.Objects().Add("obj_later");
+    Writer::Room& room = file.Rooms().Add("rm");
+    const int32_t objects[] = {2, 1, 1, 2};
+    for (int32_t k = 0; k < 4; ++k) room.AddInstance(objects[k], 0, 0).id = 100001 + k;
+    Begin();
+    LoadedGame::On(1, [&](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+        trace.Add("end " + std::to_string(self->id));
+        // The child leaves its parent, and obj_later takes it.
+        Object_Find(1)->parentIndex = -1;
+        Object_Find(1)->parent = nullptr;
+        Object_Find(2)->parentIndex = 0;
+        Object_Find(2)->parent = Object_Find(0);
+    });
+    Run_Step();
+    EXPECT_EQ(trace.Joined(), "end 100002 end 100004");
+}
+
 TEST_F(FrameStep, MotionKeepsThePreviousPositionAndMovesBySpeed) {
     file.Objects().Add("obj_a").AddEvent(kEventStep, 1, 1);
     file.Rooms().Add("rm").AddInstance(0, 10, 20).id = 100001;
