@@ -206,6 +206,10 @@ struct CInstanceList {
     CInstance* last = nullptr;
     int32_t count = 0;
 
+    // Moves on with every change to the order of any list: a copy of a list's order taken at one
+    // value of it is still the list's order while the value stays.
+    static inline uint64_t changes = 0;
+
     // Inserts after the last instance whose list_depth is not above the instance's depth, so
     // instances of equal depth keep their order of insertion; list_depth becomes depth.
     CInstance* InsertByDepth(CInstance* instance);

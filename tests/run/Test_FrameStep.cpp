@@ -74,6 +74,57 @@ TEST_F(FrameStep, AnimationEndSeesParentsChangedByAnEarlierOneInTheSamePass) {
     EXPECT_EQ(trace.Joined(), "end 100002 end 100004");
 }
 
+// The update pass takes the next instance before each visit: an instance that an animation-end
+// event creates is reached in the same pass when it lands after the creator, at the end of the
+// list or behind instances of its own depth, and not when it lands before it.
+struct CreatedInUpdate {
+    int32_t depth;
+    const char* trace;
+    float image_index;  // of the new instance: moved on once when the pass reached it
+};
+
+class FrameStepCreatedInUpdate : public FrameStep, public ::testing::WithParamInterface<CreatedInUpdate> {};
+
+TEST_P(FrameStepCreatedInUpdate, IsReachedWhenItLiesAhead) {
+    file.Objects().Add("obj_a").AddEvent(kEventOther, 7, 1);
+    Writer::Room& room = file.Rooms().Add("rm");
+    for (int32_t k = 0; k < 3; ++k) room.AddInstance(0, 10, 0).id = 100001 + k;
+    Begin();
+    CInstance* made = nullptr;
+    LoadedGame::On(1, [&](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+        trace.Add(self == made ? "end new" : "end " + std::to_string(self->id));
+        if (!made) made = Command_CreateInstanceDepth(0, 30, 0, GetParam().depth);
+    });
+    Run_Step();
+    EXPECT_EQ(trace.Joined(), GetParam().trace);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->image_index, GetParam().image_index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, FrameStepCreatedInUpdate,
+                         ::testing::Values(CreatedInUpdate{0, "end 100001 end 100002 end 100003 end new", 1.0f},
+                                           CreatedInUpdate{5, "end 100001 end 100002 end 100003 end new", 1.0f},
+                                           CreatedInUpdate{-5, "end 100001 end 100002 end 100003", 0.0f}));
+
+// Motion reaches instances that joined the room's list since the last pass, and not those gone.
+TEST_F(FrameStep, MotionMovesInstancesCreatedAndSkipsNoneAfterTheListChanged) {
+    file.Objects().Add("obj_a").AddEvent(kEventStep, 0, 1);
+    file.Rooms().Add("rm").AddInstance(0, 0, 0).id = 100001;
+    Begin();
+    Instance_FindById(100001)->SetHSpeed(1);
+    Run_Step();
+    int32_t made = 0;
+    LoadedGame::On(1, [&](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+        if (self->id != 100001) return;
+        made = Command_CreateInstanceDepth(0, 100, 0, -10)->id;
+        Instance_FindById(made)->SetHSpeed(2);
+    });
+    Run_Step();
+    ASSERT_NE(made, 0);
+    EXPECT_EQ(Instance_FindById(made)->x, 102.0f) << "created in the step phase, moved in the same frame";
+    EXPECT_EQ(Instance_FindById(100001)->x, 2.0f);
+}
+
 TEST_F(FrameStep, MotionKeepsThePreviousPositionAndMovesBySpeed) {
     file.Objects().Add("obj_a").AddEvent(kEventStep, 1, 1);
     file.Rooms().Add("rm").AddInstance(0, 10, 20).id = 100001;
