@@ -59,6 +59,11 @@ public:
     }
     // Neither marked for destruction nor deactivated.
     bool IsActive() const { return !marked && !deactivated; }
+    // Asks the processor to fetch the fields that every frame's passes use, ahead of a visit.
+    void FetchHotFields() const {
+        __builtin_prefetch(&marked, 1);
+        __builtin_prefetch(&path_positionprevious, 1);
+    }
 
     // Motion: every setter keeps (direction, speed) and (hspeed, vspeed) in step and marks the
     // box dirty only when the value changes.
@@ -121,58 +126,60 @@ public:
     // The room moves the instance between its lists when the activation changes are applied.
     void SetDeactivated(bool flag);
 
-    uint8_t bbox_dirty = 0;
-    uint8_t visible = 0;
-    uint8_t solid = 0;
-    uint8_t persistent = 0;
+    // What the passes over every instance in every frame read and write (update, motion,
+    // boundaries) comes first and together, so that each pass touches as few cache lines of each
+    // instance as it can.
     uint8_t marked = 0;
     uint8_t deactivated = 0;
-    uint8_t destroy_started = 0;
-    uint8_t carried_over = 0;
-    uint8_t created = 0;
+    uint8_t bbox_dirty = 0;
+    uint8_t outside_room = 0;
+    uint8_t timeline_running = 0;
     uint64_t creation_stamp = 0;
-    int32_t id = 0;
     int32_t object_index = 0;
-    CObject* object = nullptr;
-    void* physics_body = nullptr;
-    void* skeleton = nullptr;
     int32_t sprite_index = 0;  // the object's, once it has one
-    float image_index = 0.0f;
-    float image_speed = 1.0f;
-    float image_xscale = 1.0f;
-    float image_yscale = 1.0f;
-    float image_angle = 0.0f;
-    float image_alpha = 1.0f;
-    uint32_t image_blend = 0xFFFFFF;
     int32_t mask_index = 0;    // the object's, once it has one
-    uint8_t precise = 0;
+    int32_t path_index = -1;
     float x = 0.0f;
     float y = 0.0f;
-    float xstart = 0.0f;
-    float ystart = 0.0f;
     float xprevious = 0.0f;
     float yprevious = 0.0f;
-    float direction = 0.0f;
-    float speed = 0.0f;
-    float friction = 0.0f;
-    float gravity_direction = 270.0f;
-    float gravity = 0.0f;
     float hspeed = 0.0f;
     float vspeed = 0.0f;
-    // What every frame's passes read of each instance sits beside its position and speeds, so
-    // that a pass over thousands of instances touches few cache lines of each.
-    int32_t path_index = -1;
+    float friction = 0.0f;
+    float gravity = 0.0f;
+    float image_index = 0.0f;
+    float image_speed = 1.0f;
     float path_position = 0.0f;
     float path_positionprevious = 0.0f;
-    uint8_t timeline_running = 0;
-    uint8_t timeline_loop = 0;
-    uint8_t outside_room = 0;
     CInstance* next = nullptr;
     CInstance* previous = nullptr;
     int32_t bbox_left = 0;
     int32_t bbox_top = 0;
     int32_t bbox_right = 0;
     int32_t bbox_bottom = 0;
+
+    uint8_t visible = 0;
+    uint8_t solid = 0;
+    uint8_t persistent = 0;
+    uint8_t destroy_started = 0;
+    uint8_t carried_over = 0;
+    uint8_t created = 0;
+    uint8_t precise = 0;
+    uint8_t timeline_loop = 0;
+    int32_t id = 0;
+    CObject* object = nullptr;
+    void* physics_body = nullptr;
+    void* skeleton = nullptr;
+    float image_xscale = 1.0f;
+    float image_yscale = 1.0f;
+    float image_angle = 0.0f;
+    float image_alpha = 1.0f;
+    uint32_t image_blend = 0xFFFFFF;
+    float xstart = 0.0f;
+    float ystart = 0.0f;
+    float direction = 0.0f;
+    float speed = 0.0f;
+    float gravity_direction = 270.0f;
     int32_t alarm[kInstanceAlarmCount];
     float path_speed = 0.0f;
     float path_scale = 1.0f;

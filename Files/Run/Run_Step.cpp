@@ -69,14 +69,6 @@ const std::vector<CInstance*>& ActiveItems(const CInstanceList& list) {
 
 constexpr size_t kFetchAhead = 8;
 
-// The fields a pass over every instance reads and writes.
-void FetchHotFields(const CInstance* instance) {
-    __builtin_prefetch(&instance->marked, 1);
-    __builtin_prefetch(&instance->image_index, 1);
-    __builtin_prefetch(&instance->x, 1);
-    __builtin_prefetch(&instance->next, 1);
-}
-
 // Visits the room's active list in order, taking the next instance before the visit, exactly as
 // the walk of the linked list does. When a visit changes an instance list the walk goes on along
 // the next pointers from the instance taken before that visit.
@@ -87,7 +79,7 @@ void ForEachActive(CRoom* room, Visit visit) {
     const uint64_t changes = CInstanceList::changes;
     const size_t n = items.size();
     for (size_t k = 0; k < n; ++k) {
-        if (k + kFetchAhead < n) FetchHotFields(items[k + kFetchAhead]);
+        if (k + kFetchAhead < n) items[k + kFetchAhead]->FetchHotFields();
         CInstance* next = k + 1 < n ? items[k + 1] : nullptr;
         visit(items[k]);
         if (CInstanceList::changes == changes) continue;
