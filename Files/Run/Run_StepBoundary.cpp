@@ -22,11 +22,45 @@ constexpr int32_t kOtherOutsideView = 40;
 constexpr int32_t kOtherIntersectView = 50;
 constexpr float kDegreesToRadians = 0.017453292f;
 
+// Sprite indices below 0 name no sprite: the sprite table is not asked about them.
+bool SpriteExists(int32_t index) { return index >= 0 && Sprite_Exists(index); }
+
 // The instance's box is meaningful only with a sprite or a mask; it is refreshed first.
 bool PrepareBox(CInstance* instance) {
-    if (!Sprite_Exists(instance->sprite_index) && !Sprite_Exists(instance->mask_index)) return false;
+    if (!SpriteExists(instance->sprite_index) && !SpriteExists(instance->mask_index)) return false;
     if (instance->bbox_dirty) instance->ComputeBoundingBox(true);
     return true;
+}
+
+constexpr int32_t kFetchAhead = 8;
+
+// Run_ForEachListed for the room-wide sub-phases, which test every instance of their objects:
+// the instances some nodes ahead are fetched while the walk works on the current one. visit
+// returns true when it ran an event; the event may have changed the lists, so the nodes ahead are
+// found again from the next node, which the walk takes before each visit as Run_ForEachListed does.
+template <typename Visit>
+void ForEachListedFetching(int32_t type, int32_t subtype, uint64_t pass, Visit visit) {
+    const ObjectEventObjects* list = ObjectLists_Get(type, subtype);
+    if (!list) return;
+    auto skip = [](ObjectInstanceNode* node) {
+        for (int32_t d = 0; d < kFetchAhead && node; ++d) node = node->next;
+        return node;
+    };
+    for (int32_t k = 0; k < list->count; ++k) {
+        CObject* object = Object_Find(list->objects[k]);
+        if (!object) continue;
+        ObjectInstanceNode* ahead = skip(object->instances.head);
+        for (ObjectInstanceNode* node = object->instances.head; node;) {
+            ObjectInstanceNode* next = node->next;
+            if (ahead) {
+                ahead->instance->FetchHotFields();
+                ahead = ahead->next;
+            }
+            CInstance* instance = node->instance;
+            if (Run_TakesPart(instance, pass) && visit(instance)) ahead = skip(next);
+            node = next;
+        }
+    }
 }
 
 struct Point {
@@ -140,28 +174,32 @@ void Run_BoundaryEvents() {
     if (!room) return;
     const int32_t width = room->width, height = room->height;
 
-    Run_ForEachListed(kEventOther, kOtherOutsideRoom, Run_NextPass(), [&](CInstance* i) {
+    ForEachListedFetching(kEventOther, kOtherOutsideRoom, Run_NextPass(), [&](CInstance* i) {
         bool inside;
         if (PrepareBox(i))
             inside = i->bbox_right >= 0 && i->bbox_left <= width && i->bbox_bottom >= 0 && i->bbox_top <= height;
         else
             inside = i->x >= 0.0f && i->x <= float(width) && i->y >= 0.0f && i->y <= float(height);
         if (inside) {
-            i->outside_room = 0;
-        } else if (!i->outside_room) {
-            // Once per exit: the flag stays until the instance is back inside.
-            i->outside_room = 1;
-            PerformEvent_ForInstance(i, i, kEventOther, kOtherOutsideRoom);
+            // Written only when it changes: most instances stay inside, frame after frame.
+            if (i->outside_room) i->outside_room = 0;
+            return false;
         }
+        if (i->outside_room) return false;
+        // Once per exit: the flag stays until the instance is back inside.
+        i->outside_room = 1;
+        PerformEvent_ForInstance(i, i, kEventOther, kOtherOutsideRoom);
+        return true;
     });
 
-    Run_ForEachListed(kEventOther, kOtherIntersectBoundary, Run_NextPass(), [&](CInstance* i) {
+    ForEachListedFetching(kEventOther, kOtherIntersectBoundary, Run_NextPass(), [&](CInstance* i) {
         bool crosses;
         if (PrepareBox(i))
             crosses = !(i->bbox_left >= 0 && i->bbox_right <= width && i->bbox_top >= 0 && i->bbox_bottom <= height);
         else
             crosses = !(i->x >= 0.0f && i->x <= float(width) && i->y >= 0.0f && i->y <= float(height));
         if (crosses) PerformEvent_ForInstance(i, i, kEventOther, kOtherIntersectBoundary);
+        return crosses;
     });
 
     const uint64_t outsidePass = Run_NextPass();

@@ -157,6 +157,32 @@ TEST_F(FrameStep, IntersectBoundaryFiresInEveryFrameWhileOutside) {
     EXPECT_EQ(trace.Joined(), "outside 100001 boundary 100001 boundary 100001");
 }
 
+// The outside-room walk over many instances of an object, where the first event destroys one
+// further on and creates another: every instance there before the event gets its one event in
+// order, the destroyed one and the new one none, and in the next frame none fires again.
+TEST_F(FrameStep, OutsideRoomWalkSkipsWhatAnEarlierEventDestroyedOrCreated) {
+    file.Objects().Add("obj_a").AddEvent(kEventOther, 0, 1);
+    Writer::Room& room = file.Rooms().Add("rm");
+    room.width = 50;
+    std::string expected;
+    for (int32_t k = 0; k < 20; ++k) {
+        room.AddInstance(0, k % 2 ? -10 : 60, 10).id = 100001 + k;
+        if (k != 6) expected += (expected.empty() ? "" : " ") + std::string("outside ") + std::to_string(100001 + k);
+    }
+    Begin();
+    LoadedGame::On(1, [&](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+        trace.Add("outside " + std::to_string(self->id));
+        if (self->id != 100001) return;
+        Command_DestroyInstance(Instance_FindById(100007));
+        Command_CreateInstance(0, -20, 10);
+    });
+    Run_Step();
+    EXPECT_EQ(trace.Joined(), expected);
+    trace.Clear();
+    Run_Step();
+    EXPECT_EQ(trace.Joined(), "outside 200001") << "only the new one, outside since the last frame";
+}
+
 TEST_F(FrameStep, DestroyedAndDeactivatedInstancesGetNoEventsAndTheDestroyedAreFreedAtDraw) {
     file.Objects().Add("obj_a").AddEvent(kEventStep, 0, 1);
     Writer::Room& room = file.Rooms().Add("rm");
