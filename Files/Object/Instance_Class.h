@@ -59,10 +59,12 @@ public:
     }
     // Neither marked for destruction nor deactivated.
     bool IsActive() const { return !marked && !deactivated; }
-    // Asks the processor to fetch the fields that every frame's passes use, ahead of a visit.
-    void FetchHotFields() const {
+    // Asks the processor to fetch the fields that every frame's passes use, ahead of a visit;
+    // with links, also the collision lists' links that a move writes.
+    void FetchHotFields(bool links = false) const {
         __builtin_prefetch(&marked, 1);
         __builtin_prefetch(&path_positionprevious, 1);
+        if (links) __builtin_prefetch(&dirty_link.owner, 1);
     }
 
     // Motion: every setter keeps (direction, speed) and (hspeed, vspeed) in step and marks the
@@ -134,6 +136,7 @@ public:
     uint8_t bbox_dirty = 0;
     uint8_t outside_room = 0;
     uint8_t timeline_running = 0;
+    uint8_t precise = 0;
     uint64_t creation_stamp = 0;
     int32_t object_index = 0;
     int32_t sprite_index = 0;  // the object's, once it has one
@@ -157,6 +160,9 @@ public:
     int32_t bbox_top = 0;
     int32_t bbox_right = 0;
     int32_t bbox_bottom = 0;
+    // Every move of an instance in a game with the collision tree puts it first on these lists.
+    InstanceLink candidate_link;
+    InstanceLink dirty_link;
 
     uint8_t visible = 0;
     uint8_t solid = 0;
@@ -164,7 +170,6 @@ public:
     uint8_t destroy_started = 0;
     uint8_t carried_over = 0;
     uint8_t created = 0;
-    uint8_t precise = 0;
     uint8_t timeline_loop = 0;
     int32_t id = 0;
     CObject* object = nullptr;
@@ -202,8 +207,6 @@ public:
     int32_t collision_pass = -1;
     uint8_t collision_entry = 0;  // the collision tree may hold an entry (cleared when it is taken out)
     RTreeLeafSlot collision_leaf;  // the collision tree's leaf holding the entry, for a removal without a search
-    InstanceLink candidate_link;
-    InstanceLink dirty_link;
     InstanceLink gathering_link;
 };
 

@@ -73,13 +73,13 @@ constexpr size_t kFetchAhead = 8;
 // the walk of the linked list does. When a visit changes an instance list the walk goes on along
 // the next pointers from the instance taken before that visit.
 template <typename Visit>
-void ForEachActive(CRoom* room, Visit visit) {
+void ForEachActive(CRoom* room, Visit visit, bool fetchLinks = false) {
     if (!room) return;
     const std::vector<CInstance*>& items = ActiveItems(room->active);
     const uint64_t changes = CInstanceList::changes;
     const size_t n = items.size();
     for (size_t k = 0; k < n; ++k) {
-        if (k + kFetchAhead < n) items[k + kFetchAhead]->FetchHotFields();
+        if (k + kFetchAhead < n) items[k + kFetchAhead]->FetchHotFields(fetchLinks);
         CInstance* next = k + 1 < n ? items[k + 1] : nullptr;
         visit(items[k]);
         if (CInstanceList::changes == changes) continue;
@@ -256,7 +256,7 @@ bool Run_Motion(bool anyInstanceOnPath) {
         if (instance->path_index >= 0 && instance->FollowPath() && instance->creation_stamp <= pass)
             PerformEvent_ForInstance(instance, instance, kEventOther, kOtherEndOfPath);
         instance->SetPosition(instance->x + instance->hspeed, instance->y + instance->vspeed);
-    });
+    }, Collision_TreeEnabled());
     return false;
 }
 
