@@ -9,3 +9,9 @@ bool Object_AnyOwnsEvent(int32_t type, int32_t subtype);
 // Some object owns an event record of the type, of any subtype, with or without code (what a
 // lookup by FindEvent can find).
 bool Object_AnyOwnsEventType(int32_t type);
+
+// Moves on whenever objects or their event records may change (an object added, inserted or
+// deleted, the table freed, an event record made): an answer of the census that was found at one
+// value stays right while the value stays.
+uint32_t Object_EventsGeneration();
+void Object_NoteEventsChanged();

@@ -20,7 +20,8 @@ bool Collision_TreeEnabled();
 // The tree; null until the first instance was added.
 RTree* Collision_GetTree();
 
-// The instance's tree entry must be refreshed and the next collision phase must test it.
+// The instance's tree entry must be refreshed and, when some object has a collision event, the
+// next collision phase must test it.
 void Collision_MarkDirty(CInstance* instance);
 // Refreshes the entries of the instances on the dirty list and empties it.
 void Collision_UpdateDirty();
