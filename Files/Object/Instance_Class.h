@@ -70,6 +70,15 @@ public:
     // Motion: every setter keeps (direction, speed) and (hspeed, vspeed) in step and marks the
     // box dirty only when the value changes.
     void SetPosition(float newX, float newY);
+    // SetPosition for a pass over many instances that knows whether the collision tree is on
+    // (without it, nothing is marked for the tree).
+    void SetPositionInPass(float newX, float newY, bool collisionTree) {
+        if (newX == x && newY == y) return;
+        x = newX;
+        y = newY;
+        bbox_dirty = 1;
+        if (collisionTree) Collision_MarkDirty(this);
+    }
     void SetXScale(float value);
     void SetYScale(float value);
     void SetImageAngle(float value);

@@ -67,7 +67,7 @@ const std::vector<CInstance*>& ActiveItems(const CInstanceList& list) {
     return order.items;
 }
 
-constexpr size_t kFetchAhead = 8;
+constexpr size_t kFetchAhead = 24;
 
 // Visits the room's active list in order, taking the next instance before the visit, exactly as
 // the walk of the linked list does. When a visit changes an instance list the walk goes on along
@@ -250,13 +250,16 @@ bool Run_Motion(bool anyInstanceOnPath) {
     }
     ProfileScope section(kProfileEngine, kProfHandleInstanceMovement);
     const uint64_t pass = Run_NextPass();
-    ForEachActive(room, [pass](CInstance* instance) {
+    bool tree = Collision_TreeEnabled();
+    ForEachActive(room, [pass, &tree](CInstance* instance) {
         // Most instances have neither friction, gravity nor a path: no call for them.
         if (instance->friction != 0.0f || instance->gravity != 0.0f) instance->ApplyFrictionGravity();
-        if (instance->path_index >= 0 && instance->FollowPath() && instance->creation_stamp <= pass)
+        if (instance->path_index >= 0 && instance->FollowPath() && instance->creation_stamp <= pass) {
             PerformEvent_ForInstance(instance, instance, kEventOther, kOtherEndOfPath);
-        instance->SetPosition(instance->x + instance->hspeed, instance->y + instance->vspeed);
-    }, Collision_TreeEnabled());
+            tree = Collision_TreeEnabled();  // the event's code may have changed the options
+        }
+        instance->SetPositionInPass(instance->x + instance->hspeed, instance->y + instance->vspeed, tree);
+    }, tree);
     return false;
 }
 

@@ -32,7 +32,7 @@ bool PrepareBox(CInstance* instance) {
     return true;
 }
 
-constexpr int32_t kFetchAhead = 8;
+constexpr int32_t kFetchAhead = 16;
 
 // Run_ForEachListed for the room-wide sub-phases, which test every instance of their objects:
 // the instances some nodes ahead are fetched while the walk works on the current one. visit
