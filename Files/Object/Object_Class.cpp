@@ -64,6 +64,7 @@ CEvent* WalkChain(CObject* object, int32_t type, int32_t subtype, int32_t* found
 // ---------------------------------------------------------------------------------------------
 
 void ObjectInstanceList::Append(CInstance* instance) {
+    ++changes;
     auto* node =
         static_cast<ObjectInstanceNode*>(MemoryManager_Alloc(sizeof(ObjectInstanceNode), __FILE__, __LINE__, true));
     node->instance = instance;
@@ -79,6 +80,7 @@ void ObjectInstanceList::Append(CInstance* instance) {
 bool ObjectInstanceList::Remove(CInstance* instance) {
     for (ObjectInstanceNode* n = head; n; n = n->next) {
         if (n->instance != instance) continue;
+        ++changes;
         (n->previous ? n->previous->next : head) = n->next;
         (n->next ? n->next->previous : tail) = n->previous;
         MemoryManager_Free(n);
@@ -95,6 +97,7 @@ bool ObjectInstanceList::Contains(const CInstance* instance) const {
 }
 
 void ObjectInstanceList::Clear() {
+    ++changes;
     while (head) {
         ObjectInstanceNode* next = head->next;
         MemoryManager_Free(head);

@@ -1,6 +1,7 @@
 // The boundary phase of the frame step: outside room, intersect boundary, outside view and
 // intersect view boundary.
 #include <cmath>
+#include <vector>
 
 #include "Files/Object/Instance_Class.h"
 #include "Files/Debug/Debug_Profiler.h"
@@ -32,33 +33,61 @@ bool PrepareBox(CInstance* instance) {
     return true;
 }
 
-constexpr int32_t kFetchAhead = 16;
+// An object's instance list as an array of its nodes and their instances, kept from frame to
+// frame while no such list changes: the room-wide sub-phases test every instance of their
+// objects, and from the array they fetch instances ahead instead of waiting on each node.
+struct ListedNode {
+    ObjectInstanceNode* node;
+    CInstance* instance;
+};
+struct ObjectOrder {
+    const ObjectInstanceList* list = nullptr;
+    uint64_t changes = 0;
+    std::vector<ListedNode> items;
+};
+std::vector<ObjectOrder> g_objectOrders;  // by object index
 
-// Run_ForEachListed for the room-wide sub-phases, which test every instance of their objects:
-// the instances some nodes ahead are fetched while the walk works on the current one. visit
-// returns true when it ran an event; the event may have changed the lists, so the nodes ahead are
-// found again from the next node, which the walk takes before each visit as Run_ForEachListed does.
+const std::vector<ListedNode>& ObjectItems(int32_t index, const ObjectInstanceList& list) {
+    if (size_t(index) >= g_objectOrders.size()) g_objectOrders.resize(size_t(index) + 1);
+    ObjectOrder& order = g_objectOrders[size_t(index)];
+    if (order.list != &list || order.changes != ObjectInstanceList::changes ||
+        order.items.size() != size_t(list.count) || (order.items.empty() ? nullptr : order.items.front().node) != list.head) {
+        order.list = &list;
+        order.changes = ObjectInstanceList::changes;
+        order.items.clear();
+        for (ObjectInstanceNode* node = list.head; node; node = node->next) order.items.push_back({node, node->instance});
+    }
+    return order.items;
+}
+
+constexpr size_t kFetchAhead = 16;
+
+// Run_ForEachListed for the room-wide sub-phases, from the arrays. The next node is taken before
+// each visit, as Run_ForEachListed does; when a visit changes an object's list the walk goes on
+// along the nodes from it.
 template <typename Visit>
 void ForEachListedFetching(int32_t type, int32_t subtype, uint64_t pass, Visit visit) {
     const ObjectEventObjects* list = ObjectLists_Get(type, subtype);
     if (!list) return;
-    auto skip = [](ObjectInstanceNode* node) {
-        for (int32_t d = 0; d < kFetchAhead && node; ++d) node = node->next;
-        return node;
-    };
     for (int32_t k = 0; k < list->count; ++k) {
-        CObject* object = Object_Find(list->objects[k]);
+        const int32_t index = list->objects[k];
+        CObject* object = index >= 0 ? Object_Find(index) : nullptr;
         if (!object) continue;
-        ObjectInstanceNode* ahead = skip(object->instances.head);
-        for (ObjectInstanceNode* node = object->instances.head; node;) {
-            ObjectInstanceNode* next = node->next;
-            if (ahead) {
-                ahead->instance->FetchHotFields();
-                ahead = ahead->next;
+        const std::vector<ListedNode>& items = ObjectItems(index, object->instances);
+        const uint64_t changes = ObjectInstanceList::changes;
+        const size_t n = items.size();
+        for (size_t at = 0; at < n; ++at) {
+            if (at + kFetchAhead < n) items[at + kFetchAhead].instance->FetchHotFields();
+            ObjectInstanceNode* next = at + 1 < n ? items[at + 1].node : nullptr;
+            CInstance* instance = items[at].instance;
+            if (Run_TakesPart(instance, pass)) visit(instance);
+            if (ObjectInstanceList::changes == changes) continue;
+            while (next) {
+                ObjectInstanceNode* after = next->next;
+                if (Run_TakesPart(next->instance, pass)) visit(next->instance);
+                next = after;
             }
-            CInstance* instance = node->instance;
-            if (Run_TakesPart(instance, pass) && visit(instance)) ahead = skip(next);
-            node = next;
+            break;
         }
     }
 }
@@ -183,13 +212,11 @@ void Run_BoundaryEvents() {
         if (inside) {
             // Written only when it changes: most instances stay inside, frame after frame.
             if (i->outside_room) i->outside_room = 0;
-            return false;
+        } else if (!i->outside_room) {
+            // Once per exit: the flag stays until the instance is back inside.
+            i->outside_room = 1;
+            PerformEvent_ForInstance(i, i, kEventOther, kOtherOutsideRoom);
         }
-        if (i->outside_room) return false;
-        // Once per exit: the flag stays until the instance is back inside.
-        i->outside_room = 1;
-        PerformEvent_ForInstance(i, i, kEventOther, kOtherOutsideRoom);
-        return true;
     });
 
     ForEachListedFetching(kEventOther, kOtherIntersectBoundary, Run_NextPass(), [&](CInstance* i) {
@@ -199,7 +226,6 @@ void Run_BoundaryEvents() {
         else
             crosses = !(i->x >= 0.0f && i->x <= float(width) && i->y >= 0.0f && i->y <= float(height));
         if (crosses) PerformEvent_ForInstance(i, i, kEventOther, kOtherIntersectBoundary);
-        return crosses;
     });
 
     const uint64_t outsidePass = Run_NextPass();
