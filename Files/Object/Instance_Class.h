@@ -16,6 +16,8 @@ struct EventLookup;
 
 // The collision tree's mark: the instance's entry must be refreshed (Files/Run/Run_Collision).
 void Collision_MarkDirty(CInstance* instance);
+// Collision_MarkDirty from a caller that knows the game keeps instances in the tree.
+void Collision_MarkDirtyInTree(CInstance* instance);
 
 // Frees an instance's physics body when the instance goes (installed by the physics subsystem).
 void Instance_SetPhysicsRelease(void (*release)(CInstance* instance));
@@ -77,7 +79,7 @@ public:
         x = newX;
         y = newY;
         bbox_dirty = 1;
-        if (collisionTree) Collision_MarkDirty(this);
+        if (collisionTree) Collision_MarkDirtyInTree(this);
     }
     void SetXScale(float value);
     void SetYScale(float value);

@@ -20,7 +20,7 @@ double Snap(double v) {
 
 }  // namespace
 
-void CInstance::SetPosition(float newX, float newY) { SetPositionInPass(newX, newY, true); }
+void CInstance::SetPosition(float newX, float newY) { SetPositionInPass(newX, newY, Collision_TreeEnabled()); }
 
 #define INSTANCE_BOX_SETTER(name, field, type)  \
     void CInstance::name(type value) {          \

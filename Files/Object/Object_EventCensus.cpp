@@ -8,8 +8,6 @@
 
 namespace {
 
-uint32_t g_generation = 0;
-
 struct Census {
     int32_t type;
     int32_t subtype;  // -1: any
@@ -42,7 +40,3 @@ bool AnyOwns(int32_t type, int32_t subtype, bool needCode) {
 bool Object_AnyOwnsEvent(int32_t type, int32_t subtype) { return subtype >= 0 && AnyOwns(type, subtype, true); }
 
 bool Object_AnyOwnsEventType(int32_t type) { return AnyOwns(type, -1, false); }
-
-uint32_t Object_EventsGeneration() { return g_generation; }
-
-void Object_NoteEventsChanged() { ++g_generation; }

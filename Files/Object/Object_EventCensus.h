@@ -13,5 +13,6 @@ bool Object_AnyOwnsEventType(int32_t type);
 // Moves on whenever objects or their event records may change (an object added, inserted or
 // deleted, the table freed, an event record made): an answer of the census that was found at one
 // value stays right while the value stays.
-uint32_t Object_EventsGeneration();
-void Object_NoteEventsChanged();
+inline uint32_t g_objectEventsGeneration = 0;
+inline uint32_t Object_EventsGeneration() { return g_objectEventsGeneration; }
+inline void Object_NoteEventsChanged() { ++g_objectEventsGeneration; }

@@ -248,7 +248,10 @@ bool Collision_TreeEnabled() { return Option_Is(kOptionCollisionTree); }
 RTree* Collision_GetTree() { return g_collision.tree; }
 
 void Collision_MarkDirty(CInstance* instance) {
-    if (!instance || !Collision_TreeEnabled()) return;
+    if (instance && Collision_TreeEnabled()) Collision_MarkDirtyInTree(instance);
+}
+
+void Collision_MarkDirtyInTree(CInstance* instance) {
     g_collision.dirty.LinkAtHead(instance, instance->dirty_link);
     // A candidate is an instance the next phase searches pairs for: none in a game without
     // collision events, whose phase searches nothing.
