@@ -111,7 +111,7 @@ ScriptValue* Array_ElementForWrite(ScriptValue* value, int32_t index) {
     return &r->items[column];
 }
 
-void Array_SetElement(ScriptValue* holder, const ScriptValue* value, int32_t index) {
+void Array_SetElementAny(ScriptValue* holder, const ScriptValue* value, int32_t index) {
     if (index == kArrayNoIndex) {
         if (IsArrayWithRecord(value) && !value->arr->owner) value->arr->owner = const_cast<ScriptValue*>(value);
         Value_CopyAssign(holder, value);
@@ -163,7 +163,7 @@ void Array_StoreElement(ScriptValue* holder, const ScriptValue* value, int32_t i
     Trace_Pop();
 }
 
-bool Array_GetElement(ScriptValue* out, ScriptValue* holder, int32_t index) {
+bool Array_GetElementAny(ScriptValue* out, ScriptValue* holder, int32_t index) {
     if (Value_Kind(holder) == VALUE_ARRAY) {
         ValueArray* array = holder->arr;
         if (array && !array->owner) array->owner = holder;

@@ -42,6 +42,22 @@ ValueArray* Array_Copy(ValueArray* array, ScriptValue* newOwner);
 ScriptValue* Array_ElementForWrite(ScriptValue* value, int32_t index);
 ScriptValue* Array_ElementForRead(ScriptValue* value, int32_t index);
 const ScriptValue* Array_ElementPtr(const ScriptValue* value, int32_t index);
-void Array_SetElement(ScriptValue* holder, const ScriptValue* value, int32_t index);
+void Array_SetElementAny(ScriptValue* holder, const ScriptValue* value, int32_t index);
 void Array_StoreElement(ScriptValue* holder, const ScriptValue* value, int32_t index);
-bool Array_GetElement(ScriptValue* out, ScriptValue* holder, int32_t index);
+bool Array_GetElementAny(ScriptValue* out, ScriptValue* holder, int32_t index);
+// Stores value in holder, or in its element index (kArrayNoIndex: the whole value).
+inline void Array_SetElement(ScriptValue* holder, const ScriptValue* value, int32_t index) {
+    if (index == kArrayNoIndex && Value_Kind(value) != VALUE_ARRAY) {
+        Value_CopyAssign(holder, value);
+        return;
+    }
+    Array_SetElementAny(holder, value, index);
+}
+// Reads holder, or its element index, into out; false for an element that is not there.
+inline bool Array_GetElement(ScriptValue* out, ScriptValue* holder, int32_t index) {
+    if (index == kArrayNoIndex && Value_Kind(holder) != VALUE_ARRAY) {
+        Value_CopyAssign(out, holder);
+        return true;
+    }
+    return Array_GetElementAny(out, holder, index);
+}

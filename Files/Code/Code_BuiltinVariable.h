@@ -24,8 +24,17 @@ void Variable_InitBuiltins(int32_t nameCapacity);
 void Variable_RegisterBuiltin(const char* name, BuiltinVariableGetter getter, BuiltinVariableSetter setter);
 int32_t Variable_FindBuiltin(const char* name);
 const char* Variable_BuiltinName(int32_t index);
+// The registered records, in index order; read through Variable_GetBuiltin.
+struct BuiltinRecords {
+    BuiltinVariable records[kBuiltinVariableCapacity];
+    int32_t count;
+};
+extern BuiltinRecords g_builtinRecords;
 // The record, null outside the registered ones.
-const BuiltinVariable* Variable_GetBuiltin(int32_t index);
+inline const BuiltinVariable* Variable_GetBuiltin(int32_t index) {
+    if (index < 0 || index >= g_builtinRecords.count) return nullptr;
+    return &g_builtinRecords.records[index];
+}
 int32_t Variable_BuiltinCount();
 // Frees every name, clears the table and frees the flag table (shutdown).
 void Variable_ClearBuiltins();

@@ -13,8 +13,9 @@ struct EventContext {
     int32_t object;  // the object whose table held the event
 };
 
-EventContext Event_GetCurrent();
-void Event_SetCurrent(const EventContext& context);
+extern EventContext g_currentEvent;  // read and set through the two below
+inline EventContext Event_GetCurrent() { return g_currentEvent; }
+inline void Event_SetCurrent(const EventContext& context) { g_currentEvent = context; }
 int32_t Event_GetAction();
 void Event_SetAction(int32_t action);
 

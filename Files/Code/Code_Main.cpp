@@ -11,13 +11,14 @@
 #include "Files/Code/Code_Pending.h"
 #include "Platform/MemoryManager.h"
 
+bool g_scriptErrorPending = false;
+
 namespace {
 
 TraceFrame* g_traceHead = nullptr;
 
 struct ErrorFlags {
     bool catchErrors = false;
-    bool pending = false;
     bool childGame = false;
 };
 ErrorFlags g_errorFlags;
@@ -42,19 +43,18 @@ void TraceFrame_Pop(TraceFrame* frame) { g_traceHead = frame->previous; }
 
 void Script_SetCatchErrors(bool catchErrors) { g_errorFlags.catchErrors = catchErrors; }
 bool Script_CatchErrors() { return g_errorFlags.catchErrors; }
-bool Script_ErrorPending() { return g_errorFlags.pending; }
-void Script_ClearErrorPending() { g_errorFlags.pending = false; }
 void Script_SetChildGame(bool childGame) { g_errorFlags.childGame = childGame; }
 bool Script_IsChildGame() { return g_errorFlags.childGame; }
 
 void Script_ResetErrorState() {
     g_errorFlags = ErrorFlags{};
+    g_scriptErrorPending = false;
     g_traceHead = nullptr;
 }
 
 void Script_Error(const char* format, ...) {
     if (g_errorFlags.catchErrors) {
-        g_errorFlags.pending = true;
+        g_scriptErrorPending = true;
         return;
     }
     char text[kScriptErrorText];

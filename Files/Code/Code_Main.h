@@ -43,8 +43,9 @@ void Script_Error(const char* format, ...) __attribute__((format(printf, 1, 2)))
 // Error flags.
 void Script_SetCatchErrors(bool catchErrors);  // set by the debugger while it evaluates
 bool Script_CatchErrors();
-bool Script_ErrorPending();
-void Script_ClearErrorPending();
+extern bool g_scriptErrorPending;  // read and cleared through the two below
+inline bool Script_ErrorPending() { return g_scriptErrorPending; }
+inline void Script_ClearErrorPending() { g_scriptErrorPending = false; }
 void Script_SetChildGame(bool childGame);  // this game returns to the game that started it
 // Back to the start: errors not caught, none pending, not a child game, no trace frames.
 void Script_ResetErrorState();

@@ -59,6 +59,13 @@ public:
 
     // The slot array element when there is one (and index lies in it), else the member cell.
     ScriptValue* GetSlot(int32_t index) override;
+    // GetSlot without the virtual call, the remembered member cell taken inline.
+    ScriptValue* SlotCell(int32_t index) {
+        if (slots && index >= 0 && index < slot_capacity) return &slots[index];
+        const int32_t way = index & (kMemberCacheSize - 1);
+        if (member_cache_cell[way] && member_cache_key[way] == index) return member_cache_cell[way];
+        return MemberCell(index);
+    }
     // The member cell of key, made on first use with the kind new_value_kind.
     ScriptValue* MemberCell(int32_t key);
     // The member cell of key when it exists, else null.

@@ -1,11 +1,11 @@
 #include "Files/Code/Code_Pending.h"
 
-namespace {
 int32_t g_pendingRoom = kPendingRoomNone;
+
+namespace {
 bool g_quitRequested = false;
 }  // namespace
 
-int32_t Run_GetPendingRoom() { return g_pendingRoom; }
 void Run_SetPendingRoom(int32_t code) { g_pendingRoom = code; }
 
 void Run_RequestQuit() { g_quitRequested = true; }

@@ -12,7 +12,8 @@ constexpr int32_t kPendingRoomLoad = -300;
 constexpr int32_t kPendingRoomQuit = -400;
 
 // -1 none, 0 or more a room, or one of the codes above.
-int32_t Run_GetPendingRoom();
+extern int32_t g_pendingRoom;  // read through the getter below
+inline int32_t Run_GetPendingRoom() { return g_pendingRoom; }
 void Run_SetPendingRoom(int32_t code);
 
 // The main loop stops at the end of the tick once a quit was asked for.

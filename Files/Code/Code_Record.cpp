@@ -183,10 +183,14 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* code, ScriptValue* r
         case kCodeKindCode:
         case kCodeKindFlagged:
             if (code->entry && code->entry->function) {
-                ScriptValue scratch;
-                Value_MakeUndefined(&scratch);
-                code->entry->function(self, other, result ? result : &scratch, 0, nullptr);
-                Value_Free(&scratch);
+                if (result) {
+                    code->entry->function(self, other, result, 0, nullptr);
+                } else {
+                    ScriptValue scratch;
+                    Value_MakeUndefined(&scratch);
+                    code->entry->function(self, other, &scratch, 0, nullptr);
+                    Value_Free(&scratch);
+                }
             }
             else if (code->bytecode && code->bytecode->length > 0 && Code_GetBytecodeRunner())
                 Code_GetBytecodeRunner()(code, self, other, result, argument);

@@ -89,7 +89,7 @@ void String_Release(SharedString* record) {
 // ---------------------------------------------------------------------------------------------
 // Copy and release
 
-ScriptValue* Value_CopyAssign(ScriptValue* dst, const ScriptValue* src) {
+ScriptValue* Value_CopyAssignAny(ScriptValue* dst, const ScriptValue* src) {
     if (dst == src) return dst;
     // The source's references are taken before dst is released: dst may hold the last reference
     // to an array that src lives in.

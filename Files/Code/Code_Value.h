@@ -85,7 +85,19 @@ struct SharedString {
 SharedString* SharedString_New(const char* text);
 void String_Release(SharedString* record);
 
-ScriptValue* Value_CopyAssign(ScriptValue* dst, const ScriptValue* src);
+// Copies src into dst (dst released first, src's references taken before that).
+ScriptValue* Value_CopyAssignAny(ScriptValue* dst, const ScriptValue* src);
+// The common case inline: a number copied over a value that holds nothing to release.
+inline ScriptValue* Value_CopyAssign(ScriptValue* dst, const ScriptValue* src) {
+    const uint32_t kind = Value_Kind(src);
+    if ((kind == VALUE_REAL || kind == VALUE_INT64 || kind == VALUE_BOOL) && !Value_NeedsRelease(dst)) {
+        dst->v64 = src->v64;
+        dst->flags = src->flags;
+        dst->kind = src->kind;
+        return dst;
+    }
+    return Value_CopyAssignAny(dst, src);
+}
 void Value_Release(ScriptValue* v);
 // Release when needed, then undefined with flags 0.
 inline void Value_Free(ScriptValue* v) {

@@ -27,6 +27,8 @@ void Run_ForEachListed(int32_t type, int32_t subtype, uint64_t pass, Visit visit
         for (ObjectInstanceNode* node = object->instances.head; node;) {
             ObjectInstanceNode* next = node->next;
             CInstance* instance = node->instance;
+            // The next instance's memory is fetched while this one runs its event.
+            if (next) __builtin_prefetch(next->instance);
             if (Run_TakesPart(instance, pass)) visit(instance);
             node = next;
         }

@@ -19,11 +19,6 @@ namespace {
 
 constexpr int32_t kObjectTargetLimit = 100000;
 
-// Variables without a fixed slot live in the variable list of an object that keeps one.
-bool InVariableList(const TZObjectBase* owner, int32_t slot) {
-    return owner->variables && !owner->slots && (slot < 0 || slot >= owner->slot_count);
-}
-
 bool IsObjectTarget(int32_t target) { return target >= 0 && target < kObjectTargetLimit; }
 
 bool OfObject(const CInstance* instance, int32_t target, bool withDescendants) {
@@ -95,32 +90,12 @@ void ForEachOn(int32_t target, bool bothPendingLists, bool withDescendants, F vi
 
 // ---------------------------------------------------------------------------------------------
 
-bool Variable_GetByIndex(CInstance* instance, int32_t id, int32_t arrayIndex, ScriptValue* out) {
-    if (id < kVariableIdBuiltinLimit) {
-        const BuiltinVariable* record = Variable_GetBuiltin(id);
-        if (!record || !record->getter) return false;
-        return record->getter(instance, arrayIndex, out);
-    }
-    if (!instance) return false;
-    const int32_t slot = id - kVariableIdGameBase;
-    if (InVariableList(instance, slot)) return instance->variables->GetValue(id, arrayIndex, out);
-    return Array_GetElement(out, instance->GetSlot(slot), arrayIndex);
+bool Variable_GetListed(CInstance* instance, int32_t id, int32_t arrayIndex, ScriptValue* out) {
+    return instance->variables->GetValue(id, arrayIndex, out);
 }
 
-bool Variable_SetByIndex(CInstance* instance, int32_t id, int32_t arrayIndex, ScriptValue* value) {
-    if (id < kVariableIdBuiltinLimit) {
-        const BuiltinVariable* record = Variable_GetBuiltin(id);
-        if (!record || !record->settable || !record->setter) return false;
-        return record->setter(instance, arrayIndex, value);
-    }
-    if (!instance) return false;
-    const int32_t slot = id - kVariableIdGameBase;
-    if (InVariableList(instance, slot)) {
-        instance->variables->SetValue(id, arrayIndex, value);
-        return true;
-    }
-    Array_SetElement(instance->GetSlot(slot), value, arrayIndex);
-    return true;
+void Variable_SetListed(CInstance* instance, int32_t id, int32_t arrayIndex, ScriptValue* value) {
+    instance->variables->SetValue(id, arrayIndex, value);
 }
 
 bool Variable_GetBuiltinOn(int32_t target, int32_t builtinIndex, int32_t arrayIndex, ScriptValue* out) {
@@ -207,7 +182,7 @@ bool Variable_GlobalGet(int32_t id, int32_t arrayIndex, ScriptValue* out) {
     TZObjectBase* globals = Code_GlobalObject();
     if (!globals) return false;
     const int32_t slot = id - kVariableIdGameBase;
-    bool ok = InVariableList(globals, slot) ? globals->variables->GetValue(id, arrayIndex, out)
+    bool ok = Variable_InList(globals, slot) ? globals->variables->GetValue(id, arrayIndex, out)
                                             : Array_GetElement(out, globals->GetSlot(slot), arrayIndex);
     if (globals->variables && Value_Kind(out) == VALUE_UNSET) {
         // Variables made by name live under their name; the copy takes its own references.
@@ -224,7 +199,7 @@ void Variable_GlobalSet(int32_t id, int32_t arrayIndex, const ScriptValue* value
     TZObjectBase* globals = Code_GlobalObject();
     if (!globals) return;
     const int32_t slot = id - kVariableIdGameBase;
-    if (InVariableList(globals, slot)) {
+    if (Variable_InList(globals, slot)) {
         globals->variables->SetValue(id, arrayIndex, value);
         return;
     }

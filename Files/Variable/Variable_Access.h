@@ -4,9 +4,12 @@
 
 #include <cstdint>
 
+#include "Files/Code/Code_Array.h"
+#include "Files/Code/Code_BuiltinVariable.h"
 #include "Files/Code/Code_GlobalFlags.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Code/Code_Variable.h"
+#include "Files/Object/Instance_Class.h"
 
 class IBuffer;
 
@@ -15,9 +18,43 @@ class IBuffer;
 constexpr int32_t kTargetAll = -3;
 constexpr int32_t kTargetInstanceIdBase = 100000;
 
-// ids 0 to 9999 are built-in variables, 100000 + n game variable slot n.
-bool Variable_GetByIndex(CInstance* instance, int32_t id, int32_t arrayIndex, ScriptValue* out);
-bool Variable_SetByIndex(CInstance* instance, int32_t id, int32_t arrayIndex, ScriptValue* value);
+// Variables without a fixed slot live in the variable list of an object that keeps one.
+inline bool Variable_InList(const TZObjectBase* owner, int32_t slot) {
+    return owner->variables && !owner->slots && (slot < 0 || slot >= owner->slot_count);
+}
+// The variable-list side of the two below.
+bool Variable_GetListed(CInstance* instance, int32_t id, int32_t arrayIndex, ScriptValue* out);
+void Variable_SetListed(CInstance* instance, int32_t id, int32_t arrayIndex, ScriptValue* value);
+
+// ids 0 to 9999 are built-in variables, 100000 + n game variable slot n. Inline: compiled code
+// reads and writes variables this way all the time.
+inline bool Variable_GetByIndex(CInstance* instance, int32_t id, int32_t arrayIndex, ScriptValue* out) {
+    if (id < kVariableIdBuiltinLimit) {
+        const BuiltinVariable* record = Variable_GetBuiltin(id);
+        if (!record || !record->getter) return false;
+        return record->getter(instance, arrayIndex, out);
+    }
+    if (!instance) return false;
+    const int32_t slot = id - kVariableIdGameBase;
+    if (Variable_InList(instance, slot)) return Variable_GetListed(instance, id, arrayIndex, out);
+    return Array_GetElement(out, instance->SlotCell(slot), arrayIndex);
+}
+
+inline bool Variable_SetByIndex(CInstance* instance, int32_t id, int32_t arrayIndex, ScriptValue* value) {
+    if (id < kVariableIdBuiltinLimit) {
+        const BuiltinVariable* record = Variable_GetBuiltin(id);
+        if (!record || !record->settable || !record->setter) return false;
+        return record->setter(instance, arrayIndex, value);
+    }
+    if (!instance) return false;
+    const int32_t slot = id - kVariableIdGameBase;
+    if (Variable_InList(instance, slot)) {
+        Variable_SetListed(instance, id, arrayIndex, value);
+        return true;
+    }
+    Array_SetElement(instance->SlotCell(slot), value, arrayIndex);
+    return true;
+}
 
 bool Variable_GetBuiltinOn(int32_t target, int32_t builtinIndex, int32_t arrayIndex, ScriptValue* out);
 bool Variable_GetOn(int32_t target, int32_t slot, int32_t arrayIndex, ScriptValue* out);

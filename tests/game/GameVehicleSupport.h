@@ -17,15 +17,19 @@ using qvl::Value;
 
 class GameVehicle : public gameplayer::GamePlayer {
 protected:
+    // A test that reads the frame with the light map's darkness and the sun's shadows sets this:
+    // the light map then runs as the game has it, its clock included.
+    bool lightMap = false;
+
     // The controller, and the camera at (x, y) of the city, with cars placed by the test; no player
     // unless asked for.
     void StartCity(double x = 5000, double y = 5000, bool withPlayer = false) {
         // The controller every play room has: the particle types the cars burst.
         Place(obj::obj_Game, 0, 0, rm::rm_Game);
-        // The camera stands still where the test puts it and the clock stands at the time the test
-        // sets: these tests drive the cars, not the view or the day.
+        // The camera stands still where the test puts it and (unless asked for the light map) the
+        // clock stands at the time the test sets: these tests drive the cars, not the view or the day.
         Passive(obj::obj_Camera);
-        Passive(obj::obj_LightMap);
+        if (!lightMap) Passive(obj::obj_LightMap);
         Place(obj::obj_Camera, int32_t(x), int32_t(y), rm::rm_Game);
         if (withPlayer) Place(obj::obj_Player, int32_t(x), int32_t(y), rm::rm_Game);
         beforeStart = [hook = beforeStart] {

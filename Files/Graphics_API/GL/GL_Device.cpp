@@ -253,6 +253,8 @@ CGLDevice::~CGLDevice() {
     ReleaseBackBuffer();
     m_program.Release();
     for (GLFixedFunctionProgram& v : m_variants) v.Release();
+    if (m_presentAcross) gl.DeleteProgram(m_presentAcross);
+    if (m_presentVao) gl.DeleteVertexArrays(1, &m_presentVao);
     if (m_vao) gl.DeleteVertexArrays(1, &m_vao);
     if (m_userBuffer) gl.DeleteBuffers(1, &m_userBuffer);
     gl.DeleteSamplers(kGrTextureStages, m_samplers);
@@ -362,6 +364,8 @@ GrResult CGLDevice::CreateBackBuffer(const GrPresentParams& params) {
 }
 
 void CGLDevice::ReleaseBackBuffer() {
+    // What the back buffer showed goes with it.
+    m_backMirror.reset();
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (m_msFbo) gl.DeleteFramebuffers(1, &m_msFbo);
     if (m_msColour) gl.DeleteRenderbuffers(1, &m_msColour);
@@ -474,17 +478,161 @@ GrResult CGLDevice::Present() {
     int32_t dw = 0, dh = 0;
     Host_GL_GetDrawableSize(m_window, &dw, &dh);
     int32_t w = m_params.backBufferWidth, h = m_params.backBufferHeight;
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_backFbo);
+    if (m_backMirror) BindMirrorForRead();
+    else gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_backFbo);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl.Disable(GL_SCISSOR_TEST);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // The whole back buffer is stretched over the window, rows turned the window's way up.
-    gl.BlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
-                       (dw == w && dh == h) ? GL_NEAREST : GL_LINEAR);
+    if (dh == h && dw != w && dw > 0 && PresentAcrossProgram())
+        PresentStretchedAcross(m_backMirror ? m_backMirror->name : m_backColour, w, dw, dh);
+    else
+        gl.BlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
+                           (dw == w && dh == h) ? GL_NEAREST : GL_LINEAR);
+    if (m_backMirror) UnbindMirror();
     gl.BindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
     m_dirty |= kDirtyColourMask;
     Host_GL_SwapWindow(m_window);
     return GR_OK;
+}
+
+namespace {
+
+// Stretches a texture across the window only, rows matching one to one: each pixel mixes the two
+// texels nearest its centre as the linear filter does, without the filter's second pair of
+// fetches for a vertical weight that is always zero. Rows are turned the window's way up.
+const char* const kPresentAcrossVertex = R"(#version 330 core
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kPresentAcrossFragment = R"(#version 330 core
+uniform sampler2D image;
+uniform float scale;
+out vec4 colour;
+void main() {
+    ivec2 size = textureSize(image, 0);
+    int y = size.y - 1 - int(gl_FragCoord.y);
+    float x = gl_FragCoord.x * scale - 0.5;
+    float left = floor(x);
+    int i = int(left);
+    vec4 a = texelFetch(image, ivec2(clamp(i, 0, size.x - 1), y), 0);
+    vec4 b = texelFetch(image, ivec2(clamp(i + 1, 0, size.x - 1), y), 0);
+    colour = mix(a, b, x - left);
+}
+)";
+
+}  // namespace
+
+bool CGLDevice::PresentAcrossProgram() {
+    if (!m_presentAcrossTried) {
+        m_presentAcrossTried = true;
+        std::string log;
+        const GLuint vs = GL_CompileStage(GL_VERTEX_SHADER, kPresentAcrossVertex, &log);
+        const GLuint fs = vs ? GL_CompileStage(GL_FRAGMENT_SHADER, kPresentAcrossFragment, &log) : 0;
+        if (vs && !fs) gl.DeleteShader(vs);
+        m_presentAcross = vs && fs ? GL_LinkProgram(vs, fs, nullptr, &log) : 0;
+        if (m_presentAcross) {
+            // Its vertices come from their index: an array object with no inputs draws it.
+            gl.GenVertexArrays(1, &m_presentVao);
+            gl.UseProgram(m_presentAcross);
+            gl.Uniform1i(gl.GetUniformLocation(m_presentAcross, "image"), 0);
+            m_presentAcrossScale = gl.GetUniformLocation(m_presentAcross, "scale");
+            m_lastProgram = nullptr;
+            m_dirty = kDirtyAll;
+        } else {
+            // The blit presents as well, only more slowly.
+            Console_Main().Output("Present shader failed: %s\n", log.c_str());
+        }
+    }
+    return m_presentAcross != 0;
+}
+
+void CGLDevice::PresentStretchedAcross(GLuint texture, int32_t width, int32_t windowWidth, int32_t windowHeight) {
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.UseProgram(m_presentAcross);
+    gl.Uniform1f(m_presentAcrossScale, float(width) / float(windowWidth));
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_STENCIL_TEST);
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_CULL_FACE);
+    gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    gl.Viewport(0, 0, windowWidth, windowHeight);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    gl.BindVertexArray(m_presentVao);
+    gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl.BindVertexArray(m_vao);
+    // Every state this touched is the device's own again at the next draw.
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+    m_dirty = kDirtyAll;
+    m_dirtySamplers |= 1u;
+    m_lastProgram = nullptr;
+}
+
+void CGLDevice::BindMirrorForRead() {
+    if (!m_readFbo) gl.GenFramebuffers(1, &m_readFbo);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
+    gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_backMirror->name, 0);
+    gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+}
+
+void CGLDevice::UnbindMirror() {
+    // No scratch framebuffer keeps a surface's storage attached.
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
+    gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+}
+
+void CGLDevice::MaterialiseBack() {
+    if (!m_backMirror) return;
+    if (m_life->alive) {
+        const int32_t w = m_params.backBufferWidth, h = m_params.backBufferHeight;
+        BindMirrorForRead();
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_backFbo);
+        gl.Disable(GL_SCISSOR_TEST);
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        m_dirty |= kDirtyColourMask;
+        gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        UnbindMirror();
+        BindTargetFramebuffer();
+    }
+    m_backMirror.reset();
+}
+
+bool CGLDevice::TargetsHold(const GLTextureName* texture) const {
+    for (const CGLSurface* t : m_targets)
+        if (t && t->m_texture.get() == texture) return true;
+    return false;
+}
+
+void CGLDevice::BeforeTargetWrite(bool wholeColourClear) {
+    if (!m_backMirror) return;
+    if (TargetIsBack()) {
+        MaterialiseBack();
+        return;
+    }
+    if (!TargetsHold(m_backMirror.get())) return;
+    // A clear that replaces every pixel of the mirrored surface, and nothing else of it: the back
+    // buffer takes the surface's storage, which holds the picture, and the surface the back
+    // buffer's, which the clear is about to overwrite.
+    const CGLSurface* first = m_targets[0];
+    bool swap = wholeColourClear && first->m_texture == m_backMirror && first->Level() == 0 &&
+                first->GetWidth() == m_params.backBufferWidth && first->GetHeight() == m_params.backBufferHeight &&
+                !m_msFbo;
+    for (int i = 1; i < 4; ++i) swap = swap && !(m_targets[i] && m_targets[i]->m_texture == m_backMirror);
+    if (!swap) {
+        MaterialiseBack();
+        return;
+    }
+    std::swap(m_backMirror->name, m_backColour);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_backFbo);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_backColour, 0);
+    m_targetsDirty = true;
+    for (int s = 0; s < kGrTextureStages; ++s)
+        if (m_textures[s] && m_textures[s]->Holder() == m_backMirror.get()) m_dirtySamplers |= 1u << s;
+    m_backMirror.reset();
 }
 
 GrResult CGLDevice::GetRasterStatus(bool* inVerticalBlank) {
@@ -572,6 +720,12 @@ GrResult CGLDevice::Clear(uint32_t flags, uint32_t colour, float z, uint32_t ste
     bool hasDepth = TargetDepth(&hasStencil);
     if (((flags & GRCLEAR_ZBUFFER) && !hasDepth) || ((flags & GRCLEAR_STENCIL) && !hasStencil))
         return GR_E_INVALIDCALL;
+    if (m_backMirror && (flags & GRCLEAR_TARGET)) {
+        int32_t w = 0, h = 0;
+        TargetSize(&w, &h);
+        BeforeTargetWrite(m_viewport.x <= 0 && m_viewport.y <= 0 && m_viewport.x + m_viewport.width >= w &&
+                          m_viewport.y + m_viewport.height >= h);
+    }
     GLbitfield mask = 0;
     BindTargetFramebuffer();
     if (flags & GRCLEAR_TARGET) {
@@ -678,6 +832,7 @@ void CGLDevice::ApplySamplers() {
 
 void CGLDevice::ApplyState() {
     const uint32_t* rs = m_renderStates;
+    if (m_backMirror) BeforeTargetWrite(false);
     BindTargetFramebuffer();
     bool targetStencil = false;
     bool targetDepth = TargetDepth(&targetStencil);
@@ -988,6 +1143,7 @@ GrResult CGLDevice::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t heig
     if (!out || width < 1 || height < 1 || x < 0 || y < 0 || x + width > tw || y + height > th)
         return GR_E_INVALIDCALL;
     if (m_needsReset) return GR_E_DEVICELOST;
+    if (TargetIsBack()) MaterialiseBack();
     CGLSurface* target = m_targets[0];
     CGLSurface* plain = nullptr;
     if (!TargetIsBack() && target->Samples() > 0) {

@@ -46,14 +46,19 @@ private:
 };
 
 // A GL texture name shared by a texture and the surfaces of its levels; the last holder
-// deletes it.
+// deletes it. The name can change hands with the back buffer's (see CGLDevice::m_backMirror),
+// so holders read it here each time.
 struct GLTextureName {
-    GLTextureName(std::shared_ptr<GLContextLife> life, GLuint name) : life(std::move(life)), name(name) {}
+    GLTextureName(std::shared_ptr<GLContextLife> life, GLuint name, bool likeBackBuffer = false)
+        : life(std::move(life)), name(name), likeBackBuffer(likeBackBuffer) {}
     ~GLTextureName();
     GLTextureName(const GLTextureName&) = delete;
     GLTextureName& operator=(const GLTextureName&) = delete;
     std::shared_ptr<GLContextLife> life;
     GLuint name;
+    // One level of 8-bit BGRA colour with no swizzle, stored as the back buffer's colour is:
+    // either can take the other's storage without a script seeing a difference.
+    bool likeBackBuffer;
 };
 
 // What a depth-stencil buffer is known to hold at every pixel since its last whole clear: a clear
@@ -124,7 +129,8 @@ public:
     GrResult GetSurfaceLevel(int32_t level, IGrSurface** surface) override;
     uint32_t SetPriority(uint32_t priority) override;
     void PreLoad() override {}
-    GLuint Name() const { return m_name; }
+    GLuint Name() const { return m_holder->name; }
+    const GLTextureName* Holder() const { return m_holder.get(); }
     bool IsRenderTarget() const { return (m_usage & GRUSAGE_RENDERTARGET) != 0; }
     // Takes over the CPU copy of another texture of the same size and format and uploads it.
     bool CopyFrom(const CGLTexture& source);
@@ -136,7 +142,6 @@ public:
 private:
     std::shared_ptr<GLContextLife> m_life;
     std::shared_ptr<GLTextureName> m_holder;
-    GLuint m_name;
     uint32_t m_priority = 0;
     int32_t m_width, m_height, m_levels;
     uint32_t m_format, m_usage;
@@ -271,6 +276,12 @@ public:
     void ForgetShader(CGLShader* shader) {
         if (m_shader == shader) m_shader = nullptr;
     }
+    // Called before a texture's storage is written other than by drawing or copying on the device.
+    void TextureWillChange(const GLTextureName* texture) {
+        if (texture && m_backMirror.get() == texture) MaterialiseBack();
+    }
+    // True while the back buffer's content is left in a surface instead of copied (for tests).
+    bool BackBufferIsMirrored() const { return m_backMirror != nullptr; }
 
 private:
     enum DirtyBits : uint32_t {
@@ -328,6 +339,24 @@ private:
     GLuint m_msFbo = 0, m_msColour = 0, m_msDepth = 0;
     bool m_hasDepth = false, m_hasStencil = false;  // of the back buffer
     GLKnownDepth m_backKnownDepth;
+    // A whole unscaled copy of a surface into the back buffer is not made at once: the back
+    // buffer's content is that surface's texture until something would tell the difference.
+    // Presenting reads the surface; a read or write of the back buffer, or a write into the
+    // surface, makes the copy first, except that a clear of the whole surface swaps storage
+    // with the back buffer, which then holds the picture without a copy.
+    std::shared_ptr<GLTextureName> m_backMirror;
+    void MaterialiseBack();
+    // Presenting a back buffer wider or narrower than the window but as tall.
+    GLuint m_presentAcross = 0, m_presentVao = 0;
+    GLint m_presentAcrossScale = -1;
+    bool m_presentAcrossTried = false;
+    bool PresentAcrossProgram();
+    void PresentStretchedAcross(GLuint texture, int32_t width, int32_t windowWidth, int32_t windowHeight);
+    void BindMirrorForRead();
+    void UnbindMirror();
+    // Before a clear (colour) or a draw into the current targets.
+    void BeforeTargetWrite(bool wholeColourClear);
+    bool TargetsHold(const GLTextureName* texture) const;
     // The known contents of the current target's depth-stencil buffer; null without one.
     GLKnownDepth* TargetKnownDepth();
 

@@ -96,8 +96,10 @@ GLTextureName::~GLTextureName() {
 
 CGLTexture::CGLTexture(std::shared_ptr<GLContextLife> life, GLuint name, int32_t width, int32_t height,
                        int32_t levels, uint32_t format, uint32_t usage)
-    : m_life(std::move(life)), m_holder(std::make_shared<GLTextureName>(m_life, name)), m_name(name), m_width(width), m_height(height), m_levels(levels), m_format(format),
-      m_usage(usage) {
+    : m_life(std::move(life)),
+      m_holder(std::make_shared<GLTextureName>(
+          m_life, name, (usage & GRUSAGE_RENDERTARGET) && format == GRFMT_A8R8G8B8 && levels == 1)),
+      m_width(width), m_height(height), m_levels(levels), m_format(format), m_usage(usage) {
     GLenum internalFormat;
     FormatInfo(format, &internalFormat, &m_uploadFormat, &m_uploadType, &m_bytesPerPixel);
     if (!(usage & GRUSAGE_RENDERTARGET)) {
@@ -137,7 +139,7 @@ bool CGLTexture::CopyFrom(const CGLTexture& source) {
         source.m_levelData.size() < m_levelData.size() || m_levelData.empty() || !m_life->alive)
         return false;
     gl.ActiveTexture(kUploadUnit);
-    gl.BindTexture(GL_TEXTURE_2D, m_name);
+    gl.BindTexture(GL_TEXTURE_2D, Name());
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (size_t l = 0; l < m_levelData.size(); ++l) {
         m_levelData[l] = source.m_levelData[l];
@@ -175,7 +177,7 @@ GrResult CGLTexture::UnlockRect(int32_t level) {
     const uint8_t* bits = m_levelData[size_t(level)].data() + (size_t(r.top) * size_t(w) + size_t(r.left)) *
                                                                   size_t(m_bytesPerPixel);
     gl.ActiveTexture(kUploadUnit);
-    gl.BindTexture(GL_TEXTURE_2D, m_name);
+    gl.BindTexture(GL_TEXTURE_2D, Name());
     gl.PixelStorei(GL_UNPACK_ROW_LENGTH, w);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl.TexSubImage2D(GL_TEXTURE_2D, level, r.left, r.top, r.right - r.left, r.bottom - r.top, m_uploadFormat,

@@ -59,6 +59,7 @@ GrResult CGLSurface::UnlockRect() {
     if (!m_locked) return GR_E_INVALIDCALL;
     m_locked = false;
     if (!(m_lockFlags & GRLOCK_READONLY) && m_life->alive && m_texture) {
+        if (m_life->device) m_life->device->TextureWillChange(m_texture.get());
         const GrRect& r = m_lockedRect;
         gl.ActiveTexture(kUploadUnit);
         gl.BindTexture(GL_TEXTURE_2D, m_texture->name);
@@ -229,7 +230,7 @@ GrResult CGLDevice::CreateRenderTarget(int32_t width, int32_t height, uint32_t f
     } else {
         GLuint name = 0;
         gl.GenTextures(1, &name);
-        s->m_texture = std::make_shared<GLTextureName>(m_life, name);
+        s->m_texture = std::make_shared<GLTextureName>(m_life, name, format == GRFMT_A8R8G8B8);
         gl.ActiveTexture(kUploadUnit);
         gl.BindTexture(GL_TEXTURE_2D, name);
         gl.TexImage2D(GL_TEXTURE_2D, 0, GLint(internalFormat), width, height, 0, uploadFormat, uploadType, nullptr);
@@ -332,6 +333,22 @@ GrResult CGLDevice::StretchRect(IGrSurface* source, const GrRect* sourceRect, IG
                r.bottom <= s->GetHeight();
     };
     if (!inside(sr, src) || !inside(dr, dst)) return GR_E_INVALIDCALL;
+    if (m_backMirror || dst->IsBack()) {
+        // A whole unscaled copy of a surface that could be the back buffer's storage is left
+        // to be made when something would see it (m_backMirror); any other copy touching the
+        // back buffer or the mirrored surface needs the back buffer's real content first.
+        const GrRect whole{0, 0, dst->GetWidth(), dst->GetHeight()};
+        auto same = [](const GrRect& a, const GrRect& b) {
+            return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+        };
+        if (dst->IsBack() && !m_msFbo && src->m_texture && src->m_texture->likeBackBuffer && src->Level() == 0 &&
+            src->GetWidth() == dst->GetWidth() && src->GetHeight() == dst->GetHeight() && same(sr, whole) &&
+            same(dr, whole)) {
+            m_backMirror = src->m_texture;
+            return GR_OK;
+        }
+        if (src->IsBack() || dst->IsBack() || (m_backMirror && dst->m_texture == m_backMirror)) MaterialiseBack();
+    }
     if (!m_readFbo) gl.GenFramebuffers(1, &m_readFbo);
     if (!m_copyFbo) gl.GenFramebuffers(1, &m_copyFbo);
     gl.Disable(GL_SCISSOR_TEST);
