@@ -145,6 +145,7 @@ void CInstance::SetAlarm(int32_t n, int32_t value) {
 // ---------------------------------------------------------------------------------------------
 
 CInstance* CInstanceList::InsertByDepth(CInstance* instance) {
+    ++changes;
     ++count;
     CInstance* after = last;
     while (after && after->list_depth > instance->depth) after = after->previous;
@@ -170,6 +171,7 @@ CInstance* CInstanceList::InsertByDepth(CInstance* instance) {
 }
 
 void CInstanceList::Append(CInstance* instance) {
+    ++changes;
     instance->previous = last;
     instance->next = nullptr;
     (last ? last->next : first) = instance;
@@ -178,6 +180,7 @@ void CInstanceList::Append(CInstance* instance) {
 }
 
 void CInstanceList::Unlink(CInstance* instance) {
+    ++changes;
     (instance->previous ? instance->previous->next : first) = instance->next;
     (instance->next ? instance->next->previous : last) = instance->previous;
     instance->next = nullptr;

@@ -12,9 +12,12 @@ class CObject;
 class CCode;
 class IBuffer;
 class CInstance;
+struct EventLookup;
 
 // The collision tree's mark: the instance's entry must be refreshed (Files/Run/Run_Collision).
 void Collision_MarkDirty(CInstance* instance);
+// Collision_MarkDirty from a caller that knows the game keeps instances in the tree.
+void Collision_MarkDirtyInTree(CInstance* instance);
 
 // Frees an instance's physics body when the instance goes (installed by the physics subsystem).
 void Instance_SetPhysicsRelease(void (*release)(CInstance* instance));
@@ -58,10 +61,26 @@ public:
     }
     // Neither marked for destruction nor deactivated.
     bool IsActive() const { return !marked && !deactivated; }
+    // Asks the processor to fetch the fields that every frame's passes use, ahead of a visit;
+    // with links, also the collision lists' links that a move writes.
+    void FetchHotFields(bool links = false) const {
+        __builtin_prefetch(&marked, 1);
+        __builtin_prefetch(&path_positionprevious, 1);
+        if (links) __builtin_prefetch(&dirty_link.owner, 1);
+    }
 
     // Motion: every setter keeps (direction, speed) and (hspeed, vspeed) in step and marks the
     // box dirty only when the value changes.
     void SetPosition(float newX, float newY);
+    // SetPosition for a pass over many instances that knows whether the collision tree is on
+    // (without it, nothing is marked for the tree).
+    void SetPositionInPass(float newX, float newY, bool collisionTree) {
+        if (newX == x && newY == y) return;
+        x = newX;
+        y = newY;
+        bbox_dirty = 1;
+        if (collisionTree) Collision_MarkDirtyInTree(this);
+    }
     void SetXScale(float value);
     void SetYScale(float value);
     void SetImageAngle(float value);
@@ -101,8 +120,10 @@ public:
     bool CollisionInstance(CInstance* other, bool precise);
 
     // Once a frame: image_index moves on by image_speed and wraps at the frame count, raising the
-    // animation-end event when it wraps.
-    void AdvanceImage();
+    // animation-end event when it wraps. A pass over many instances shares one animationEnd
+    // lookup (of kEventOther, 7), so that objects without the event are asked once, not per
+    // instance.
+    void AdvanceImage(EventLookup* animationEnd = nullptr);
 
     // The saved-game record of the instance.
     void Serialise(IBuffer* buffer);
@@ -118,58 +139,63 @@ public:
     // The room moves the instance between its lists when the activation changes are applied.
     void SetDeactivated(bool flag);
 
-    uint8_t bbox_dirty = 0;
-    uint8_t visible = 0;
-    uint8_t solid = 0;
-    uint8_t persistent = 0;
+    // What the passes over every instance in every frame read and write (update, motion,
+    // boundaries) comes first and together, so that each pass touches as few cache lines of each
+    // instance as it can.
     uint8_t marked = 0;
     uint8_t deactivated = 0;
-    uint8_t destroy_started = 0;
-    uint8_t carried_over = 0;
-    uint8_t created = 0;
-    uint64_t creation_stamp = 0;
-    int32_t id = 0;
-    int32_t object_index = 0;
-    CObject* object = nullptr;
-    void* physics_body = nullptr;
-    void* skeleton = nullptr;
-    int32_t sprite_index = 0;  // the object's, once it has one
-    float image_index = 0.0f;
-    float image_speed = 1.0f;
-    float image_xscale = 1.0f;
-    float image_yscale = 1.0f;
-    float image_angle = 0.0f;
-    float image_alpha = 1.0f;
-    uint32_t image_blend = 0xFFFFFF;
-    int32_t mask_index = 0;    // the object's, once it has one
+    uint8_t bbox_dirty = 0;
+    uint8_t outside_room = 0;
+    uint8_t timeline_running = 0;
     uint8_t precise = 0;
+    uint64_t creation_stamp = 0;
+    int32_t object_index = 0;
+    int32_t sprite_index = 0;  // the object's, once it has one
+    int32_t mask_index = 0;    // the object's, once it has one
+    int32_t path_index = -1;
     float x = 0.0f;
     float y = 0.0f;
-    float xstart = 0.0f;
-    float ystart = 0.0f;
     float xprevious = 0.0f;
     float yprevious = 0.0f;
-    float direction = 0.0f;
-    float speed = 0.0f;
-    float friction = 0.0f;
-    float gravity_direction = 270.0f;
-    float gravity = 0.0f;
     float hspeed = 0.0f;
     float vspeed = 0.0f;
-    // What every frame's passes read of each instance sits beside its position and speeds, so
-    // that a pass over thousands of instances touches few cache lines of each.
-    int32_t path_index = -1;
+    float friction = 0.0f;
+    float gravity = 0.0f;
+    float image_index = 0.0f;
+    float image_speed = 1.0f;
     float path_position = 0.0f;
     float path_positionprevious = 0.0f;
-    uint8_t timeline_running = 0;
-    uint8_t timeline_loop = 0;
-    uint8_t outside_room = 0;
     CInstance* next = nullptr;
     CInstance* previous = nullptr;
     int32_t bbox_left = 0;
     int32_t bbox_top = 0;
     int32_t bbox_right = 0;
     int32_t bbox_bottom = 0;
+    // Every move of an instance in a game with the collision tree puts it first on these lists.
+    InstanceLink candidate_link;
+    InstanceLink dirty_link;
+
+    uint8_t visible = 0;
+    uint8_t solid = 0;
+    uint8_t persistent = 0;
+    uint8_t destroy_started = 0;
+    uint8_t carried_over = 0;
+    uint8_t created = 0;
+    uint8_t timeline_loop = 0;
+    int32_t id = 0;
+    CObject* object = nullptr;
+    void* physics_body = nullptr;
+    void* skeleton = nullptr;
+    float image_xscale = 1.0f;
+    float image_yscale = 1.0f;
+    float image_angle = 0.0f;
+    float image_alpha = 1.0f;
+    uint32_t image_blend = 0xFFFFFF;
+    float xstart = 0.0f;
+    float ystart = 0.0f;
+    float direction = 0.0f;
+    float speed = 0.0f;
+    float gravity_direction = 270.0f;
     int32_t alarm[kInstanceAlarmCount];
     float path_speed = 0.0f;
     float path_scale = 1.0f;
@@ -192,8 +218,6 @@ public:
     int32_t collision_pass = -1;
     uint8_t collision_entry = 0;  // the collision tree may hold an entry (cleared when it is taken out)
     RTreeLeafSlot collision_leaf;  // the collision tree's leaf holding the entry, for a removal without a search
-    InstanceLink candidate_link;
-    InstanceLink dirty_link;
     InstanceLink gathering_link;
 };
 
@@ -202,6 +226,10 @@ struct CInstanceList {
     CInstance* first = nullptr;
     CInstance* last = nullptr;
     int32_t count = 0;
+
+    // Moves on with every change to the order of any list: a copy of a list's order taken at one
+    // value of it is still the list's order while the value stays.
+    static inline uint64_t changes = 0;
 
     // Inserts after the last instance whose list_depth is not above the instance's depth, so
     // instances of equal depth keep their order of insertion; list_depth becomes depth.

@@ -20,13 +20,7 @@ double Snap(double v) {
 
 }  // namespace
 
-void CInstance::SetPosition(float newX, float newY) {
-    if (newX == x && newY == y) return;
-    x = newX;
-    y = newY;
-    bbox_dirty = 1;
-    Collision_MarkDirty(this);
-}
+void CInstance::SetPosition(float newX, float newY) { SetPositionInPass(newX, newY, Collision_TreeEnabled()); }
 
 #define INSTANCE_BOX_SETTER(name, field, type)  \
     void CInstance::name(type value) {          \

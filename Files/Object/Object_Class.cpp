@@ -10,6 +10,7 @@
 #include "Files/Code/Code_CurrentEvent.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Event.h"
+#include "Files/Object/Object_EventCensus.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Debug/Debug_ObjectName.h"
 #include "Platform/Hash.h"
@@ -63,6 +64,7 @@ CEvent* WalkChain(CObject* object, int32_t type, int32_t subtype, int32_t* found
 // ---------------------------------------------------------------------------------------------
 
 void ObjectInstanceList::Append(CInstance* instance) {
+    ++changes;
     auto* node =
         static_cast<ObjectInstanceNode*>(MemoryManager_Alloc(sizeof(ObjectInstanceNode), __FILE__, __LINE__, true));
     node->instance = instance;
@@ -78,6 +80,7 @@ void ObjectInstanceList::Append(CInstance* instance) {
 bool ObjectInstanceList::Remove(CInstance* instance) {
     for (ObjectInstanceNode* n = head; n; n = n->next) {
         if (n->instance != instance) continue;
+        ++changes;
         (n->previous ? n->previous->next : head) = n->next;
         (n->next ? n->next->previous : tail) = n->previous;
         MemoryManager_Free(n);
@@ -94,6 +97,7 @@ bool ObjectInstanceList::Contains(const CInstance* instance) const {
 }
 
 void ObjectInstanceList::Clear() {
+    ++changes;
     while (head) {
         ObjectInstanceNode* next = head->next;
         MemoryManager_Free(head);
@@ -192,6 +196,7 @@ bool CObject::HasEvent(int32_t type, int32_t subtype) {
 
 CEvent* CObject::EnsureEvent(int32_t type, int32_t subtype) {
     if (type < 0 || type >= kEventTypeCount || subtype < 0) return nullptr;
+    Object_NoteEventsChanged();
     ObjectEventList& list = eventLists[type];
     if (subtype >= list.count) {
         list.events = static_cast<CEvent**>(
@@ -254,6 +259,7 @@ void Object_InitTable() {
 }
 
 void Object_FreeAll() {
+    Object_NoteEventsChanged();
     Table().Clear(kHashDelete);
     g_objects.count = 0;
     g_objects.spriteMarkers = 0;
@@ -268,6 +274,7 @@ int32_t Object_Add() {
     snprintf(name, sizeof name, "__newobject%d", index);
     object->SetName(name);
     Table().Insert(index, object);
+    Object_NoteEventsChanged();
     ++g_objects.count;
     return index;
 }
@@ -276,6 +283,7 @@ bool Object_Delete(int32_t index) {
     CObject* object = Object_Find(index);
     if (!object) return false;
     Table().Delete(index);
+    Object_NoteEventsChanged();
     // Everything that pointed at the record lets go of it: the ancestors' lists of the instances
     // below it, its own instances, its children, waiting object changes and collision pairs.
     for (ObjectInstanceNode* n = object->descendants.head; n; n = n->next) {
@@ -350,6 +358,9 @@ bool Object_Prepare() {
 uint32_t Object_GetSpriteMarkers() { return g_objects.spriteMarkers; }
 
 void Object_AddSpriteMarker(uint32_t bits) { g_objects.spriteMarkers |= bits; }
-void Object_Insert(CObject* object) { Table().Insert(object->index, object); }
+void Object_Insert(CObject* object) {
+    Table().Insert(object->index, object);
+    Object_NoteEventsChanged();
+}
 
 void Object_SetCount(int32_t count) { g_objects.count = count; }

@@ -25,6 +25,10 @@ struct ObjectInstanceList {
     ObjectInstanceNode* tail = nullptr;
     int32_t count = 0;
 
+    // Moves on with every change to any such list: a copy of a list's nodes taken at one value
+    // of it is still the list while the value stays.
+    static inline uint64_t changes = 0;
+
     void Append(CInstance* instance);
     bool Remove(CInstance* instance);
     bool Contains(const CInstance* instance) const;

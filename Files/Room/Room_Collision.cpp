@@ -61,8 +61,24 @@ struct CollisionState {
     int32_t tests = 0;
     int32_t hits = 0;
     bool inPhase = false;
+    // Whether some object owns a collision event, as found at censusGeneration.
+    bool censusFound = false;
+    bool censusKnown = false;
+    uint32_t censusGeneration = 0;
 };
 CollisionState g_collision;
+
+// No object owns a collision event: no phase looks for pairs. Asked at every move, so the answer
+// is kept until the objects or their events change.
+bool NoCollisionEvents() {
+    const uint32_t generation = Object_EventsGeneration();
+    if (!g_collision.censusKnown || g_collision.censusGeneration != generation) {
+        g_collision.censusFound = Object_AnyOwnsEventType(kEventCollision);
+        g_collision.censusGeneration = generation;
+        g_collision.censusKnown = true;
+    }
+    return !g_collision.censusFound;
+}
 
 RTreeRect RectOf(const InstanceBox& b) {
     return {std::min(b.left, b.right), std::min(b.top, b.bottom), std::max(b.left, b.right),
@@ -162,10 +178,10 @@ bool KeepsTesting(CInstance* c) {
 void TreePhase() {
     std::vector<CInstance*> kept;
     LinkList& list = g_collision.candidates;
-    if (g_collision.tree && !Object_AnyOwnsEventType(kEventCollision)) {
+    if (g_collision.tree && NoCollisionEvents()) {
         // Without a collision event in the game no pair is wanted: nothing is searched, and the
         // moved instances' entries wait on the dirty list for the next query, which refreshes
-        // them first as it always does.
+        // them first as it always does. Moves did not make candidates; new instances did.
         while (CInstance* c = list.First()) {
             list.Unlink(c->candidate_link);
             if (c->precise && Collision_IsSearchable(c) && KeepsTesting(c)) kept.push_back(c);
@@ -232,9 +248,14 @@ bool Collision_TreeEnabled() { return Option_Is(kOptionCollisionTree); }
 RTree* Collision_GetTree() { return g_collision.tree; }
 
 void Collision_MarkDirty(CInstance* instance) {
-    if (!instance || !Collision_TreeEnabled()) return;
+    if (instance && Collision_TreeEnabled()) Collision_MarkDirtyInTree(instance);
+}
+
+void Collision_MarkDirtyInTree(CInstance* instance) {
     g_collision.dirty.LinkAtHead(instance, instance->dirty_link);
-    g_collision.candidates.LinkAtHead(instance, instance->candidate_link);
+    // A candidate is an instance the next phase searches pairs for: none in a game without
+    // collision events, whose phase searches nothing.
+    if (!NoCollisionEvents()) g_collision.candidates.LinkAtHead(instance, instance->candidate_link);
 }
 
 void Collision_UpdateDirty() {
@@ -292,6 +313,7 @@ void Collision_RebuildTree() {
 }
 
 void Collision_Free() {
+    g_collision.censusKnown = false;
     Collision_DeleteTree();
     g_collision.dirty.UnlinkAll();
     g_collision.candidates.UnlinkAll();

@@ -20,8 +20,11 @@ bool Collision_TreeEnabled();
 // The tree; null until the first instance was added.
 RTree* Collision_GetTree();
 
-// The instance's tree entry must be refreshed and the next collision phase must test it.
+// The instance's tree entry must be refreshed and, when some object has a collision event, the
+// next collision phase must test it.
 void Collision_MarkDirty(CInstance* instance);
+// Collision_MarkDirty from a caller that knows the game keeps instances in the tree.
+void Collision_MarkDirtyInTree(CInstance* instance);
 // Refreshes the entries of the instances on the dirty list and empties it.
 void Collision_UpdateDirty();
 // A new instance of the running room: its entry (the tree is made when there is none), and it

@@ -1,5 +1,7 @@
 #include "Files/Run/Run_Step.h"
 
+#include <vector>
+
 #include "Files/Base/Common.h"
 #include "Files/Base/TimeSource.h"
 #include "Files/Code/Code_Header.h"
@@ -38,9 +40,57 @@ namespace {
 constexpr int32_t kStepBegin = 1;
 constexpr int32_t kStepNormal = 0;
 constexpr int32_t kStepEnd = 2;
+constexpr int32_t kOtherAnimationEnd = 7;
 constexpr int32_t kOtherEndOfPath = 8;
 
 bool RoomChangePending() { return Run_GetPendingRoom() != kPendingRoomNone; }
+
+// The active list's order as an array, kept from pass to pass while no instance list changes.
+// A walk of the linked list waits for each instance's next pointer before it can fetch the
+// next instance; from the array the walk fetches instances ahead of the one it works on.
+struct ActiveOrder {
+    const CInstanceList* list = nullptr;
+    uint64_t changes = 0;
+    std::vector<CInstance*> items;
+};
+ActiveOrder g_activeOrder;
+
+const std::vector<CInstance*>& ActiveItems(const CInstanceList& list) {
+    ActiveOrder& order = g_activeOrder;
+    if (order.list != &list || order.changes != CInstanceList::changes ||
+        order.items.size() != size_t(list.count) || (order.items.empty() ? nullptr : order.items.front()) != list.first) {
+        order.list = &list;
+        order.changes = CInstanceList::changes;
+        order.items.clear();
+        for (CInstance* i = list.first; i; i = i->next) order.items.push_back(i);
+    }
+    return order.items;
+}
+
+constexpr size_t kFetchAhead = 24;
+
+// Visits the room's active list in order, taking the next instance before the visit, exactly as
+// the walk of the linked list does. When a visit changes an instance list the walk goes on along
+// the next pointers from the instance taken before that visit.
+template <typename Visit>
+void ForEachActive(CRoom* room, Visit visit, bool fetchLinks = false) {
+    if (!room) return;
+    const std::vector<CInstance*>& items = ActiveItems(room->active);
+    const uint64_t changes = CInstanceList::changes;
+    const size_t n = items.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + kFetchAhead < n) items[k + kFetchAhead]->FetchHotFields(fetchLinks);
+        CInstance* next = k + 1 < n ? items[k + 1] : nullptr;
+        visit(items[k]);
+        if (CInstanceList::changes == changes) continue;
+        while (next) {
+            CInstance* after = next->next;
+            visit(next);
+            next = after;
+        }
+        return;
+    }
+}
 
 // What the update pass found out about the room's instances.
 struct UpdateFindings {
@@ -51,16 +101,15 @@ struct UpdateFindings {
 UpdateFindings UpdateInstances(CRoom* room) {
     UpdateFindings found;
     if (!room) return found;
-    for (CInstance* instance = room->active.first; instance;) {
-        CInstance* next = instance->next;
+    EventLookup animationEnd{kEventOther, kOtherAnimationEnd};
+    ForEachActive(room, [&](CInstance* instance) {
         instance->xprevious = instance->x;
         instance->yprevious = instance->y;
         instance->path_positionprevious = instance->path_position;
-        instance->AdvanceImage();
+        instance->AdvanceImage(&animationEnd);
         if (instance->timeline_running) found.anyTimeline = true;
         if (instance->path_index >= 0) found.anyPath = true;
-        instance = next;
-    }
+    });
     return found;
 }
 
@@ -201,15 +250,16 @@ bool Run_Motion(bool anyInstanceOnPath) {
     }
     ProfileScope section(kProfileEngine, kProfHandleInstanceMovement);
     const uint64_t pass = Run_NextPass();
-    for (CInstance* instance = room ? room->active.first : nullptr; instance;) {
-        CInstance* next = instance->next;
+    bool tree = Collision_TreeEnabled();
+    ForEachActive(room, [pass, &tree](CInstance* instance) {
         // Most instances have neither friction, gravity nor a path: no call for them.
         if (instance->friction != 0.0f || instance->gravity != 0.0f) instance->ApplyFrictionGravity();
-        if (instance->path_index >= 0 && instance->FollowPath() && instance->creation_stamp <= pass)
+        if (instance->path_index >= 0 && instance->FollowPath() && instance->creation_stamp <= pass) {
             PerformEvent_ForInstance(instance, instance, kEventOther, kOtherEndOfPath);
-        instance->SetPosition(instance->x + instance->hspeed, instance->y + instance->vspeed);
-        instance = next;
-    }
+            tree = Collision_TreeEnabled();  // the event's code may have changed the options
+        }
+        instance->SetPositionInPass(instance->x + instance->hspeed, instance->y + instance->vspeed, tree);
+    }, tree);
     return false;
 }
 

@@ -388,3 +388,42 @@ TEST(CollisionTreeAbsent, AQueryBeforeAnyTreeAnswersAsAnEmptyTree) {
     // The list walks still see the instance.
     EXPECT_EQ(Command_CollisionPoint(nullptr, 5, 5, -3, false, false), a);
 }
+
+// Whether the game has collision events is kept between moves, and must follow the game data: one
+// process loads games without and with collision events in turn (as the tests do), each time
+// with instances that are tested once, then move into each other.
+TEST(CollisionTreeGames, EachLoadedGameFindsPairsByItsOwnEvents) {
+    const struct {
+        bool events;
+        const char* trace;
+    } games[] = {{false, ""}, {true, "b>a a>b"}, {false, ""}, {true, "b>a a>b"}};
+    for (const auto& g : games) {
+        SCOPED_TRACE(g.events);
+        mtest::FakeSprites sprites;
+        sprites.Add(0, 16, 16);
+        test::Trace trace;
+        {
+            test::LoadedGame game;
+            Writer::CGameDataWriter file;
+            Writer::Object& ball = file.Objects().Add("obj_ball");
+            ball.sprite = 0;
+            ball.AddEvent(g.events ? kEventCollision : kEventStep, 0, 1);
+            game.LoadAndPrepare(file);
+            Option_SetFlags(kOptionCollisionTree);
+            auto* room = new CRoom();
+            Room_SetCurrent(room);
+            CInstance* a = room->CreateInstance(0, 0, 0);
+            CInstance* b = room->CreateInstance(100, 0, 0);
+            test::LoadedGame::On(1, [&](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+                trace.Add(self == a ? "a>b" : "b>a");
+            });
+            Run_CollisionEvents();
+            EXPECT_EQ(trace.Joined(), "") << "apart when made";
+            b->SetPosition(10, 0);
+            Run_CollisionEvents();
+            Room_SetCurrent(nullptr);
+            delete room;
+        }
+        EXPECT_EQ(trace.Joined(), g.trace);
+    }
+}

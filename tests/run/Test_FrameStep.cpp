@@ -37,6 +37,94 @@ TEST_F(FrameStep, AnInstanceWithoutASpriteGetsAnimationEndInEveryFrame) {
     EXPECT_EQ(Run_GetStepCounter(), 2);
 }
 
+// The update pass asks each object once whether it has the event, not each instance: objects
+// with and without it, inheriting it, and interleaved in the room's order.
+TEST_F(FrameStep, AnimationEndRunsForExactlyTheInstancesWhoseObjectsHaveIt) {
+    file.Objects().Add("obj_none");
+    file.Objects().Add("obj_own").AddEvent(kEventOther, 7, 1);
+    file.Objects().Add("obj_child").parent = 1;
+    Writer::Room& room = file.Rooms().Add("rm");
+    const int32_t objects[] = {0, 1, 0, 2, 2, 0, 1};
+    for (int32_t k = 0; k < 7; ++k) room.AddInstance(objects[k], 0, 0).id = 100001 + k;
+    TraceCode(1, "end");
+    Begin();
+    Run_Step();
+    EXPECT_EQ(trace.Joined(), "end 100002 end 100004 end 100005 end 100007");
+}
+
+// An animation-end event that changes what later instances of the same pass find: the next
+// instance of the object that lost its parent gets no event, the object that gained one does.
+TEST_F(FrameStep, AnimationEndSeesParentsChangedByAnEarlierOneInTheSamePass) {
+    file.Objects().Add("obj_own").AddEvent(kEventOther, 7, 1);
+    file.Objects().Add("obj_child").parent = 0;
+    file.Objects().Add("obj_later");
+    Writer::Room& room = file.Rooms().Add("rm");
+    const int32_t objects[] = {2, 1, 1, 2};
+    for (int32_t k = 0; k < 4; ++k) room.AddInstance(objects[k], 0, 0).id = 100001 + k;
+    Begin();
+    LoadedGame::On(1, [&](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+        trace.Add("end " + std::to_string(self->id));
+        // The child leaves its parent, and obj_later takes it.
+        Object_Find(1)->parentIndex = -1;
+        Object_Find(1)->parent = nullptr;
+        Object_Find(2)->parentIndex = 0;
+        Object_Find(2)->parent = Object_Find(0);
+    });
+    Run_Step();
+    EXPECT_EQ(trace.Joined(), "end 100002 end 100004");
+}
+
+// The update pass takes the next instance before each visit: an instance that an animation-end
+// event creates is reached in the same pass when it lands after the creator, at the end of the
+// list or behind instances of its own depth, and not when it lands before it.
+struct CreatedInUpdate {
+    int32_t depth;
+    const char* trace;
+    float image_index;  // of the new instance: moved on once when the pass reached it
+};
+
+class FrameStepCreatedInUpdate : public FrameStep, public ::testing::WithParamInterface<CreatedInUpdate> {};
+
+TEST_P(FrameStepCreatedInUpdate, IsReachedWhenItLiesAhead) {
+    file.Objects().Add("obj_a").AddEvent(kEventOther, 7, 1);
+    Writer::Room& room = file.Rooms().Add("rm");
+    for (int32_t k = 0; k < 3; ++k) room.AddInstance(0, 10, 0).id = 100001 + k;
+    Begin();
+    CInstance* made = nullptr;
+    LoadedGame::On(1, [&](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+        trace.Add(self == made ? "end new" : "end " + std::to_string(self->id));
+        if (!made) made = Command_CreateInstanceDepth(0, 30, 0, GetParam().depth);
+    });
+    Run_Step();
+    EXPECT_EQ(trace.Joined(), GetParam().trace);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->image_index, GetParam().image_index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, FrameStepCreatedInUpdate,
+                         ::testing::Values(CreatedInUpdate{0, "end 100001 end 100002 end 100003 end new", 1.0f},
+                                           CreatedInUpdate{5, "end 100001 end 100002 end 100003 end new", 1.0f},
+                                           CreatedInUpdate{-5, "end 100001 end 100002 end 100003", 0.0f}));
+
+// Motion reaches instances that joined the room's list since the last pass, and not those gone.
+TEST_F(FrameStep, MotionMovesInstancesCreatedAndSkipsNoneAfterTheListChanged) {
+    file.Objects().Add("obj_a").AddEvent(kEventStep, 0, 1);
+    file.Rooms().Add("rm").AddInstance(0, 0, 0).id = 100001;
+    Begin();
+    Instance_FindById(100001)->SetHSpeed(1);
+    Run_Step();
+    int32_t made = 0;
+    LoadedGame::On(1, [&](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+        if (self->id != 100001) return;
+        made = Command_CreateInstanceDepth(0, 100, 0, -10)->id;
+        Instance_FindById(made)->SetHSpeed(2);
+    });
+    Run_Step();
+    ASSERT_NE(made, 0);
+    EXPECT_EQ(Instance_FindById(made)->x, 102.0f) << "created in the step phase, moved in the same frame";
+    EXPECT_EQ(Instance_FindById(100001)->x, 2.0f);
+}
+
 TEST_F(FrameStep, MotionKeepsThePreviousPositionAndMovesBySpeed) {
     file.Objects().Add("obj_a").AddEvent(kEventStep, 1, 1);
     file.Rooms().Add("rm").AddInstance(0, 10, 20).id = 100001;
@@ -67,6 +155,32 @@ TEST_F(FrameStep, IntersectBoundaryFiresInEveryFrameWhileOutside) {
     Run_Step();
     Run_Step();
     EXPECT_EQ(trace.Joined(), "outside 100001 boundary 100001 boundary 100001");
+}
+
+// The outside-room walk over many instances of an object, where the first event destroys one
+// further on and creates another: every instance there before the event gets its one event in
+// order, the destroyed one and the new one none, and in the next frame none fires again.
+TEST_F(FrameStep, OutsideRoomWalkSkipsWhatAnEarlierEventDestroyedOrCreated) {
+    file.Objects().Add("obj_a").AddEvent(kEventOther, 0, 1);
+    Writer::Room& room = file.Rooms().Add("rm");
+    room.width = 50;
+    std::string expected;
+    for (int32_t k = 0; k < 20; ++k) {
+        room.AddInstance(0, k % 2 ? -10 : 60, 10).id = 100001 + k;
+        if (k != 6) expected += (expected.empty() ? "" : " ") + std::string("outside ") + std::to_string(100001 + k);
+    }
+    Begin();
+    LoadedGame::On(1, [&](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+        trace.Add("outside " + std::to_string(self->id));
+        if (self->id != 100001) return;
+        Command_DestroyInstance(Instance_FindById(100007));
+        Command_CreateInstance(0, -20, 10);
+    });
+    Run_Step();
+    EXPECT_EQ(trace.Joined(), expected);
+    trace.Clear();
+    Run_Step();
+    EXPECT_EQ(trace.Joined(), "outside 200001") << "only the new one, outside since the last frame";
 }
 
 TEST_F(FrameStep, DestroyedAndDeactivatedInstancesGetNoEventsAndTheDestroyedAreFreedAtDraw) {
