@@ -1,7 +1,6 @@
 // The boundary phase of the frame step: outside room, intersect boundary, outside view and
 // intersect view boundary.
 #include <cmath>
-#include <vector>
 
 #include "Files/Object/Instance_Class.h"
 #include "Files/Debug/Debug_Profiler.h"
@@ -31,65 +30,6 @@ bool PrepareBox(CInstance* instance) {
     if (!SpriteExists(instance->sprite_index) && !SpriteExists(instance->mask_index)) return false;
     if (instance->bbox_dirty) instance->ComputeBoundingBox(true);
     return true;
-}
-
-// An object's instance list as an array of its nodes and their instances, kept from frame to
-// frame while no such list changes: the room-wide sub-phases test every instance of their
-// objects, and from the array they fetch instances ahead instead of waiting on each node.
-struct ListedNode {
-    ObjectInstanceNode* node;
-    CInstance* instance;
-};
-struct ObjectOrder {
-    const ObjectInstanceList* list = nullptr;
-    uint64_t changes = 0;
-    std::vector<ListedNode> items;
-};
-std::vector<ObjectOrder> g_objectOrders;  // by object index
-
-const std::vector<ListedNode>& ObjectItems(int32_t index, const ObjectInstanceList& list) {
-    if (size_t(index) >= g_objectOrders.size()) g_objectOrders.resize(size_t(index) + 1);
-    ObjectOrder& order = g_objectOrders[size_t(index)];
-    if (order.list != &list || order.changes != ObjectInstanceList::changes ||
-        order.items.size() != size_t(list.count) || (order.items.empty() ? nullptr : order.items.front().node) != list.head) {
-        order.list = &list;
-        order.changes = ObjectInstanceList::changes;
-        order.items.clear();
-        for (ObjectInstanceNode* node = list.head; node; node = node->next) order.items.push_back({node, node->instance});
-    }
-    return order.items;
-}
-
-constexpr size_t kFetchAhead = 16;
-
-// Run_ForEachListed for the room-wide sub-phases, from the arrays. The next node is taken before
-// each visit, as Run_ForEachListed does; when a visit changes an object's list the walk goes on
-// along the nodes from it.
-template <typename Visit>
-void ForEachListedFetching(int32_t type, int32_t subtype, uint64_t pass, Visit visit) {
-    const ObjectEventObjects* list = ObjectLists_Get(type, subtype);
-    if (!list) return;
-    for (int32_t k = 0; k < list->count; ++k) {
-        const int32_t index = list->objects[k];
-        CObject* object = index >= 0 ? Object_Find(index) : nullptr;
-        if (!object) continue;
-        const std::vector<ListedNode>& items = ObjectItems(index, object->instances);
-        const uint64_t changes = ObjectInstanceList::changes;
-        const size_t n = items.size();
-        for (size_t at = 0; at < n; ++at) {
-            if (at + kFetchAhead < n) items[at + kFetchAhead].instance->FetchHotFields();
-            ObjectInstanceNode* next = at + 1 < n ? items[at + 1].node : nullptr;
-            CInstance* instance = items[at].instance;
-            if (Run_TakesPart(instance, pass)) visit(instance);
-            if (ObjectInstanceList::changes == changes) continue;
-            while (next) {
-                ObjectInstanceNode* after = next->next;
-                if (Run_TakesPart(next->instance, pass)) visit(next->instance);
-                next = after;
-            }
-            break;
-        }
-    }
 }
 
 struct Point {
@@ -203,7 +143,7 @@ void Run_BoundaryEvents() {
     if (!room) return;
     const int32_t width = room->width, height = room->height;
 
-    ForEachListedFetching(kEventOther, kOtherOutsideRoom, Run_NextPass(), [&](CInstance* i) {
+    Run_ForEachListed(kEventOther, kOtherOutsideRoom, Run_NextPass(), [&](CInstance* i) {
         bool inside;
         if (PrepareBox(i))
             inside = i->bbox_right >= 0 && i->bbox_left <= width && i->bbox_bottom >= 0 && i->bbox_top <= height;
@@ -219,7 +159,7 @@ void Run_BoundaryEvents() {
         }
     });
 
-    ForEachListedFetching(kEventOther, kOtherIntersectBoundary, Run_NextPass(), [&](CInstance* i) {
+    Run_ForEachListed(kEventOther, kOtherIntersectBoundary, Run_NextPass(), [&](CInstance* i) {
         bool crosses;
         if (PrepareBox(i))
             crosses = !(i->bbox_left >= 0 && i->bbox_right <= width && i->bbox_top >= 0 && i->bbox_bottom <= height);

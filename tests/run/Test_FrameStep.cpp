@@ -224,6 +224,25 @@ TEST_F(FrameStep, EachInstanceRunsTheStepEventOfItsObjectAtItsTurn) {
     EXPECT_EQ(trace.Joined(), "parent 100001 of 0 other 100002 parent 100003 of 1 other 100004");
 }
 
+// A walk of listed instances whose visit starts another walk, here for an object with a higher
+// index than any walked before: the outer walk goes on over its own instances in order.
+TEST_F(FrameStep, AWalkStartedInsideAnotherLeavesTheOuterWalkWhole) {
+    file.Objects().Add("obj_a").AddEvent(kEventStep, 0, 1);
+    for (int32_t k = 1; k < 600; ++k) file.Objects().Add("obj_" + std::to_string(k));
+    file.Objects()[599].AddEvent(kEventOther, 62, 2);
+    Writer::Room& room = file.Rooms().Add("rm");
+    for (int32_t k = 0; k < 5; ++k) room.AddInstance(0, 0, 0).id = 100001 + k;
+    room.AddInstance(599, 0, 0).id = 100006;
+    TraceCode(2, "http");
+    Begin();
+    LoadedGame::On(1, [this](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+        trace.Add("step " + std::to_string(IdOf(self)));
+        if (IdOf(self) == 100001) Run_AsyncEvent(62);
+    });
+    Run_Step();
+    EXPECT_EQ(trace.Joined(), "step 100001 http 100006 step 100002 step 100003 step 100004 step 100005");
+}
+
 TEST_F(FrameStep, AsynchronousEventsRunOnlyForTheirSubtypesAndEvenWhileARoomChangeIsPending) {
     Writer::Object& o = file.Objects().Add("obj_a");
     o.AddEvent(kEventOther, 62, 1);
