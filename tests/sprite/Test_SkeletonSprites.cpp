@@ -329,10 +329,22 @@ TEST_F(SkeletonSprites, DamagedDescriptionsAndAtlasesDoNotLoad) {
     missingRegion.replace(missingRegion.find("\"path\": \"blue\""), 14, "\"path\": \"gold\"");
     std::string missingParent = kSkeleton;
     missingParent.replace(missingParent.find("\"parent\": \"root\""), 16, "\"parent\": \"hips\"");
+    // Weighted vertices (not two numbers a vertex) whose bone count or bone index lies far beyond
+    // any whole number.
+    auto weighted = [](const char* values) {
+        std::string json = kSkeleton;
+        const std::string plain = "\"vertexCount\": 4, \"vertices\": [-5, -5, 5, -5, 5, 5, -5, 5]";
+        json.replace(json.find(plain), plain.size(), std::string("\"vertexCount\": 1, \"vertices\": ") + values);
+        return json;
+    };
     const Case cases[] = {
         {"no bones", noBones, kAtlas, "Error: Skeleton has no bones\n"},
         {"a region that is not there", missingRegion, kAtlas, "Error: Region not found: gold\n"},
         {"a parent that is not there", missingParent, kAtlas, "Error: Parent bone not found: hips\n"},
+        {"a bone count beyond any whole number", weighted("[1e30, 0, 1, 1, 1]"), kAtlas,
+         "Error: Vertices end early: box\n"},
+        {"a bone index beyond any whole number", weighted("[1, 1e30, 1, 1, 1]"), kAtlas,
+         "Error: Vertex bone not found: box\n"},
         {"nested too deep", deep, kAtlas, "Error: Invalid skeleton JSON"},
         {"not JSON", "{\"bones\": [", kAtlas, "Error: Invalid skeleton JSON"},
         {"an atlas without its page", kSkeleton, "missing.png\nsize: 4,4\nred\n  xy: 0, 0\n  size: 4, 4\n",

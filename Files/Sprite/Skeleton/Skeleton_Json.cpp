@@ -36,6 +36,12 @@ int32_t Int(json_object* o, const char* key, int32_t fallback) {
     return int32_t(std::clamp<int64_t>(json_object_get_int64(v), INT32_MIN, INT32_MAX));
 }
 
+// A count or index stored as a number: its whole part when that lies in 0 to most, else -1 (a
+// number far outside, infinite or not a number has no whole part to take).
+int32_t WholeIn(float value, int32_t most) {
+    return value > -1.0f && value < float(most) + 1.0f ? int32_t(value) : -1;
+}
+
 const char* Str(json_object* o, const char* key, const char* fallback) {
     json_object* v = Get(o, key);
     return v && json_object_is_type(v, json_type_string) ? json_object_get_string(v) : fallback;
@@ -141,12 +147,12 @@ public:
         size_t i = 0;
         for (int32_t v = 0; v < vertexCount; ++v) {
             if (i >= values.size()) return Fail("Vertices end early: " + a->name);
-            const int32_t n = int32_t(values[i++]);
-            if (n < 0 || n > 64 || i + size_t(n) * 4 > values.size()) return Fail("Vertices end early: " + a->name);
+            const int32_t n = WholeIn(values[i++], 64);
+            if (n < 0 || i + size_t(n) * 4 > values.size()) return Fail("Vertices end early: " + a->name);
             a->bones.push_back(n);
             for (int32_t k = 0; k < n; ++k) {
-                const int32_t bone = int32_t(values[i]);
-                if (bone < 0 || size_t(bone) >= m_data->bones.size()) return Fail("Vertex bone not found: " + a->name);
+                const int32_t bone = WholeIn(values[i], int32_t(m_data->bones.size()) - 1);
+                if (bone < 0) return Fail("Vertex bone not found: " + a->name);
                 a->bones.push_back(bone);
                 a->vertices.push_back(values[i + 1] * m_json->scale);
                 a->vertices.push_back(values[i + 2] * m_json->scale);
