@@ -10,7 +10,6 @@
 namespace {
 
 struct CodeFlags {
-    int32_t executionSelector = 1;
     bool compiled = true;
     bool bytecodePresent = false;
     bool newVariableLayout = false;
@@ -117,8 +116,10 @@ CCode::~CCode() {
     bytecode = nullptr;
 }
 
-void Code_SetExecutionSelector(int32_t selector) { g_flags.executionSelector = selector; }
-int32_t Code_GetExecutionSelector() { return g_flags.executionSelector; }
+int32_t g_codeExecutionSelector = 1;
+
+void Code_SetExecutionSelector(int32_t selector) { g_codeExecutionSelector = selector; }
+int32_t Code_GetExecutionSelector() { return g_codeExecutionSelector; }
 void Code_SetCompiled(bool compiled) { g_flags.compiled = compiled; }
 bool Code_IsCompiled() { return g_flags.compiled; }
 void Code_SetBytecodePresent(bool present) { g_flags.bytecodePresent = present; }
@@ -172,10 +173,11 @@ void Code_ResetRecords() {
     g_listHead = nullptr;
     g_listCount = 0;
     g_flags = CodeFlags{};
+    g_codeExecutionSelector = 1;
 }
 
 bool Code_Execute(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ScriptValue* argument) {
-    if (g_flags.executionSelector == 0 || !code) return true;
+    if (!Code_Runs() || !code) return true;
     // Script and event code is timed by its code index while a frame is profiled.
     ProfileScope section(kProfileCode, uint32_t(code->index));
     Script_ClearErrorPending();
@@ -206,10 +208,6 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* code, ScriptValue* r
     }
     (void)argument;
     return true;
-}
-
-bool Code_Run(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ScriptValue* argument) {
-    return Code_Execute(self, other, code, result, argument);
 }
 
 bool Code_ExecuteValue(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ScriptValue* argument) {

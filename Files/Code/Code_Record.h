@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "Files/Code/Code_Link.h"
+#include "Files/Code/Code_Main.h"
+#include "Files/Debug/Debug_Profiler.h"
 
 struct VMBuffer;
 
@@ -43,6 +45,8 @@ public:
 // The runner's code flags.
 void Code_SetExecutionSelector(int32_t selector);  // "-oldexec" gives 0: no code runs
 int32_t Code_GetExecutionSelector();
+extern int32_t g_codeExecutionSelector;  // set and read through the two above
+inline bool Code_Runs() { return g_codeExecutionSelector != 0; }
 void Code_SetCompiled(bool compiled);               // code records bind to the code table
 bool Code_IsCompiled();
 void Code_SetBytecodePresent(bool present);         // a non-empty CODE chunk was read
@@ -67,5 +71,14 @@ void Code_ResetRecords();
 // Runs a record: kinds 1 and 2 call the compiled function (or the bytecode), kind 3 copies its
 // constant into result. Nothing runs while the execution selector is 0. Always true.
 bool Code_Execute(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ScriptValue* argument);
-bool Code_Run(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ScriptValue* argument);
+// Code_Execute, with the common case inline: compiled code run for a result, outside a profiled
+// frame.
+inline bool Code_Run(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ScriptValue* argument) {
+    if (!code || !result || !code->entry || !code->entry->function || Profiler_Profiling() ||
+        (code->kind != kCodeKindCode && code->kind != kCodeKindFlagged) || !Code_Runs())
+        return Code_Execute(self, other, code, result, argument);
+    Script_ClearErrorPending();
+    code->entry->function(self, other, result, 0, nullptr);
+    return true;
+}
 bool Code_ExecuteValue(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ScriptValue* argument);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Files/Code/Code_Object.h"
+#include "Files/Room/Room_Collision.h"
 #include "Files/Room/Room_RTree.h"
 
 class CObject;
@@ -71,7 +72,7 @@ public:
 
     // Motion: every setter keeps (direction, speed) and (hspeed, vspeed) in step and marks the
     // box dirty only when the value changes.
-    void SetPosition(float newX, float newY);
+    void SetPosition(float newX, float newY) { SetPositionInPass(newX, newY, Collision_TreeEnabled()); }
     // SetPosition for a pass over many instances that knows whether the collision tree is on
     // (without it, nothing is marked for the tree).
     void SetPositionInPass(float newX, float newY, bool collisionTree) {

@@ -20,8 +20,6 @@ double Snap(double v) {
 
 }  // namespace
 
-void CInstance::SetPosition(float newX, float newY) { SetPositionInPass(newX, newY, Collision_TreeEnabled()); }
-
 #define INSTANCE_BOX_SETTER(name, field, type)  \
     void CInstance::name(type value) {          \
         if (field == value) return;             \

@@ -13,14 +13,12 @@
 #include "Files/Script/Script_Main.h"
 #include "Platform/MemoryManager.h"
 
+int32_t g_eventDepth = 0;
+bool g_eventArgumentRelative = false;
+
 namespace {
 
-struct DispatchState {
-    int32_t depth = 0;
-    bool argumentRelative = false;
-    TimelineMomentSource timelines{};
-};
-DispatchState g_dispatch;
+TimelineMomentSource g_timelines{};
 
 // An action record is 14 words; the eighth (at +32) is the code index.
 constexpr uint32_t kActionRecordSize = 14 * 4;
@@ -68,67 +66,32 @@ bool CEvent::LoadFromChunk(const GameChunk& chunk, uint32_t actionListOffset) {
     return true;
 }
 
-bool CEvent::Execute(CInstance* self, CInstance* other) {
-    const bool relative = g_dispatch.argumentRelative;
-    g_dispatch.argumentRelative = false;
-    ScriptValue result;
-    Value_MakeUndefined(&result);
-    const bool ok = Code_Run(self, other, code, &result, nullptr);
-    Value_Free(&result);
-    g_dispatch.argumentRelative = relative;
-    return ok;
+void Event_NestingFailure() {
+    ++g_eventDepth;
+    Error_ShowAction("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting", true);
+    --g_eventDepth;
 }
 
-bool Event_GetArgumentRelative() { return g_dispatch.argumentRelative; }
-void Event_SetArgumentRelative(bool relative) { g_dispatch.argumentRelative = relative; }
-
-int32_t Event_NestingDepth() { return g_dispatch.depth; }
-
-namespace {
-
-void RunFound(CInstance* self, CInstance* other, CEvent* event, int32_t owner, int32_t type, int32_t subtype) {
-    if (!event) return;
-    if (++g_dispatch.depth > kEventNestingLimit) {
-        Error_ShowAction("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting",
-                         true);
-        --g_dispatch.depth;
-        return;
-    }
-    {
-        CEventScope scope(EventContext{type, subtype, owner});
-        event->Execute(self, other);
-    }
-    --g_dispatch.depth;
-}
-
-bool Allowed(const CInstance* self, int32_t type) {
-    if (type == kEventCleanUp) return !Script_ErrorPending();
-    if (Run_GetPendingRoom() == kPendingRoomNone) return true;
+bool Event_AllowedDuringRoomChange(const CInstance* self, int32_t type) {
     const CRoom* room = Room_GetCurrent();
     const bool persistent = (self && self->persistent) || (room && room->persistent);
     return persistent && RunsDuringRoomChange(type);
 }
 
-}  // namespace
+void Event_Look(EventLookup* lookup, int32_t objectIndex) {
+    lookup->objectIndex = objectIndex;
+    lookup->event = Event_Find(objectIndex, lookup->type, lookup->subtype, &lookup->owner);
+    lookup->valid = true;
+}
 
 void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype) {
     int32_t owner = 0;
     CEvent* event = Event_Find(objectIndex, type, subtype, &owner);
-    RunFound(self, other, event, owner, type, subtype);
+    Event_RunFound(self, other, event, owner, type, subtype);
 }
 
 void PerformEvent_IfAllowed(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t subtype) {
-    if (Allowed(self, type)) PerformEvent(self, other, objectIndex, type, subtype);
-}
-
-void PerformEvent_ForInstanceFound(CInstance* self, CInstance* other, EventLookup* lookup) {
-    if (!self || !Allowed(self, lookup->type)) return;
-    if (!lookup->valid || lookup->objectIndex != self->object_index) {
-        lookup->objectIndex = self->object_index;
-        lookup->event = Event_Find(self->object_index, lookup->type, lookup->subtype, &lookup->owner);
-        lookup->valid = true;
-    }
-    RunFound(self, other, lookup->event, lookup->owner, lookup->type, lookup->subtype);
+    if (Event_Allowed(self, type)) PerformEvent(self, other, objectIndex, type, subtype);
 }
 
 void PerformEvent_ForInstance(CInstance* self, CInstance* other, int32_t type, int32_t subtype) {
@@ -148,10 +111,10 @@ void PerformEvent_All(int32_t type, int32_t subtype) {
 
 // ---------------------------------------------------------------------------------------------
 
-void Timeline_SetMomentSource(const TimelineMomentSource& source) { g_dispatch.timelines = source; }
+void Timeline_SetMomentSource(const TimelineMomentSource& source) { g_timelines = source; }
 
 void Timeline_RunMoment(CInstance* self, CInstance* other, int32_t timeline, int32_t moment) {
-    const TimelineMomentSource& source = g_dispatch.timelines;
+    const TimelineMomentSource& source = g_timelines;
     if (Run_GetPendingRoom() != kPendingRoomNone || !source.exists || !source.exists(timeline)) return;
     const uintptr_t handler = source.handler ? source.handler(timeline, moment) : 0;
     if (handler == 0) return;

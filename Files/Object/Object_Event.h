@@ -6,9 +6,20 @@
 #include <cstddef>
 #include <cstdint>
 
-class CCode;
-class CInstance;
+#include "Files/Code/Code_CurrentEvent.h"
+#include "Files/Code/Code_Main.h"
+#include "Files/Code/Code_Pending.h"
+#include "Files/Code/Code_Record.h"
+#include "Files/Code/Code_Value.h"
+#include "Files/Object/Instance_Class.h"
+#include "Files/Object/Object_Class.h"
+
 struct GameChunk;
+
+// The dispatch's state: the number of events running now, one inside another, and the actions'
+// relative flag (argument_relative).
+extern int32_t g_eventDepth;
+extern bool g_eventArgumentRelative;
 
 class CEvent {
 public:
@@ -27,7 +38,16 @@ public:
     // Native code has nothing to compile.
     bool Compile() { return true; }
     // Runs the code with self and other, with the actions' relative flag cleared meanwhile.
-    bool Execute(CInstance* self, CInstance* other);
+    bool Execute(CInstance* self, CInstance* other) {
+        const bool relative = g_eventArgumentRelative;
+        g_eventArgumentRelative = false;
+        ScriptValue result;
+        Value_MakeUndefined(&result);
+        const bool ok = Code_Run(self, other, code, &result, nullptr);
+        Value_Free(&result);
+        g_eventArgumentRelative = relative;
+        return ok;
+    }
     // A missing event is one without text.
     bool IsPresent() const { return text != nullptr; }
 
@@ -56,17 +76,48 @@ struct EventLookup {
     int32_t owner = 0;
     bool valid = false;
 };
-// PerformEvent_ForInstance for lookup's event kind, finding the event through lookup.
-void PerformEvent_ForInstanceFound(CInstance* self, CInstance* other, EventLookup* lookup);
+// Finds lookup's event for objectIndex.
+void Event_Look(EventLookup* lookup, int32_t objectIndex);
+constexpr int32_t kEventNestingLimit = 32;
+// The fatal error of one event too many.
+void Event_NestingFailure();
+// The filter of PerformEvent_IfAllowed, its rare case out of line.
+bool Event_AllowedDuringRoomChange(const CInstance* self, int32_t type);
+inline bool Event_Allowed(const CInstance* self, int32_t type) {
+    if (type == kEventCleanUp) return !Script_ErrorPending();
+    return Run_GetPendingRoom() == kPendingRoomNone || Event_AllowedDuringRoomChange(self, type);
+}
+// Runs event (none: nothing) for self with other, as the current event type and subtype of
+// object owner.
+inline void Event_RunFound(CInstance* self, CInstance* other, CEvent* event, int32_t owner, int32_t type,
+                           int32_t subtype) {
+    if (!event) return;
+    if (g_eventDepth >= kEventNestingLimit) {
+        Event_NestingFailure();
+        return;
+    }
+    ++g_eventDepth;
+    {
+        CEventScope scope(EventContext{type, subtype, owner});
+        event->Execute(self, other);
+    }
+    --g_eventDepth;
+}
+// PerformEvent_ForInstance for lookup's event kind, finding the event through lookup. Inline:
+// the event phases run it for every instance.
+inline void PerformEvent_ForInstanceFound(CInstance* self, CInstance* other, EventLookup* lookup) {
+    if (!self || !Event_Allowed(self, lookup->type)) return;
+    if (!lookup->valid || lookup->objectIndex != self->object_index) Event_Look(lookup, self->object_index);
+    Event_RunFound(self, other, lookup->event, lookup->owner, lookup->type, lookup->subtype);
+}
 // The event for every live instance of the current room; nothing while a room change is pending.
 void PerformEvent_All(int32_t type, int32_t subtype);
 // The number of events running now, one inside another.
-int32_t Event_NestingDepth();
-constexpr int32_t kEventNestingLimit = 32;
+inline int32_t Event_NestingDepth() { return g_eventDepth; }
 
-// The drag-and-drop actions' relative flag (argument_relative).
-bool Event_GetArgumentRelative();
-void Event_SetArgumentRelative(bool relative);
+// The drag-and-drop actions' relative flag.
+inline bool Event_GetArgumentRelative() { return g_eventArgumentRelative; }
+inline void Event_SetArgumentRelative(bool relative) { g_eventArgumentRelative = relative; }
 
 // Runs one moment of a timeline for self; nothing while a room change is pending. The moment's
 // handler word is a CEvent, or (lowest bit set) a script index shifted left by one.

@@ -32,7 +32,6 @@ const OldWord kOldWords[] = {
 };
 
 struct Options {
-    uint32_t flags = kInitOn;  // the start values, before the first Option_Init
     int32_t keptA = 100;
     uint32_t windowColour = 0xFFFFFF;
     int32_t displayDepth = 0;
@@ -124,8 +123,8 @@ bool ReadConstants(const GameChunk& chunk, uint32_t at) {
 }
 
 void ApplyFlags() {
-    if (Header_InAWindow()) g_options.flags &= ~kOptionFullScreen;
-    Error_SetAllErrorsFatal((g_options.flags & kOptionAllErrorsFatal) != 0);
+    if (Header_InAWindow()) g_optionFlags &= ~kOptionFullScreen;
+    Error_SetAllErrorsFatal((g_optionFlags & kOptionAllErrorsFatal) != 0);
 }
 
 // Where each layout keeps the numbers that follow its flags, and where its constants start.
@@ -154,10 +153,12 @@ void ReadRest(const GameChunk& chunk, const Layout& at) {
 
 }  // namespace
 
+uint32_t g_optionFlags = kInitOn;  // the start values, before the first Option_Init
+
 void Option_SetColourHooks(const OptionColourHooks& hooks) { g_colourHooks = hooks; }
 
 void Option_Init() {
-    g_options.flags = (g_options.flags & ~kInitOff) | kInitOn;
+    g_optionFlags = (g_optionFlags & ~kInitOff) | kInitOn;
     g_options.keptA = 100;
     g_options.windowColour = 0xFFFFFF;
     g_options.displayDepth = g_options.displaySize = g_options.displayRefresh = 0;
@@ -184,8 +185,8 @@ bool Option_Load(const GameChunk& chunk) {
             return true;
         }
         uint32_t flags = Word(chunk, 8) & ~kNotRead;
-        if (!version5) flags = (flags & ~0x800000u) | (g_options.flags & 0x800000u);
-        g_options.flags = (g_options.flags & kNotRead) | flags;
+        if (!version5) flags = (flags & ~0x800000u) | (g_optionFlags & 0x800000u);
+        g_optionFlags = (g_optionFlags & kNotRead) | flags;
         ReadRest(chunk, kNewLayout);
         return true;
     }
@@ -193,22 +194,21 @@ bool Option_Load(const GameChunk& chunk) {
         GameData_Malformed(chunk.tag, "the chunk is too short");
         return true;
     }
-    uint32_t flags = g_options.flags;
+    uint32_t flags = g_optionFlags;
     for (const OldWord& word : kOldWords) {
         if (word.bit == 23 && !version5) continue;
         const uint32_t bit = 1u << word.bit;
         flags = Word(chunk, word.offset) != 0 ? (flags | bit) : (flags & ~bit);
     }
     flags &= ~(0x1000000u | 0x2000000u);  // the old layout has neither switch
-    g_options.flags = flags;
+    g_optionFlags = flags;
     ReadRest(chunk, kOldLayout);
     return true;
 }
 
-uint32_t Option_Flags() { return g_options.flags; }
-void Option_SetFlags(uint32_t flags) { g_options.flags = flags; }
-uint32_t Option_GetFlags() { return g_options.flags; }
-bool Option_Is(uint32_t flag) { return (g_options.flags & flag) != 0; }
+uint32_t Option_Flags() { return g_optionFlags; }
+void Option_SetFlags(uint32_t flags) { g_optionFlags = flags; }
+uint32_t Option_GetFlags() { return g_optionFlags; }
 int32_t Option_KeptNumberA() { return g_options.keptA; }
 int32_t Option_KeptNumberB() { return g_options.keptB; }
 int32_t Option_KeptNumberC() { return g_options.keptC; }

@@ -35,7 +35,8 @@ void Option_Init();
 bool Option_Load(const GameChunk& chunk);
 
 uint32_t Option_Flags();
-bool Option_Is(uint32_t flag);
+extern uint32_t g_optionFlags;  // read and written through the routines here
+inline bool Option_Is(uint32_t flag) { return (g_optionFlags & flag) != 0; }
 // The flag word as a whole (Option_GetFlags is Option_Flags).
 void Option_SetFlags(uint32_t flags);
 uint32_t Option_GetFlags();

@@ -243,8 +243,6 @@ void ListPhase() {
 
 }  // namespace
 
-bool Collision_TreeEnabled() { return Option_Is(kOptionCollisionTree); }
-
 RTree* Collision_GetTree() { return g_collision.tree; }
 
 void Collision_MarkDirty(CInstance* instance) {

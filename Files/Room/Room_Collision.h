@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "Files/Option/Option_Main.h"
+
 class CInstance;
 class RTree;
 
@@ -16,7 +18,7 @@ struct InstanceBox {
 };
 
 // True when the game keeps instances in the tree.
-bool Collision_TreeEnabled();
+inline bool Collision_TreeEnabled() { return Option_Is(kOptionCollisionTree); }
 // The tree; null until the first instance was added.
 RTree* Collision_GetTree();
 
