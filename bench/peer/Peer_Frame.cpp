@@ -1,6 +1,7 @@
-// The peer engine's workloads run by the real runner: the game is written with tools/writer,
-// started as Runner_Main starts it, and timed by a controller instance whose begin step and end
-// step events stamp the clock. The frame-budget sleep is off, as the peer's harness drops its own.
+// The peer engine's workloads run by the real runner: the game is written with tools/writer and
+// run through the steps of Runner_Main, the clock stamped at the start of every tick and by a
+// controller instance's end step event. The frame-budget sleep is off, as the peer's harness
+// drops its own.
 //
 //     skarrow_peer_frame step|motion|draw|empty N [notree] [frames=600] [warmup=60]
 //
@@ -11,9 +12,10 @@
 // Prints one line:
 //     RESULT game=... N=... frames=... ms_per_frame=... update_ms=... update_cpu_ms=... draw_ms=...
 //            checksum_n=...
-// update_ms is begin step to end step (step events, motion, boundaries, collisions), and
-// update_cpu_ms the main thread's CPU time over the same span; draw_ms is
-// the rest of the frame (drawing, present, the next frame's input and update pass).
+// update_ms is the start of the tick to the end step (the frame's update pass, step events,
+// motion, boundaries, collisions), as the peer's update is its frame's whole update; and
+// update_cpu_ms the main thread's CPU time over the same span; draw_ms is the rest of the frame
+// (drawing, present, input).
 #include <chrono>
 #include <ctime>
 #include <cmath>
@@ -23,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "Files/Base/Timer.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Pending.h"
@@ -35,6 +38,15 @@
 #include "Files/Run/Run_Loop.h"
 #include "Files/Variable/Variable_Access.h"
 #include "Files/Code/Code_BuiltinVariable.h"
+#include "Files/IO/IO_InputBlock.h"
+#include "Files/Run/Run_Graphics.h"
+#include "Files/Run/Run_MessagePump.h"
+#include "Files/Run/Run_Room.h"
+#include "Files/Runner/Runner_CommandLine.h"
+#include "Files/Runner/Runner_Globals.h"
+#include "Files/Runner/Runner_LaunchCycle.h"
+#include "Files/Runner/Runner_StartUp.h"
+#include "Platform/Host.h"
 #include "Win32/Win32_Main.h"
 #include "tools/writer/DataWriter.h"
 
@@ -137,10 +149,14 @@ ScriptValue* ControllerCreate(CInstance*, CInstance*, ScriptValue* result, int32
     return result;
 }
 
-ScriptValue* ControllerBeginStep(CInstance*, CInstance*, ScriptValue* result, int32_t, ScriptValue**) {
-    ++g_clock.frame;
+// Stamped before every tick.
+void TickStarts() {
     g_clock.begin = std::chrono::steady_clock::now();
     g_clock.cpuBegin = ThreadCpu();
+}
+
+ScriptValue* ControllerBeginStep(CInstance*, CInstance*, ScriptValue* result, int32_t, ScriptValue**) {
+    ++g_clock.frame;
     if (g_clock.frame == g_settings.warmup + 1) {
         g_clock.start = g_clock.begin;
         g_clock.update = 0.0;
@@ -283,7 +299,27 @@ int main(int argc, char** argv) {
         return 2;
     }
     g_data = BuildGame();
-    char program[] = "skarrow_peer_frame";
-    char* runnerArgs[] = {program, nullptr};
-    return Runner_Main(1, runnerArgs, FillModule);
+    // Runner_Main's cycle, once, with the tick stamped.
+    CodeLink_SetModule(FillModule);
+    Win32_SetCommandLine({"skarrow_peer_frame"});
+    Timer_SetMessagePump(Message_Pump);
+    RunnerGraphics_InstallMessageBoxes();
+    Runner_ParseCommandLine(Win32_GetCommandLine());
+    if (!Runner_InitSubsystems()) return 1;
+    Runner_StartUp();
+    if (Runner_StartUpFailed()) return 1;
+    RunnerGraphics_FocusWindow();
+    while (Run_IsRunning()) {
+        memcpy(Win32_PreviousInputBlock(), Win32_InputBlock(), kInputBlockSize);
+        TickStarts();
+        Run_Tick();
+        Message_Pump();
+    }
+    Run_GameEnd();
+    Runner_ShutDown();
+    Win32_PostQuit();
+    Runner_FreeAll();
+    Runner_FreeGlobals();
+    Host_Shutdown();
+    return 0;
 }
