@@ -106,7 +106,14 @@ UpdateFindings UpdateInstances(CRoom* room) {
         instance->xprevious = instance->x;
         instance->yprevious = instance->y;
         instance->path_positionprevious = instance->path_position;
-        instance->AdvanceImage(&animationEnd);
+        // Without a sprite there are no frames to wrap round, and the end of the animation is
+        // reached every frame: once the object is known to have no such event, only the index
+        // moves on.
+        if (instance->sprite_index < 0 && animationEnd.valid && !animationEnd.event &&
+            animationEnd.objectIndex == instance->object_index)
+            instance->image_index += instance->image_speed;
+        else
+            instance->AdvanceImage(&animationEnd);
         if (instance->timeline_running) found.anyTimeline = true;
         if (instance->path_index >= 0) found.anyPath = true;
     });

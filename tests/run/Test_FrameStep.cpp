@@ -37,6 +37,19 @@ TEST_F(FrameStep, AnInstanceWithoutASpriteGetsAnimationEndInEveryFrame) {
     EXPECT_EQ(Run_GetStepCounter(), 2);
 }
 
+// Instances without a sprite whose object has no animation-end event: the index moves by the
+// speed alone, whatever its sign, frame after frame.
+TEST_F(FrameStep, AnInstanceWithoutASpriteOrEndEventMovesByItsSpeedAlone) {
+    file.Objects().Add("obj_plain");
+    Writer::Room& room = file.Rooms().Add("rm");
+    for (int32_t k = 0; k < 3; ++k) room.AddInstance(0, 0, 0).id = 100001 + k;
+    Begin();
+    const float speeds[] = {0.25f, -0.5f, 3.0f};
+    for (int32_t k = 0; k < 3; ++k) Instance_FindById(100001 + k)->image_speed = speeds[k];
+    for (int32_t frame = 0; frame < 3; ++frame) Run_Step();
+    for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(Instance_FindById(100001 + k)->image_index, 3.0f * speeds[k]) << k;
+}
+
 // The update pass asks each object once whether it has the event, not each instance: objects
 // with and without it, inheriting it, and interleaved in the room's order.
 TEST_F(FrameStep, AnimationEndRunsForExactlyTheInstancesWhoseObjectsHaveIt) {
