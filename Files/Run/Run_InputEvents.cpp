@@ -13,6 +13,7 @@
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
+#include "Files/Object/Object_EventCensus.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Object/Object_Pass.h"
 #include "Files/Run/Run_InputEvents.h"
@@ -66,6 +67,20 @@ void ObserveMouseOver(int32_t subtype, uint64_t stamp) {
     }
 }
 
+// Whether some object has a keyboard, key-press or key-release event: without one the keys raise
+// nothing, and the pass over every key is not made. The answer is kept while the objects stay.
+bool AnyKeyEvent() {
+    static uint32_t generation = 0;
+    static bool known = false, any = false;
+    if (!known || generation != Object_EventsGeneration()) {
+        any = Object_AnyOwnsEventType(kEventKeyboard) || Object_AnyOwnsEventType(kEventKeyPress) ||
+              Object_AnyOwnsEventType(kEventKeyRelease);
+        generation = Object_EventsGeneration();
+        known = true;
+    }
+    return any;
+}
+
 bool JustEntered(CInstance* instance) { return (instance->mouse_state & 0x5u) == 0x5u; }
 bool JustLeft(CInstance* instance) { return (instance->mouse_state & 0xAu) == 0xAu; }
 
@@ -89,6 +104,7 @@ void Run_MouseEventGlobal(int32_t subtype) { WalkEvent(kEventMouse, subtype, nul
 void Run_MouseEventUnderMouse(int32_t subtype) { WalkEvent(kEventMouse, subtype, UnderMouse); }
 
 void Run_KeyboardEvents() {
+    if (!AnyKeyEvent()) return;
     bool held = false, pressed = false, released = false;
     for (int32_t k = kFirstEventKey; k < kKeyCount; ++k) {
         if (IO_KeyDown(k) || IO_KeyPressed(k)) {

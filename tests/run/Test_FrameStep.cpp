@@ -5,8 +5,10 @@
 #include <string>
 
 #include "Files/Graphics/Graphics_Window.h"
+#include "Files/IO/IO_Main.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Run/Run_Command.h"
+#include "Files/Run/Run_InputEvents.h"
 #include "Files/Run/Run_Step.h"
 #include "Files/Runner/Runner_Globals.h"
 #include "tests/object/Game_TestSupport.h"
@@ -286,3 +288,32 @@ TEST_F(FrameStep, AFrozenInactiveWindowRunsNoEvents) {
 }
 
 }  // namespace
+
+// Games loaded in turn, with and without key events: each one's held key raises exactly its own
+// keyboard events, whatever the game before it had.
+TEST(FrameStepGames, EachLoadedGameRaisesKeyEventsByItsOwnObjects) {
+    const struct {
+        int32_t type;
+        const char* trace;
+    } games[] = {{kEventStep, ""}, {kEventKeyboard, "held"}, {kEventStep, ""}, {kEventKeyPress, "pressed"}};
+    for (const auto& g : games) {
+        SCOPED_TRACE(g.type);
+        test::Trace trace;
+        {
+            test::LoadedGame game;
+            Writer::CGameDataWriter file;
+            file.Objects().Add("obj_keys").AddEvent(g.type, 'A', 1);
+            file.Rooms().Add("rm").AddInstance(0, 0, 0);
+            game.LoadAndPrepare(file);
+            Run_GameStart();
+            test::LoadedGame::On(1, [&](CInstance*, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+                trace.Add(g.type == kEventKeyboard ? "held" : "pressed");
+            });
+            IO_OnKeyDown('A', false);
+            IO_SnapshotKeyboardMouse();
+            Run_KeyboardEvents();
+            IO_ResetKeys();
+        }
+        EXPECT_EQ(trace.Joined(), g.trace);
+    }
+}
