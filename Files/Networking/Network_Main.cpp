@@ -25,6 +25,8 @@ struct Entry {
 };
 
 Entry g_table[kSocketTableSize];
+// One past the highest entry ever taken: the per-frame passes need not look further.
+int32_t g_tableEnd = 0;
 int32_t g_eventMap = -1;
 NetworkEventRunner g_runner = nullptr;
 int g_busy = 0;
@@ -126,6 +128,7 @@ int32_t Network_AllocSocketSlot() {
     for (int32_t i = 0; i < kSocketTableSize; ++i)
         if (!g_table[i].inUse) {
             g_table[i] = Entry{true, false, nullptr, nullptr};
+            g_tableEnd = std::max(g_tableEnd, i + 1);
             return i;
         }
     return -1;
@@ -159,7 +162,7 @@ bool Network_EntryInUse(int32_t id) { return ValidId(id); }
 
 void Network_ProcessServers() {
     NetworkBusyScope busy;
-    for (int32_t i = 0; i < kSocketTableSize; ++i)
+    for (int32_t i = 0; i < g_tableEnd; ++i)
         if (g_table[i].inUse && g_table[i].server) g_table[i].server->ServerUpdate();
 }
 
@@ -220,7 +223,7 @@ int Network_SendUdpRaw(int32_t id, const char* host, int32_t port, const void* b
 
 void Network_ResendTick() {
     NetworkBusyScope busy;
-    for (int32_t i = 0; i < kSocketTableSize; ++i) {
+    for (int32_t i = 0; i < g_tableEnd; ++i) {
         if (!g_table[i].inUse) continue;
         if (tzSocket* socket = g_table[i].socket) socket->SocketPollConnect();
         const Entry& e = g_table[i];
