@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Value.h"
@@ -63,6 +64,14 @@ CEvent* WalkChain(CObject* object, int32_t type, int32_t subtype, int32_t* found
 
 // ---------------------------------------------------------------------------------------------
 
+// An instance's node on a list. An instance is on a list at most once as the lists are kept; a
+// list that was ever given one twice finds nodes by its walk from then on, so that the first
+// node of the instance is the one removed, as ever.
+struct ObjectInstanceIndex {
+    std::unordered_map<const CInstance*, ObjectInstanceNode*> nodes;
+    bool repeated = false;
+};
+
 void ObjectInstanceList::Append(CInstance* instance) {
     ++changes;
     auto* node =
@@ -75,26 +84,36 @@ void ObjectInstanceList::Append(CInstance* instance) {
         head = node;
     tail = node;
     ++count;
+    if (!index) index = new ObjectInstanceIndex;
+    if (!index->nodes.emplace(instance, node).second) index->repeated = true;
+}
+
+ObjectInstanceNode* ObjectInstanceList::Find(const CInstance* instance) const {
+    if (index && !index->repeated) {
+        const auto found = index->nodes.find(instance);
+        return found == index->nodes.end() ? nullptr : found->second;
+    }
+    for (ObjectInstanceNode* n = head; n; n = n->next)
+        if (n->instance == instance) return n;
+    return nullptr;
 }
 
 bool ObjectInstanceList::Remove(CInstance* instance) {
-    for (ObjectInstanceNode* n = head; n; n = n->next) {
-        if (n->instance != instance) continue;
-        ++changes;
-        (n->previous ? n->previous->next : head) = n->next;
-        (n->next ? n->next->previous : tail) = n->previous;
-        MemoryManager_Free(n);
-        --count;
-        return true;
+    ObjectInstanceNode* n = Find(instance);
+    if (!n) return false;
+    ++changes;
+    (n->previous ? n->previous->next : head) = n->next;
+    (n->next ? n->next->previous : tail) = n->previous;
+    if (index) {
+        const auto kept = index->nodes.find(instance);
+        if (kept != index->nodes.end() && kept->second == n) index->nodes.erase(kept);
     }
-    return false;
+    MemoryManager_Free(n);
+    --count;
+    return true;
 }
 
-bool ObjectInstanceList::Contains(const CInstance* instance) const {
-    for (ObjectInstanceNode* n = head; n; n = n->next)
-        if (n->instance == instance) return true;
-    return false;
-}
+bool ObjectInstanceList::Contains(const CInstance* instance) const { return Find(instance) != nullptr; }
 
 void ObjectInstanceList::Clear() {
     ++changes;
@@ -105,6 +124,8 @@ void ObjectInstanceList::Clear() {
     }
     tail = nullptr;
     count = 0;
+    delete index;
+    index = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -19,20 +19,33 @@ struct ObjectInstanceNode {
     CInstance* instance;
 };
 
+// The node of each instance of a list, kept beside it so that removal need not search.
+struct ObjectInstanceIndex;
+
 // A doubly linked list of instances; it holds pointers only, never owns them.
 struct ObjectInstanceList {
     ObjectInstanceNode* head = nullptr;
     ObjectInstanceNode* tail = nullptr;
     int32_t count = 0;
+    ObjectInstanceIndex* index = nullptr;  // made with the first node, dropped by Clear
+
+    ObjectInstanceList() = default;
+    ~ObjectInstanceList() { Clear(); }
+    ObjectInstanceList(const ObjectInstanceList&) = delete;
+    ObjectInstanceList& operator=(const ObjectInstanceList&) = delete;
 
     // Moves on with every change to any such list: a copy of a list's nodes taken at one value
     // of it is still the list while the value stays.
     static inline uint64_t changes = 0;
 
     void Append(CInstance* instance);
+    // Removes the instance's first node; false when it has none.
     bool Remove(CInstance* instance);
     bool Contains(const CInstance* instance) const;
     void Clear();
+
+private:
+    ObjectInstanceNode* Find(const CInstance* instance) const;
 };
 
 constexpr uint32_t kObjectFlagSolid = 0x1;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -417,6 +418,52 @@ TEST_F(Instances, ChildInstancesJoinEveryAncestorsDescendantList) {
     world.room->RemoveInstance(i);
     EXPECT_EQ(Instance_FindById(100001), nullptr);
     for (int32_t o : {grand, parent, child}) EXPECT_EQ(Object_Find(o)->descendants.count, 0) << o;
+}
+
+// An object's instance list loses instances in any order and keeps the rest in their order; an
+// instance given to a list twice leaves it first by its first place.
+TEST_F(Instances, AnObjectListLosesInstancesInAnyOrderAndKeepsTheRest) {
+    const int32_t object = world.AddObject("obj_a");
+    CInstance* made[6];
+    for (CInstance*& i : made) i = world.room->CreateInstance(0, 0, object);
+    auto listed = [](const ObjectInstanceList& list) {
+        std::vector<CInstance*> order;
+        for (ObjectInstanceNode* n = list.head; n; n = n->next) order.push_back(n->instance);
+        std::vector<CInstance*> back;
+        for (ObjectInstanceNode* n = list.tail; n; n = n->previous) back.insert(back.begin(), n->instance);
+        EXPECT_EQ(order, back) << "both directions agree";
+        EXPECT_EQ(int32_t(order.size()), list.count);
+        return order;
+    };
+    const std::vector<std::vector<int>> orders = {
+        {0, 1, 2, 3, 4, 5}, {5, 4, 3, 2, 1, 0}, {2, 3, 1, 4, 0, 5}, {1, 3, 5, 0, 2, 4}};
+    for (const std::vector<int>& order : orders) {
+        ObjectInstanceList list;
+        for (CInstance* i : made) list.Append(i);
+        std::vector<CInstance*> left(made, made + 6);
+        for (int k : order) {
+            EXPECT_TRUE(list.Contains(made[k]));
+            EXPECT_TRUE(list.Remove(made[k]));
+            EXPECT_FALSE(list.Contains(made[k]));
+            EXPECT_FALSE(list.Remove(made[k])) << "gone already";
+            left.erase(std::find(left.begin(), left.end(), made[k]));
+            EXPECT_EQ(listed(list), left);
+        }
+        EXPECT_EQ(list.head, nullptr);
+        EXPECT_EQ(list.tail, nullptr);
+    }
+    ObjectInstanceList twice;
+    for (CInstance* i : {made[0], made[1], made[0], made[2]}) twice.Append(i);
+    EXPECT_TRUE(twice.Remove(made[0]));
+    EXPECT_EQ(listed(twice), (std::vector<CInstance*>{made[1], made[0], made[2]}));
+    EXPECT_TRUE(twice.Remove(made[0]));
+    EXPECT_TRUE(twice.Remove(made[2]));
+    EXPECT_FALSE(twice.Contains(made[0]));
+    EXPECT_EQ(listed(twice), (std::vector<CInstance*>{made[1]}));
+    twice.Clear();
+    EXPECT_FALSE(twice.Contains(made[1]));
+    twice.Append(made[1]);
+    EXPECT_TRUE(twice.Remove(made[1])) << "a cleared list starts again";
 }
 
 TEST_F(Instances, ParentCycleInBadDataStillEnds) {
