@@ -40,7 +40,10 @@ void Debug_AddEventTag(uint32_t kind, const char* format, ...) {
     char scratch[512];
     va_list args;
     va_start(args, format);
-    vsnprintf(scratch, sizeof scratch, format ? format : "", args);
+    if (format)
+        vsnprintf(scratch, sizeof scratch, format, args);
+    else
+        scratch[0] = 0;
     va_end(args);
     g_tags.tags.push_back(EventTag{kind, scratch});
 }

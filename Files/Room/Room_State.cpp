@@ -407,7 +407,8 @@ bool CRoom::LoadState(IBuffer* buffer, bool isCurrent) {
     for (int32_t k = 0; k < n; ++k)
         if (!LoadLayer(buffer)) return false;
 
-    for (CInstanceList* list : {&active, &deactivated}) {
+    // The saved active list, then the deactivated one; each instance goes back by its own flag.
+    for (int32_t saved = 0; saved < 2; ++saved) {
         n = in.S32();
         if (!in.Count(n, kInstanceRecordBytes)) return false;
         for (int32_t k = 0; k < n; ++k) {

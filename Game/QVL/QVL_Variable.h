@@ -65,6 +65,12 @@ private:
 // Comparisons and arithmetic on references read the value first.
 inline bool operator==(const VarRef& a, const Value& b) { return a.Get() == b; }
 inline bool operator!=(const VarRef& a, const Value& b) { return a.Get() != b; }
+// Two references: the right one is read first, as it is when it converts for the forms above.
+inline bool operator==(const VarRef& a, const VarRef& b) {
+    const Value right = b.Get();
+    return a.Get() == right;
+}
+inline bool operator!=(const VarRef& a, const VarRef& b) { return !(a == b); }
 inline bool operator<(const VarRef& a, const Value& b) { return a.Get() < b; }
 inline bool operator>(const VarRef& a, const Value& b) { return a.Get() > b; }
 inline bool operator<=(const VarRef& a, const Value& b) { return a.Get() <= b; }

@@ -40,7 +40,7 @@ TEST_F(IapEvent, TheStoreUnavailableAnswerReachesScriptsThroughIapData) {
     int32_t seen = -2;
     LoadedGame::On(1, [&](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
         seen = IapData(self);
-        ScriptValue key, status, type;
+        ScriptValue key;
         Value_MakeString(&key, "status");
         CDS_Map::Element* e = DsMap_Get(seen)->Find(&key);
         Value_Free(&key);
