@@ -138,8 +138,7 @@ void OpenLegacyForWriting(ScriptValue* args, const char* mode, const char* messa
     CloseText(0);
     const std::string path = File_SafeSavePath(name);
     if (path.empty()) return;
-    Directory_CreateForFile(path.c_str());
-    FILE* stream = fopen(path.c_str(), mode);
+    FILE* stream = LoadSave_OpenSavePath(path.c_str(), mode);
     // A stream that did not open leaves the file closed, so later writes report it.
     if (!stream) return;
     g_text[0].path = path;

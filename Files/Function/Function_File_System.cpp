@@ -144,16 +144,12 @@ void F_FileCopy(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* a
         return;
     }
     const std::string to = File_SafeSavePath(destination);
-    if (!to.empty()) Directory_CreateForFile(to.c_str());
-    FILE* out = to.empty() ? nullptr : fopen(to.c_str(), "wb");
-    if (!out) {
+    const bool written = !to.empty() && LoadSave_WriteSavePath(to.c_str(), bytes, size);
+    MemoryManager_Free(bytes);
+    if (!written) {
         Console_Main().Output("Unable to open destination file %s\n", destination ? destination : "");
-        MemoryManager_Free(bytes);
         return;
     }
-    if (size) fwrite(bytes, 1, size, out);
-    fclose(out);
-    MemoryManager_Free(bytes);
     Value_MakeReal(result, 0.0);
 }
 
