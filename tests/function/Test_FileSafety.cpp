@@ -175,6 +175,15 @@ TEST_F(FileSafety, ReadsStayInsideTheSaveAreaAndTheBundle) {
         EXPECT_EQ(Call("file_text_open_read", name).real(), -1.0) << name;
     }
     errors.Take();
+    // Links in the game's folder that lead out are refused as well.
+    ASSERT_EQ(symlink((outside + "/sentinel.txt").c_str(), (game + "/shortcut.txt").c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), (game + "/outdir").c_str()), 0);
+    for (const std::string& name : {std::string("shortcut.txt"), std::string("outdir/sentinel.txt"), game + "/shortcut.txt"}) {
+        EXPECT_EQ(Call("file_exists", name).real(), 0.0) << name;
+        EXPECT_EQ(Call("file_text_open_read", name).real(), -1.0) << name;
+        EXPECT_EQ(Call("file_bin_open", name, 0).real(), -1.0) << name;
+    }
+    EXPECT_EQ(Call("directory_exists", "outdir").real(), 0.0);
     // Searches do not list folders outside either, through a link or by name.
     for (const std::string& mask : {std::string("out/*"), std::string("../outside/*"), outside + "/*", std::string("/etc/*")})
         EXPECT_EQ(Call("file_find_first", mask, 0).text(), "") << mask;
