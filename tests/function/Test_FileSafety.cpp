@@ -185,7 +185,8 @@ TEST_F(FileSafety, ReadsStayInsideTheSaveAreaAndTheBundle) {
     }
     EXPECT_EQ(Call("directory_exists", "outdir").real(), 0.0);
     // Searches do not list folders outside either, through a link or by name.
-    for (const std::string& mask : {std::string("out/*"), std::string("../outside/*"), outside + "/*", std::string("/etc/*")})
+    for (const std::string& mask :
+         {std::string("out/*"), std::string("outdir/*"), std::string("../outside/*"), outside + "/*", std::string("/etc/*")})
         EXPECT_EQ(Call("file_find_first", mask, 0).text(), "") << mask;
     EXPECT_FALSE(Exists(save + "/copy.txt"));
     // The allowed places still read.
