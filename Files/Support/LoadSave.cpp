@@ -281,12 +281,21 @@ bool LoadSave_BundleFileExists(const char* name) { return LoadSave_FileExists(bu
 
 bool LoadSave_WriteFile(const char* name, const void* data, uint32_t size) {
     const std::string path = save_path_resolve(name);
-    if (path.empty() || !StaysInSaveArea(path)) return false;
+    return !path.empty() && LoadSave_WriteSavePath(path.c_str(), data, size);
+}
+
+bool LoadSave_WriteSavePath(const char* name, const void* data, uint32_t size) {
+    if (!name || !name[0]) return false;
+    const std::string path = name;
+    if (!StaysInSaveArea(path)) return false;
     Directory_CreateForFile(path.c_str());
     // The file is replaced whole: written beside it, flushed to disk, then renamed over it, so a
-    // process that ends mid-write leaves the old file (a player's saved progress) intact.
+    // process that ends mid-write leaves the old file (a player's saved progress) intact, and a
+    // link in its place is replaced rather than written through. The file beside it is made
+    // afresh for the same reason: whatever held its name (a link too) is removed first.
     const std::string temporary = path + ".tmp";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    unlink(temporary.c_str());
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     bool ok = true;
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -309,6 +318,27 @@ bool LoadSave_DeleteSaveFile(const char* name) {
     const std::string path = save_path_resolve(name);
     if (path.empty() || !StaysInSaveArea(path)) return false;
     return unlink(path.c_str()) == 0;
+}
+
+FILE* LoadSave_OpenSavePath(const char* name, const char* mode) {
+    if (!name || !name[0] || !mode || (mode[0] != 'w' && mode[0] != 'a')) return nullptr;
+    const std::string path = name;
+    if (!StaysInSaveArea(path)) return nullptr;
+    Directory_CreateForFile(path.c_str());
+    int flags = O_CREAT | O_NOFOLLOW | O_CLOEXEC | (strchr(mode, '+') ? O_RDWR : O_WRONLY);
+    if (mode[0] == 'a') {
+        flags |= O_APPEND;
+    } else {
+        // A new file in place of the old one, so that a second name the old one had (a hard
+        // link from outside the save folder) keeps its bytes.
+        unlink(path.c_str());
+        flags |= O_EXCL;
+    }
+    const int fd = open(path.c_str(), flags, 0644);
+    if (fd < 0) return nullptr;
+    FILE* stream = fdopen(fd, mode);
+    if (!stream) close(fd);
+    return stream;
 }
 
 FILE* LoadSave_fopen(const char* name, const char* mode) {

@@ -2,8 +2,10 @@
 // device: plays over four sources per sound, volume fades by frame, and MP3 music through the
 // media command layer, with MIDI names played as the MP3 of the same stem.
 #include <lame/lame.h>
+#include <unistd.h>
 
 #include "tests/sound/AudioBuiltinSupport.h"
+#include "tests/support/GameFolders.h"
 
 using namespace audiotest;
 using fntest::Call;
@@ -205,3 +207,51 @@ TEST_F(SoundLegacy, DamagedOrMissingMp3FailsWithItsMessages) {
     EXPECT_EQ(Call("sound_isplaying", 2).real(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("error getting mp3 status - ") + notOpen + "\n");
 }
+
+namespace {
+
+// sound_add and sound_replace read as every file built-in reads: the save folder, then the
+// program's folder, and nothing outside them.
+TEST_F(SoundLegacy, AddedSoundsAreReadFromTheSaveFolderOrTheProgramsFolderOnly) {
+    fntest::ScopedBuiltins resources{{"sound_add", SoundResource_RegisterFunctions}};
+    testsupport::GameFolders folders;
+    const std::string outside = folders.dir.File("outside");
+    const std::string save = folders.save;  // with its "/"
+    ASSERT_TRUE(Directory_CreatePath(outside.c_str()));
+    ASSERT_TRUE(Directory_CreatePath(save.c_str()));
+    const std::vector<uint8_t> wav = Writer::Audio_MakeWav(Tone(440.0, 0.1, 0.5), kRate, 1);
+    const std::string bytes(wav.begin(), wav.end());
+    testsupport::WriteFile(outside + "/outside.wav", bytes);
+    testsupport::WriteFile(folders.game + "/shipped.wav", bytes);
+    testsupport::WriteFile(save + "saved.wav", bytes);
+    ASSERT_EQ(symlink((outside + "/outside.wav").c_str(), (save + "link.wav").c_str()), 0);
+    ASSERT_EQ(symlink((outside + "/outside.wav").c_str(), (folders.game + "/shortcut.wav").c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), (save + "out").c_str()), 0);
+    struct Case {
+        std::string name;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"saved.wav", true},
+        {"shipped.wav", true},
+        {folders.game + "/shipped.wav", true},
+        {save + "saved.wav", true},
+        {"/etc/passwd", false},
+        {outside + "/outside.wav", false},
+        {"../outside/outside.wav", false},
+        {"link.wav", false},
+        {"shortcut.wav", false},
+        {"out/outside.wav", false},
+        {"missing.wav", false},
+        {"", false},
+    };
+    const double replaced = Call("sound_add", "shipped.wav", 0, 0).real();
+    ASSERT_GE(replaced, 0);
+    for (const Case& c : cases) {
+        const double index = Call("sound_add", c.name, 0, 0).real();
+        EXPECT_EQ(index >= 0, c.loads) << c.name;
+        EXPECT_EQ(Call("sound_replace", replaced, c.name, 0, 0).real(), c.loads ? 1 : 0) << c.name;
+    }
+}
+
+}  // namespace
