@@ -12,6 +12,8 @@ namespace game {
 constexpr double c_white = 16777215;
 constexpr double c_black = 0;
 constexpr double cr_none = -1;
+constexpr double bm_normal = 0;
+constexpr double bm_add = 1;
 constexpr double sha_BW = 0;
 constexpr double sha_Glitch = 1;
 constexpr double sha_Shizo = 2;

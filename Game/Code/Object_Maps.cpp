@@ -12,7 +12,7 @@ using namespace qvl::fn;
 
 namespace {
 
-constexpr double bm_normal = 0, bm_add = 1, bm_subtract = 3, bm_src_alpha = 5;
+constexpr double bm_subtract = 3, bm_src_alpha = 5;
 
 // Cuts every visible light's sprite out of the target's alpha, at a quarter of the room scale
 // around view 0's corner. The light map cuts frame 0 for a light whose AnimLight is 0 and its

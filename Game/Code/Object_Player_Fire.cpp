@@ -84,7 +84,7 @@ void Shoot(Scope& s, int slot) {
             SetOn(shot, v::PointY, s.self[b::mouse_y]);
         }
         // A shot fired while the crosshair rests on a character hits harder.
-        if (global[g::hs] == 1) SetOn(shot, v::Aimed, 1);
+        if (global[g::hs] == 1) SetOn(shot, v::hs, 1);
         With(s, shot, [&](Scope& w) { physics_apply_local_impulse(w, 0, 0, 5000, 0); });
     }
     // 12.4

@@ -228,7 +228,7 @@ const VariableRecord kInstanceVariables[] = {
     {516, "angd"},
     {515, "spd3"},
     {514, "InstanceID"},
-    {513, "r"},
+    {258, "r"},
     {512, "r_restart"},
     {511, "City"},
     {509, "TimeRev"},
@@ -248,7 +248,7 @@ const VariableRecord kInstanceVariables[] = {
     {493, "dp2"},
     {492, "pemit"},
     {491, "lightning"},
-    {490, "FireX"},
+    {91, "FireX"},
     {489, "FireY"},
     {488, "startx"},
     {487, "starty"},
@@ -329,7 +329,6 @@ const VariableRecord kInstanceVariables[] = {
     {597, "frame"},
     {598, "Dead"},
     {599, "From"},
-    {600, "Aimed"},
     {601, "PointX"},
     {602, "PointY"},
     {659, "raw_y"},
@@ -458,6 +457,16 @@ const VariableRecord kInstanceVariables[] = {
     {570, "bat"},
     {571, "destroyed"},
     {572, "Section"},
+    // The hit objects and what they hit.
+    {92, "ab"},
+    {96, "dmg"},
+    {98, "colcount"},
+    {99, "sc"},
+    {100, "t"},
+    {101, "AlertDistance"},
+    {106, "bs"},
+    {469, "pd"},
+    {490, "Broken"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

@@ -245,7 +245,7 @@ constexpr qvl::GameVar ang{517};
 constexpr qvl::GameVar angd{516};
 constexpr qvl::GameVar spd3{515};
 constexpr qvl::GameVar InstanceID{514};
-constexpr qvl::GameVar r{513};
+constexpr qvl::GameVar r{258};
 constexpr qvl::GameVar r_restart{512};
 constexpr qvl::GameVar City{511};
 constexpr qvl::GameVar TimeRev{509};
@@ -265,7 +265,7 @@ constexpr qvl::GameVar Fixed{495};
 constexpr qvl::GameVar dp2{493};
 constexpr qvl::GameVar pemit{492};
 constexpr qvl::GameVar lightning{491};
-constexpr qvl::GameVar FireX{490};
+constexpr qvl::GameVar FireX{91};
 constexpr qvl::GameVar FireY{489};
 constexpr qvl::GameVar startx{488};
 constexpr qvl::GameVar starty{487};
@@ -348,7 +348,6 @@ constexpr qvl::GameVar dir2{596};
 constexpr qvl::GameVar frame{597};
 constexpr qvl::GameVar Dead{598};
 constexpr qvl::GameVar From{599};
-constexpr qvl::GameVar Aimed{600};
 constexpr qvl::GameVar PointX{601};
 constexpr qvl::GameVar PointY{602};
 constexpr qvl::GameVar raw_y{659};
@@ -479,6 +478,21 @@ constexpr qvl::GameVar chair{569};
 constexpr qvl::GameVar bat{570};
 constexpr qvl::GameVar destroyed{571};
 constexpr qvl::GameVar Section{572};
+// The hit objects and what they hit.
+constexpr qvl::GameVar ab{92};
+constexpr qvl::GameVar dmg{96};
+constexpr qvl::GameVar colcount{98};
+constexpr qvl::GameVar sc{99};
+constexpr qvl::GameVar t{100};
+constexpr qvl::GameVar AlertDistance{101};
+constexpr qvl::GameVar bs{106};
+constexpr qvl::GameVar pd{469};
+constexpr qvl::GameVar Broken{490};
+// A name has one slot, whether game code uses it as a global or on an instance: the characters'
+// own Health and Weapon and a shot's head-shot flag share the slots of the player's globals.
+constexpr qvl::GameVar Health = g::Health;
+constexpr qvl::GameVar Weapon = g::Weapon;
+constexpr qvl::GameVar hs = g::hs;
 }  // namespace v
 
 }  // namespace game

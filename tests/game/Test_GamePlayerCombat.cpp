@@ -175,7 +175,7 @@ TEST_F(GamePlayerCombat, ShotLeavesTheMuzzleAndCarriesTheAim) {
     Click();
     CInstance* shot = First(obj::obj_PistolBullet);
     ASSERT_NE(shot, nullptr);
-    EXPECT_TRUE(Var(shot, "Aimed") == 1);
+    EXPECT_TRUE(Var(shot, "hs") == 1);
     EXPECT_NEAR(Num(shot, "phy_rotation"), 0, 1e-9);
     // dir 0: d = |(50, 4)|, a = 360 - atan(4 / 50); the bullet has since moved along x only.
     EXPECT_NEAR(Num(shot, "y"), y + 4, 1e-3);
