@@ -455,6 +455,123 @@ QVL_FUNCTION(qvl_Object_obj_FadeOut_Create_0);
 QVL_FUNCTION(qvl_Object_obj_FadeOut_Step_0);
 QVL_FUNCTION(qvl_Object_obj_FadeOut_Draw_0);
 QVL_FUNCTION(qvl_Object_obj_FadeOut_Draw_64);
+QVL_FUNCTION(qvl_Object_obj_GunShot_Create_0);
+QVL_FUNCTION(qvl_Object_obj_GunShot_Step_0);
+QVL_FUNCTION(qvl_Object_obj_GunShot_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_BorisBullet_Create_0);
+QVL_FUNCTION(qvl_Object_obj_BorisBullet_Collision_452);
+QVL_FUNCTION(qvl_Object_obj_BorisBullet_Collision_450);
+QVL_FUNCTION(qvl_Object_obj_BorisBullet_Collision_192);
+QVL_FUNCTION(qvl_Object_obj_BorisBullet_Collision_124);
+QVL_FUNCTION(qvl_Object_obj_BorisBullet_Collision_11);
+QVL_FUNCTION(qvl_Object_obj_BorisBullet_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_PunchHit_Create_0);
+QVL_FUNCTION(qvl_Object_obj_PunchHit_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_PunchHit_Collision_454);
+QVL_FUNCTION(qvl_Object_obj_PunchHit_Collision_452);
+QVL_FUNCTION(qvl_Object_obj_PunchHit_Collision_441);
+QVL_FUNCTION(qvl_Object_obj_PunchHit_Collision_192);
+QVL_FUNCTION(qvl_Object_obj_PunchHit_Collision_124);
+QVL_FUNCTION(qvl_Object_obj_ThrowHit_Create_0);
+QVL_FUNCTION(qvl_Object_obj_ThrowHit_Destroy_0);
+QVL_FUNCTION(qvl_Object_obj_ThrowHit_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_ThrowHit_Collision_452);
+QVL_FUNCTION(qvl_Object_obj_ThrowHit_Collision_450);
+QVL_FUNCTION(qvl_Object_obj_ThrowHit_Collision_192);
+QVL_FUNCTION(qvl_Object_obj_ThrowHit_Collision_124);
+QVL_FUNCTION(qvl_Object_obj_ThrowHit_Collision_96);
+QVL_FUNCTION(qvl_Object_obj_BatHit_Create_0);
+QVL_FUNCTION(qvl_Object_obj_BatHit_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_BatHit_Collision_454);
+QVL_FUNCTION(qvl_Object_obj_BatHit_Collision_452);
+QVL_FUNCTION(qvl_Object_obj_BatHit_Collision_192);
+QVL_FUNCTION(qvl_Object_obj_BatHit_Collision_124);
+QVL_FUNCTION(qvl_Object_obj_BatHit_Collision_96);
+QVL_FUNCTION(qvl_Object_obj_PistolBullet_Create_0);
+QVL_FUNCTION(qvl_Object_obj_PistolBullet_Collision_454);
+QVL_FUNCTION(qvl_Object_obj_PistolBullet_Collision_452);
+QVL_FUNCTION(qvl_Object_obj_PistolBullet_Collision_450);
+QVL_FUNCTION(qvl_Object_obj_PistolBullet_Collision_96);
+QVL_FUNCTION(qvl_Object_obj_PistolBullet_Collision_192);
+QVL_FUNCTION(qvl_Object_obj_PistolBullet_Collision_124);
+QVL_FUNCTION(qvl_Object_obj_PistolBullet_Collision_11);
+QVL_FUNCTION(qvl_Object_obj_PistolBullet_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_ShotgunBullet_Create_0);
+QVL_FUNCTION(qvl_Object_obj_ShotgunBullet_Collision_454);
+QVL_FUNCTION(qvl_Object_obj_ShotgunBullet_Collision_452);
+QVL_FUNCTION(qvl_Object_obj_ShotgunBullet_Collision_450);
+QVL_FUNCTION(qvl_Object_obj_ShotgunBullet_Collision_96);
+QVL_FUNCTION(qvl_Object_obj_ShotgunBullet_Collision_192);
+QVL_FUNCTION(qvl_Object_obj_ShotgunBullet_Collision_124);
+QVL_FUNCTION(qvl_Object_obj_ShotgunBullet_Collision_11);
+QVL_FUNCTION(qvl_Object_obj_ShotgunBullet_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_UziBullet_Create_0);
+QVL_FUNCTION(qvl_Object_obj_UziBullet_Collision_454);
+QVL_FUNCTION(qvl_Object_obj_UziBullet_Collision_452);
+QVL_FUNCTION(qvl_Object_obj_UziBullet_Collision_450);
+QVL_FUNCTION(qvl_Object_obj_UziBullet_Collision_96);
+QVL_FUNCTION(qvl_Object_obj_UziBullet_Collision_192);
+QVL_FUNCTION(qvl_Object_obj_UziBullet_Collision_124);
+QVL_FUNCTION(qvl_Object_obj_UziBullet_Collision_11);
+QVL_FUNCTION(qvl_Object_obj_UziBullet_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_RifleBullet_Create_0);
+QVL_FUNCTION(qvl_Object_obj_RifleBullet_Collision_454);
+QVL_FUNCTION(qvl_Object_obj_RifleBullet_Collision_452);
+QVL_FUNCTION(qvl_Object_obj_RifleBullet_Collision_450);
+QVL_FUNCTION(qvl_Object_obj_RifleBullet_Collision_96);
+QVL_FUNCTION(qvl_Object_obj_RifleBullet_Collision_192);
+QVL_FUNCTION(qvl_Object_obj_RifleBullet_Collision_124);
+QVL_FUNCTION(qvl_Object_obj_RifleBullet_Collision_11);
+QVL_FUNCTION(qvl_Object_obj_RifleBullet_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_SniperBullet_Create_0);
+QVL_FUNCTION(qvl_Object_obj_SniperBullet_Collision_454);
+QVL_FUNCTION(qvl_Object_obj_SniperBullet_Collision_452);
+QVL_FUNCTION(qvl_Object_obj_SniperBullet_Collision_450);
+QVL_FUNCTION(qvl_Object_obj_SniperBullet_Collision_96);
+QVL_FUNCTION(qvl_Object_obj_SniperBullet_Collision_192);
+QVL_FUNCTION(qvl_Object_obj_SniperBullet_Collision_124);
+QVL_FUNCTION(qvl_Object_obj_SniperBullet_Collision_11);
+QVL_FUNCTION(qvl_Object_obj_SniperBullet_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Grenade_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Grenade_Destroy_0);
+QVL_FUNCTION(qvl_Object_obj_Grenade_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Grenade_Collision_454);
+QVL_FUNCTION(qvl_Object_obj_Grenade_Collision_452);
+QVL_FUNCTION(qvl_Object_obj_Grenade_Collision_450);
+QVL_FUNCTION(qvl_Object_obj_Grenade_Collision_192);
+QVL_FUNCTION(qvl_Object_obj_Grenade_Collision_124);
+QVL_FUNCTION(qvl_Object_obj_Grenade_Collision_96);
+QVL_FUNCTION(qvl_Object_obj_Grenade_Collision_11);
+QVL_FUNCTION(qvl_Object_obj_Grenade_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Explode_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Explode_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_Explode_Collision_454);
+QVL_FUNCTION(qvl_Object_obj_Explode_Collision_452);
+QVL_FUNCTION(qvl_Object_obj_Explode_Collision_192);
+QVL_FUNCTION(qvl_Object_obj_Explode_Collision_124);
+QVL_FUNCTION(qvl_Object_obj_Explode_Collision_96);
+QVL_FUNCTION(qvl_Object_obj_Explode_Collision_11);
+QVL_FUNCTION(qvl_Object_obj_Pistol_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Pistol_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_Pistol_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Shotgun_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Shotgun_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_Shotgun_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Uzi_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Uzi_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_Uzi_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Rifle_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Rifle_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_Rifle_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Sniper_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Sniper_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_Sniper_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Bat_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Bat_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_Bat_Step_0);
+QVL_FUNCTION(qvl_Object_obj_GrenadeLauncher_Create_0);
+QVL_FUNCTION(qvl_Object_obj_GrenadeLauncher_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_GrenadeLauncher_Step_0);
 
 namespace {
 CodeFunction const kFunctions[kCodeCount] = {
@@ -870,6 +987,123 @@ CodeFunction const kFunctions[kCodeCount] = {
     qvl_Object_obj_FadeOut_Step_0,
     qvl_Object_obj_FadeOut_Draw_0,
     qvl_Object_obj_FadeOut_Draw_64,
+    qvl_Object_obj_GunShot_Create_0,
+    qvl_Object_obj_GunShot_Step_0,
+    qvl_Object_obj_GunShot_Draw_0,
+    qvl_Object_obj_BorisBullet_Create_0,
+    qvl_Object_obj_BorisBullet_Collision_452,
+    qvl_Object_obj_BorisBullet_Collision_450,
+    qvl_Object_obj_BorisBullet_Collision_192,
+    qvl_Object_obj_BorisBullet_Collision_124,
+    qvl_Object_obj_BorisBullet_Collision_11,
+    qvl_Object_obj_BorisBullet_Draw_0,
+    qvl_Object_obj_PunchHit_Create_0,
+    qvl_Object_obj_PunchHit_Alarm_0,
+    qvl_Object_obj_PunchHit_Collision_454,
+    qvl_Object_obj_PunchHit_Collision_452,
+    qvl_Object_obj_PunchHit_Collision_441,
+    qvl_Object_obj_PunchHit_Collision_192,
+    qvl_Object_obj_PunchHit_Collision_124,
+    qvl_Object_obj_ThrowHit_Create_0,
+    qvl_Object_obj_ThrowHit_Destroy_0,
+    qvl_Object_obj_ThrowHit_Alarm_0,
+    qvl_Object_obj_ThrowHit_Collision_452,
+    qvl_Object_obj_ThrowHit_Collision_450,
+    qvl_Object_obj_ThrowHit_Collision_192,
+    qvl_Object_obj_ThrowHit_Collision_124,
+    qvl_Object_obj_ThrowHit_Collision_96,
+    qvl_Object_obj_BatHit_Create_0,
+    qvl_Object_obj_BatHit_Alarm_0,
+    qvl_Object_obj_BatHit_Collision_454,
+    qvl_Object_obj_BatHit_Collision_452,
+    qvl_Object_obj_BatHit_Collision_192,
+    qvl_Object_obj_BatHit_Collision_124,
+    qvl_Object_obj_BatHit_Collision_96,
+    qvl_Object_obj_PistolBullet_Create_0,
+    qvl_Object_obj_PistolBullet_Collision_454,
+    qvl_Object_obj_PistolBullet_Collision_452,
+    qvl_Object_obj_PistolBullet_Collision_450,
+    qvl_Object_obj_PistolBullet_Collision_96,
+    qvl_Object_obj_PistolBullet_Collision_192,
+    qvl_Object_obj_PistolBullet_Collision_124,
+    qvl_Object_obj_PistolBullet_Collision_11,
+    qvl_Object_obj_PistolBullet_Draw_0,
+    qvl_Object_obj_ShotgunBullet_Create_0,
+    qvl_Object_obj_ShotgunBullet_Collision_454,
+    qvl_Object_obj_ShotgunBullet_Collision_452,
+    qvl_Object_obj_ShotgunBullet_Collision_450,
+    qvl_Object_obj_ShotgunBullet_Collision_96,
+    qvl_Object_obj_ShotgunBullet_Collision_192,
+    qvl_Object_obj_ShotgunBullet_Collision_124,
+    qvl_Object_obj_ShotgunBullet_Collision_11,
+    qvl_Object_obj_ShotgunBullet_Draw_0,
+    qvl_Object_obj_UziBullet_Create_0,
+    qvl_Object_obj_UziBullet_Collision_454,
+    qvl_Object_obj_UziBullet_Collision_452,
+    qvl_Object_obj_UziBullet_Collision_450,
+    qvl_Object_obj_UziBullet_Collision_96,
+    qvl_Object_obj_UziBullet_Collision_192,
+    qvl_Object_obj_UziBullet_Collision_124,
+    qvl_Object_obj_UziBullet_Collision_11,
+    qvl_Object_obj_UziBullet_Draw_0,
+    qvl_Object_obj_RifleBullet_Create_0,
+    qvl_Object_obj_RifleBullet_Collision_454,
+    qvl_Object_obj_RifleBullet_Collision_452,
+    qvl_Object_obj_RifleBullet_Collision_450,
+    qvl_Object_obj_RifleBullet_Collision_96,
+    qvl_Object_obj_RifleBullet_Collision_192,
+    qvl_Object_obj_RifleBullet_Collision_124,
+    qvl_Object_obj_RifleBullet_Collision_11,
+    qvl_Object_obj_RifleBullet_Draw_0,
+    qvl_Object_obj_SniperBullet_Create_0,
+    qvl_Object_obj_SniperBullet_Collision_454,
+    qvl_Object_obj_SniperBullet_Collision_452,
+    qvl_Object_obj_SniperBullet_Collision_450,
+    qvl_Object_obj_SniperBullet_Collision_96,
+    qvl_Object_obj_SniperBullet_Collision_192,
+    qvl_Object_obj_SniperBullet_Collision_124,
+    qvl_Object_obj_SniperBullet_Collision_11,
+    qvl_Object_obj_SniperBullet_Draw_0,
+    qvl_Object_obj_Grenade_Create_0,
+    qvl_Object_obj_Grenade_Destroy_0,
+    qvl_Object_obj_Grenade_Step_0,
+    qvl_Object_obj_Grenade_Collision_454,
+    qvl_Object_obj_Grenade_Collision_452,
+    qvl_Object_obj_Grenade_Collision_450,
+    qvl_Object_obj_Grenade_Collision_192,
+    qvl_Object_obj_Grenade_Collision_124,
+    qvl_Object_obj_Grenade_Collision_96,
+    qvl_Object_obj_Grenade_Collision_11,
+    qvl_Object_obj_Grenade_Draw_0,
+    qvl_Object_obj_Explode_Create_0,
+    qvl_Object_obj_Explode_Alarm_0,
+    qvl_Object_obj_Explode_Collision_454,
+    qvl_Object_obj_Explode_Collision_452,
+    qvl_Object_obj_Explode_Collision_192,
+    qvl_Object_obj_Explode_Collision_124,
+    qvl_Object_obj_Explode_Collision_96,
+    qvl_Object_obj_Explode_Collision_11,
+    qvl_Object_obj_Pistol_Create_0,
+    qvl_Object_obj_Pistol_Alarm_0,
+    qvl_Object_obj_Pistol_Step_0,
+    qvl_Object_obj_Shotgun_Create_0,
+    qvl_Object_obj_Shotgun_Alarm_0,
+    qvl_Object_obj_Shotgun_Step_0,
+    qvl_Object_obj_Uzi_Create_0,
+    qvl_Object_obj_Uzi_Alarm_0,
+    qvl_Object_obj_Uzi_Step_0,
+    qvl_Object_obj_Rifle_Create_0,
+    qvl_Object_obj_Rifle_Alarm_0,
+    qvl_Object_obj_Rifle_Step_0,
+    qvl_Object_obj_Sniper_Create_0,
+    qvl_Object_obj_Sniper_Alarm_0,
+    qvl_Object_obj_Sniper_Step_0,
+    qvl_Object_obj_Bat_Create_0,
+    qvl_Object_obj_Bat_Alarm_0,
+    qvl_Object_obj_Bat_Step_0,
+    qvl_Object_obj_GrenadeLauncher_Create_0,
+    qvl_Object_obj_GrenadeLauncher_Alarm_0,
+    qvl_Object_obj_GrenadeLauncher_Step_0,
 };
 }  // namespace
 

@@ -105,12 +105,6 @@ constexpr ObjectEvent kPlayerDeadEvents[] = {
 // A circle of radius 35 around the origin.
 constexpr float kPlayerShape[][2] = {{0, 0}, {35, 50}};
 constexpr PhysicsBlock kPlayerBody{false, 0, 0.0008f, 0.1f, 1, 20, 5, 10, true, false, kPlayerShape, 2};
-// Stand-in bodies for the projectiles the player launches, until their own objects are entered:
-// small circles pushed along their local x axis.
-constexpr float kBulletShape[][2] = {{0, 0}, {4, 4}};
-constexpr PhysicsBlock kBulletBody{false, 0, 0.5f, 0.1f, 1, 0.1f, 0.1f, 0.2f, true, false, kBulletShape, 2};
-constexpr float kChairShape[][2] = {{0, 0}, {20, 20}};
-constexpr PhysicsBlock kChairBody{false, 0, 0.5f, 0.1f, 1, 1, 1, 0.2f, true, false, kChairShape, 2};
 
 // The vehicles: the parent car owns every car event; the models add their own Create (and a few a
 // Step). Bodies are polygons in pixels about the sprite origin, +x the car's front.
@@ -188,6 +182,16 @@ constexpr int32_t spr_Player = 930;
 constexpr int32_t spr_PlayerFall = 940;
 constexpr int32_t spr_Bullet = 942;
 constexpr int32_t spr_Chair4Throw = 943;
+constexpr int32_t spr_PunchHit = 1218;
+constexpr int32_t spr_Explode = 1220;
+constexpr int32_t spr_Pistol = 1221;
+constexpr int32_t spr_Shotgun = 1222;
+constexpr int32_t spr_Uzi = 1223;
+constexpr int32_t spr_Rifle = 1224;
+constexpr int32_t spr_Sniper = 1225;
+constexpr int32_t spr_GrenadeLauncher = 1226;
+constexpr int32_t spr_Bat = 1227;
+constexpr int32_t spr_GunShot = 1228;
 constexpr int32_t spr_Mouse = 768;
 
 // The camera and the two off-screen maps.
@@ -368,6 +372,183 @@ constexpr int32_t spr_BloodSplat = 1214;
 constexpr int32_t spr_Crow = 1215;
 constexpr int32_t spr_Rat = 1216;
 
+constexpr ObjectEvent kGunShotEvents[] = {
+    {kEventCreate, 0, code_obj_GunShot_Create_0},
+    {kEventStep, 0, code_obj_GunShot_Step_0},
+    {kEventDraw, 0, code_obj_GunShot_Draw_0},
+};
+constexpr ObjectEvent kBorisBulletEvents[] = {
+    {kEventCreate, 0, code_obj_BorisBullet_Create_0},
+    {kEventCollision, obj::obj_ParentBreak, code_obj_BorisBullet_Collision_452},
+    {kEventCollision, obj::obj_ParentBlock, code_obj_BorisBullet_Collision_450},
+    {kEventCollision, obj::obj_Enemy1, code_obj_BorisBullet_Collision_192},
+    {kEventCollision, obj::obj_NPC, code_obj_BorisBullet_Collision_124},
+    {kEventCollision, obj::obj_ParentCar, code_obj_BorisBullet_Collision_11},
+    {kEventDraw, 0, code_obj_BorisBullet_Draw_0},
+};
+constexpr ObjectEvent kPunchHitEvents[] = {
+    {kEventCreate, 0, code_obj_PunchHit_Create_0},
+    {kEventAlarm, 0, code_obj_PunchHit_Alarm_0},
+    {kEventCollision, obj::obj_Player, code_obj_PunchHit_Collision_454},
+    {kEventCollision, obj::obj_ParentBreak, code_obj_PunchHit_Collision_452},
+    {kEventCollision, obj::obj_Fighter, code_obj_PunchHit_Collision_441},
+    {kEventCollision, obj::obj_Enemy1, code_obj_PunchHit_Collision_192},
+    {kEventCollision, obj::obj_NPC, code_obj_PunchHit_Collision_124},
+};
+constexpr ObjectEvent kThrowHitEvents[] = {
+    {kEventCreate, 0, code_obj_ThrowHit_Create_0},
+    {kEventDestroy, 0, code_obj_ThrowHit_Destroy_0},
+    {kEventAlarm, 0, code_obj_ThrowHit_Alarm_0},
+    {kEventCollision, obj::obj_ParentBreak, code_obj_ThrowHit_Collision_452},
+    {kEventCollision, obj::obj_ParentBlock, code_obj_ThrowHit_Collision_450},
+    {kEventCollision, obj::obj_Enemy1, code_obj_ThrowHit_Collision_192},
+    {kEventCollision, obj::obj_NPC, code_obj_ThrowHit_Collision_124},
+    {kEventCollision, obj::obj_WindowBlock, code_obj_ThrowHit_Collision_96},
+};
+constexpr ObjectEvent kBatHitEvents[] = {
+    {kEventCreate, 0, code_obj_BatHit_Create_0},
+    {kEventAlarm, 0, code_obj_BatHit_Alarm_0},
+    {kEventCollision, obj::obj_Player, code_obj_BatHit_Collision_454},
+    {kEventCollision, obj::obj_ParentBreak, code_obj_BatHit_Collision_452},
+    {kEventCollision, obj::obj_Enemy1, code_obj_BatHit_Collision_192},
+    {kEventCollision, obj::obj_NPC, code_obj_BatHit_Collision_124},
+    {kEventCollision, obj::obj_WindowBlock, code_obj_BatHit_Collision_96},
+};
+constexpr ObjectEvent kPistolBulletEvents[] = {
+    {kEventCreate, 0, code_obj_PistolBullet_Create_0},
+    {kEventCollision, obj::obj_Player, code_obj_PistolBullet_Collision_454},
+    {kEventCollision, obj::obj_ParentBreak, code_obj_PistolBullet_Collision_452},
+    {kEventCollision, obj::obj_ParentBlock, code_obj_PistolBullet_Collision_450},
+    {kEventCollision, obj::obj_WindowBlock, code_obj_PistolBullet_Collision_96},
+    {kEventCollision, obj::obj_Enemy1, code_obj_PistolBullet_Collision_192},
+    {kEventCollision, obj::obj_NPC, code_obj_PistolBullet_Collision_124},
+    {kEventCollision, obj::obj_ParentCar, code_obj_PistolBullet_Collision_11},
+    {kEventDraw, 0, code_obj_PistolBullet_Draw_0},
+};
+constexpr ObjectEvent kShotgunBulletEvents[] = {
+    {kEventCreate, 0, code_obj_ShotgunBullet_Create_0},
+    {kEventCollision, obj::obj_Player, code_obj_ShotgunBullet_Collision_454},
+    {kEventCollision, obj::obj_ParentBreak, code_obj_ShotgunBullet_Collision_452},
+    {kEventCollision, obj::obj_ParentBlock, code_obj_ShotgunBullet_Collision_450},
+    {kEventCollision, obj::obj_WindowBlock, code_obj_ShotgunBullet_Collision_96},
+    {kEventCollision, obj::obj_Enemy1, code_obj_ShotgunBullet_Collision_192},
+    {kEventCollision, obj::obj_NPC, code_obj_ShotgunBullet_Collision_124},
+    {kEventCollision, obj::obj_ParentCar, code_obj_ShotgunBullet_Collision_11},
+    {kEventDraw, 0, code_obj_ShotgunBullet_Draw_0},
+};
+constexpr ObjectEvent kUziBulletEvents[] = {
+    {kEventCreate, 0, code_obj_UziBullet_Create_0},
+    {kEventCollision, obj::obj_Player, code_obj_UziBullet_Collision_454},
+    {kEventCollision, obj::obj_ParentBreak, code_obj_UziBullet_Collision_452},
+    {kEventCollision, obj::obj_ParentBlock, code_obj_UziBullet_Collision_450},
+    {kEventCollision, obj::obj_WindowBlock, code_obj_UziBullet_Collision_96},
+    {kEventCollision, obj::obj_Enemy1, code_obj_UziBullet_Collision_192},
+    {kEventCollision, obj::obj_NPC, code_obj_UziBullet_Collision_124},
+    {kEventCollision, obj::obj_ParentCar, code_obj_UziBullet_Collision_11},
+    {kEventDraw, 0, code_obj_UziBullet_Draw_0},
+};
+constexpr ObjectEvent kRifleBulletEvents[] = {
+    {kEventCreate, 0, code_obj_RifleBullet_Create_0},
+    {kEventCollision, obj::obj_Player, code_obj_RifleBullet_Collision_454},
+    {kEventCollision, obj::obj_ParentBreak, code_obj_RifleBullet_Collision_452},
+    {kEventCollision, obj::obj_ParentBlock, code_obj_RifleBullet_Collision_450},
+    {kEventCollision, obj::obj_WindowBlock, code_obj_RifleBullet_Collision_96},
+    {kEventCollision, obj::obj_Enemy1, code_obj_RifleBullet_Collision_192},
+    {kEventCollision, obj::obj_NPC, code_obj_RifleBullet_Collision_124},
+    {kEventCollision, obj::obj_ParentCar, code_obj_RifleBullet_Collision_11},
+    {kEventDraw, 0, code_obj_RifleBullet_Draw_0},
+};
+constexpr ObjectEvent kSniperBulletEvents[] = {
+    {kEventCreate, 0, code_obj_SniperBullet_Create_0},
+    {kEventCollision, obj::obj_Player, code_obj_SniperBullet_Collision_454},
+    {kEventCollision, obj::obj_ParentBreak, code_obj_SniperBullet_Collision_452},
+    {kEventCollision, obj::obj_ParentBlock, code_obj_SniperBullet_Collision_450},
+    {kEventCollision, obj::obj_WindowBlock, code_obj_SniperBullet_Collision_96},
+    {kEventCollision, obj::obj_Enemy1, code_obj_SniperBullet_Collision_192},
+    {kEventCollision, obj::obj_NPC, code_obj_SniperBullet_Collision_124},
+    {kEventCollision, obj::obj_ParentCar, code_obj_SniperBullet_Collision_11},
+    {kEventDraw, 0, code_obj_SniperBullet_Draw_0},
+};
+constexpr ObjectEvent kGrenadeEvents[] = {
+    {kEventCreate, 0, code_obj_Grenade_Create_0},
+    {kEventDestroy, 0, code_obj_Grenade_Destroy_0},
+    {kEventStep, 0, code_obj_Grenade_Step_0},
+    {kEventCollision, obj::obj_Player, code_obj_Grenade_Collision_454},
+    {kEventCollision, obj::obj_ParentBreak, code_obj_Grenade_Collision_452},
+    {kEventCollision, obj::obj_ParentBlock, code_obj_Grenade_Collision_450},
+    {kEventCollision, obj::obj_Enemy1, code_obj_Grenade_Collision_192},
+    {kEventCollision, obj::obj_NPC, code_obj_Grenade_Collision_124},
+    {kEventCollision, obj::obj_WindowBlock, code_obj_Grenade_Collision_96},
+    {kEventCollision, obj::obj_ParentCar, code_obj_Grenade_Collision_11},
+    {kEventDraw, 0, code_obj_Grenade_Draw_0},
+};
+constexpr ObjectEvent kExplodeEvents[] = {
+    {kEventCreate, 0, code_obj_Explode_Create_0},
+    {kEventAlarm, 0, code_obj_Explode_Alarm_0},
+    {kEventCollision, obj::obj_Player, code_obj_Explode_Collision_454},
+    {kEventCollision, obj::obj_ParentBreak, code_obj_Explode_Collision_452},
+    {kEventCollision, obj::obj_Enemy1, code_obj_Explode_Collision_192},
+    {kEventCollision, obj::obj_NPC, code_obj_Explode_Collision_124},
+    {kEventCollision, obj::obj_WindowBlock, code_obj_Explode_Collision_96},
+    {kEventCollision, obj::obj_ParentCar, code_obj_Explode_Collision_11},
+};
+constexpr ObjectEvent kPistolEvents[] = {
+    {kEventCreate, 0, code_obj_Pistol_Create_0},
+    {kEventAlarm, 0, code_obj_Pistol_Alarm_0},
+    {kEventStep, 0, code_obj_Pistol_Step_0},
+};
+constexpr ObjectEvent kShotgunEvents[] = {
+    {kEventCreate, 0, code_obj_Shotgun_Create_0},
+    {kEventAlarm, 0, code_obj_Shotgun_Alarm_0},
+    {kEventStep, 0, code_obj_Shotgun_Step_0},
+};
+constexpr ObjectEvent kUziEvents[] = {
+    {kEventCreate, 0, code_obj_Uzi_Create_0},
+    {kEventAlarm, 0, code_obj_Uzi_Alarm_0},
+    {kEventStep, 0, code_obj_Uzi_Step_0},
+};
+constexpr ObjectEvent kRifleEvents[] = {
+    {kEventCreate, 0, code_obj_Rifle_Create_0},
+    {kEventAlarm, 0, code_obj_Rifle_Alarm_0},
+    {kEventStep, 0, code_obj_Rifle_Step_0},
+};
+constexpr ObjectEvent kSniperEvents[] = {
+    {kEventCreate, 0, code_obj_Sniper_Create_0},
+    {kEventAlarm, 0, code_obj_Sniper_Alarm_0},
+    {kEventStep, 0, code_obj_Sniper_Step_0},
+};
+constexpr ObjectEvent kBatEvents[] = {
+    {kEventCreate, 0, code_obj_Bat_Create_0},
+    {kEventAlarm, 0, code_obj_Bat_Alarm_0},
+    {kEventStep, 0, code_obj_Bat_Step_0},
+};
+constexpr ObjectEvent kGrenadeLauncherEvents[] = {
+    {kEventCreate, 0, code_obj_GrenadeLauncher_Create_0},
+    {kEventAlarm, 0, code_obj_GrenadeLauncher_Alarm_0},
+    {kEventStep, 0, code_obj_GrenadeLauncher_Step_0},
+};
+// The hit objects: sensors that act in their collision events. Bullets and grenades are 12 x 12
+// boxes, punches and swings 24 x 24, the chair a box off its centre, the blast a circle of 170.
+constexpr float kBulletShape[][2] = {{-6, -6}, {6, -6}, {6, 6}, {-6, 6}};
+constexpr PhysicsBlock kBulletBody{true, 1, 0.0001f, 0.1f, 1, 0, 0, 0.2f, true, false, kBulletShape, 4};
+constexpr float kMeleeShape[][2] = {{-12, -12}, {12, -12}, {12, 12}, {-12, 12}};
+constexpr PhysicsBlock kMeleeBody{true, 1, 0.0001f, 0.1f, 1, 0, 0, 0.2f, true, false, kMeleeShape, 4};
+constexpr float kChairShape[][2] = {{-25, -26}, {29, -26}, {29, 29}, {-25, 29}};
+constexpr PhysicsBlock kChairBody{true, 1, 0.1f, 0.1f, 1, 4, 0, 0.2f, true, false, kChairShape, 4};
+constexpr float kExplodeShape[][2] = {{0, 0}, {170, 150}};
+constexpr PhysicsBlock kExplodeBody{true, 0, 0.0001f, 0.1f, 1, 0, 0, 0.2f, true, false, kExplodeShape, 2};
+// The pick-ups: static sensor circles of radius 30 (the bat 27) about the first point.
+#define PICKUP_BODY(name, x, y, r)                                      \
+    constexpr float k##name##Shape[][2] = {{x, y}, {r, r == 27 ? 38 : 50}}; \
+    constexpr PhysicsBlock k##name##Body{true, 0, 0, 0.1f, 1, 0.1f, 0.1f, 0.2f, true, false, k##name##Shape, 2};
+PICKUP_BODY(Pistol, 0, 0, 30)
+PICKUP_BODY(Shotgun, 1, 1, 30)
+PICKUP_BODY(Uzi, 2, 1, 30)
+PICKUP_BODY(Rifle, -1, 0, 30)
+PICKUP_BODY(Sniper, 0, -6, 30)
+PICKUP_BODY(GrenadeLauncher, 1, -6, 30)
+PICKUP_BODY(Bat, 0, 0, 27)
+#undef PICKUP_BODY
 #define EVENTS(list) list, int32_t(sizeof list / sizeof list[0])
 // Objects whose records are filled in: index, name, sprite, depth, visible, persistent, events.
 const ObjectRecord kFilled[] = {
@@ -467,22 +648,37 @@ const ObjectRecord kFilled[] = {
      &kCar1Body},
     {obj::obj_EnemyCar, "obj_EnemyCar", int32_t(spr_Car1Mask), -500, true, false, nullptr, 0, obj::obj_ParentCar, true,
      &kCar1Body},
-    {obj::obj_PunchHit, "obj_PunchHit", -1, 0, true, false, nullptr, 0, obj::obj_BulletParent},
-    {obj::obj_BatHit, "obj_BatHit", -1, 0, true, false, nullptr, 0, obj::obj_BulletParent},
-    {obj::obj_ThrowHit, "obj_ThrowHit", spr_Chair4Throw, 0, true, false, nullptr, 0, obj::obj_BulletParent, false,
-     &kChairBody},
-    {obj::obj_PistolBullet, "obj_PistolBullet", spr_Bullet, 0, true, false, nullptr, 0, obj::obj_BulletParent,
-     false, &kBulletBody},
-    {obj::obj_ShotgunBullet, "obj_ShotgunBullet", spr_Bullet, 0, true, false, nullptr, 0, obj::obj_BulletParent,
-     false, &kBulletBody},
-    {obj::obj_UziBullet, "obj_UziBullet", spr_Bullet, 0, true, false, nullptr, 0, obj::obj_BulletParent, false,
+    {obj::obj_GunShot, "obj_GunShot", spr_GunShot, -999999, true, false, EVENTS(kGunShotEvents)},
+    {obj::obj_BorisBullet, "obj_BorisBullet", spr_Bullet, -50, true, false, EVENTS(kBorisBulletEvents), -100, false,
      &kBulletBody},
-    {obj::obj_RifleBullet, "obj_RifleBullet", spr_Bullet, 0, true, false, nullptr, 0, obj::obj_BulletParent,
-     false, &kBulletBody},
-    {obj::obj_SniperBullet, "obj_SniperBullet", spr_Bullet, 0, true, false, nullptr, 0, obj::obj_BulletParent,
-     false, &kBulletBody},
-    {obj::obj_Grenade, "obj_Grenade", spr_Bullet, 0, true, false, nullptr, 0, obj::obj_BulletParent, false,
+    {obj::obj_PunchHit, "obj_PunchHit", spr_PunchHit, -50, false, false, EVENTS(kPunchHitEvents), obj::obj_BulletParent,
+     false, &kMeleeBody},
+    {obj::obj_ThrowHit, "obj_ThrowHit", spr_Chair4Throw, -50, true, false, EVENTS(kThrowHitEvents),
+     obj::obj_BulletParent, false, &kChairBody},
+    {obj::obj_BatHit, "obj_BatHit", spr_PunchHit, -50, false, false, EVENTS(kBatHitEvents), obj::obj_BulletParent, false,
+     &kMeleeBody},
+    {obj::obj_PistolBullet, "obj_PistolBullet", spr_Bullet, -50, true, false, EVENTS(kPistolBulletEvents), obj::obj_BulletParent, false,
      &kBulletBody},
+    {obj::obj_ShotgunBullet, "obj_ShotgunBullet", spr_Bullet, -50, true, false, EVENTS(kShotgunBulletEvents), obj::obj_BulletParent, false,
+     &kBulletBody},
+    {obj::obj_UziBullet, "obj_UziBullet", spr_Bullet, -50, true, false, EVENTS(kUziBulletEvents), obj::obj_BulletParent, false,
+     &kBulletBody},
+    {obj::obj_RifleBullet, "obj_RifleBullet", spr_Bullet, -50, true, false, EVENTS(kRifleBulletEvents), obj::obj_BulletParent, false,
+     &kBulletBody},
+    {obj::obj_SniperBullet, "obj_SniperBullet", spr_Bullet, -50, true, false, EVENTS(kSniperBulletEvents), obj::obj_BulletParent, false,
+     &kBulletBody},
+    {obj::obj_Grenade, "obj_Grenade", spr_Bullet, -50, true, false, EVENTS(kGrenadeEvents), obj::obj_BulletParent, false,
+     &kBulletBody},
+    {obj::obj_Explode, "obj_Explode", spr_Explode, -50, false, false, EVENTS(kExplodeEvents), obj::obj_BulletParent,
+     false, &kExplodeBody},
+    {obj::obj_Pistol, "obj_Pistol", spr_Pistol, -50, true, false, EVENTS(kPistolEvents), -100, false, &kPistolBody},
+    {obj::obj_Shotgun, "obj_Shotgun", spr_Shotgun, -50, true, false, EVENTS(kShotgunEvents), -100, false, &kShotgunBody},
+    {obj::obj_Uzi, "obj_Uzi", spr_Uzi, -50, true, false, EVENTS(kUziEvents), -100, false, &kUziBody},
+    {obj::obj_Rifle, "obj_Rifle", spr_Rifle, -50, true, false, EVENTS(kRifleEvents), -100, false, &kRifleBody},
+    {obj::obj_Sniper, "obj_Sniper", spr_Sniper, -50, true, false, EVENTS(kSniperEvents), -100, false, &kSniperBody},
+    {obj::obj_GrenadeLauncher, "obj_GrenadeLauncher", spr_GrenadeLauncher, -50, true, false, EVENTS(kGrenadeLauncherEvents), -100, false, &kGrenadeLauncherBody},
+    {obj::obj_Bat, "obj_Bat", spr_Bat, -50, true, false, EVENTS(kBatEvents), -100, false, &kBatBody},
+    {obj::obj_BulletParent, "obj_BulletParent", spr_Controller, 0, true, false},
 };
 #undef EVENTS
 
@@ -555,8 +751,8 @@ const SpriteRecord kSprites[] = {
     {938, "spr_PlayerThrow", 125, 125, 62, 62, 1, ArtKind::Walker},
     {940, "spr_PlayerFall", 150, 150, 75, 75, 4, ArtKind::Walker},
     {941, "spr_DeadBlood", 150, 150, 75, 75, 2, ArtKind::Effect},
-    {942, "spr_Bullet", 16, 8, 8, 4, 1, ArtKind::Effect},
-    {943, "spr_Chair4Throw", 64, 64, 32, 32, 1, ArtKind::Placeholder},
+    {942, "spr_Bullet", 12, 12, 6, 6, 1, ArtKind::Effect},
+    {943, "spr_Chair4Throw", 150, 150, 75, 75, 2, ArtKind::Placeholder},
     // The comic pages: whole-screen layers, one frame a panel.
     {1800, "spr_scene_1_1", 1920, 1080, 0, 0, 3, ArtKind::Comic},
     {1801, "spr_scene_1_2", 1920, 1080, 0, 0, 3, ArtKind::Comic},
@@ -843,6 +1039,18 @@ const SpriteRecord kSprites[] = {
     {1214, "spr_BloodSplat", 146, 52, -1, 25, 3, ArtKind::Effect},
     {1215, "spr_Crow", 392, 190, 196, 95, 14, ArtKind::Walker},
     {1216, "spr_Rat", 46, 46, 23, 23, 4, ArtKind::Walker},
+    // Weapons and hits: the strike mask, the grenade, the blast's square, the pick-ups, the flash.
+    {1218, "spr_PunchHit", 64, 64, 32, 32, 1, ArtKind::Effect},
+    {1219, "spr_Grenade", 14, 7, 7, 3, 1, ArtKind::Effect},
+    {1220, "spr_Explode", 300, 300, 150, 150, 1, ArtKind::Effect},
+    {1221, "spr_Pistol", 100, 100, 50, 50, 1, ArtKind::Placeholder, 0, 98, 0, 99},
+    {1222, "spr_Shotgun", 76, 75, 38, 37, 1, ArtKind::Placeholder, 0, 75, 0, 74},
+    {1223, "spr_Uzi", 75, 75, 37, 37, 1, ArtKind::Placeholder, 0, 74, 0, 74},
+    {1224, "spr_Rifle", 92, 75, 46, 37, 1, ArtKind::Placeholder, 0, 91, 0, 74},
+    {1225, "spr_Sniper", 90, 87, 45, 43, 1, ArtKind::Placeholder, 0, 89, 6, 80},
+    {1226, "spr_GrenadeLauncher", 88, 87, 44, 43, 1, ArtKind::Placeholder, 4, 82, 6, 80},
+    {1227, "spr_Bat", 75, 75, 37, 37, 1, ArtKind::Placeholder, 0, 74, 0, 74},
+    {1228, "spr_GunShot", 64, 64, 32, 32, 1, ArtKind::Effect, 4, 59, 4, 59},
     // The menus: logo, title plate, button plate (at rest, highlighted), dialog, slider, loading
     // screen and credits.
     {980, "spr_SkarrowLogo", 615, 246, 307, 123, 1, ArtKind::Menu},
@@ -902,6 +1110,10 @@ const SoundRecord kSounds[] = {
     {190, "snd_Splash1", 1, false},    {191, "snd_Splash2", 1, false},     {192, "snd_Lightning", 1, false},
     {193, "snd_Crow1", 1, false},      {194, "snd_Crow2", 1, false},
     {150, "snd_Theme", 2, true},
+    {200, "snd_Pistol", 1, false},     {201, "snd_Shotgun", 1, false},     {202, "snd_Uzi", 1, false},
+    {203, "snd_Rifle", 1, false},      {204, "snd_Sniper", 1, false},      {205, "snd_Punch", 1, false},
+    {206, "snd_Bat", 1, false},        {207, "snd_Chair", 1, false},       {208, "snd_GrenadeLauncher", 1, false},
+    {209, "snd_Explode", 1, false},    {210, "snd_Pickup", 1, false},
 };
 const int32_t kSoundCount = int32_t(sizeof kSounds / sizeof kSounds[0]);
 
