@@ -21,7 +21,7 @@ constexpr int32_t kProp = 217;
 
 class GameHit : public gamevehicle::GameVehicle {
 protected:
-    enum class Body { Walker, Window, Prop };
+    enum class Body { Walker, Window, Prop, Wall };
 
     GameHit() {
         struct Target {
@@ -35,6 +35,7 @@ protected:
             {obj::obj_Smoker, obj::obj_NPC, Body::Walker},    {obj::obj_Fighter, obj::obj_Shadow, Body::Walker},
             {obj::obj_Boris, obj::obj_Shadow, Body::Walker},  {obj::obj_WindowBlock, obj::obj_ParentBlock, Body::Window},
             {obj::obj_Glass, obj::obj_WindowBlock, Body::Window}, {kProp, obj::obj_ParentBreak, Body::Prop},
+            {obj::obj_ParentBlock, -100, Body::Wall},
         };
         for (const Target& t : kTargets) Placeholder(t.object, t.parent, t.body);
         // Blood, smoke and fire are the controller's particles and the effect objects' own.
@@ -86,6 +87,18 @@ protected:
         SetVar(h, "From", from);
         return h;
     }
+    // A projectile launched as every shooter launches one: turned to dir (degrees, as
+    // phy_rotation), From set, then kicked along its own axis.
+    static CInstance* Launch(int32_t object, double x, double y, double dir, double from = 0) {
+        CInstance* h = Strike(object, x, y, from);
+        SetVar(h, "phy_rotation", dir);
+        qvl::fn::physics_apply_local_impulse(qvl::Scope(h, h), 0, 0, 5000, 0);
+        return h;
+    }
+    // The distance distance_to_object gives from a to b (their boxes).
+    static double Gap(CInstance* a, CInstance* b) {
+        return qvl::fn::distance_to_object(qvl::Scope(a, a), Num(b, "id")).Real();
+    }
     // Whether the instance of that id is still there (a destroyed one is freed: keep ids, not
     // pointers, across frames).
     static double Id(CInstance* i) { return Num(i, "id"); }
@@ -115,6 +128,11 @@ private:
                 o.shape = 1;
                 o.density = 0;
                 o.shapePoints = {{-50, -10}, {50, -10}, {50, 10}, {-50, 10}};
+                break;
+            case Body::Wall:  // a static block 100 x 400
+                o.shape = 1;
+                o.density = 0;
+                o.shapePoints = {{-50, -200}, {50, -200}, {50, 200}, {-50, 200}};
                 break;
             case Body::Prop:  // a static sensor circle of radius 20
                 o.shape = 0;

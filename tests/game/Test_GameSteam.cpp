@@ -2,19 +2,15 @@
 // the storefront, and the first gamepad turned into the bound keys when the setting allows.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <vector>
 
 #include "Game/Code/Game_Scripts.h"
 #include "Game/Tables/Table_Code.h"
+#include "tests/game/GameStoreSupport.h"
 #include "tests/game/GameTestSupport.h"
 #include "Files/Base/Console.h"
-#include "Files/Code/Code_Header.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Steam/Steam_Main.h"
-#include "Files/Support/Support_Paths.h"
 #include "Platform/Host.h"
 #include "tests/graphics/XvfbSupport.h"
 #include "tests/io/Pad_TestSupport.h"
@@ -68,30 +64,12 @@ TEST_F(GameSteam, WithoutAClientOnlyTheProgressIsKept) {
 class GameSteamClient : public GameSteam {
 protected:
     GameSteamClient() {
-        Win32_SetProgramPathForTest(folders.game + "/skarrow");
-        const std::string path = folders.game + "/libsteam_api.so";
-        EXPECT_EQ(symlink(SKARROW_FAKE_STEAM, path.c_str()), 0);
-        m_library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        EXPECT_NE(m_library, nullptr) << dlerror();
-        auto control = reinterpret_cast<FakeSteam_Control_fn>(dlsym(m_library, "FakeSteam_Control"));
-        fake = control();
-        *fake = FakeSteam{};
         fake->language = "german";
         for (const char* name : {"ach_Who_Needs", "ach_Nothing_Stays", "ach_This_Is"}) fake->achievements[name] = false;
-        Header_SetStorefrontAppId(480);
-        Steam_Init();
-        Steam_RunFrame();
+        store.Start();
     }
-    ~GameSteamClient() override {
-        Steam_Reset();
-        if (m_library) dlclose(m_library);
-        Win32_SetProgramPathForTest("");
-        Header_SetStorefrontAppId(0);
-    }
-    FakeSteam* fake = nullptr;
-
-private:
-    void* m_library = nullptr;
+    gametest::FakeStore store{folders.game};
+    FakeSteam* fake = store.fake;
 };
 
 TEST_F(GameSteamClient, TakesTheLanguageAndUnlocksWhatTheProgressEarned) {
