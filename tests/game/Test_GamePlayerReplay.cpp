@@ -3,9 +3,8 @@
 // fixed; the state it leaves is hashed after every frame and the chain compared with the known one.
 #include <cmath>
 
-#include "Files/IO/IO_State.h"
 #include "tests/game/GamePlayerSupport.h"
-#include "tests/run/Replay_TestSupport.h"
+#include "tests/game/GameReplaySupport.h"
 #include "tests/support/TestProcess.h"
 
 namespace {
@@ -48,19 +47,7 @@ protected:
             SetGlobal("Weapon", 90, 5);
         };
         StartPlayer();
-        fntest::Call("random_set_seed", double(script.seed));
-        IO_Reset();
-        IO_SetPlaybackFile(recording.c_str());
-        IO_OpenRecordFile();
-        StateHash hash;
-        std::vector<uint64_t> frames;
-        for (int32_t frame = 0; frame < script.frames; ++frame) {
-            Frames(1);
-            HashFrame(&hash);
-            frames.push_back(hash.Value());
-        }
-        IO_Reset();
-        return frames;
+        return gametest::PlayBack(script, recording, [this] { Frames(1); }, [this](StateHash* hash) { HashFrame(hash); });
     }
 
     // The player's body and state, the weapons, and every instance's place.
