@@ -46,13 +46,20 @@ public:
         for (int32_t y = std::max(0, y0); y < std::min(h, y1); ++y)
             for (int32_t x = std::max(0, x0); x < std::min(w, x1); ++x) Put(x, y, c);
     }
-    // A line of text in DejaVu Sans Bold, centred on cx with its top at y, `height` pixels tall.
-    void Text(const std::string& text, int32_t cx, int32_t y, int32_t height, Rgba c) {
+    // A line of text in DejaVu Sans Bold, centred on cx with its top at y, `height` pixels tall;
+    // narrower than maxWidth (when given), made smaller about its middle where it would not be.
+    void Text(const std::string& text, int32_t cx, int32_t y, int32_t height, Rgba c, int32_t maxWidth = 0) {
         const BakedFont* font = GameData_BakeFont(kDejaVuSansBold, 48, 32, 126);
         if (!font || font->lineHeight <= 0) return;
-        const double scale = double(height) / font->lineHeight;
+        double scale = double(height) / font->lineHeight;
         double width = 0;
         for (char ch : text) width += Glyph(font, ch) ? Glyph(font, ch)->advance * scale : 0;
+        if (maxWidth > 0 && width > maxWidth) {
+            const double fit = maxWidth / width;
+            y += int32_t(height * (1 - fit) / 2);
+            scale *= fit;
+            width = maxWidth;
+        }
         double pen = cx - width / 2;
         for (char ch : text) {
             const BakedGlyph* g = Glyph(font, ch);
@@ -130,9 +137,10 @@ std::vector<uint8_t> GameData_MenuSpriteArt(const game::SpriteRecord& s, int fra
     Canvas c(s.width, s.height);
     const std::string name = s.name;
     if (name == "spr_SkarrowLogo") {
+        // The word and its shadow stay inside the image, whatever the face's widths.
         c.Fill(20, 190, c.w - 20, 204, kCrimson);
-        c.Text("SKARROW", c.w / 2 + 6, 46, 140, kBlack);
-        c.Text("SKARROW", c.w / 2, 40, 140, {240, 240, 240, 255});
+        c.Text("SKARROW", c.w / 2 + 6, 46, 140, kBlack, c.w - 52);
+        c.Text("SKARROW", c.w / 2, 40, 140, {240, 240, 240, 255}, c.w - 52);
     } else if (name == "spr_MenuSection") {
         // 714 pixels wide at the top, one narrower on each side in every row below.
         for (int32_t y = 0; y < c.h; ++y) c.Fill(y, y, c.w - y, y + 1, kBlack);
@@ -140,8 +148,9 @@ std::vector<uint8_t> GameData_MenuSpriteArt(const game::SpriteRecord& s, int fra
         if (frame == 0) Ribbon(c, kCrimson, kDarkRed, 9);
         else Ribbon(c, kDarkRed, kDarkRed, 9);
     } else if (name == "spr_DialogBG") {
+        // Dark under the dialog's white text.
         c.Fill(0, 0, c.w, c.h, kDarkRed);
-        c.Fill(6, 6, c.w - 6, c.h - 6, {222, 222, 222, 255});
+        c.Fill(6, 6, c.w - 6, c.h - 6, {28, 26, 30, 255});
     } else if (name == "spr_DialogYes" || name == "spr_DialogNo") {
         Ribbon(c, kCrimson, kDarkRed, 6);
         c.Text(name == "spr_DialogYes" ? "YES" : "NO", c.w / 2, 22, 52, {240, 240, 240, 255});
@@ -153,7 +162,8 @@ std::vector<uint8_t> GameData_MenuSpriteArt(const game::SpriteRecord& s, int fra
         c.Fill(0, 0, c.w, c.h, kBlack);
         c.Fill(3, 3, c.w - 3, c.h - 3, kLight);
     } else if (name == "spr_LoadingBG") {
-        for (int32_t y = 0; y < c.h; ++y) c.Fill(0, y, c.w, y + 1, {uint8_t(40 + y * 40 / c.h), 0, uint8_t(40 + y * 30 / c.h), 255});
+        // A skyline under a clear sky (the room shows through), which keeps the stored image to
+        // the lower half of the screen.
         Skyline(c, 640, 260, {20, 0, 24, 255}, true, 11);
         c.Text("LOADING", c.w / 2, 520, 80, {230, 230, 230, 255});
     } else if (name == "spr_Loading") {
