@@ -507,7 +507,7 @@ const SpriteRecord kSprites[] = {
     {5, "spr_Car1Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 85, 414, 165, 334},
     {444, "spr_Controller", 64, 64, 0, 0, 1, ArtKind::Controller},
     {520, "spr_PauseBG", 640, 1080, 0, 0, 1, ArtKind::Interface},
-    {521, "spr_StatsBG", 600, 400, 0, 0, 1, ArtKind::Interface},
+    {521, "spr_StatsBG", 600, 400, 300, 200, 1, ArtKind::Interface},  // centred on the statistics column
     {611, "spr_WantedLeft", 64, 64, 0, 0, 1, ArtKind::Interface},
     {612, "spr_WantedRight", 64, 64, 0, 0, 1, ArtKind::Interface},
     {700, "spr_Explo1", 16, 16, 8, 8, 1, ArtKind::Effect},
