@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "tools/game_data/GameCanvas.h"
 #include "tools/game_data/GameDataBuild.h"
 #include "tools/game_data/GameMenuArt.h"
 
@@ -12,9 +13,8 @@ namespace {
 
 using game::ArtKind;
 
-struct Rgba {
-    uint8_t r, g, b, a;
-};
+using gameart::Canvas;
+using gameart::Rgba;
 
 // The interface's stand-in colours: dark panels under light text, light panels under dark text,
 // as the texts drawn on each are coloured.
@@ -24,68 +24,6 @@ constexpr Rgba kRim{129, 10, 13, 255};
 constexpr Rgba kWhite{240, 240, 240, 255};
 constexpr Rgba kInk{16, 16, 18, 255};
 
-class Canvas {
-public:
-    Canvas(int32_t width, int32_t height) : w(width), h(height), px(size_t(width) * size_t(height) * 4, 0) {}
-    void Put(int32_t x, int32_t y, Rgba c) {
-        if (x < 0 || y < 0 || x >= w || y >= h) return;
-        uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-        p[3] = c.a;
-    }
-    void Fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgba c) {
-        for (int32_t y = std::max(0, y0); y < std::min(h, y1); ++y)
-            for (int32_t x = std::max(0, x0); x < std::min(w, x1); ++x) Put(x, y, c);
-    }
-    // A rectangle with corners rounded by radius, filled, inside a rim of the given width.
-    void Panel(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t radius, Rgba fill, Rgba rim, int32_t rimWidth) {
-        for (int32_t y = std::max(0, y0); y < std::min(h, y1); ++y) {
-            for (int32_t x = std::max(0, x0); x < std::min(w, x1); ++x) {
-                // Distance inside the rounded outline.
-                const double cx = std::clamp(double(x) + 0.5, double(x0 + radius), double(x1 - radius));
-                const double cy = std::clamp(double(y) + 0.5, double(y0 + radius), double(y1 - radius));
-                const double out = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
-                if (out > radius) continue;
-                const double edge = std::min({double(x - x0), double(x1 - 1 - x), double(y - y0), double(y1 - 1 - y)});
-                const bool onRim = radius - out < rimWidth || edge < rimWidth;
-                Put(x, y, onRim ? rim : fill);
-            }
-        }
-    }
-    void Disc(double cx, double cy, double radius, Rgba c) {
-        for (int32_t y = std::max(0, int32_t(cy - radius)); y <= std::min(h - 1, int32_t(cy + radius)); ++y)
-            for (int32_t x = std::max(0, int32_t(cx - radius)); x <= std::min(w - 1, int32_t(cx + radius)); ++x)
-                if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= radius) Put(x, y, c);
-    }
-    void Ring(double cx, double cy, double inner, double outer, Rgba c) {
-        for (int32_t y = std::max(0, int32_t(cy - outer)); y <= std::min(h - 1, int32_t(cy + outer)); ++y) {
-            for (int32_t x = std::max(0, int32_t(cx - outer)); x <= std::min(w - 1, int32_t(cx + outer)); ++x) {
-                const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
-                if (d >= inner && d <= outer) Put(x, y, c);
-            }
-        }
-    }
-    // A filled triangle (any winding).
-    void Triangle(double ax, double ay, double bx, double by, double cx, double cy, Rgba c) {
-        const int32_t x0 = std::max(0, int32_t(std::min({ax, bx, cx}))), x1 = std::min(w - 1, int32_t(std::max({ax, bx, cx})));
-        const int32_t y0 = std::max(0, int32_t(std::min({ay, by, cy}))), y1 = std::min(h - 1, int32_t(std::max({ay, by, cy})));
-        auto side = [](double px, double py, double qx, double qy, double x, double y) {
-            return (qx - px) * (y - py) - (qy - py) * (x - px);
-        };
-        for (int32_t y = y0; y <= y1; ++y) {
-            for (int32_t x = x0; x <= x1; ++x) {
-                const double fx = x + 0.5, fy = y + 0.5;
-                const double d1 = side(ax, ay, bx, by, fx, fy), d2 = side(bx, by, cx, cy, fx, fy), d3 = side(cx, cy, ax, ay, fx, fy);
-                const bool negative = d1 < 0 || d2 < 0 || d3 < 0, positive = d1 > 0 || d2 > 0 || d3 > 0;
-                if (!(negative && positive)) Put(x, y, c);
-            }
-        }
-    }
-    int32_t w, h;
-    std::vector<uint8_t> px;
-};
 
 // A repeatable number 0..1 from a text and a salt: the colour and layout of one sprite's family.
 double Hash(const char* text, uint32_t salt) {
