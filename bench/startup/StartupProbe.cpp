@@ -7,7 +7,8 @@
 //
 // Lines: "PROBE first_frame <s>", "PROBE first_splash <s>" (the first frame with something drawn in
 // the window's middle), "PROBE menu_frame <s> rss_mb <m>", "PROBE settled rss_mb <m> hwm_mb <m>",
-// times in seconds of CLOCK_MONOTONIC, as Python's time.monotonic() reads it.
+// times in seconds of CLOCK_MONOTONIC, as Python's time.monotonic() reads it; the first frame
+// and the menu's also give the process's CPU time so far ("cpu_s").
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -26,6 +27,13 @@ using ReadPixels = void (*)(int, int, int, int, unsigned, unsigned, void*);
 using GetWindowSize = void (*)(void*, int*, int*);
 
 constexpr unsigned kReadFramebuffer = 0x8CA8, kReadFramebufferBinding = 0x8CAA, kRgba = 0x1908, kUnsignedByte = 0x1401;
+
+// The CPU time the process has had, all its threads: a figure the machine's other load disturbs less.
+double Cpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 double Now() {
     timespec t{};
@@ -108,7 +116,7 @@ extern "C" void SDL_GL_SwapWindow(void* window) {
     const double now = Now();
     if (p.frames++ == 0) {
         if (const char* after = getenv("STARTUP_PROBE_FRAMES_AFTER_MENU")) p.afterMenu = atoi(after);
-        fprintf(stderr, "PROBE first_frame %.4f\n", now);
+        fprintf(stderr, "PROBE first_frame %.4f cpu_s %.3f\n", now, Cpu());
     }
     unsigned char middle[4] = {0, 0, 0, 0}, corner[4] = {0, 0, 0, 0};
     if (!p.splash && Pixel(window, 0.5, 0.5, middle) && middle[0] + middle[1] + middle[2] > 30) {
@@ -119,7 +127,7 @@ extern "C" void SDL_GL_SwapWindow(void* window) {
         p.menuFrame = p.frames;
         double rss, hwm;
         Memory(&rss, &hwm);
-        fprintf(stderr, "PROBE menu_frame %.4f rss_mb %.1f\n", now, rss);
+        fprintf(stderr, "PROBE menu_frame %.4f rss_mb %.1f cpu_s %.3f\n", now, rss, Cpu());
         // STARTUP_PROBE_SMAPS=file: the process's mappings then, to see where the memory lies.
         if (const char* path = getenv("STARTUP_PROBE_SMAPS")) {
             FILE* in = fopen("/proc/self/smaps", "r");
