@@ -92,8 +92,7 @@ std::vector<uint8_t> GameData_MenuSpriteArt(const game::SpriteRecord& s, int fra
         c.Fill(0, 0, c.w, c.h, kBlack);
         c.Fill(3, 3, c.w - 3, c.h - 3, kLight);
     } else if (name == "spr_LoadingBG") {
-        // A skyline under a clear sky (the room shows through), which keeps the stored image to
-        // the lower half of the screen.
+        for (int32_t y = 0; y < c.h; ++y) c.Fill(0, y, c.w, y + 1, {uint8_t(40 + y * 40 / c.h), 0, uint8_t(40 + y * 30 / c.h), 255});
         Skyline(c, 640, 260, {20, 0, 24, 255}, true, 11);
         c.Text("LOADING", c.w / 2, 520, 80, {230, 230, 230, 255});
     } else if (name == "spr_Loading") {
