@@ -474,7 +474,8 @@ TEST_F(GameWholeRunUnderX, FromTheSplashThroughEveryMenuScreenIntoTheCity) {
 
     // NEW GAME over saved progress asks first; the progress file stays as it was until YES.
     Click(960, 494);
-    ASSERT_TRUE(WaitUntil([](const Screen& s) { return Screen::Near(s.At(600, 500), 222, 222, 222); }))
+    // The dialog's box is dark under its white text.
+    ASSERT_TRUE(WaitUntil([](const Screen& s) { return Screen::Near(s.At(600, 500), 28, 26, 30); }))
         << "the confirmation dialog";
     EXPECT_NE(Read("skarrow_data.dat").find("mission=12"), std::string::npos);
     Sleep(300);
