@@ -279,30 +279,49 @@ bool LoadSave_SaveFileExists(const char* name) {
 
 bool LoadSave_BundleFileExists(const char* name) { return LoadSave_FileExists(bundle_path_resolve(name).c_str()); }
 
-bool LoadSave_WriteFile(const char* name, const void* data, uint32_t size) {
+CSaveFileWriter::CSaveFileWriter(const char* name) {
     const std::string path = save_path_resolve(name);
-    if (path.empty() || !StaysInSaveArea(path)) return false;
+    if (path.empty() || !StaysInSaveArea(path)) return;
     Directory_CreateForFile(path.c_str());
     // The file is replaced whole: written beside it, flushed to disk, then renamed over it, so a
     // process that ends mid-write leaves the old file (a player's saved progress) intact.
-    const std::string temporary = path + ".tmp";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = true;
+    m_path = path;
+    m_temporary = path + ".tmp";
+    m_fd = open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+CSaveFileWriter::~CSaveFileWriter() {
+    if (m_fd < 0) return;
+    close(m_fd);
+    unlink(m_temporary.c_str());
+}
+
+bool CSaveFileWriter::Write(const void* data, size_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    for (uint32_t done = 0; ok && done < size;) {
-        const ssize_t n = ::write(fd, bytes + done, size - done);
+    for (size_t done = 0; m_fd >= 0 && done < size;) {
+        const ssize_t n = ::write(m_fd, bytes + done, size - done);
         if (n > 0) {
-            done += uint32_t(n);
+            done += size_t(n);
         } else if (n < 0 && errno != EINTR) {
-            ok = false;
+            return false;
         }
     }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok && rename(temporary.c_str(), path.c_str()) == 0) return true;
-    unlink(temporary.c_str());
+    return m_fd >= 0;
+}
+
+bool CSaveFileWriter::Commit() {
+    if (m_fd < 0) return false;
+    bool ok = fsync(m_fd) == 0;
+    ok = close(m_fd) == 0 && ok;
+    m_fd = -1;
+    if (ok && rename(m_temporary.c_str(), m_path.c_str()) == 0) return true;
+    unlink(m_temporary.c_str());
     return false;
+}
+
+bool LoadSave_WriteFile(const char* name, const void* data, uint32_t size) {
+    CSaveFileWriter writer(name);
+    return writer.Write(data, size) && writer.Commit();
 }
 
 bool LoadSave_DeleteSaveFile(const char* name) {

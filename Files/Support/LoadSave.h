@@ -39,6 +39,24 @@ bool LoadSave_SaveFileExists(const char* name);
 bool LoadSave_BundleFileExists(const char* name);
 // Into the save area, creating its folders first; false when the file cannot be written.
 bool LoadSave_WriteFile(const char* name, const void* data, uint32_t size);
+// The same for a file that arrives in pieces: nothing shows under the name until Commit, and a
+// writer destroyed without it leaves the old file as it was.
+class CSaveFileWriter {
+public:
+    explicit CSaveFileWriter(const char* name);
+    ~CSaveFileWriter();
+    CSaveFileWriter(const CSaveFileWriter&) = delete;
+    CSaveFileWriter& operator=(const CSaveFileWriter&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    bool Write(const void* data, size_t size);  // false when the name was refused or a write failed
+    bool Commit();                              // flushes and moves the file into place
+
+private:
+    std::string m_path;
+    std::string m_temporary;
+    int m_fd = -1;
+};
 bool LoadSave_DeleteSaveFile(const char* name);
 FILE* LoadSave_fopen(const char* name, const char* mode);
 
