@@ -197,12 +197,7 @@ TEST_F(AudioGroups, AMissingOrMalformedGroupFileIsRefused) {
 // at the top of the int32 range next to a count that claims every index has no entry.
 TEST_F(AudioGroups, AnIndexAtTheTopOfItsRangeHasNoEntry) {
     Writer::CGameDataWriter file;
-    file.AudioGroups().Add("audiogroup_default");
-    file.AudioGroups().Add("ag_sounds");
-    AddSound(file, "snd_a", 101, Writer::Audio_MakeWav(Tone(440.0, 0.1, 0.5), kRate, 1));
-    Writer::Sound& far = file.Sounds().Add("snd_far");
-    far.group = 1;
-    far.audioIndex = INT32_MAX;
+    AddTwoGroups(file, 0.1, INT32_MAX);
     ASSERT_TRUE(Load(file, true));
 
     Writer::CGameDataWriter group;
