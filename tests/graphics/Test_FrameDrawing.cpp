@@ -18,6 +18,7 @@
 #include "Platform/MemoryManager.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/graphics/GraphicsFixture.h"
+#include "tests/io/Input_TestSupport.h"
 #include "tests/object/Game_TestSupport.h"
 #include "tests/support/TestProcess.h"
 #include "tests/support/TestIsolation.h"
@@ -272,6 +273,45 @@ TEST_F(FrameDrawingUnscaled, TheSurfaceReachesTheWindowAsItIsDrawn) {
         }
     }
     EXPECT_EQ(errors.Take(), "");
+}
+
+// A GUI of 64 x 48 on the 128-wide surface doubles everything the GUI draws: a box of five GUI
+// pixels covers ten of the window; the mouse maps into the GUI by the same scale.
+TEST_F(FrameDrawingUnscaled, TheGuiSizeScalesWhatTheGuiDrawsAndTheMouse) {
+    Writer::Object& o = file.Objects().Add("obj_gui");
+    o.AddEvent(kEventDraw, 64, 1);
+    LoadedGame::On(1, [](CInstance*, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+        Call("draw_set_colour", 0xFFFFFF);
+        Call("draw_rectangle", 10, 10, 14, 14, false);
+    });
+    Writer::Room& room = file.Rooms().Add("rm_gui");
+    room.width = kSurfaceWidth;
+    room.height = kSurfaceHeight;
+    room.colour = 0x000000;
+    room.AddInstance(0, 0, 0);
+    game.LoadAndPrepare(file);
+    Run_GameStart();
+    IO_Init();
+    Call("display_set_gui_size", 64, 48);
+
+    Frame();
+    const std::vector<uint32_t> window = Read(0, 0, kSurfaceWidth, kSurfaceHeight);
+    Graphics_EndFrame(false);
+    auto at = [&](int32_t x, int32_t y) { return window[size_t(y) * kSurfaceWidth + size_t(x)]; };
+    const uint32_t kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u;
+    EXPECT_EQ(at(20, 20), kWhite);
+    EXPECT_EQ(at(29, 29), kWhite);
+    EXPECT_EQ(at(19, 25), kBlack);
+    EXPECT_EQ(at(25, 19), kBlack);
+    EXPECT_EQ(at(30, 25), kBlack);
+    EXPECT_EQ(at(25, 30), kBlack);
+
+    iotest::PushMotion(50, 41);
+    iotest::PumpAndFrame();
+    EXPECT_EQ(Call("device_mouse_x_to_gui", 0).real(), 25);
+    EXPECT_EQ(Call("device_mouse_y_to_gui", 0).real(), 20);
+    EXPECT_EQ(errors.Take(), "");
+    IO_Shutdown();
 }
 
 // With nothing drawn after it, the window's clear is left out only while the surface covers every
