@@ -82,6 +82,17 @@ protected:
         ASSERT_TRUE(Graphics_BeginFrame());
         Graphics_DrawFrame();
     }
+    // A room of the surface's size in the colour, with an instance of the first object at
+    // (x, y) unless it is to be empty, loaded and started.
+    void StartRoom(const char* name, int colour, bool empty = false, int32_t x = 0, int32_t y = 0) {
+        Writer::Room& room = file.Rooms().Add(name);
+        room.width = kSurfaceWidth;
+        room.height = kSurfaceHeight;
+        room.colour = colour;
+        if (!empty) room.AddInstance(0, x, y);
+        game.LoadAndPrepare(file);
+        Run_GameStart();
+    }
 
     test::ScriptErrorCapture errors;
     testsupport::TempDir m_dir;
@@ -177,13 +188,7 @@ TEST_F(FrameDrawing, AnUnbalancedSurfaceStackEndsTheFrameBeforeTheCopyAndTheGui)
     });
     LoadedGame::On(2, [&](CInstance*, CInstance*, ScriptValue*, int32_t, ScriptValue**) { trace.push_back("gui"); });
     LoadedGame::On(3, [&](CInstance*, CInstance*, ScriptValue*, int32_t, ScriptValue**) { trace.push_back("post"); });
-    Writer::Room& room = file.Rooms().Add("rm_plain");
-    room.width = kSurfaceWidth;
-    room.height = kSurfaceHeight;
-    room.colour = 0x00FF00;
-    room.AddInstance(0, 10, 10);
-    game.LoadAndPrepare(file);
-    Run_GameStart();
+    StartRoom("rm_plain", 0x00FF00, false, 10, 10);
 
     Frame();
     Graphics_EndFrame(false);
@@ -233,13 +238,7 @@ TEST_F(FrameDrawingUnscaled, TheSurfaceReachesTheWindowAsItIsDrawn) {
         if (post == Post::NoRed) Call("gpu_set_colourwriteenable", false, true, true, true);
         if (post == Post::Moved) Call("matrix_set", 2, Call("matrix_build", 10, 0, 0, 0, 0, 0, 1, 1, 1));
     });
-    Writer::Room& room = file.Rooms().Add("rm_boxes");
-    room.width = kSurfaceWidth;
-    room.height = kSurfaceHeight;
-    room.colour = 0x404040;
-    room.AddInstance(0, 0, 0);
-    game.LoadAndPrepare(file);
-    Run_GameStart();
+    StartRoom("rm_boxes", 0x404040);
 
     const int32_t xs[] = {5, 15, 45, 75, 100, 120};
     const int32_t ys[] = {5, 30, 80};
@@ -284,13 +283,7 @@ TEST_F(FrameDrawingUnscaled, TheGuiSizeScalesWhatTheGuiDrawsAndTheMouse) {
         Call("draw_set_colour", 0xFFFFFF);
         Call("draw_rectangle", 10, 10, 14, 14, false);
     });
-    Writer::Room& room = file.Rooms().Add("rm_gui");
-    room.width = kSurfaceWidth;
-    room.height = kSurfaceHeight;
-    room.colour = 0x000000;
-    room.AddInstance(0, 0, 0);
-    game.LoadAndPrepare(file);
-    Run_GameStart();
+    StartRoom("rm_gui", 0x000000);
     IO_Init();
     Call("display_set_gui_size", 64, 48);
 
@@ -317,12 +310,7 @@ TEST_F(FrameDrawingUnscaled, TheGuiSizeScalesWhatTheGuiDrawsAndTheMouse) {
 // With nothing drawn after it, the window's clear is left out only while the surface covers every
 // pixel: a channel the surface does not write keeps the clear's colour.
 TEST_F(FrameDrawingUnscaled, TheWindowIsClearedWhereTheSurfaceLeavesAChannel) {
-    Writer::Room& room = file.Rooms().Add("rm_grey");
-    room.width = kSurfaceWidth;
-    room.height = kSurfaceHeight;
-    room.colour = 0x404040;
-    game.LoadAndPrepare(file);
-    Run_GameStart();
+    StartRoom("rm_grey", 0x404040, true);
     for (bool red : {true, false, true}) {
         Call("gpu_set_colourwriteenable", red, true, true, true);
         Frame();
