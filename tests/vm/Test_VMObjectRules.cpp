@@ -127,6 +127,41 @@ TEST_P(VMObjectRules, MemberScopesReadAndWriteObjects) {
     EXPECT_EQ(v.real, 3);
 }
 
+TEST_P(VMObjectRules, AMemberOfNoObjectCannotBeResolved) {
+    Code_Function_Clear();
+    JS_RegisterHelperBuiltins();
+    int32_t newObject = -1;
+    ASSERT_TRUE(Code_Function_Find("@@NewObject@@", &newObject));
+    Code_Variable_Bind("color", kVariableKindInstance, 60);
+    const std::string color = std::to_string(kVariableIdGameBase + 60);
+    // o.color of a new object reads undefined; scope -14 pushes an unset value.
+    const std::string undefinedObject =
+        "call.i " + std::to_string(newObject) + " 0\npop.v.v local 100001\npushloc 100001\npush.v -9 " + color + "\n";
+    const std::string text = "Variable <unknown_object>.color(" + color + ", -2147483648) cannot be resolved.";
+    const struct {
+        const char* what;
+        std::string object;
+        const char* kind;
+    } cases[] = {
+        {"undefined", undefinedObject, "TypeError"},
+        {"unset", "push.v -14 0\n", "ReferenceError"},
+    };
+    for (const auto& c : cases) {
+        JS_Exception_Reset();
+        world.Run(Text(3) + c.object + "push.v -10 " + color);
+        ASSERT_TRUE(Value_Kind(JS_ExceptionValue()) == VALUE_OBJECT) << c.what;
+        // The error's own members, read without a reference of ours.
+        ScriptValue message = {}, name = {};
+        Value_MakeUndefined(&message);
+        Value_MakeUndefined(&name);
+        JS_Object_Get(JS_ExceptionValue()->obj, &message, "message");
+        JS_Object_Get(JS_ExceptionValue()->obj, &name, "name");
+        EXPECT_EQ(test::Text(message), text) << c.what;
+        EXPECT_EQ(test::Text(name), c.kind) << c.what;
+        JS_Exception_Reset();
+    }
+}
+
 TEST_P(VMObjectRules, ThrowResumesAtTheCatchWithTheValueOnTop) {
     VM_Init();  // the interpreter's try blocks and handler search
     Code_Function_Clear();
