@@ -213,6 +213,16 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> ImageSeeds() {
     return seeds;
 }
 
+// One section of as many distinct keys as the fuzzers' longest input holds: a lookup walks them all.
+std::string ManyKeys() {
+    std::string text = "[many]\n";
+    for (int i = 0;; ++i) {
+        const std::string line = "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+        if (text.size() + line.size() > 65536) return text;
+        text += line;
+    }
+}
+
 std::vector<std::pair<std::string, std::string>> IniSeeds() {
     return {
         {"options.ini",
@@ -220,6 +230,7 @@ std::vector<std::pair<std::string, std::string>> IniSeeds() {
         {"comments.ini", "\xEF\xBB\xBF; a comment\n# another\n[scores]\n  first = 100 \nsecond=\"quoted ; text\"\n"
                          "[scores]\nthird=3\r\n[empty]\n"},
         {"broken.ini", "key_before_section=1\n[unclosed\nname=value\n=no name\n[ok]\nlast"},
+        {"many_keys.ini", ManyKeys()},
     };
 }
 
