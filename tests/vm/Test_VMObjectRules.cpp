@@ -28,6 +28,12 @@ std::string FunctionIdText(const char* name) {
     EXPECT_TRUE(Code_Function_Find(name, &id)) << name;
     return std::to_string(id);
 }
+// Registers the helper built-ins afresh; the fragment that makes a new object into local 100001.
+std::string NewObjectInLocal() {
+    Code_Function_Clear();
+    JS_RegisterHelperBuiltins();
+    return "call.i " + FunctionIdText("@@NewObject@@") + " 0\npop.v.v local 100001\n";
+}
 
 }  // namespace
 
@@ -100,15 +106,11 @@ TEST_P(VMObjectRules, ComparisonsAndConversions) {
 }
 
 TEST_P(VMObjectRules, MemberScopesReadAndWriteObjects) {
-    Code_Function_Clear();
-    JS_RegisterHelperBuiltins();
-    int32_t newObject = -1;
-    ASSERT_TRUE(Code_Function_Find("@@NewObject@@", &newObject));
+    const std::string make = NewObjectInLocal();
     // Member names come from the instance-variable names of their ids.
     Code_Variable_Bind("color", kVariableKindInstance, 60);
     Code_Variable_Bind("length", kVariableKindInstance, 61);
     const int32_t color = kVariableIdGameBase + 60, length = kVariableIdGameBase + 61;
-    const std::string make = "call.i " + std::to_string(newObject) + " 0\npop.v.v local 100001\n";
     // o.color = 5; then o.color
     ScriptValue v = world.Run(make + Num(5) + "pushloc 100001\npop.v.v -9 " + std::to_string(color) +
                               "\npushloc 100001\npush.v -9 " + std::to_string(color));
@@ -128,15 +130,11 @@ TEST_P(VMObjectRules, MemberScopesReadAndWriteObjects) {
 }
 
 TEST_P(VMObjectRules, AMemberOfNoObjectCannotBeResolved) {
-    Code_Function_Clear();
-    JS_RegisterHelperBuiltins();
-    int32_t newObject = -1;
-    ASSERT_TRUE(Code_Function_Find("@@NewObject@@", &newObject));
+    const std::string make = NewObjectInLocal();
     Code_Variable_Bind("color", kVariableKindInstance, 60);
     const std::string color = std::to_string(kVariableIdGameBase + 60);
     // o.color of a new object reads undefined; scope -14 pushes an unset value.
-    const std::string undefinedObject =
-        "call.i " + std::to_string(newObject) + " 0\npop.v.v local 100001\npushloc 100001\npush.v -9 " + color + "\n";
+    const std::string undefinedObject = make + "pushloc 100001\npush.v -9 " + color + "\n";
     const std::string text = "Variable <unknown_object>.color(" + color + ", -2147483648) cannot be resolved.";
     const struct {
         const char* what;
