@@ -5,8 +5,9 @@
 //
 // An input may hold a relaunch sequence instead: two data files back to back (see
 // GameData_FirstFileLength), run one after the other in the same process, so that whatever the
-// first game leaves behind meets the second. The first runs with "-noaudio" and the second with
-// audio, as a relaunch from a game started with "-noaudio" does (its command line has none).
+// first game leaves behind meets the second. The second alone runs with audio (OpenAL's silent
+// device), as a relaunch from a game started with "-noaudio" does: its command line has none.
+// Opening the device costs a quarter of a second a cycle, which the other cycles save.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,16 +35,16 @@ void FillModule(CodeLinkRecord* record) { fuzz::FillModule(record, g_input, uint
 
 namespace {
 
-void RunCycle(const uint8_t* data, size_t size, bool noAudio) {
+void RunCycle(const uint8_t* data, size_t size, bool audio) {
     // An empty module means "no embedded game": the runner would look for a file instead.
     if (size == 0 || size > UINT32_MAX) return;
     g_input = data;
     g_inputSize = size;
     CodeLink_SetModule(FillModule);
-    if (noAudio) {
-        Runner_ParseCommandLine({"skarrow", "-headless", "-noaudio"});
-    } else {
+    if (audio) {
         Runner_ParseCommandLine({"skarrow", "-headless"});
+    } else {
+        Runner_ParseCommandLine({"skarrow", "-headless", "-noaudio"});
     }
     // Run as a game started by another one: a name the module cannot bind then ends the game
     // instead of the process, and the cycle goes on to its freeing.
@@ -63,7 +64,7 @@ void RunCycle(const uint8_t* data, size_t size, bool noAudio) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // OpenAL's silent device, so that a cycle with audio on runs the sound start-up wherever the
+    // OpenAL's silent device, so that a cycle with audio runs the sound start-up wherever the
     // fuzzer runs (unless the caller chose a device).
     setenv("ALSOFT_DRIVERS", "null", 0);
     return 0;
@@ -72,8 +73,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t first = GameData_FirstFileLength(data, size);
     const bool sequence = first < size;
-    RunCycle(data, first, sequence);
-    if (sequence) RunCycle(data + first, size - first, false);
+    RunCycle(data, first, false);
+    if (sequence) RunCycle(data + first, size - first, true);
     return 0;
 }
 
