@@ -8,7 +8,7 @@
 // Seeds whose names start with "room_" are left out: their rooms would run until the limit. A
 // relaunch sequence (two files back to back, see GameData_FirstFileLength) runs its first file with
 // "-exit" naming the second: the runner relaunches into it when the first game ends, and counts
-// as two of the <files>.
+// as two of the <files> (which count the seeds' runs too).
 // A failing file and its output (<file>.log, .log.output, .log.debug) stay in the work folder;
 // passing ones are removed.
 #include <dirent.h>
@@ -183,11 +183,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // <files> counts the data files run, the seeds' included: a relaunch sequence runs two.
     std::vector<Case> cases;
-    for (size_t i = 0; i < names.size(); ++i)
+    int run = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
         cases.push_back(WriteCase(work + "/seed_" + names[i], ReadFile(seeds + "/" + names[i]), true));
-    // <files> counts the data files run: a relaunch sequence runs two.
-    for (int i = 0, run = 0; run < files; ++i) {
+        run += cases.back().next.empty() ? 1 : 2;
+    }
+    for (int i = 0; run < files; ++i) {
         std::vector<uint8_t> bytes = ReadFile(seeds + "/" + names[size_t(i) % names.size()]);
         const int rounds = 1 + int(g_rand() % 3);
         for (int r = 0; r < rounds; ++r) {
