@@ -15,8 +15,9 @@ namespace {
 constexpr double kCentreShare = 0.5956;  // see Test_AudioPlayback.cpp
 constexpr double kToneRms = 0.5 * 0.70710678;
 
-// MP3 bytes of mono 16-bit samples at kRate.
-std::vector<uint8_t> EncodeMp3(const std::vector<int16_t>& samples) {
+// MP3 bytes of mono 16-bit samples at kRate. With the encoder's tag its first frame tells the
+// decoder how many samples of delay and padding to drop, so it gives back exactly the samples.
+std::vector<uint8_t> EncodeMp3(const std::vector<int16_t>& samples, bool tag = false) {
     lame_global_flags* lame = lame_init();
     lame_set_in_samplerate(lame, kRate);
     lame_set_out_samplerate(lame, kRate);
@@ -28,6 +29,8 @@ std::vector<uint8_t> EncodeMp3(const std::vector<int16_t>& samples) {
     std::vector<int16_t> input = samples;
     int n = lame_encode_buffer(lame, input.data(), input.data(), int(input.size()), out.data(), int(out.size()));
     int m = n >= 0 ? lame_encode_flush(lame, out.data() + n, int(out.size()) - n) : -1;
+    // The encoder keeps the first frame's room for the tag and writes the tag itself on request.
+    if (tag && n >= 0 && m >= 0) lame_get_lametag_frame(lame, out.data(), out.size());
     lame_close(lame);
     out.resize(n >= 0 && m >= 0 ? size_t(n + m) : 0);
     return out;
@@ -255,3 +258,28 @@ TEST_F(SoundLegacy, AddedSoundsAreReadFromTheSaveFolderOrTheProgramsFolderOnly) 
 }
 
 }  // namespace
+// An MP3 whose tag drops every sample (an Info frame and one frame of padding) decodes to
+// nothing: looping it plays nothing and ends instead of seeking back to its start for ever.
+TEST_F(SoundLegacy, ALoopingMp3WithNoSamplesEnds) {
+    LoadGame();
+    BundleFolder();
+    const std::vector<uint8_t> empty = EncodeMp3({}, true);
+    ASSERT_EQ(empty.size(), 834u) << "two frames of 417 bytes";
+    WriteBundleFile("theme.mp3", empty);
+    testing::internal::CaptureStdout();
+    Call("sound_loop", 2);
+    EXPECT_EQ(MP3_AliasNumber(), 1);
+    RenderLegacy(kFrameTicks);
+    EXPECT_FALSE(MP3_IsPlaying());
+    EXPECT_EQ(Call("sound_isplaying", 2).real(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+    // Music with samples still loops.
+    WriteBundleFile("theme.mp3", EncodeMp3(Tone(440.0, 0.1, 0.5), true));
+    Call("sound_stop", 2);
+    Call("sound_loop", 2);
+    const Stereo out = RenderLegacy(kRate / 2);
+    EXPECT_TRUE(MP3_IsPlaying());
+    EXPECT_NEAR(Rms(out.left, kRate / 4, kRate / 2), kToneRms * kCentreShare, 0.1 * kToneRms) << "heard again";
+    Call("sound_stop", 2);
+}
