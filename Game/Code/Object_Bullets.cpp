@@ -181,7 +181,8 @@ void Bullet_HitCar(Scope& s, double damage) {
     // 2. The player's shots put patrolling police cars near the bullet on a chase.
     if (PlayerShot(s)) {
         With(s, obj::obj_Police, [](Scope& w) {
-            if (distance_to_object(w, w.other[b::id]) < 500 && w.self[v::NPC_Object] == 127 && w.self[v::Driving] == 4) {
+            if (distance_to_object(w, w.other[b::id]) < 500 && w.self[v::NPC_Object] == obj::obj_Cop &&
+                w.self[v::Driving] == 4) {
                 w.self[v::PoliceAlert] = 1;
                 w.self[v::Driving] = 4.1;
             }
