@@ -130,6 +130,9 @@ class GamePlayerGuns : public GamePlayerCombat, public ::testing::WithParamInter
 
 TEST_P(GamePlayerGuns, FireOncePerDelayUntilTheMagazineIsEmpty) {
     const GunCase& c = GetParam();
+    // The projectiles stay as made: what they do (a grenade bursts within reach of the pointer)
+    // is the hits' business and needs the controller's particles, which this room lacks.
+    Passive(c.object);
     Begin(400);
     Arm({{1, 1}, {c.slot, 200}}, c.slot);
     Frames(1);  // the magazine is filled
