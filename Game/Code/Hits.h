@@ -64,6 +64,11 @@ void Hit_Direction(qvl::Scope& s);
 // obj_Game.Blood in ParticleB.
 void Hit_Bleed(qvl::Scope& s, const qvl::Value& x, const qvl::Value& y, double n2, double n);
 
+// In a `with` on the character hit by a bullet or a blast (other): a blood splat in bs turned
+// along the hit object's heading, then 50 drops of obj_Game.Blood3 sprayed along it, the shared
+// type's direction set for every later use.
+void Hit_Spray(qvl::Scope& w);
+
 // The bullets' car hit: the damage, a chase by the police cars near a bullet the player fired,
 // and the end of the bullet.
 void Bullet_HitCar(qvl::Scope& s, double damage);

@@ -81,23 +81,14 @@ void Bullet_End(Scope& s, const BulletKind& k) {
 // standing, blood, the stain, the splat along the shot and the spray after it.
 void Bullet_Wound(Scope& w, const BulletKind& k) {
     Instance self = w.self;
-    Instance global = Global();
     // 1.
     if (self[v::Walk] < 3) Hit_Jolt(w, k.push);
     // 2, 3.
     Hit_Bleed(w, self[b::phy_position_x], self[b::phy_position_y], 40, 2);
     // 4.
     instance_create(w, self[b::x], self[b::y], obj::obj_BloodFloor);
-    // 5.
-    self[v::bs] = instance_create(w, self[b::x], self[b::y], obj::obj_BloodSplat);
-    SetOn(self[v::bs], b::image_angle, -w.other[b::phy_rotation].Get());
-    // 6.
-    const Value r = w.other[b::phy_rotation];
-    const Value from = -r - random(w, 10);
-    part_type_direction(w, ObjectVar(obj::obj_Game, v::Blood3), from, random(w, 10) - r, 0.1, -0.1);
-    // 7.
-    part_particles_create(w, global[g::ParticleB], self[b::phy_position_x], self[b::phy_position_y],
-                          ObjectVar(obj::obj_Game, v::Blood3), 50);
+    // 5 to 7.
+    Hit_Spray(w);
 }
 
 bool PlayerShot(Scope& s) {

@@ -42,23 +42,14 @@ void Grenade_Wound(Scope& w) {
 // The blast's hit on a character as self, the explosion as other.
 void Explode_Wound(Scope& w) {
     Instance self = w.self;
-    Instance global = Global();
     // 1.
     Blast_Throw(w);
     // 2.
     if (self[v::Walk] < 3) Hit_Jolt(w, 2.5);
     // 3 to 5.
     Blast_Bleed(w);
-    // 6.
-    self[v::bs] = instance_create(w, self[b::x], self[b::y], obj::obj_BloodSplat);
-    SetOn(self[v::bs], b::image_angle, -w.other[b::phy_rotation].Get());
-    // 7.
-    const Value r = w.other[b::phy_rotation];
-    const Value from = -r - random(w, 10);
-    part_type_direction(w, ObjectVar(obj::obj_Game, v::Blood3), from, random(w, 10) - r, 0.1, -0.1);
-    // 8.
-    part_particles_create(w, global[g::ParticleB], self[b::phy_position_x], self[b::phy_position_y],
-                          ObjectVar(obj::obj_Game, v::Blood3), 50);
+    // 6 to 8.
+    Hit_Spray(w);
 }
 
 void Blast_Alert(Scope& s) {

@@ -89,6 +89,17 @@ void Hit_Push(Scope& w, double f) {
     physics_apply_force(w, w.self[b::x], w.self[b::y], -lengthdir_x(w, f, pd), -lengthdir_y(w, f, pd));
 }
 
+void Hit_Spray(Scope& w) {
+    Instance self = w.self;
+    self[v::bs] = instance_create(w, self[b::x], self[b::y], obj::obj_BloodSplat);
+    SetOn(self[v::bs], b::image_angle, -w.other[b::phy_rotation].Get());
+    const Value r = w.other[b::phy_rotation];
+    const Value from = -r - random(w, 10);
+    part_type_direction(w, ObjectVar(obj::obj_Game, v::Blood3), from, random(w, 10) - r, 0.1, -0.1);
+    part_particles_create(w, Global()[g::ParticleB], self[b::phy_position_x], self[b::phy_position_y],
+                          ObjectVar(obj::obj_Game, v::Blood3), 50);
+}
+
 void Hit_Bleed(Scope& s, const Value& x, const Value& y, double n2, double n) {
     Instance global = Global();
     part_particles_create(s, global[g::ParticleA], x, y, ObjectVar(obj::obj_Game, v::Blood2), n2 + random(s, 10));
