@@ -324,7 +324,7 @@ bool Texture_UpdateRect(GPUTexture* texture, int32_t x, int32_t y, int32_t width
     if (PoolOf(texture) == GRPOOL_MANAGED) {
         GrLockedRect locked;
         GrRect rect{left, top, right, bottom};
-        if (Gr_Failed(texture->texture->LockRect(0, &locked, &rect, 0))) return false;
+        if (Gr_Failed(texture->texture->LockRect(0, &locked, &rect, GRLOCK_DISCARD))) return false;
         for (int32_t row = top; row < bottom; ++row)
             memcpy(static_cast<uint8_t*>(locked.bits) + size_t(row - top) * size_t(locked.pitch),
                    texture->pixels + size_t(row) * pitch + size_t(left) * size_t(bpp), size_t(right - left) * size_t(bpp));

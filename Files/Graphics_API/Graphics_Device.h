@@ -136,7 +136,8 @@ public:
     virtual int32_t GetHeight() const = 0;
     virtual uint32_t GetFormat() const = 0;
     virtual int32_t GetLevelCount() const = 0;
-    // Locks a rectangle of a level (the whole level without one) for the CPU.
+    // Locks a rectangle of a level (the whole level without one) for the CPU. With GRLOCK_DISCARD
+    // the bits handed out start undefined and the caller writes every one of them.
     virtual GrResult LockRect(int32_t level, GrLockedRect* locked, const GrRect* rect, uint32_t flags) = 0;
     virtual GrResult UnlockRect(int32_t level) = 0;
     // A surface of one level (a new reference).

@@ -94,11 +94,14 @@ void Image_Resample(const uint8_t* source, int32_t sw, int32_t sh, uint8_t* dest
 GrResult GrTexture_Fill(IGrDevice* device, IGrTexture* texture, uint32_t pool, const uint8_t* pixels, int32_t pitch,
                         int32_t width, int32_t height, int32_t bytesPerPixel) {
     if (!device || !texture || !pixels) return GR_E_INVALIDCALL;
-    const int32_t rows = std::min(height, texture->GetHeight());
-    const size_t rowBytes = size_t(std::min(width, texture->GetWidth())) * size_t(bytesPerPixel);
+    const int32_t rows = std::min(height, texture->GetHeight()), columns = std::min(width, texture->GetWidth());
+    const size_t rowBytes = size_t(columns) * size_t(bytesPerPixel);
+    if (rows < 1 || columns < 1) return GR_OK;
     auto copy = [&](IGrTexture* target) -> GrResult {
+        // Just the rectangle written, every byte of it: nothing need be read back first.
+        const GrRect rect{0, 0, columns, rows};
         GrLockedRect locked;
-        GrResult r = target->LockRect(0, &locked, nullptr, 0);
+        GrResult r = target->LockRect(0, &locked, &rect, GRLOCK_DISCARD);
         if (Gr_Failed(r)) return r;
         for (int32_t y = 0; y < rows; ++y)
             memcpy(static_cast<uint8_t*>(locked.bits) + size_t(y) * size_t(locked.pitch),
