@@ -31,6 +31,50 @@ int32_t PowerOfTwo(int32_t size, int32_t limit) {
     return std::min(p, limit);
 }
 
+// The texture's side for an image's side: the one asked for, else the image's rounded up to a
+// power of two; at most the device's largest.
+int32_t TextureSide(IGrDevice* device, int32_t asked, int32_t image) {
+    GrDeviceCaps caps;
+    device->GetDeviceCaps(&caps);
+    int32_t limit = std::min(caps.maxTextureWidth, caps.maxTextureHeight);
+    if (limit <= 0) limit = 8192;
+    return asked > 0 ? std::min(asked, limit) : PowerOfTwo(image, limit);
+}
+
+// A band of rows small enough to stay in the cache between the decoder and the upload.
+constexpr int32_t kBandBytes = 256 * 1024;
+
+// A PNG that fills its texture unscaled, in the managed pool, is decoded band by band straight
+// into the texture's locked rows: no buffer of the whole image is made, filled and freed. False
+// when the image does not suit or its data fails: the caller then decodes it whole.
+bool CreateFromPngRows(IGrDevice* device, const void* data, uint32_t size, int32_t width, int32_t height,
+                       ImageFileInfo* info, IGrTexture** texture) {
+    PNGRowReader reader(data, size);
+    if (!reader.Ready()) return false;
+    const int32_t iw = reader.Width(), ih = reader.Height();
+    if (TextureSide(device, width, iw) != iw || TextureSide(device, height, ih) != ih) return false;
+    IGrTexture* made = nullptr;
+    if (Gr_Failed(device->CreateTexture(iw, ih, 1, 0, GRFMT_A8R8G8B8, GRPOOL_MANAGED, &made))) return false;
+    const int32_t band = std::max(1, kBandBytes / (iw * 4));
+    for (int32_t top = 0; top < ih; top += band) {
+        const int32_t rows = std::min(band, ih - top);
+        const GrRect rect{0, top, iw, top + rows};
+        GrLockedRect locked;
+        bool ok = !Gr_Failed(made->LockRect(0, &locked, &rect, GRLOCK_DISCARD));
+        if (ok) {
+            ok = reader.ReadRows(static_cast<uint8_t*>(locked.bits), locked.pitch, rows);
+            ok = !Gr_Failed(made->UnlockRect(0)) && ok;
+        }
+        if (!ok) {
+            delete made;
+            return false;
+        }
+    }
+    if (info) *info = ImageFileInfo{iw, ih, 1, GRFMT_A8R8G8B8};
+    *texture = made;
+    return true;
+}
+
 }  // namespace
 
 bool ImageLoader_GetInfo(const void* data, uint32_t size, ImageFileInfo* info) {
@@ -125,18 +169,16 @@ GrResult GrTexture_Fill(IGrDevice* device, IGrTexture* texture, uint32_t pool, c
 GrResult ImageLoader_CreateTexture(IGrDevice* device, const void* data, uint32_t size, int32_t width, int32_t height,
                                    uint32_t pool, bool, ImageFileInfo* info, IGrTexture** texture) {
     *texture = nullptr;
+    if (device && pool == GRPOOL_MANAGED && KindOf(data, size) == ImageKind::Png &&
+        CreateFromPngRows(device, data, size, width, height, info, texture))
+        return GR_OK;
     int32_t iw = 0, ih = 0;
     uint8_t* pixels = ImageLoader_Decode(data, size, &iw, &ih);
     if (!pixels) return GR_E_INVALIDCALL;
     if (info) *info = ImageFileInfo{iw, ih, 1, GRFMT_A8R8G8B8};
     GrResult r = GR_E_INVALIDCALL;
     if (device) {
-        GrDeviceCaps caps;
-        device->GetDeviceCaps(&caps);
-        int32_t limit = std::min(caps.maxTextureWidth, caps.maxTextureHeight);
-        if (limit <= 0) limit = 8192;
-        const int32_t tw = width > 0 ? std::min(width, limit) : PowerOfTwo(iw, limit);
-        const int32_t th = height > 0 ? std::min(height, limit) : PowerOfTwo(ih, limit);
+        const int32_t tw = TextureSide(device, width, iw), th = TextureSide(device, height, ih);
         r = device->CreateTexture(tw, th, 1, 0, GRFMT_A8R8G8B8, pool, texture);
         if (!Gr_Failed(r)) {
             // The image covers the whole texture, whatever their sizes.

@@ -4,6 +4,7 @@
 // under the address sanitizer).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -147,6 +148,66 @@ TEST_F(PngDecode, DamagedDataFailsWithTheMessagesAndNoImage) {
     // Afterwards a good image decodes as usual.
     int32_t w = 0, h = 0;
     EXPECT_NE(PNG_LoadFromMemory(good.data(), uint32_t(good.size()), &w, &h, false), nullptr);
+}
+
+// Rows read band by band are the rows of the whole decode; an image whose rows come in several
+// passes, damaged data and a read past the last row are refused, silently.
+TEST_F(PngDecode, TheRowReaderGivesTheWholeImageBandByBand) {
+    constexpr int32_t kW = 5, kH = 7;
+    const std::vector<uint8_t> png = test::PngRgba(kW, kH, test::CoordinatePixels(kW, kH));
+    int32_t w = 0, h = 0;
+    uint8_t* whole = PNG_DecodeToBlock(png.data(), uint32_t(png.size()), &w, &h);
+    ASSERT_NE(whole, nullptr);
+    {
+        PNGRowReader reader(png.data(), uint32_t(png.size()));
+        ASSERT_TRUE(reader.Ready());
+        EXPECT_EQ(reader.Width(), kW);
+        EXPECT_EQ(reader.Height(), kH);
+        // Bands of 3, 3 and 1 rows into a buffer with a gap after each row.
+        constexpr int32_t kPitch = kW * 4 + 12;
+        std::vector<uint8_t> rows(size_t(kPitch) * kH, 0xEE);
+        for (int32_t top : {0, 3, 6})
+            ASSERT_TRUE(reader.ReadRows(rows.data() + size_t(top) * kPitch, kPitch, std::min(3, kH - top)));
+        for (int32_t y = 0; y < kH; ++y)
+            EXPECT_EQ(memcmp(rows.data() + size_t(y) * kPitch, whole + size_t(y) * kW * 4, kW * 4), 0) << y;
+        EXPECT_EQ(rows[kW * 4], 0xEE) << "the gap is left alone";
+        EXPECT_FALSE(reader.ReadRows(rows.data(), kPitch, 1)) << "no row after the last";
+    }
+    MemoryManager_Free(whole);
+
+    // Interlaced: seven passes over the whole image.
+    std::vector<uint8_t> interlaced;
+    {
+        png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(p);
+        png_set_write_fn(
+            p, &interlaced,
+            [](png_structp q, png_bytep data, png_size_t n) {
+                auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(q));
+                v->insert(v->end(), data, data + n);
+            },
+            [](png_structp) {});
+        png_set_IHDR(p, info, kW, kH, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        std::vector<uint8_t> pixels = test::CoordinatePixels(kW, kH);
+        std::vector<png_bytep> rowPointers;
+        for (int32_t y = 0; y < kH; ++y) rowPointers.push_back(pixels.data() + size_t(y) * kW * 4);
+        png_write_info(p, info);
+        png_write_image(p, rowPointers.data());
+        png_write_end(p, nullptr);
+        png_destroy_write_struct(&p, &info);
+    }
+    std::vector<uint8_t> damaged = png;
+    damaged[png.size() / 2] ^= 0x5A;
+    const std::string out = StdoutOf([&] {
+        EXPECT_FALSE(PNGRowReader(interlaced.data(), uint32_t(interlaced.size())).Ready());
+        EXPECT_FALSE(PNGRowReader(png.data(), 20).Ready());
+        PNGRowReader reader(damaged.data(), uint32_t(damaged.size()));
+        std::vector<uint8_t> rows(size_t(kW) * kH * 4);
+        EXPECT_FALSE(reader.Ready() && reader.ReadRows(rows.data(), kW * 4, kH));
+        EXPECT_FALSE(reader.Ready());
+    });
+    EXPECT_EQ(out, "");
 }
 
 TEST_F(PngDecode, AHeaderAskingForAHugeImageIsRefusedBeforeAllocating) {
