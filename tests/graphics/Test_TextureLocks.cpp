@@ -178,3 +178,38 @@ TEST_F(TextureLocks, ASystemMemoryTextureUpdatesAnotherWhole) {
     delete staging;
     delete t;
 }
+
+// Rows written from memory with a gap after each land in their rectangle alone, in a texture
+// the driver holds and in one kept in system memory.
+TEST_F(TextureLocks, WrittenRectanglesComeFromRowsWithGaps) {
+    ASSERT_TRUE(m_started);
+    constexpr int32_t kPitch = 7 * 4 + 8;
+    std::vector<uint8_t> rows(size_t(kPitch) * 3, 0xEE);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 7; ++x) {
+            const uint32_t v = Pattern(x + 40, y + 40);
+            memcpy(&rows[size_t(y) * kPitch + size_t(x) * 4], &v, 4);
+        }
+    const GrRect rect{2, 9, 9, 12};
+    for (uint32_t pool : {GRPOOL_MANAGED, GRPOOL_SYSTEMMEM}) {
+        SCOPED_TRACE(pool);
+        IGrTexture* t = Make(GRFMT_A8R8G8B8, pool);
+        ASSERT_NE(t, nullptr);
+        GrLockedRect locked{};
+        ASSERT_EQ(t->LockRect(0, &locked, nullptr, GRLOCK_DISCARD), GR_OK);
+        for (int32_t y = 0; y < kSide; ++y) memset(static_cast<uint8_t*>(locked.bits) + y * locked.pitch, 0, kSide * 4);
+        ASSERT_EQ(t->UnlockRect(0), GR_OK);
+        ASSERT_EQ(t->WriteRect(0, rect, rows.data(), kPitch), GR_OK);
+        EXPECT_EQ(t->WriteRect(0, GrRect{10, 0, 17, 1}, rows.data(), kPitch), GR_E_INVALIDCALL) << "past the edge";
+        const std::vector<uint8_t> whole = Read(t, GrRect{0, 0, kSide, kSide}, 4);
+        ASSERT_EQ(whole.size(), size_t(kSide * kSide * 4));
+        for (int32_t y = 0; y < kSide; ++y)
+            for (int32_t x = 0; x < kSide; ++x) {
+                const bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+                uint32_t v;
+                memcpy(&v, &whole[size_t(y * kSide + x) * 4], 4);
+                EXPECT_EQ(v, inside ? Pattern(x - rect.left + 40, y - rect.top + 40) : 0u) << x << "," << y;
+            }
+        delete t;
+    }
+}

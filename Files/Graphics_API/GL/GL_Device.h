@@ -126,6 +126,7 @@ public:
     int32_t GetLevelCount() const override { return m_levels; }
     GrResult LockRect(int32_t level, GrLockedRect* locked, const GrRect* rect, uint32_t flags) override;
     GrResult UnlockRect(int32_t level) override;
+    GrResult WriteRect(int32_t level, const GrRect& rect, const void* pixels, int32_t pitch) override;
     GrResult GetSurfaceLevel(int32_t level, IGrSurface** surface) override;
     uint32_t SetPriority(uint32_t priority) override;
     void PreLoad() override {}
@@ -147,6 +148,8 @@ private:
     uint32_t m_format, m_usage;
     int32_t m_bytesPerPixel = 4;
     GLenum m_uploadFormat = 0, m_uploadType = 0;
+    // Sends a rectangle of a level to the driver from rows `rowPixels` pixels apart.
+    void Send(int32_t level, const GrRect& rect, const uint8_t* bits, int32_t rowPixels);
     // A system-memory texture keeps every level on the CPU, as that pool does, and locks hand
     // it out. Any other texture lives in the driver alone: a lock hands out a buffer of just the
     // locked rectangle, read back from the texture unless the lock discards it, and the unlock

@@ -184,26 +184,47 @@ GrResult CGLTexture::LockRect(int32_t level, GrLockedRect* locked, const GrRect*
     return GR_OK;
 }
 
+void CGLTexture::Send(int32_t level, const GrRect& r, const uint8_t* bits, int32_t rowPixels) {
+    gl.ActiveTexture(kUploadUnit);
+    gl.BindTexture(GL_TEXTURE_2D, Name());
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexSubImage2D(GL_TEXTURE_2D, level, r.left, r.top, r.right - r.left, r.bottom - r.top, m_uploadFormat,
+                     m_uploadType, bits);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+}
+
 GrResult CGLTexture::UnlockRect(int32_t level) {
     if (level != m_lockedLevel) return GR_E_INVALIDCALL;
     m_lockedLevel = -1;
     if (!(m_lockFlags & GRLOCK_READONLY) && m_life->alive) {
         const GrRect& r = m_lockedRect;
         const int32_t w = std::max(1, m_width >> level);
-        const uint8_t* bits = m_lockData ? m_lockData.get()
-                                         : m_levelData[size_t(level)].data() +
-                                               (size_t(r.top) * size_t(w) + size_t(r.left)) * size_t(m_bytesPerPixel);
-        gl.ActiveTexture(kUploadUnit);
-        gl.BindTexture(GL_TEXTURE_2D, Name());
-        gl.PixelStorei(GL_UNPACK_ROW_LENGTH, m_lockData ? 0 : w);
-        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl.TexSubImage2D(GL_TEXTURE_2D, level, r.left, r.top, r.right - r.left, r.bottom - r.top, m_uploadFormat,
-                         m_uploadType, bits);
-        gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        gl.BindTexture(GL_TEXTURE_2D, 0);
+        if (m_lockData)
+            Send(level, r, m_lockData.get(), r.right - r.left);
+        else
+            Send(level, r,
+                 m_levelData[size_t(level)].data() +
+                     (size_t(r.top) * size_t(w) + size_t(r.left)) * size_t(m_bytesPerPixel),
+                 w);
     }
     m_lockData.reset();
+    return GR_OK;
+}
+
+GrResult CGLTexture::WriteRect(int32_t level, const GrRect& r, const void* pixels, int32_t pitch) {
+    const int32_t w = std::max(1, m_width >> level), h = std::max(1, m_height >> level);
+    if (!pixels || level < 0 || level >= m_levels || m_lockedLevel >= 0 || IsRenderTarget() || r.left < 0 ||
+        r.top < 0 || r.right > w || r.bottom > h || r.left >= r.right || r.top >= r.bottom ||
+        pitch % m_bytesPerPixel != 0 || pitch < (r.right - r.left) * m_bytesPerPixel)
+        return GR_E_INVALIDCALL;
+    // The system-memory copy is where such a texture's pixels are; the others go straight to the
+    // driver from the caller's rows.
+    if (!m_levelData.empty())
+        return IGrTexture::WriteRect(level, r, pixels, pitch);
+    if (m_life->alive) Send(level, r, static_cast<const uint8_t*>(pixels), pitch / m_bytesPerPixel);
     return GR_OK;
 }
 
