@@ -173,30 +173,18 @@ TEST_F(PngDecode, TheRowReaderGivesTheWholeImageBandByBand) {
         EXPECT_EQ(rows[kW * 4], 0xEE) << "the gap is left alone";
         EXPECT_FALSE(reader.ReadRows(rows.data(), kPitch, 1)) << "no row after the last";
     }
-    MemoryManager_Free(whole);
 
     // Interlaced: seven passes over the whole image.
-    std::vector<uint8_t> interlaced;
-    {
-        png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(p);
-        png_set_write_fn(
-            p, &interlaced,
-            [](png_structp q, png_bytep data, png_size_t n) {
-                auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(q));
-                v->insert(v->end(), data, data + n);
-            },
-            [](png_structp) {});
-        png_set_IHDR(p, info, kW, kH, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        std::vector<uint8_t> pixels = test::CoordinatePixels(kW, kH);
-        std::vector<png_bytep> rowPointers;
-        for (int32_t y = 0; y < kH; ++y) rowPointers.push_back(pixels.data() + size_t(y) * kW * 4);
-        png_write_info(p, info);
-        png_write_image(p, rowPointers.data());
-        png_write_end(p, nullptr);
-        png_destroy_write_struct(&p, &info);
-    }
+    std::vector<std::vector<uint8_t>> rgbaRows;
+    const std::vector<uint8_t> pixels = test::CoordinatePixels(kW, kH);
+    for (int32_t y = 0; y < kH; ++y) rgbaRows.emplace_back(pixels.begin() + y * kW * 4, pixels.begin() + (y + 1) * kW * 4);
+    const std::vector<uint8_t> interlaced =
+        test::PngCustom(kW, kH, PNG_COLOR_TYPE_RGBA, 8, rgbaRows, {}, {}, PNG_INTERLACE_ADAM7);
+    uint8_t* deinterlaced = PNG_DecodeToBlock(interlaced.data(), uint32_t(interlaced.size()), &w, &h);
+    ASSERT_NE(deinterlaced, nullptr) << "a good image, decoded whole";
+    EXPECT_EQ(memcmp(deinterlaced, whole, size_t(kW) * kH * 4), 0);
+    MemoryManager_Free(deinterlaced);
+    MemoryManager_Free(whole);
     std::vector<uint8_t> damaged = png;
     damaged[png.size() / 2] ^= 0x5A;
     const std::string out = StdoutOf([&] {

@@ -23,6 +23,21 @@ protected:
         EXPECT_EQ(Graphics_GetDevice()->CreateTexture(kSide, kSide, 1, 0, format, pool, &t), GR_OK);
         return t;
     }
+    // A 32-bit texture whose every byte is `fill`, written through a discarding lock.
+    IGrTexture* MakeFilled(uint32_t pool, uint8_t fill) {
+        IGrTexture* t = Make(GRFMT_A8R8G8B8, pool);
+        GrLockedRect locked{};
+        if (!t || t->LockRect(0, &locked, nullptr, GRLOCK_DISCARD) != GR_OK) return t;
+        for (int32_t y = 0; y < kSide; ++y) memset(static_cast<uint8_t*>(locked.bits) + y * locked.pitch, fill, kSide * 4);
+        EXPECT_EQ(t->UnlockRect(0), GR_OK);
+        return t;
+    }
+    // The 32-bit pixel (x, y) of a whole level read back.
+    static uint32_t Word(const std::vector<uint8_t>& whole, int32_t x, int32_t y) {
+        uint32_t v = 0;
+        if (whole.size() == size_t(kSide * kSide * 4)) memcpy(&v, &whole[size_t(y * kSide + x) * 4], 4);
+        return v;
+    }
     // Bytes of a rectangle, rows packed, as a lock hands them out.
     static std::vector<uint8_t> Read(IGrTexture* t, const GrRect& r, int32_t bytesPerPixel) {
         GrLockedRect locked{};
@@ -113,12 +128,8 @@ TEST_F(TextureLocks, PartsReadBackAndChangeOnlyTheirRectangle) {
 TEST_F(TextureLocks, WhatTheDeviceCopiesIntoATextureIsWhatTheNextLockReads) {
     ASSERT_TRUE(m_started);
     IGrDevice* device = Graphics_GetDevice();
-    IGrTexture* t = Make(GRFMT_A8R8G8B8, GRPOOL_MANAGED);
+    IGrTexture* t = MakeFilled(GRPOOL_MANAGED, 0x40);
     ASSERT_NE(t, nullptr);
-    GrLockedRect locked{};
-    ASSERT_EQ(t->LockRect(0, &locked, nullptr, GRLOCK_DISCARD), GR_OK);
-    for (int32_t y = 0; y < kSide; ++y) memset(static_cast<uint8_t*>(locked.bits) + y * locked.pitch, 0x40, kSide * 4);
-    ASSERT_EQ(t->UnlockRect(0), GR_OK);
 
     // A render target cleared to one colour, copied into the texture's middle.
     IGrSurface* target = nullptr;
@@ -137,16 +148,10 @@ TEST_F(TextureLocks, WhatTheDeviceCopiesIntoATextureIsWhatTheNextLockReads) {
     target->Release();
 
     const std::vector<uint8_t> whole = Read(t, GrRect{0, 0, kSide, kSide}, 4);
-    ASSERT_EQ(whole.size(), size_t(kSide * kSide * 4));
-    auto word = [&](int32_t x, int32_t y) {
-        uint32_t v;
-        memcpy(&v, &whole[size_t(y * kSide + x) * 4], 4);
-        return v;
-    };
-    EXPECT_EQ(word(6, 6), 0xFF00C000u);
-    EXPECT_EQ(word(9, 9), 0xFF00C000u);
-    EXPECT_EQ(word(5, 6), 0x40404040u);
-    EXPECT_EQ(word(10, 9), 0x40404040u);
+    EXPECT_EQ(Word(whole, 6, 6), 0xFF00C000u);
+    EXPECT_EQ(Word(whole, 9, 9), 0xFF00C000u);
+    EXPECT_EQ(Word(whole, 5, 6), 0x40404040u);
+    EXPECT_EQ(Word(whole, 10, 9), 0x40404040u);
     delete t;
 }
 
@@ -168,13 +173,8 @@ TEST_F(TextureLocks, ASystemMemoryTextureUpdatesAnotherWhole) {
     ASSERT_EQ(staging->UnlockRect(0), GR_OK);
     ASSERT_EQ(device->UpdateTexture(staging, t), GR_OK);
     const std::vector<uint8_t> whole = Read(t, GrRect{0, 0, kSide, kSide}, 4);
-    ASSERT_EQ(whole.size(), size_t(kSide * kSide * 4));
     for (int32_t y = 0; y < kSide; ++y)
-        for (int32_t x = 0; x < kSide; ++x) {
-            uint32_t v;
-            memcpy(&v, &whole[size_t(y * kSide + x) * 4], 4);
-            EXPECT_EQ(v, Pattern(x, y)) << x << "," << y;
-        }
+        for (int32_t x = 0; x < kSide; ++x) EXPECT_EQ(Word(whole, x, y), Pattern(x, y)) << x << "," << y;
     delete staging;
     delete t;
 }
@@ -193,22 +193,16 @@ TEST_F(TextureLocks, WrittenRectanglesComeFromRowsWithGaps) {
     const GrRect rect{2, 9, 9, 12};
     for (uint32_t pool : {GRPOOL_MANAGED, GRPOOL_SYSTEMMEM}) {
         SCOPED_TRACE(pool);
-        IGrTexture* t = Make(GRFMT_A8R8G8B8, pool);
+        IGrTexture* t = MakeFilled(pool, 0);
         ASSERT_NE(t, nullptr);
-        GrLockedRect locked{};
-        ASSERT_EQ(t->LockRect(0, &locked, nullptr, GRLOCK_DISCARD), GR_OK);
-        for (int32_t y = 0; y < kSide; ++y) memset(static_cast<uint8_t*>(locked.bits) + y * locked.pitch, 0, kSide * 4);
-        ASSERT_EQ(t->UnlockRect(0), GR_OK);
         ASSERT_EQ(t->WriteRect(0, rect, rows.data(), kPitch), GR_OK);
         EXPECT_EQ(t->WriteRect(0, GrRect{10, 0, 17, 1}, rows.data(), kPitch), GR_E_INVALIDCALL) << "past the edge";
         const std::vector<uint8_t> whole = Read(t, GrRect{0, 0, kSide, kSide}, 4);
-        ASSERT_EQ(whole.size(), size_t(kSide * kSide * 4));
         for (int32_t y = 0; y < kSide; ++y)
             for (int32_t x = 0; x < kSide; ++x) {
                 const bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-                uint32_t v;
-                memcpy(&v, &whole[size_t(y * kSide + x) * 4], 4);
-                EXPECT_EQ(v, inside ? Pattern(x - rect.left + 40, y - rect.top + 40) : 0u) << x << "," << y;
+                EXPECT_EQ(Word(whole, x, y), inside ? Pattern(x - rect.left + 40, y - rect.top + 40) : 0u)
+                    << x << "," << y;
             }
         delete t;
     }
