@@ -108,6 +108,7 @@ std::vector<uint8_t> DrawFrame(const game::SpriteRecord& s, int frame) {
                     put(x, y, {128, 128, 128, 255});
                     break;
                 case ArtKind::Comic:
+                case ArtKind::Pending:
                     break;
                 case ArtKind::Walker: {
                     // Seen from above: a head over the origin and shoulders that swing with the frame.
@@ -170,16 +171,15 @@ std::vector<uint8_t> BuildGame(std::vector<std::unique_ptr<Writer::CGameDataWrit
     }
 
     GameData_AddPaths(file);
+    GameData_AddScripts(file);
     GameData_AddShaders(file);
+    GameData_AddTimelines(file);
 
     GameData_AddBackgrounds(file);
     if (!GameData_AddFonts(file)) return {};
     GameData_AddObjects(file);
     for (int32_t i = 0; i < game::kRoomCount; ++i) GameData_AddRoom(file, game::kRooms[i]);
-    for (int32_t i = 0; i < game::kRoomInstanceCount; ++i) {
-        const game::RoomInstanceRecord& r = game::kRoomInstances[i];
-        file.Rooms()[size_t(r.room)].AddInstance(r.object, r.x, r.y);
-    }
+    for (int32_t i = 0; i < game::kRoomInstanceCount; ++i) GameData_AddInstance(file, game::kRoomInstances[i]);
     return file.Build();
 }
 
