@@ -16,14 +16,14 @@ const BackgroundRecord kBackgrounds[] = {
 };
 const int32_t kBackgroundCount = int32_t(sizeof kBackgrounds / sizeof kBackgrounds[0]);
 
-// The fonts of the in-game HUD.
+// The fonts of the in-game HUD; the hints are translated, so they carry every letter.
 const FontRecord kFonts[] = {
     {1, "fnt_Ammo", 48},
     {2, "fnt_Debug", 16},
-    {3, "fnt_Hint", 32},
-    // The menus' labels and the statistics.
-    {6, "fnt_Menu", 34, true},
-    {12, "fnt_Stats", 34},
+    {3, "fnt_Hint", 32, false, 32, 8230},
+    // The menus' labels and the statistics, translated too.
+    {6, "fnt_Menu", 34, true, 32, 8230, "Open Sans"},
+    {12, "fnt_Stats", 34, false, 32, 8230},
 };
 const int32_t kFontCount = int32_t(sizeof kFonts / sizeof kFonts[0]);
 

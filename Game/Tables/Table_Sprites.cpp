@@ -2,7 +2,7 @@
 // gives one, the collision box. Sprites the game code names by number keep the index the game gives;
 // car paint set k takes the six indices from 6 (k - 1): set 1 its four quarters, door and mask, every
 // other set its door, four quarters and mask. The sprites of the areas still to be built (kind
-// Pending) are drawn blank until their art is made; their sizes are the game's where it gives them.
+// Pending) are plain white boxes until their art is made; their sizes are the game's where it gives them.
 #include "Game/Tables/Table_Resources.h"
 #include "Game/Tables/Table_ResourceIds.h"
 
@@ -23,7 +23,7 @@ const SpriteRecord kSprites[] = {
     SPRITE(spr_Car1Mask, 500, 500, 250, 250, 2, ArtKind::Vehicle, 85, 414, 165, 334),
     SPRITE(spr_Controller, 64, 64, 0, 0, 1, ArtKind::Controller),
     SPRITE(spr_PauseBG, 640, 1080, 0, 0, 1, ArtKind::Interface),
-    SPRITE(spr_StatsBG, 600, 400, 0, 0, 1, ArtKind::Interface),
+    SPRITE(spr_StatsBG, 600, 400, 300, 200, 1, ArtKind::Interface),  // centred on the statistics column
     SPRITE(spr_WantedLeft, 64, 64, 0, 0, 1, ArtKind::Interface),
     SPRITE(spr_WantedRight, 64, 64, 0, 0, 1, ArtKind::Interface),
     SPRITE(spr_Explo1, 16, 16, 8, 8, 1, ArtKind::Effect),
