@@ -5,35 +5,7 @@
 
 #include "Game/Code/Player.h"
 
-#ifndef QVL_SCOPE
-#define QVL_SCOPE(s) qvl::Scope s(qvl_self, qvl_other, __func__)
-#endif
-
 namespace game {
-
-// Sprites and sounds of the weapons.
-constexpr double spr_PunchHit = 1218;
-constexpr double spr_Grenade = 1219;
-constexpr double spr_Explode = 1220;
-constexpr double spr_Pistol = 1221;
-constexpr double spr_Shotgun = 1222;
-constexpr double spr_Uzi = 1223;
-constexpr double spr_Rifle = 1224;
-constexpr double spr_Sniper = 1225;
-constexpr double spr_GrenadeLauncher = 1226;
-constexpr double spr_Bat = 1227;
-constexpr double spr_GunShot = 1228;
-constexpr double snd_Pistol = 200;
-constexpr double snd_Shotgun = 201;
-constexpr double snd_Uzi = 202;
-constexpr double snd_Rifle = 203;
-constexpr double snd_Sniper = 204;
-constexpr double snd_Punch = 205;
-constexpr double snd_Bat = 206;
-constexpr double snd_Chair = 207;
-constexpr double snd_GrenadeLauncher = 208;
-constexpr double snd_Explode = 209;
-constexpr double snd_Pickup = 210;
 
 // The values a projectile starts with: where it was made (a tracer's tail), full tracer, no aim.
 void Hit_Start(qvl::Scope& s);

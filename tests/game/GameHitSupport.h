@@ -21,7 +21,7 @@ constexpr int32_t kProp = 217;
 
 class GameHit : public gamevehicle::GameVehicle {
 protected:
-    enum class Body { Walker, Window, Prop, Wall };
+    enum class Body { Walker, Window, Prop };
 
     GameHit() {
         struct Target {
@@ -35,7 +35,6 @@ protected:
             {obj::obj_Smoker, obj::obj_NPC, Body::Walker},    {obj::obj_Fighter, obj::obj_Shadow, Body::Walker},
             {obj::obj_Boris, obj::obj_Shadow, Body::Walker},  {obj::obj_WindowBlock, obj::obj_ParentBlock, Body::Window},
             {obj::obj_Glass, obj::obj_WindowBlock, Body::Window}, {kProp, obj::obj_ParentBreak, Body::Prop},
-            {obj::obj_ParentBlock, -100, Body::Wall},
         };
         for (const Target& t : kTargets) Placeholder(t.object, t.parent, t.body);
         // Blood, smoke and fire are the controller's particles and the effect objects' own.
@@ -75,6 +74,11 @@ protected:
         SetVar(w, "Broken", 0);
         return w;
     }
+    // A wall 64 wide and 448 high centred on (x, y): a column of seven obj_ParentBlock, each a 64 x 64
+    // box hanging from its top-left corner.
+    static void Wall(double x, double y) {
+        for (int n = 0; n < 7; ++n) Create(obj::obj_ParentBlock, x - 32, y - 224 + 64 * n);
+    }
     // A prop standing upright, its picture held.
     static CInstance* Prop(double x, double y) {
         CInstance* p = Create(kProp, x, y);
@@ -110,8 +114,10 @@ private:
         Writer::Object& o = file.Objects()[size_t(object)];
         Passive(object);
         if (o.parent == -100) o.parent = parent;
-        // A prop shows its knocked-over picture in its second frame.
-        if (o.sprite < 0) o.sprite = int32_t(body == Body::Prop ? game::spr_Chair4Throw : game::spr_Player);
+        // A prop shows its knocked-over picture in its second frame; the props' own pictures are
+        // still single blank frames, so the test prop takes the chair's two.
+        if (body == Body::Prop) o.sprite = int32_t(game::spr_Chair4Throw);
+        if (o.sprite < 0) o.sprite = int32_t(game::spr_Player);
         if (o.usesPhysics) return;
         o.usesPhysics = 1;
         o.group = 1;
@@ -128,11 +134,6 @@ private:
                 o.shape = 1;
                 o.density = 0;
                 o.shapePoints = {{-50, -10}, {50, -10}, {50, 10}, {-50, 10}};
-                break;
-            case Body::Wall:  // a static block 100 x 400
-                o.shape = 1;
-                o.density = 0;
-                o.shapePoints = {{-50, -200}, {50, -200}, {50, 200}, {-50, 200}};
                 break;
             case Body::Prop:  // a static sensor circle of radius 20
                 o.shape = 0;

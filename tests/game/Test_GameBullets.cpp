@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Makers, GameOwnHit,
 TEST_F(GameBullets, FliesThroughWindowsAndPropsAndStopsAtAWall) {
     CInstance* window = Window(3160, 5000);
     CInstance* prop = Prop(3320, 5000);
-    Create(obj::obj_ParentBlock, 3500, 5000);
+    Wall(3500, 5000);
     const double shot = Id(Launch(obj::obj_PistolBullet, 3000, 5000, 0, Id(player)));
     Frames(1);
     const double x1 = Num(Instance_FindById(int32_t(shot)), "x");

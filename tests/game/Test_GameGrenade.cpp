@@ -62,7 +62,7 @@ TEST_F(GameGrenade, FliesToThePointClickedAndBursts) {
 TEST_F(GameGrenade, PassesWindowsAndPropsAndBurstsAtAWall) {
     CInstance* window = Window(3320, 5000);
     CInstance* prop = Prop(3480, 5000);
-    Create(obj::obj_ParentBlock, 3660, 5000);
+    Wall(3642, 5000);
     const double id = Id(Launch(obj::obj_Grenade, 3000, 5000, 0, Id(player)));
     SetVar(Instance_FindById(int32_t(id)), "PointX", 9000);
     double x = 3000;
@@ -106,7 +106,7 @@ TEST_F(GameGrenade, TheBlastHitsEachBodyOncePerContactForTwentyFiveSteps) {
     CInstance* staying = Character(obj::obj_Enemy1, 7000, 5000, 1000);
     CInstance* late = Character(obj::obj_NPC, 9000, 5000, 1000);
     CInstance* later = Character(obj::obj_NPC, 9500, 5000, 1000);
-    Create(obj::obj_ParentBlock, 7100, 5000);
+    Wall(7100, 5000);
     CInstance* behind = Character(obj::obj_Enemy1, 7180, 5000, 1000);
     const double blast = Id(Strike(obj::obj_Explode, 7000, 5000));
     Strike(obj::obj_Explode, 3000, 5000, Id(player));

@@ -118,10 +118,11 @@ TEST_F(GameHitReplay, EveryWeaponGivesTheKnownStateInEveryFrame) {
     ASSERT_TRUE(ParseReplay(kScript, &script, &error)) << error;
     const std::vector<uint64_t> frames = Play(script);
     ASSERT_EQ(frames.size(), 600u);
-    // The chain after every 60th frame, the last included, as recorded.
-    const char* const recorded[] = {"1b769ae33008b119", "421b8e61f7a58437", "91a065e1622a5a15", "fb50e40f17879be5",
-                                    "511122cc990f4e01", "9476779503a8aa65", "bc39a79b3f2bb347", "e3567b9f982fbe68",
-                                    "809b7f5123e51cb0", "df99a00cb7e52cf5"};
+    // The chain after every 60th frame, the last included, as recorded (the targets with their
+    // tables' own sprites, depths and bodies).
+    const char* const recorded[] = {"2877679e3fffe739", "22ff337c134f5663", "be45ef37ffca2386", "8542907c3a359f93",
+                                    "e3fc4542a2a52782", "471dc567cbedad03", "e82fbbeb12081a88", "ac45cc014b2ca6d3",
+                                    "c4d113ff1820c210", "453263fc9e11c074"};
     for (size_t n = 0; n < 10; ++n) EXPECT_EQ(Hex(frames[n * 60 + 59]), recorded[n]) << "frame " << n * 60 + 60;
     // What the targets took: the first enemy the fists and the bat, the pedestrian the pistol, the
     // officer the sub-machine gun, the second enemy the rifle; the car the grenade's blast, the

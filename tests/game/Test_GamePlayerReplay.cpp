@@ -82,7 +82,8 @@ ReplayScript Parsed() {
 TEST_F(GamePlayerReplay, RecordedRunGivesTheKnownStateInEveryFrame) {
     const std::vector<uint64_t> frames = Play(Parsed());
     ASSERT_EQ(frames.size(), 420u);
-    // The chain after every 60th frame, the last included, as recorded.
+    // The chain after every 60th frame, the last included, as recorded (the shots fly with the
+    // bullets' own sensor bodies and act in their own events).
     const char* const recorded[] = {"521463d8b088cdfb", "95fbdf15bd66501d", "8857e0b4d55ba3a8", "26cea72e9f447c9a",
                                     "5a149a5b52e51d9c", "f9bc08e66fb268fd", "1c3ffa24c6ffc68b"};
     for (size_t n = 0; n < 7; ++n) EXPECT_EQ(Hex(frames[n * 60 + 59]), recorded[n]) << "frame " << n * 60 + 60;

@@ -85,7 +85,7 @@ TEST_F(GameStrikes, AStrikeLivesTenSteps) {
 // Contacts begun in the same step all count, though the first ends the strike; walls do not
 // shield anyone from it.
 TEST_F(GameStrikes, AStrikeOnTwoBodiesAtOnceHitsBoth) {
-    Create(obj::obj_ParentBlock, 4000, 5000);
+    Wall(4000, 5000);
     CInstance* a = Character(obj::obj_Enemy1, 3985, 5000);
     CInstance* b = Character(obj::obj_NPC, 4015, 5000);
     Strike(obj::obj_BatHit, 4000, 5000);
@@ -162,7 +162,7 @@ TEST_F(GameStrikes, AThrownChairSlidesAndBreaksAfterThirtyFiveSteps) {
 
 // On a wall or a car it breaks at once; on two bodies at once it hurts both and breaks once.
 TEST_F(GameStrikes, AChairBreaksOnceWhereItEnds) {
-    Create(obj::obj_ParentBlock, 4000, 5000);
+    Wall(4000, 5000);
     CInstance* car = Make(obj::obj_Car1, 6000, 5000);
     CInstance* a = Character(obj::obj_Enemy1, 7985, 5000);
     CInstance* b = Character(obj::obj_Cop, 8015, 5000);
