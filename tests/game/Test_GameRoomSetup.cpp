@@ -623,4 +623,50 @@ TEST_F(RoomSetupTest, ResumeFromTheCheckpointLeavesOutTheEnemiesKilledBeforeIt) 
     EXPECT_NEAR(Num(Var(player, "phy_position_y")), 3019, 1e-3);
 }
 
+// Which marker a start puts the player on: the first for a GameCheckpoint equal to 1 (within the
+// epsilon), the second for anything else above 0, a text "1" included; none at a normal start.
+struct MarkerCase {
+    const char* what;
+    Value checkpoint;
+    double x, y;  // where the player is afterwards
+};
+
+class GameRoomSetupMarker : public RoomSetupTest, public ::testing::WithParamInterface<MarkerCase> {};
+
+TEST_P(GameRoomSetupMarker, ThePlayerGoesToTheMarkerReached) {
+    const MarkerCase& c = GetParam();
+    Passive(obj::obj_Player);
+    file.Rooms()[rm::rm_Mission31].creationCode = 2718;
+    Writer::RoomInstance& player = Record(rm::rm_Mission31, obj::obj_Player);
+    player.x = 500;
+    player.y = 600;
+    Writer::RoomInstance& first = Record(rm::rm_Mission31, obj::obj_GameCheckpoint);
+    first.x = 7084;
+    first.y = 3019;
+    Writer::RoomInstance& second = Record(rm::rm_Mission31, obj::obj_GameCheckpoint2);
+    second.x = 8010;
+    second.y = 5510;
+    // No enemy: the numbering leaves the count and the record of an earlier room as they were.
+    Enter(rm::rm_Mission31, [&] {
+        SetGlobal("GameCheckpoint", c.checkpoint);
+        SetGlobal("EnemyMax", 5);
+        for (int32_t n = 1; n <= 5; ++n) qvl::Global()[g::EnemyN][n] = n == 2 ? 0 : 1;
+    });
+    ASSERT_EQ(errors.Take(), "");
+    CInstance* p = First(obj::obj_Player);
+    EXPECT_NEAR(Num(Var(p, "phy_position_x")), c.x, 1e-3);
+    EXPECT_NEAR(Num(Var(p, "phy_position_y")), c.y, 1e-3);
+    EXPECT_EQ(Num(Global("EnemyMax")), 5);
+    EXPECT_EQ(Num(Global("EnemyN", 2)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Checkpoints, GameRoomSetupMarker,
+                         ::testing::Values(MarkerCase{"None", Value(0), 500, 600},
+                                           MarkerCase{"First", Value(1), 7084, 3019},
+                                           MarkerCase{"FirstWithinEpsilon", Value(1 + 1e-11), 7084, 3019},
+                                           MarkerCase{"Second", Value(2), 8010, 5510},
+                                           MarkerCase{"Third", Value(3), 8010, 5510},
+                                           MarkerCase{"TextOne", Value("1"), 8010, 5510}),
+                         [](const ::testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.what); });
+
 }  // namespace
