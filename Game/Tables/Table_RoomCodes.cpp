@@ -859,31 +859,6 @@ constexpr Table kTables[] = {
     Rows(rm::rm_Mission35, m35::kRows), Rows(rm::rm_Mission39, m39::kRows), Rows(rm::rm_FightClub, kFightClubCars),
 };
 
-// Calls f for every code of a code column: numbers and runs "a-b", separated by ", ".
-template <class F>
-constexpr void ForEachCode(const char* list, F&& f) {
-    auto number = [&](int& at) {
-        if (list[at] < '0' || list[at] > '9') throw "a code column holds something else than code numbers";
-        int n = 0;
-        while (list[at] >= '0' && list[at] <= '9') n = n * 10 + (list[at++] - '0');
-        return n;
-    };
-    int at = 0;
-    while (list[at]) {
-        const int first = number(at);
-        int last = first;
-        if (list[at] == '-') last = number(++at);
-        if (last < first) throw "a run of codes that goes backwards";
-        for (int code = first; code <= last; ++code) f(code);
-        if (list[at] == ',') {
-            if (list[++at] != ' ') throw "codes are separated by \", \"";
-            ++at;
-        } else if (list[at]) {
-            throw "a code column holds something else than code numbers";
-        }
-    }
-}
-
 // Every code index once: a compile error names the row that breaks the rule.
 consteval std::array<Site, kCount> MapSites() {
     std::array<Site, kCount> sites{};
