@@ -455,6 +455,79 @@ QVL_FUNCTION(qvl_Object_obj_FadeOut_Create_0);
 QVL_FUNCTION(qvl_Object_obj_FadeOut_Step_0);
 QVL_FUNCTION(qvl_Object_obj_FadeOut_Draw_0);
 QVL_FUNCTION(qvl_Object_obj_FadeOut_Draw_64);
+QVL_FUNCTION(qvl_Object_obj_InvisibleWall_Create_0);
+QVL_FUNCTION(qvl_Object_obj_InvisibleWall_Step_0);
+QVL_FUNCTION(qvl_Object_obj_InvisibleWall_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Pool_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Bush_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Bush_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Bush_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Bush2_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Bush2_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Bush2_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Wall01_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Wall01_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Wall01_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Wall02_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Wall02_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Wall02_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Wall03_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Wall03_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Wall03_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Wall04_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Wall04_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Wall04_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Wall05_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Wall05_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Wall05_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Wall06_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Wall06_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Wall06_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Wall07_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Wall07_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Wall07_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Wall08_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Wall08_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Wall08_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Wall09_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Wall09_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Wall09_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Wall10_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Wall10_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Wall10_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_PaintingLT01_Create_0);
+QVL_FUNCTION(qvl_Object_obj_PaintingLT01_Step_0);
+QVL_FUNCTION(qvl_Object_obj_PaintingLT01_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_PaintingRD02_Create_0);
+QVL_FUNCTION(qvl_Object_obj_PaintingRD02_Step_0);
+QVL_FUNCTION(qvl_Object_obj_PaintingRD02_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_WallParent_Create_0);
+QVL_FUNCTION(qvl_Object_obj_WallParent_Step_0);
+QVL_FUNCTION(qvl_Object_obj_WindowBlock_Create_0);
+QVL_FUNCTION(qvl_Object_obj_WindowBlock_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_WindowBlock_Alarm_1);
+QVL_FUNCTION(qvl_Object_obj_WindowBlock_Step_0);
+QVL_FUNCTION(qvl_Object_obj_WindowBlock_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Glass_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Glass_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_Glass_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Glass_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_Door_Create_0);
+QVL_FUNCTION(qvl_Object_obj_Door_Alarm_0);
+QVL_FUNCTION(qvl_Object_obj_Door_Step_0);
+QVL_FUNCTION(qvl_Object_obj_Door_Collision_454);
+QVL_FUNCTION(qvl_Object_obj_Door_Collision_192);
+QVL_FUNCTION(qvl_Object_obj_Door_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_DoorLocked_Create_0);
+QVL_FUNCTION(qvl_Object_obj_DoorLocked_Step_0);
+QVL_FUNCTION(qvl_Object_obj_DoorLocked_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_RoadBlock_Create_0);
+QVL_FUNCTION(qvl_Object_obj_RoadBlock_Step_0);
+QVL_FUNCTION(qvl_Object_obj_RoadBlock_Draw_0);
+QVL_FUNCTION(qvl_Object_obj_BorderH_Create_0);
+QVL_FUNCTION(qvl_Object_obj_BorderH2_Create_0);
+QVL_FUNCTION(qvl_Object_obj_BorderV_Create_0);
+QVL_FUNCTION(qvl_Object_obj_BorderV2_Create_0);
 
 namespace {
 CodeFunction const kFunctions[kCodeCount] = {
@@ -870,6 +943,79 @@ CodeFunction const kFunctions[kCodeCount] = {
     qvl_Object_obj_FadeOut_Step_0,
     qvl_Object_obj_FadeOut_Draw_0,
     qvl_Object_obj_FadeOut_Draw_64,
+    qvl_Object_obj_InvisibleWall_Create_0,
+    qvl_Object_obj_InvisibleWall_Step_0,
+    qvl_Object_obj_InvisibleWall_Draw_0,
+    qvl_Object_obj_Pool_Create_0,
+    qvl_Object_obj_Bush_Create_0,
+    qvl_Object_obj_Bush_Step_0,
+    qvl_Object_obj_Bush_Draw_0,
+    qvl_Object_obj_Bush2_Create_0,
+    qvl_Object_obj_Bush2_Step_0,
+    qvl_Object_obj_Bush2_Draw_0,
+    qvl_Object_obj_Wall01_Create_0,
+    qvl_Object_obj_Wall01_Step_0,
+    qvl_Object_obj_Wall01_Draw_0,
+    qvl_Object_obj_Wall02_Create_0,
+    qvl_Object_obj_Wall02_Step_0,
+    qvl_Object_obj_Wall02_Draw_0,
+    qvl_Object_obj_Wall03_Create_0,
+    qvl_Object_obj_Wall03_Step_0,
+    qvl_Object_obj_Wall03_Draw_0,
+    qvl_Object_obj_Wall04_Create_0,
+    qvl_Object_obj_Wall04_Step_0,
+    qvl_Object_obj_Wall04_Draw_0,
+    qvl_Object_obj_Wall05_Create_0,
+    qvl_Object_obj_Wall05_Step_0,
+    qvl_Object_obj_Wall05_Draw_0,
+    qvl_Object_obj_Wall06_Create_0,
+    qvl_Object_obj_Wall06_Step_0,
+    qvl_Object_obj_Wall06_Draw_0,
+    qvl_Object_obj_Wall07_Create_0,
+    qvl_Object_obj_Wall07_Step_0,
+    qvl_Object_obj_Wall07_Draw_0,
+    qvl_Object_obj_Wall08_Create_0,
+    qvl_Object_obj_Wall08_Step_0,
+    qvl_Object_obj_Wall08_Draw_0,
+    qvl_Object_obj_Wall09_Create_0,
+    qvl_Object_obj_Wall09_Step_0,
+    qvl_Object_obj_Wall09_Draw_0,
+    qvl_Object_obj_Wall10_Create_0,
+    qvl_Object_obj_Wall10_Step_0,
+    qvl_Object_obj_Wall10_Draw_0,
+    qvl_Object_obj_PaintingLT01_Create_0,
+    qvl_Object_obj_PaintingLT01_Step_0,
+    qvl_Object_obj_PaintingLT01_Draw_0,
+    qvl_Object_obj_PaintingRD02_Create_0,
+    qvl_Object_obj_PaintingRD02_Step_0,
+    qvl_Object_obj_PaintingRD02_Draw_0,
+    qvl_Object_obj_WallParent_Create_0,
+    qvl_Object_obj_WallParent_Step_0,
+    qvl_Object_obj_WindowBlock_Create_0,
+    qvl_Object_obj_WindowBlock_Alarm_0,
+    qvl_Object_obj_WindowBlock_Alarm_1,
+    qvl_Object_obj_WindowBlock_Step_0,
+    qvl_Object_obj_WindowBlock_Draw_0,
+    qvl_Object_obj_Glass_Create_0,
+    qvl_Object_obj_Glass_Alarm_0,
+    qvl_Object_obj_Glass_Step_0,
+    qvl_Object_obj_Glass_Draw_0,
+    qvl_Object_obj_Door_Create_0,
+    qvl_Object_obj_Door_Alarm_0,
+    qvl_Object_obj_Door_Step_0,
+    qvl_Object_obj_Door_Collision_454,
+    qvl_Object_obj_Door_Collision_192,
+    qvl_Object_obj_Door_Draw_0,
+    qvl_Object_obj_DoorLocked_Create_0,
+    qvl_Object_obj_DoorLocked_Step_0,
+    qvl_Object_obj_DoorLocked_Draw_0,
+    qvl_Object_obj_RoadBlock_Create_0,
+    qvl_Object_obj_RoadBlock_Step_0,
+    qvl_Object_obj_RoadBlock_Draw_0,
+    qvl_Object_obj_BorderH_Create_0,
+    qvl_Object_obj_BorderH2_Create_0,
+    qvl_Object_obj_BorderV_Create_0,
+    qvl_Object_obj_BorderV2_Create_0,
 };
 }  // namespace
 

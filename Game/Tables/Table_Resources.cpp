@@ -368,9 +368,100 @@ constexpr int32_t spr_BloodSplat = 1214;
 constexpr int32_t spr_Crow = 1215;
 constexpr int32_t spr_Rat = 1216;
 
+
+// The walls of the mission rooms and their parent, the city's garden props, windows and doors.
+constexpr int32_t spr_Door = 533, spr_Window = 536;
+constexpr int32_t spr_Wall01 = 1414, spr_Wall02 = 1415, spr_InvisibleWall = 1416, spr_Pool = 1417, spr_Bush = 1418,
+                  spr_Bush2 = 1419, spr_Wall10 = 1420, spr_Wall03 = 1421;
+#define CREATE_STEP_DRAW(name)                                                                         \
+    constexpr ObjectEvent k##name##Events[] = {{kEventCreate, 0, code_##name##_Create_0},             \
+                                              {kEventStep, 0, code_##name##_Step_0},                  \
+                                              {kEventDraw, 0, code_##name##_Draw_0}};
+CREATE_STEP_DRAW(obj_InvisibleWall)
+CREATE_STEP_DRAW(obj_Bush)
+CREATE_STEP_DRAW(obj_Bush2)
+CREATE_STEP_DRAW(obj_Wall01)
+CREATE_STEP_DRAW(obj_Wall02)
+CREATE_STEP_DRAW(obj_Wall03)
+CREATE_STEP_DRAW(obj_Wall04)
+CREATE_STEP_DRAW(obj_Wall05)
+CREATE_STEP_DRAW(obj_Wall06)
+CREATE_STEP_DRAW(obj_Wall07)
+CREATE_STEP_DRAW(obj_Wall08)
+CREATE_STEP_DRAW(obj_Wall09)
+CREATE_STEP_DRAW(obj_Wall10)
+CREATE_STEP_DRAW(obj_PaintingLT01)
+CREATE_STEP_DRAW(obj_PaintingRD02)
+CREATE_STEP_DRAW(obj_DoorLocked)
+#undef CREATE_STEP_DRAW
+constexpr ObjectEvent kPoolEvents[] = {{kEventCreate, 0, code_obj_Pool_Create_0}};
+constexpr ObjectEvent kWallParentEvents[] = {{kEventCreate, 0, code_obj_WallParent_Create_0},
+                                             {kEventStep, 0, code_obj_WallParent_Step_0}};
+constexpr ObjectEvent kWindowBlockEvents[] = {
+    {kEventCreate, 0, code_obj_WindowBlock_Create_0}, {kEventAlarm, 0, code_obj_WindowBlock_Alarm_0},
+    {kEventAlarm, 1, code_obj_WindowBlock_Alarm_1},   {kEventStep, 0, code_obj_WindowBlock_Step_0},
+    {kEventDraw, 0, code_obj_WindowBlock_Draw_0},
+};
+constexpr ObjectEvent kGlassEvents[] = {
+    {kEventCreate, 0, code_obj_Glass_Create_0},
+    {kEventAlarm, 0, code_obj_Glass_Alarm_0},
+    {kEventStep, 0, code_obj_Glass_Step_0},
+    {kEventDraw, 0, code_obj_Glass_Draw_0},
+};
+constexpr ObjectEvent kDoorEvents[] = {
+    {kEventCreate, 0, code_obj_Door_Create_0},
+    {kEventAlarm, 0, code_obj_Door_Alarm_0},
+    {kEventStep, 0, code_obj_Door_Step_0},
+    {kEventCollision, obj::obj_Player, code_obj_Door_Collision_454},
+    {kEventCollision, obj::obj_Enemy1, code_obj_Door_Collision_192},
+    {kEventDraw, 0, code_obj_Door_Draw_0},
+};
+// Every segment: a static square a pixel wider than its cell, so that neighbours' bodies overlap.
+constexpr float kWallSegmentShape[][2] = {{-38, -38}, {38, -38}, {38, 38}, {-38, 38}};
+constexpr PhysicsBlock kWallSegmentBody{false, 2, 0, 0.1f, 1, 0.1f, 0.1f, 1, true, false, kWallSegmentShape, 4};
+constexpr float kPoolShape[][2] = {{-369, -227}, {367, -227}, {367, 221}, {-369, 221}};
+constexpr PhysicsBlock kPoolBody{false, 1, 0, 0.1f, 1, 0.1f, 0.1f, 1, true, false, kPoolShape, 4};
+constexpr float kBushShape[][2] = {{0, 0}, {40, 56}};
+constexpr PhysicsBlock kBushBody{false, 0, 0, 0.1f, 1, 0.1f, 0.1f, 1, true, false, kBushShape, 2};
+constexpr float kBush2Shape[][2] = {{-119, -32}, {121, -32}, {121, 32}, {-119, 32}};
+constexpr PhysicsBlock kBush2Body{false, 1, 0, 0.1f, 1, 0.1f, 0.1f, 1, true, false, kBush2Shape, 4};
+// The locked door: a kinematic box over its picture and 16 pixels more behind it.
+constexpr float kDoorLockedShape[][2] = {{-8, -8}, {142, -8}, {142, 24}, {-8, 24}};
+constexpr PhysicsBlock kDoorLockedBody{false, 1, 0, 0.1f, 1, 9999, 1, 1, true, true, kDoorLockedShape, 4};
+
 #define EVENTS(list) list, int32_t(sizeof list / sizeof list[0])
 // Objects whose records are filled in: index, name, sprite, depth, visible, persistent, events.
 const ObjectRecord kFilled[] = {
+    // Walls, garden props, windows and doors.
+#define WALL(name, sprite, visible) \
+    {obj::name, #name, sprite, -500, visible, false, EVENTS(k##name##Events), obj::obj_WallParent, true, &kWallSegmentBody}
+    WALL(obj_InvisibleWall, spr_InvisibleWall, false),
+    WALL(obj_Wall01, spr_Wall01, true),
+    WALL(obj_Wall02, spr_Wall02, true),
+    WALL(obj_Wall03, spr_Wall03, true),
+    WALL(obj_Wall04, spr_Wall03 + 1, true),
+    WALL(obj_Wall05, spr_Wall03 + 2, true),
+    WALL(obj_Wall06, spr_Wall03 + 3, true),
+    WALL(obj_Wall07, spr_Wall03 + 4, true),
+    WALL(obj_Wall08, spr_Wall03 + 5, true),
+    WALL(obj_Wall09, spr_Wall03 + 6, true),
+    WALL(obj_Wall10, spr_Wall10, true),
+    WALL(obj_PaintingLT01, spr_Wall01, true),
+    WALL(obj_PaintingRD02, spr_Wall01, true),
+#undef WALL
+    {obj::obj_WallParent, "obj_WallParent", spr_Controller, 0, true, false, EVENTS(kWallParentEvents),
+     obj::obj_ParentBlock, true},
+    {obj::obj_Pool, "obj_Pool", spr_Pool, -20, true, false, EVENTS(kPoolEvents), obj::obj_ParentBlock, true, &kPoolBody},
+    {obj::obj_Bush, "obj_Bush", spr_Bush, -110, true, false, EVENTS(kobj_BushEvents), obj::obj_ParentBlock, true,
+     &kBushBody},
+    {obj::obj_Bush2, "obj_Bush2", spr_Bush2, -110, true, false, EVENTS(kobj_Bush2Events), obj::obj_ParentBlock, true,
+     &kBush2Body},
+    {obj::obj_WindowBlock, "obj_WindowBlock", spr_Window, -500, true, false, EVENTS(kWindowBlockEvents),
+     obj::obj_ParentBlock},
+    {obj::obj_Glass, "obj_Glass", spr_Window, -500, true, false, EVENTS(kGlassEvents), obj::obj_WindowBlock},
+    {obj::obj_Door, "obj_Door", spr_Door, -500, true, false, EVENTS(kDoorEvents), obj::obj_ParentBlock},
+    {obj::obj_DoorLocked, "obj_DoorLocked", spr_Door, -500, true, false, EVENTS(kobj_DoorLockedEvents),
+     obj::obj_ParentBlock, true, &kDoorLockedBody},
     {obj::obj_Init, "obj_Init", spr_Controller, -99, true, false, EVENTS(kInitEvents)},
     {obj::obj_Steam, "obj_Steam", spr_Controller, -999, false, true, EVENTS(kSteamEvents)},
     {obj::obj_Pause, "obj_Pause", spr_Controller, -100000, true, false, EVENTS(kPauseEvents)},
@@ -498,6 +589,33 @@ const ObjectRecord& Object(int32_t index) {
 
 // Sprites the game code names by index, and those these objects draw.
 const SpriteRecord kSprites[] = {
+    // Doors, windows, walls, garden props, the road block and the city's borders.
+    {533, "spr_Door", 150, 16, 8, 8, 1, ArtKind::Prop},
+    {534, "spr_DoorSide2", 16, 32, 8, 16, 1, ArtKind::Prop},
+    {535, "spr_DoorSide1", 16, 150, 8, 75, 1, ArtKind::Prop},
+    {536, "spr_Window", 150, 16, 37, 8, 1, ArtKind::Prop},
+    {537, "spr_WindowSide2", 16, 32, 8, 16, 1, ArtKind::Prop},
+    {538, "spr_WindowSide1", 16, 150, 8, 75, 1, ArtKind::Prop},
+    {539, "spr_WindowBroken", 150, 150, 37, 75, 2, ArtKind::Prop},
+    {1414, "spr_Wall01", 75, 75, 37, 37, 7, ArtKind::Prop},
+    {1415, "spr_Wall02", 75, 75, 37, 37, 4, ArtKind::Prop},
+    {1416, "spr_InvisibleWall", 75, 75, 37, 37, 1, ArtKind::Prop},
+    {1417, "spr_Pool", 866, 583, 433, 291, 7, ArtKind::Prop},
+    {1418, "spr_Bush", 113, 111, 56, 55, 1, ArtKind::Prop},
+    {1419, "spr_Bush2", 271, 97, 135, 48, 1, ArtKind::Prop},
+    {1420, "spr_Wall10", 75, 75, 37, 37, 4, ArtKind::Prop},
+    {1421, "spr_Wall03", 75, 75, 37, 37, 4, ArtKind::Prop},
+    {1422, "spr_Wall04", 75, 75, 37, 37, 4, ArtKind::Prop},
+    {1423, "spr_Wall05", 75, 75, 37, 37, 4, ArtKind::Prop},
+    {1424, "spr_Wall06", 75, 75, 37, 37, 4, ArtKind::Prop},
+    {1425, "spr_Wall07", 75, 75, 37, 37, 4, ArtKind::Prop},
+    {1426, "spr_Wall08", 75, 75, 37, 37, 4, ArtKind::Prop},
+    {1427, "spr_Wall09", 75, 75, 37, 37, 4, ArtKind::Prop},
+    {1428, "spr_RoadBlock", 59, 134, 29, 67, 1, ArtKind::Prop},
+    {1429, "spr_BorderH", 256, 256, 128, 128, 1, ArtKind::Prop, 0, 255, 0, 247},
+    {1430, "spr_BorderH2", 256, 256, 128, 128, 1, ArtKind::Prop, 0, 255, 8, 255},
+    {1431, "spr_BorderV", 256, 256, 128, 128, 1, ArtKind::Prop, 0, 247, 0, 255},
+    {1432, "spr_BorderV2", 256, 256, 128, 128, 1, ArtKind::Prop, 8, 255, 0, 255},
     // Paint set 1: the four quarters (damage frames 0 to 3), the door, the placement mask.
     {0, "spr_Car1_1", 250, 250, 250, 250, 4, ArtKind::Vehicle},
     {1, "spr_Car1_2", 250, 250, 0, 250, 4, ArtKind::Vehicle},
