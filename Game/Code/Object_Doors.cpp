@@ -55,7 +55,7 @@ void DoorTouched(const Scope& s) {
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_Door_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Door_Create_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     // 1. to 3.
     Slab_Looks(s, kDoorSide1Sprite, kDoorSide2Sprite);
@@ -78,13 +78,13 @@ QVL_FUNCTION(qvl_Object_obj_Door_Create_0) {
 
 // The cells under the door where it stands forbidden (a door placed open, once it has turned).
 QVL_FUNCTION(qvl_Object_obj_Door_Alarm_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Door_Alarm_0");
+    QVL_SCOPE(s);
     Slab_MarkCells(s, true);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Door_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Door_Step_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     // 1. to 5.
     DoorUpkeep(s, 10, true);
@@ -123,19 +123,19 @@ QVL_FUNCTION(qvl_Object_obj_Door_Step_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Door_Collision_454) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Door_Collision_454");
+    QVL_SCOPE(s);
     DoorTouched(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Door_Collision_192) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Door_Collision_192");
+    QVL_SCOPE(s);
     DoorTouched(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Door_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Door_Draw_0");
+    QVL_SCOPE(s);
     Slab_Draw(s);
     return result;
 }
@@ -143,7 +143,7 @@ QVL_FUNCTION(qvl_Object_obj_Door_Draw_0) {
 // The locked door's kinematic body comes from its object; its facing is the angle that body
 // already has.
 QVL_FUNCTION(qvl_Object_obj_DoorLocked_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_DoorLocked_Create_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     Slab_Looks(s, kDoorSide1Sprite, kDoorSide2Sprite);
     self[v::Rotate] = self[b::phy_rotation].Get();
@@ -152,13 +152,13 @@ QVL_FUNCTION(qvl_Object_obj_DoorLocked_Create_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_DoorLocked_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_DoorLocked_Step_0");
+    QVL_SCOPE(s);
     DoorUpkeep(s, 6, false);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_DoorLocked_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_DoorLocked_Draw_0");
+    QVL_SCOPE(s);
     Slab_DrawLocked(s);
     return result;
 }

@@ -49,7 +49,7 @@ void BorderCreate(const Scope& s) {
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_Pool_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Pool_Create_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     self[b::image_speed] = 0.25;
     self[v::Height] = 0;
@@ -59,17 +59,17 @@ QVL_FUNCTION(qvl_Object_obj_Pool_Create_0) {
 
 #define GARDEN_PROP(name)                                                \
     QVL_FUNCTION(qvl_Object_##name##_Create_0) {                         \
-        Scope s(qvl_self, qvl_other, "qvl_Object_" #name "_Create_0");  \
+        QVL_SCOPE(s); \
         PropCreate(s);                                                   \
         return result;                                                   \
     }                                                                    \
     QVL_FUNCTION(qvl_Object_##name##_Step_0) {                           \
-        Scope s(qvl_self, qvl_other, "qvl_Object_" #name "_Step_0");    \
+        QVL_SCOPE(s); \
         PropStep(s);                                                     \
         return result;                                                   \
     }                                                                    \
     QVL_FUNCTION(qvl_Object_##name##_Draw_0) {                           \
-        Scope s(qvl_self, qvl_other, "qvl_Object_" #name "_Draw_0");    \
+        QVL_SCOPE(s); \
         PropDraw(s);                                                     \
         return result;                                                   \
     }
@@ -80,7 +80,7 @@ GARDEN_PROP(obj_RoadBlock)
 
 #define BORDER(name)                                                     \
     QVL_FUNCTION(qvl_Object_##name##_Create_0) {                         \
-        Scope s(qvl_self, qvl_other, "qvl_Object_" #name "_Create_0");  \
+        QVL_SCOPE(s); \
         BorderCreate(s);                                                 \
         return result;                                                   \
     }

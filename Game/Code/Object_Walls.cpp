@@ -292,7 +292,7 @@ void PaintedDraw(const Scope& s) {
 
 // The parent's Create: the start values of the projection for the position at creation.
 QVL_FUNCTION(qvl_Object_obj_WallParent_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_WallParent_Create_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     self[v::PD] = 0;
     self[v::Height] = 75;
@@ -305,18 +305,18 @@ QVL_FUNCTION(qvl_Object_obj_WallParent_Create_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_WallParent_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_WallParent_Step_0");
+    QVL_SCOPE(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_InvisibleWall_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_InvisibleWall_Draw_0");
+    QVL_SCOPE(s);
     return result;
 }
 
 #define WALL_CREATE(name, s1, s2, s3, s4, quality)                      \
     QVL_FUNCTION(qvl_Object_##name##_Create_0) {                        \
-        Scope s(qvl_self, qvl_other, "qvl_Object_" #name "_Create_0"); \
+        QVL_SCOPE(s); \
         WallCreate(s, s1, s2, s3, s4, quality);                         \
         return result;                                                  \
     }
@@ -337,7 +337,7 @@ WALL_CREATE(obj_PaintingRD02, 3, 6, 3, 6, 5)
 
 #define WALL_EVENT(name, event, body)                                   \
     QVL_FUNCTION(qvl_Object_##name##_##event) {                         \
-        Scope s(qvl_self, qvl_other, "qvl_Object_" #name "_" #event);  \
+        QVL_SCOPE(s); \
         body;                                                           \
         return result;                                                  \
     }

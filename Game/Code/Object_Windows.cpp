@@ -90,7 +90,7 @@ void WindowDraw(const Scope& s) {
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_WindowBlock_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_WindowBlock_Create_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     WindowCreate(s);
     // 9. The room light's colour and the beam; the room's creation code may change both.
@@ -103,7 +103,7 @@ QVL_FUNCTION(qvl_Object_obj_WindowBlock_Create_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_WindowBlock_Alarm_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_WindowBlock_Alarm_0");
+    QVL_SCOPE(s);
     // The cells under the pane forbidden in the planning grid, for good.
     Slab_MarkCells(s, true);
     return result;
@@ -112,7 +112,7 @@ QVL_FUNCTION(qvl_Object_obj_WindowBlock_Alarm_0) {
 // The lights: a beam turned with the window, unless its room turned the rays off, and a room light
 // in the window's colour.
 QVL_FUNCTION(qvl_Object_obj_WindowBlock_Alarm_1) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_WindowBlock_Alarm_1");
+    QVL_SCOPE(s);
     Instance self = s.self;
     if (self[v::Rays] == 1) {
         self[v::wl] = instance_create(s, self[b::x], self[b::y], obj::obj_WindowLight);
@@ -127,27 +127,27 @@ QVL_FUNCTION(qvl_Object_obj_WindowBlock_Alarm_1) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_WindowBlock_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_WindowBlock_Step_0");
+    QVL_SCOPE(s);
     WindowStep(s);
     if (s.self[v::Broken] == 1) WindowShatter(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_WindowBlock_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_WindowBlock_Draw_0");
+    QVL_SCOPE(s);
     WindowDraw(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Glass_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Glass_Create_0");
+    QVL_SCOPE(s);
     WindowCreate(s);
     s.self[b::alarm][0] = 1;
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Glass_Alarm_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Glass_Alarm_0");
+    QVL_SCOPE(s);
     // The cells under the pane forbidden in the planning grid, for good.
     Slab_MarkCells(s, true);
     return result;
@@ -155,7 +155,7 @@ QVL_FUNCTION(qvl_Object_obj_Glass_Alarm_0) {
 
 // A pane that breaks frees its cells and leaves the world before it shatters.
 QVL_FUNCTION(qvl_Object_obj_Glass_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Glass_Step_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     WindowStep(s);
     if (self[v::Broken] == 1) {
@@ -167,7 +167,7 @@ QVL_FUNCTION(qvl_Object_obj_Glass_Step_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Glass_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Glass_Draw_0");
+    QVL_SCOPE(s);
     WindowDraw(s);
     return result;
 }
