@@ -2,10 +2,13 @@
 // neighbours at room start (in small fixtures and over whole laid-out rooms), doors swinging open
 // on the player and on an enemy and keeping the planning grid, windows and glass panes breaking,
 // and the city's borders holding moving bodies in.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -13,7 +16,9 @@
 #include "Game/Code/Game_Scripts.h"
 #include "Game/Tables/Table_Code.h"
 #include "tests/game/GameTestSupport.h"
+#include "tools/game_data/GameArt.h"
 #include "tools/game_data/GameLayout.h"
+#include "tools/writer/DataWriter.h"
 
 namespace {
 
@@ -207,6 +212,75 @@ TEST_F(GameWallLayouts, NeighbourSearchOfTheLargestRoomFitsInAFrame) {
     RecordProperty("neighbour_search_ms", std::to_string(ms));
     // The sanitizers' build runs several times slower; the figure that counts is the run build's.
     EXPECT_LT(ms, kSanitized ? 500.0 : 16.0);
+}
+
+// The interior of rm_Mission3 round its first door, drawn with the game's art: the segments'
+// faces and roofs and the door slabs cover the floor's clear colour. With SKARROW_TEST_SHOTS set
+// to a folder the frame is kept there as a picture.
+TEST_F(GameWallLayouts, InteriorIsDrawnRoundADoor) {
+    constexpr int32_t kWidth = 960, kHeight = 540;
+    UseDevice(kWidth, kHeight);
+    art = GameData_SpriteArt;
+    RoomLayout layout;
+    std::string error;
+    ASSERT_TRUE(GameLayout_Build("rm_Mission3", layout, error)) << error;
+    const int32_t room = layout.roomIndex;
+    const LayoutInstance* door = nullptr;
+    for (const LayoutInstance& i : layout.instances)
+        if (i.object == obj::obj_Door && !door) door = &i;
+    ASSERT_NE(door, nullptr);
+    Writer::Room& r = file.Rooms()[room];
+    r.width = layout.width;
+    r.height = layout.height;
+    Writer::RoomView& view = r.views[0];
+    view.viewWidth = view.portWidth = kWidth;
+    view.viewHeight = view.portHeight = kHeight;
+    view.borderX = kWidth;
+    view.borderY = kHeight;
+    view.viewX = door->x - kWidth / 2;
+    view.viewY = door->y - kHeight / 2;
+    // The controller presents the frame and makes the planning grid; a still camera a little
+    // below and right of the door, and no darkness or shadow maps over the walls.
+    Put(obj::obj_Game, door->x, door->y, room);
+    Passive(obj::obj_Camera);
+    Passive(obj::obj_LightMap);
+    Passive(obj::obj_ShadowMap);
+    Put(obj::obj_Camera, door->x + 200, door->y + 150, room);
+    for (const LayoutInstance& i : layout.instances) {
+        const bool drawn = IsSegment(i.object) || i.object == obj::obj_Door || i.object == obj::obj_DoorLocked ||
+                           i.object == obj::obj_WindowBlock || i.object == obj::obj_Glass;
+        if (drawn) Put(i.object, i.x, i.y, room, i.rotation);
+    }
+    Begin(room, [] { SetGlobal("Intro", 0); });
+    SetVar(First(obj::obj_Game), "visible", 1);
+    Frames(5);  // past the controller's black cover of the first frames
+    std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
+    batch_flush();
+    ASSERT_EQ(Graphics_GetDevice()->ReadPixels(0, 0, kWidth, kHeight, pixels.data()), GR_OK);
+    // The floor is the commonest colour (the controller tints the room's own).
+    std::map<uint32_t, size_t> counts;
+    for (uint32_t p : pixels) ++counts[p & 0xFFFFFF];
+    size_t floor = 0;
+    for (const auto& [colour, n] : counts) floor = std::max(floor, n);
+    const size_t covered = pixels.size() - floor;
+    EXPECT_GT(covered, pixels.size() / 50) << "walls and doors drawn over the floor";
+    EXPECT_LT(covered, pixels.size()) << "some floor still shows";
+    EXPECT_EQ(errors.Take(), "");
+    if (const char* folder = std::getenv("SKARROW_TEST_SHOTS")) {
+        std::vector<uint8_t> rgba(pixels.size() * 4);
+        for (size_t k = 0; k < pixels.size(); ++k) {
+            rgba[k * 4 + 0] = uint8_t(pixels[k] >> 16);
+            rgba[k * 4 + 1] = uint8_t(pixels[k] >> 8);
+            rgba[k * 4 + 2] = uint8_t(pixels[k]);
+            rgba[k * 4 + 3] = 255;
+        }
+        const std::vector<uint8_t> png = Writer::Image_EncodePng(kWidth, kHeight, rgba);
+        const std::string path = std::string(folder) + "/rm_Mission3_door.png";
+        if (FILE* f = std::fopen(path.c_str(), "wb")) {
+            std::fwrite(png.data(), 1, png.size(), f);
+            std::fclose(f);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
