@@ -84,11 +84,13 @@ protected:
     }
 
     // Starts the game in the room with the globals of a start (language "ENG" unless the hook
-    // changes it).
+    // changes it) and a planning grid, as the controller makes for a mission room before the
+    // doors and windows mark it.
     void Enter(int32_t room, std::function<void()> hook = nullptr) {
         beforeStart = [hook] {
             GameInit();
             SetGlobal("Language", "ENG");
+            SetGlobal("Grid", fntest::Call("mp_grid_create", 0.0, 0.0, 1.0, 1.0, 32.0, 32.0).real());
             if (hook) hook();
         };
         file.Header().roomOrder = std::vector<int32_t>{room};

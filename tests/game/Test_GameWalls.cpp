@@ -39,22 +39,7 @@ constexpr bool kSanitized = false;
 
 class GameWalls : public gametest::GameTest {
 protected:
-    // A number by name; NaN for anything else.
-    static double Num(CInstance* instance, const char* name, int32_t element = kArrayNoIndex) {
-        const Value v = Var(instance, name, element);
-        return v.IsNumber() ? v.Real() : std::nan("");
-    }
-    void Begin(int32_t room, std::function<void()> hook = nullptr) {
-        beforeStart = [hook, device = m_device] {
-            ScriptValue result;
-            Value_MakeReal(&result, 0);
-            game::qvl_Script_game_init(Code_GlobalSelf(), Code_GlobalSelf(), &result, 0, nullptr);
-            if (!device) SetGlobal("PostFX", 0);
-            if (hook) hook();
-        };
-        file.Header().roomOrder = std::vector<int32_t>{room};
-        Start();
-    }
+    void Begin(int32_t room, std::function<void()> hook = nullptr) { StartIn(room, std::move(hook)); }
     Writer::RoomInstance& Put(int32_t object, int32_t x, int32_t y, int32_t room, float angle = 0) {
         Writer::RoomInstance& i = file.Rooms()[room].AddInstance(object, x, y);
         i.rotation = angle;
