@@ -12,6 +12,7 @@
 #include <set>
 #include <utility>
 
+#include "Files/Option/Option_Main.h"
 #include "Files/Particle/Particle_Main.h"
 #include "Game/Code/Game_Scripts.h"
 #include "Game/Tables/Table_Code.h"
@@ -180,6 +181,8 @@ INSTANTIATE_TEST_SUITE_P(Rooms, GameWallLayouts, ::testing::Values("rm_Mission3"
 
 // The neighbour search of the room with the most segments (1,076), timed as its Creates run it.
 TEST_F(GameWallLayouts, NeighbourSearchOfTheLargestRoomFitsInAFrame) {
+    // The game's options search instances through the collision tree, as the embedded game does.
+    Option_SetFlags(kOptionCollisionTree);
     int32_t room = -1;
     const std::vector<LayoutInstance> segments = StartSegments("rm_Mission35", room);
     ASSERT_EQ(segments.size(), 1076u);
@@ -196,7 +199,7 @@ TEST_F(GameWallLayouts, NeighbourSearchOfTheLargestRoomFitsInAFrame) {
     std::printf("neighbour search over %zu segments: %.2f ms\n", walls.size(), ms);
     RecordProperty("neighbour_search_ms", std::to_string(ms));
     // The sanitizers' build runs several times slower; the figure that counts is the run build's.
-    EXPECT_LT(ms, kSanitized ? 500.0 : 16.0);
+    EXPECT_LT(ms, kSanitized ? 200.0 : 8.0) << "a frame is 16.7 ms";
 }
 
 // The interior of rm_Mission3 round its first door, drawn with the game's art: the segments'
