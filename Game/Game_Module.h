@@ -4,6 +4,11 @@
 
 #include "Files/Code/Code_Link.h"
 
+namespace game {
+// The module's code table, one entry per code index (the game's tests lay their own codes over it).
+extern const CodeEntry kCodeTable[];
+}  // namespace game
+
 void Game_FillCodeLinkRecord(CodeLinkRecord* record);
 // The same module with another data file (or none): the game's tests load rooms of their own.
 void Game_FillCodeLinkRecordWithData(CodeLinkRecord* record, const uint8_t* data, uint32_t size);

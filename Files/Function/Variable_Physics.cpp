@@ -52,7 +52,7 @@ double PositionX(const Body& b) { return b->GetPosition().x / Scale(b); }
 double PositionY(const Body& b) { return b->GetPosition().y / Scale(b); }
 bool SetPositionX(const Body& b, double v) { return b.object->SetPosition(float(v * Scale(b)), b->GetPosition().y); }
 bool SetPositionY(const Body& b, double v) { return b.object->SetPosition(b->GetPosition().x, float(v * Scale(b))); }
-double Rotation(const Body& b) { return b->GetAngle() * 180.0 / kPi; }
+double Rotation(const Body& b) { return b.object->Rotation(); }
 bool SetRotation(const Body& b, double v) { return b.object->SetRotation(float(v)); }
 double VelocityX(const Body& b) { return b->GetLinearVelocity().x / Scale(b); }
 double VelocityY(const Body& b) { return b->GetLinearVelocity().y / Scale(b); }

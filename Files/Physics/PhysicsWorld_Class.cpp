@@ -103,7 +103,16 @@ bool CPhysicsObject::SetRotation(float degrees) {
     if (!std::isfinite(angle)) return false;
     body->SetTransform(body->GetPosition(), angle);
     body->SetAwake(true);
+    m_writtenDegrees = degrees;
+    m_writtenAngle = body->GetAngle();
+    m_written = true;
     return true;
+}
+
+double CPhysicsObject::Rotation() const {
+    const float angle = body->GetAngle();
+    if (m_written && angle == m_writtenAngle) return m_writtenDegrees;
+    return angle * 180.0 / double(kPi);
 }
 
 bool CPhysicsObject::SetLinearVelocity(float vx, float vy) {

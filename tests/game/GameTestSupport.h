@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -219,6 +220,20 @@ protected:
         Run_GameStart();
     }
 
+    // Starts the game in that room with the start-up values of game_init, then the hook's; without
+    // a device the controller's shaders stay uncompiled, so post-processing is off.
+    void StartIn(int32_t room, std::function<void()> hook = nullptr) {
+        beforeStart = [hook, device = m_device] {
+            ScriptValue result;
+            Value_MakeReal(&result, 0);
+            game::qvl_Script_game_init(Code_GlobalSelf(), Code_GlobalSelf(), &result, 0, nullptr);
+            if (!device) SetGlobal("PostFX", 0);
+            if (hook) hook();
+        };
+        file.Header().roomOrder = std::vector<int32_t>{room};
+        Start();
+    }
+
     // Runs n frames as the main loop does, room changes included.
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -250,6 +265,11 @@ protected:
         const int32_t id = builtin >= 0 ? builtin : kVariableIdGameBase + Code_Variable_FindInstance(name);
         Variable_GetByIndex(instance, id, element, v.Raw());
         return v;
+    }
+    // A number by name; NaN for anything else (reading it would end the game as a script error).
+    static double Num(CInstance* instance, const char* name, int32_t element = kArrayNoIndex) {
+        const qvl::Value v = Var(instance, name, element);
+        return v.IsNumber() ? v.Real() : std::nan("");
     }
     static int32_t GlobalId(const char* name) {
         for (const game::VariableRecord& r : game::kGlobals)

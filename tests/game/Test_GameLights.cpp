@@ -15,23 +15,7 @@ using qvl::Value;
 
 class GameLights : public gametest::GameTest {
 protected:
-    // A number by name; NaN for anything else (reading it would end the game as a script error).
-    static double Num(CInstance* instance, const char* name, int32_t element = kArrayNoIndex) {
-        const Value v = Var(instance, name, element);
-        return v.IsNumber() ? v.Real() : std::nan("");
-    }
-    void Begin(int32_t room, std::function<void()> hook = nullptr) {
-        beforeStart = [hook, device = m_device] {
-            ScriptValue result;
-            Value_MakeReal(&result, 0);
-            game::qvl_Script_game_init(Code_GlobalSelf(), Code_GlobalSelf(), &result, 0, nullptr);
-            // Without a device the controller's shaders stay uncompiled: no post-processing.
-            if (!device) SetGlobal("PostFX", 0);
-            if (hook) hook();
-        };
-        file.Header().roomOrder = std::vector<int32_t>{room};
-        Start();
-    }
+    void Begin(int32_t room, std::function<void()> hook = nullptr) { StartIn(room, std::move(hook)); }
     CInstance* Create(int32_t object, double x = 1000, double y = 1000) {
         CInstance* camera = First(obj::obj_Camera);
         const double id = fntest::CallAs(camera, camera, "instance_create", x, y, object).real();

@@ -83,9 +83,9 @@ TEST_F(GamePlayerReplay, RecordedRunGivesTheKnownStateInEveryFrame) {
     const std::vector<uint64_t> frames = Play(Parsed());
     ASSERT_EQ(frames.size(), 420u);
     // The chain after every 60th frame, the last included, as recorded (the shots fly with the
-    // bullets' own sensor bodies and act in their own events).
-    const char* const recorded[] = {"521463d8b088cdfb", "95fbdf15bd66501d", "8857e0b4d55ba3a8", "26cea72e9f447c9a",
-                                    "5a149a5b52e51d9c", "f9bc08e66fb268fd", "1c3ffa24c6ffc68b"};
+    // bullets' own sensor bodies, turned by rotations that read back as written).
+    const char* const recorded[] = {"521463d8b088cdfb", "95fbdf15bd66501d", "f99a07d25d39ede8", "7ec261c203d3a6bd",
+                                    "eb5955d449afc56a", "ddb5a65d665cef7d", "ca7b5d7dbfff479f"};
     for (size_t n = 0; n < 7; ++n) EXPECT_EQ(Hex(frames[n * 60 + 59]), recorded[n]) << "frame " << n * 60 + 60;
     // The input reached the player: it walked and ran right, punched, and fired both guns.
     EXPECT_GT(Num(player, "phy_position_x"), 1300);

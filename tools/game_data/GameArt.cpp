@@ -134,9 +134,147 @@ void DrawBuilding(Canvas& c, const game::SpriteRecord& s) {
     }
 }
 
+// The walls of the mission rooms. Frames 0 to 2 are roofs: a cap with a dark rim all round for a
+// lone segment, the end of a run or a corner (0), rimmed only along its long sides for a piece of
+// a horizontal run (1) or of a vertical one (2), so that a run reads as one wall. Frame 3 is the
+// side face, from the ground at its left to the roof at its right: shaded near the ground, with
+// the courses of the wall as vertical lines. Frames 5 and 6 carry a framed picture on that face.
+void DrawWall(Canvas& c, const game::SpriteRecord& s, int frame) {
+    const uint8_t base = uint8_t(120 + Hash(s.name, 7) * 60);
+    const Rgba roof{base, uint8_t(base - 10), uint8_t(base - 25), 255};
+    const Rgba rim{uint8_t(base / 3), uint8_t(base / 3), uint8_t(base / 3 + 8), 255};
+    const int32_t edge = std::max(2, c.w / 12);
+    if (frame <= 2) {
+        c.Fill(0, 0, c.w, c.h, roof);
+        if (frame != 2) {
+            c.Fill(0, 0, c.w, edge, rim);
+            c.Fill(0, c.h - edge, c.w, c.h, rim);
+        }
+        if (frame != 1) {
+            c.Fill(0, 0, edge, c.h, rim);
+            c.Fill(c.w - edge, 0, c.w, c.h, rim);
+        }
+        return;
+    }
+    for (int32_t x = 0; x < c.w; ++x) {
+        const double lit = 0.45 + 0.55 * x / double(std::max(1, c.w - 1));
+        const bool course = x % 15 == 14;
+        const Rgba face{uint8_t(base * lit * (course ? 0.7 : 1)), uint8_t((base - 16) * lit * (course ? 0.7 : 1)),
+                        uint8_t((base - 30) * lit * (course ? 0.7 : 1)), 255};
+        c.Fill(x, 0, x + 1, c.h, face);
+    }
+    if (frame >= 5) {
+        const Rgba picture = frame == 5 ? Rgba{170, 40, 50, 255} : Rgba{40, 90, 170, 255};
+        c.Fill(c.w / 4, c.h / 5, c.w * 3 / 4, c.h * 4 / 5, {60, 40, 20, 255});
+        c.Fill(c.w / 4 + 4, c.h / 5 + 4, c.w * 3 / 4 - 4, c.h * 4 / 5 - 4, picture);
+    }
+}
+
+// A door: wooden boards, darker at their edges and ends.
+void DrawDoor(Canvas& c, const std::string& name) {
+    const bool end = name == "spr_DoorSide2";
+    const Rgba wood = end ? Rgba{92, 56, 30, 255} : Rgba{140, 88, 46, 255};
+    const Rgba grain{uint8_t(wood.r * 0.7), uint8_t(wood.g * 0.7), uint8_t(wood.b * 0.7), 255};
+    c.Fill(0, 0, c.w, c.h, grain);
+    c.Fill(1, 1, c.w - 1, c.h - 1, wood);
+    if (name == "spr_Door") c.Fill(4, c.h / 2 - 1, c.w - 4, c.h / 2 + 1, grain);
+}
+
+// Glass: a light blue, half clear, in a grey frame. Broken, it lies as shards on the floor: along
+// the pane in the first frame, scattered round it in the second.
+void DrawGlass(Canvas& c, const game::SpriteRecord& s, int frame, bool broken) {
+    const Rgba glass{170, 215, 240, 150}, frameColour{120, 125, 130, 255};
+    if (!broken) {
+        c.Fill(0, 0, c.w, c.h, frameColour);
+        c.Fill(2, 2, c.w - 2, c.h - 2, glass);
+        return;
+    }
+    for (int k = 0; k < 24; ++k) {
+        const double along = Hash(s.name, 40 + k + 100 * frame), across = Hash(s.name, 80 + k + 100 * frame) - 0.5;
+        const double x = frame == 0 ? along * c.w : s.xOrigin + (along - 0.3) * c.w * 0.8;
+        const double y = s.yOrigin + across * (frame == 0 ? 20 : c.h * 0.8);
+        const double r = 3 + Hash(s.name, 120 + k) * 6;
+        c.Triangle(x - r, y, x + r, y - r * 0.6, x, y + r, {200, 230, 250, 210});
+    }
+}
+
+// Leaves: a green mass of overlapping discs, darker at the edge.
+void DrawBush(Canvas& c, const game::SpriteRecord& s) {
+    const int lobes = 5 + int(c.w / 40);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int k = 0; k < lobes; ++k) {
+            const double x = c.w * (0.2 + 0.6 * Hash(s.name, 200 + k)), y = c.h * (0.25 + 0.5 * Hash(s.name, 300 + k));
+            const double r = std::min(c.w, c.h) * (0.22 + 0.08 * Hash(s.name, 400 + k)) - pass * 6;
+            c.Disc(x, y, r, pass == 0 ? Rgba{30, 80, 30, 255} : Rgba{60, 140, 55, 255});
+        }
+    }
+}
+
+// Water in a tiled rim; the light on it moves with the frame.
+void DrawPool(Canvas& c, int frame) {
+    c.Fill(0, 0, c.w, c.h, {220, 220, 210, 255});
+    const int32_t rim = c.w / 16;
+    c.Fill(rim, rim, c.w - rim, c.h - rim, {40, 120, 200, 255});
+    for (int k = 0; k < 6; ++k) {
+        const int32_t y = rim + (k * 2 + 1) * (c.h - 2 * rim) / 12;
+        const int32_t x = rim + ((frame * 37 + k * 91) % std::max(1, c.w - 2 * rim - 120));
+        c.Fill(x, y, x + 120, y + 4, {120, 190, 240, 255});
+    }
+}
+
+// A road block: red and white bands across it.
+void DrawRoadBlock(Canvas& c) {
+    for (int32_t y = 0; y < c.h; ++y) {
+        const bool red = (y / 17) % 2 == 0;
+        c.Fill(0, y, c.w, y + 1, red ? Rgba{200, 30, 30, 255} : Rgba{235, 235, 235, 255});
+    }
+}
+
+// The city's border: black, opaque along one edge and fading out towards the room's inside, the
+// last eight rows or columns clear.
+void DrawBorder(Canvas& c, const std::string& name) {
+    static constexpr double kAlpha[][2] = {{0, 253},   {16, 253},  {32, 251},  {64, 244},  {96, 227},
+                                           {128, 198}, {160, 156}, {192, 106}, {216, 65},  {232, 27},
+                                           {240, 8},   {245, 2},   {247, 0},   {256, 0}};
+    auto alpha = [](double d) {
+        for (size_t k = 1; k < sizeof kAlpha / sizeof kAlpha[0]; ++k)
+            if (d <= kAlpha[k][0]) {
+                const double t = (d - kAlpha[k - 1][0]) / (kAlpha[k][0] - kAlpha[k - 1][0]);
+                return uint8_t(std::lround(kAlpha[k - 1][1] + t * (kAlpha[k][1] - kAlpha[k - 1][1])));
+            }
+        return uint8_t(0);
+    };
+    for (int32_t y = 0; y < c.h; ++y) {
+        for (int32_t x = 0; x < c.w; ++x) {
+            const int32_t d = name == "spr_BorderH"    ? y
+                              : name == "spr_BorderH2" ? c.h - 1 - y
+                              : name == "spr_BorderV"  ? x
+                                                       : c.w - 1 - x;
+            c.Put(x, y, {0, 0, 0, alpha(d)});
+        }
+    }
+}
+
+// The pieces of the mission interiors and the city's grounds have their own pictures; any other
+// prop is a generic one.
+bool DrawWorldPiece(Canvas& c, const game::SpriteRecord& s, int frame) {
+    const std::string name = s.name;
+    if (name == "spr_InvisibleWall") return true;
+    if (name.rfind("spr_Wall", 0) == 0) DrawWall(c, s, frame);
+    else if (name.rfind("spr_Door", 0) == 0) DrawDoor(c, name);
+    else if (name.rfind("spr_Window", 0) == 0) DrawGlass(c, s, frame, name == "spr_WindowBroken");
+    else if (name == "spr_Bush" || name == "spr_Bush2") DrawBush(c, s);
+    else if (name == "spr_Pool") DrawPool(c, frame);
+    else if (name == "spr_RoadBlock") DrawRoadBlock(c);
+    else if (name.rfind("spr_Border", 0) == 0) DrawBorder(c, name);
+    else return false;
+    return true;
+}
+
 // A prop: a solid rounded shape about the origin in a colour of its own, lit on one side, that
 // nods with the frame.
 void DrawProp(Canvas& c, const game::SpriteRecord& s, int frame) {
+    if (DrawWorldPiece(c, s, frame)) return;
     const Rgba body{uint8_t(60 + Hash(s.name, 4) * 170), uint8_t(60 + Hash(s.name, 5) * 170),
                     uint8_t(60 + Hash(s.name, 6) * 170), 255};
     const Rgba lit{uint8_t(std::min(255, body.r + 50)), uint8_t(std::min(255, body.g + 50)),
