@@ -6,7 +6,9 @@
 
 #include "Files/Code/Code_Main.h"
 #include "Game/Code/Game_Scripts.h"
+#include "Game/Rooms/Room_Setup.h"
 #include "Game/Tables/Table_Code.h"
+#include "Game/Tables/Table_RoomCodes.h"
 #include "Game/Tables/Table_Variables.h"
 
 // The game data file, written by tools/game_data at build time and embedded by the assembler.
@@ -877,6 +879,17 @@ CodeFunction const kFunctions[kCodeCount] = {
 const CodeEntry kCodeTable[kCodeCount] = {GAME_CODE_TABLE(GAME_CODE_ENTRY)};
 #undef GAME_CODE_ENTRY
 
+const std::vector<CodeEntry>& CodeTable_AtIndices() {
+    static const std::vector<CodeEntry> table = [] {
+        std::vector<CodeEntry> t(size_t(roomcode::kLast + 1), CodeEntry{"", nullptr});
+        for (int32_t i = 0; i < kCodeCount; ++i) t[size_t(i)] = kCodeTable[i];
+        for (int32_t code = roomcode::kFirst; code <= roomcode::kLast; ++code)
+            t[size_t(code)] = CodeEntry{RoomSetup_TraceName(code), RoomSetup_Function(code)};
+        return t;
+    }();
+    return table;
+}
+
 }  // namespace game
 
 namespace {
@@ -911,10 +924,10 @@ void Game_FillCodeLinkRecordWithData(CodeLinkRecord* record, const uint8_t* data
     record->dataSize = size;
     record->globalSlots = game::kVariableSlots;
     record->instanceSlots = game::kVariableSlots;
-    record->codeCount = game::kCodeCount;
+    record->codeCount = int32_t(game::CodeTable_AtIndices().size());
     record->variables = VariableSlots();
     record->functions = qvl::BuiltinFunctionSlots();
-    record->codeTable = game::kCodeTable;
+    record->codeTable = game::CodeTable_AtIndices().data();
     record->traceHead = TraceFrame_HeadSlot();
 }
 
