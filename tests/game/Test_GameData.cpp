@@ -2,6 +2,7 @@
 // game's tables give at their indices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -11,39 +12,11 @@
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Sprite/Sprite_Main.h"
-#include "tests/game/GameTestSupport.h"
+#include "tests/game/GameDataFileSupport.h"
 
 namespace {
 
-using gametest::GameTest;
-
-class GameDataFile : public GameTest {
-protected:
-    // Reads the chunks of the embedded game that the tests look at.
-    void LoadDefaultGame() {
-        const std::string text = testsupport::ReadFile(SKARROW_DEFAULT_GAME);
-        ASSERT_FALSE(text.empty());
-        // Held by the loaded game, which lets go of it when the test ends.
-        std::vector<uint8_t>& bytes = game.bytes;
-        bytes.assign(text.begin(), text.end());
-        GameData_Set(bytes.data(), uint32_t(bytes.size()));
-        for (uint32_t at = 8; at + 8 <= bytes.size();) {
-            const uint32_t size = Read_U32LE(&bytes[at + 4]);
-            const GameChunk chunk{Read_U32LE(&bytes[at]), &bytes[at + 8], size, at + 8};
-            const std::string tag(reinterpret_cast<const char*>(&bytes[at]), 4);
-            if (tag == "GEN8") {
-                // The data version (the header's second byte) decides the room records' layout.
-                Header_SetDataVersion(bytes[at + 9]);
-                ASSERT_TRUE(Room_LoadOrder(chunk));
-            }
-            if (tag == "OBJT") ASSERT_TRUE(Object_Load(chunk));
-            if (tag == "ROOM") ASSERT_TRUE(Room_Load(chunk));
-            if (tag == "SPRT") ASSERT_TRUE(Sprite_Load(chunk));
-            at += 8 + size;
-        }
-        EXPECT_FALSE(GameData_HasFailed());
-    }
-};
+using GameDataFile = gametest::GameDataFileTest;
 
 TEST_F(GameDataFile, RecordsCarryTheTablesNamesAtTheirIndices) {
     LoadDefaultGame();
@@ -137,6 +110,8 @@ TEST_F(GameDataFile, RoomsHaveTheirSizesViewsPhysicsAndInstances) {
         std::vector<int32_t> placed;
         for (int32_t i = 0; i < room->storedInstances.count; ++i)
             placed.push_back(int32_t(Read_U32LE(room->storedInstances.records[i] + 8)));
+        // The play rooms' layouts follow the table's own instances (Test_GameLayout looks at them).
+        if (c.play) placed.resize(std::min(placed.size(), c.objects.size()));
         EXPECT_EQ(placed, c.objects);
     }
 }

@@ -14,6 +14,7 @@
 #include "Game/Tables/Table_ObjectIds.h"
 #include "tools/game_data/GameAudio.h"
 #include "tools/game_data/GameDataBuild.h"
+#include "tools/game_data/GameLayout.h"
 #include "tools/game_data/GameMenuArt.h"
 #include "tools/game_data/GameShaders.h"
 #include "tools/writer/DataWriter.h"
@@ -179,6 +180,13 @@ std::vector<uint8_t> BuildGame(std::vector<std::unique_ptr<Writer::CGameDataWrit
     for (int32_t i = 0; i < game::kRoomInstanceCount; ++i) {
         const game::RoomInstanceRecord& r = game::kRoomInstances[i];
         file.Rooms()[size_t(r.room)].AddInstance(r.object, r.x, r.y);
+    }
+    // The play rooms' layouts after the table's own instances: streets, buildings, walls and
+    // everything that stands in them.
+    std::string error;
+    if (!GameLayout_AddRooms(file, error)) {
+        fprintf(stderr, "%s\n", error.c_str());
+        return {};
     }
     return file.Build();
 }

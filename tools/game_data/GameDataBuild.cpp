@@ -15,6 +15,7 @@
 #include "Game/Tables/Table_MenuObjects.h"
 #include "Game/Tables/Table_ObjectIds.h"
 #include "tools/game_data/GameFonts.h"
+#include "tools/game_data/GameLayout.h"
 #include "tools/game_data/GameMenuArt.h"
 #include "tools/game_data/GameShaders.h"
 
@@ -149,6 +150,7 @@ void GameData_AddBackgrounds(Writer::CGameDataWriter& file, bool menuImages) {
         const int32_t page = white ? -1 : AddCachedPage(file, std::string("background/") + r.name, r.width, r.height, [&r] {
             std::vector<uint8_t> rgba = GameData_MenuBackgroundArt(r);
             if (!rgba.empty()) return rgba;
+            if (rgba = GameLayout_GroundArt(r); !rgba.empty()) return rgba;
             rgba.resize(size_t(r.width) * size_t(r.height) * 4);
             const bool night = std::string(r.name) == "bg_Curve2";
             for (int32_t y = 0; y < r.height; ++y) {
