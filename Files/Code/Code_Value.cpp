@@ -177,6 +177,16 @@ void Value_MakeString(ScriptValue* v, const char* text) {
     v->kind = VALUE_STRING;
 }
 
+void Value_MakeStringFromBlock(ScriptValue* v, char* block) {
+    auto* record = new (Code_AllocClear(sizeof(SharedString))) SharedString;
+    record->text = block;
+    record->length = block ? int32_t(strlen(block)) : 0;
+    record->refCount = 1;
+    v->v64 = 0;
+    v->str = record;
+    v->kind = VALUE_STRING;
+}
+
 const char* Value_StringText(const ScriptValue* v) {
     if (Value_Kind(v) != VALUE_STRING || !v->str) return nullptr;
     return v->str->text;

@@ -127,6 +127,9 @@ inline void Value_MakeUndefined(ScriptValue* v) {
 
 void Value_SetString(ScriptValue* v, const char* text);
 void Value_MakeString(ScriptValue* v, const char* text);
+// A string value that takes over a memory-manager block holding a zero-ended text instead of
+// copying it (a text too large to be held twice); the value frees the block.
+void Value_MakeStringFromBlock(ScriptValue* v, char* block);
 const char* Value_StringText(const ScriptValue* v);
 
 // Text helpers; blocks come from the memory manager and go back with Mem_Free.

@@ -42,8 +42,9 @@ public:
 
 private:
     void Put(const void* data, size_t n) {
-        const auto* p = static_cast<const uint8_t*>(data);
-        bytes_.insert(bytes_.end(), p, p + n);
+        const size_t at = bytes_.size();
+        bytes_.resize(at + n);
+        memcpy(bytes_.data() + at, data, n);
     }
     std::vector<uint8_t> bytes_;
 };

@@ -49,6 +49,7 @@ struct ProfilerState {
     bool history = false;
     bool dumpMode = false;
     std::string dumpFile;
+    bool dumpInSave = false;  // a bare name put into the save area, where links are not followed
     int32_t interval = 0;
     uint64_t lastDump = 0;
     bool dumpTimed = false;
@@ -134,6 +135,7 @@ void Profiler::Init(const char* dumpFile, int32_t interval) {
         g_prof.active = true;
         const bool hasDirectory = strchr(dumpFile, '/') || strchr(dumpFile, '\\');
         g_prof.dumpFile = hasDirectory ? std::string(dumpFile) : save_path_resolve(dumpFile);
+        g_prof.dumpInSave = !hasDirectory;
     }
 }
 
@@ -290,7 +292,9 @@ void Profiler::WriteToBuffer(DebugWriter& w) {
 }
 
 void Profiler::Dump() {
-    FILE* f = fopen(g_prof.dumpFile.c_str(), "w");
+    // A path with a folder is the player's own choice on the command line.
+    const char* path = g_prof.dumpFile.c_str();
+    FILE* f = g_prof.dumpInSave ? LoadSave_OpenSavePath(path, "w") : fopen(path, "w");
     Console_Main().Output("Dumping profile data to %s\n", g_prof.dumpFile.c_str());
     if (!f) {
         Console_Main().Output("...FAILED to open file\n");
@@ -347,6 +351,7 @@ void Profiler::Free() {
     g_prof.codeNames.clear();
     g_prof.codeNamesBuilt = false;
     g_prof.dumpFile.clear();
+    g_prof.dumpInSave = false;
     g_prof.initialised = false;
     g_profilingFrame = false;
 }

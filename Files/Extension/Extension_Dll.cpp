@@ -162,14 +162,23 @@ std::string Dll_ResolveLibrary(const char* name) {
     }
     // The game's own folder, then the program's.
     const std::string folders[] = {Win32_GetGameDirectory(), FolderOf(Win32_GetProgramPath())};
+    // A name that is there only through a link leading out of its folder is refused outright:
+    // the fallbacks below hand a missing name to the loader to report, never such a link.
+    bool refused = false;
+    const auto found = [&refused](const std::string& path, const std::string& folder) {
+        if (!IsFile(path)) return false;
+        if (Path_StaysInside(path, folder)) return true;
+        refused = true;
+        return false;
+    };
     if (given[0] == '/') {
         if (!FileName_IsSafe(given.c_str())) return std::string();
         for (const std::string& folder : folders) {
             if (folder.empty() || given.compare(0, folder.size(), folder) != 0) continue;
             for (const std::string& candidate : CandidateNames(given)) {
-                if (IsFile(candidate) && Path_StaysInside(candidate, folder)) return candidate;
+                if (found(candidate, folder)) return candidate;
             }
-            return given;  // inside a folder but missing: loading reports it
+            return refused ? std::string() : given;  // inside a folder but missing: loading reports it
         }
         return std::string();
     }
@@ -178,10 +187,10 @@ std::string Dll_ResolveLibrary(const char* name) {
         if (folder.empty()) continue;
         for (const std::string& candidate : CandidateNames(given)) {
             const std::string path = folder + candidate;
-            if (IsFile(path) && Path_StaysInside(path, folder)) return path;
+            if (found(path, folder)) return path;
         }
     }
-    return folders[0] + given;
+    return refused ? std::string() : folders[0] + given;
 }
 
 int32_t DLL_Define(const char* library, const char* function, int32_t /*callType*/, int32_t argc,

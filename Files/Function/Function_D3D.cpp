@@ -21,6 +21,7 @@
 #include "Files/Graphics/Graphics_Textures.h"
 #include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Support/LoadSave.h"
+#include "Files/Support/Support_FileSafety.h"
 #include "Platform/Double.h"
 
 namespace {
@@ -193,10 +194,9 @@ D3D_BUILTIN(F_ModelLoad) {
 }
 
 D3D_BUILTIN(F_ModelSave) {
-    const std::string path = save_path_resolve(Arg_String(args, 1));
+    const std::string path = File_SafeSavePath(Arg_String(args, 1));
     // A name the save area refuses writes nothing.
     if (path.empty() || path.size() >= kMostPathBytes) return;
-    Directory_CreateForFile(path.c_str());
     C3DModel::Save(Model(args), path.c_str());
 }
 

@@ -67,7 +67,7 @@ void Show(DIALOG_REQ_CONTEXT* d) {
         case kQuestion:
             Message_Pump();
             if (Dialog_Question(d->first.c_str(), d->second.c_str())) {
-                d->answer = "1";
+                d->answer = std::string("1");
                 status = 1;
             }
             break;

@@ -111,14 +111,14 @@ int OpenTextForWriting(const char* name, bool append) {
         if (!bundled.empty() && bundled != path) {
             uint32_t size = 0;
             if (uint8_t* bytes = LoadSave_ReadFile(bundled.c_str(), &size)) {
-                LoadSave_WriteFile(path.c_str(), bytes, size);
+                LoadSave_WriteSavePath(path.c_str(), bytes, size);
                 MemoryManager_Free(bytes);
             }
         }
     }
     Directory_CreateForFile(path.c_str());
     g_text[h].path = path;
-    g_text[h].file = VFile_Open(path.c_str(), append ? "a+" : "w");
+    g_text[h].file = VFile_OpenPath(path.c_str(), append ? "a+" : "w");
     if (!g_text[h].file) {
         Console_Main().Output(kFailedToOpen, path.c_str());
         g_text[h].path.clear();
@@ -138,8 +138,7 @@ void OpenLegacyForWriting(ScriptValue* args, const char* mode, const char* messa
     CloseText(0);
     const std::string path = File_SafeSavePath(name);
     if (path.empty()) return;
-    Directory_CreateForFile(path.c_str());
-    FILE* stream = fopen(path.c_str(), mode);
+    FILE* stream = LoadSave_OpenSavePath(path.c_str(), mode);
     // A stream that did not open leaves the file closed, so later writes report it.
     if (!stream) return;
     g_text[0].path = path;
@@ -172,13 +171,13 @@ void F_FileBinOpen(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue
     if (path.empty()) path = File_SafeSavePath(name);
     slot.path = path;
     if (!path.empty() && mode == 0) {
-        slot.file = VFile_Open(path.c_str(), "rb");
+        slot.file = VFile_OpenPath(path.c_str(), "rb");
     } else if (!path.empty()) {
         // Whatever the bytes were read from, they are written back to the save area.
         const std::string save = File_SafeSavePath(name);
         if (!save.empty()) {
             Directory_CreateForFile(save.c_str());
-            slot.file = VFile_Open(path.c_str(), mode == 1 ? "wb" : "rw");
+            slot.file = VFile_OpenPath(path.c_str(), mode == 1 ? "wb" : "rw");
             if (slot.file) {
                 Mem_Free(slot.file->name);
                 slot.file->name = String_Copy(save.c_str());
@@ -200,7 +199,7 @@ void F_FileBinRewrite(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* ar
     if (!slot) return;
     std::string target = slot->file && slot->file->name ? std::string(slot->file->name) : slot->path;
     VFile_Close(slot->file);
-    slot->file = VFile_Open(target.c_str(), "wb+");
+    slot->file = VFile_OpenPath(target.c_str(), "wb+");
     VFile_Seek(slot->file, 0, 0);
     slot->mode = 1;
 }
@@ -279,7 +278,7 @@ void F_FileTextOpenRead(ScriptValue* result, CInstance*, CInstance*, int, Script
         return;
     }
     g_text[h].path = path;
-    g_text[h].file = VFile_Open(path.c_str(), "rt");
+    g_text[h].file = VFile_OpenPath(path.c_str(), "rt");
     if (!g_text[h].file) {
         Console_Main().Output(kFailedToOpen, path.c_str());
         g_text[h].path.clear();

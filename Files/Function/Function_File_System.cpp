@@ -16,6 +16,7 @@
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_File_Builtins.h"
 #include "Files/Support/Support_FileSafety.h"
+#include "Files/Support/Support_Paths.h"
 #include "Files/IO/IO_Shell.h"
 #include "Files/Support/LoadSave.h"
 #include "Files/Run/Run_Command.h"
@@ -144,16 +145,12 @@ void F_FileCopy(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* a
         return;
     }
     const std::string to = File_SafeSavePath(destination);
-    if (!to.empty()) Directory_CreateForFile(to.c_str());
-    FILE* out = to.empty() ? nullptr : fopen(to.c_str(), "wb");
-    if (!out) {
+    const bool written = !to.empty() && LoadSave_WriteSavePath(to.c_str(), bytes, size);
+    MemoryManager_Free(bytes);
+    if (!written) {
         Console_Main().Output("Unable to open destination file %s\n", destination ? destination : "");
-        MemoryManager_Free(bytes);
         return;
     }
-    if (size) fwrite(bytes, 1, size, out);
-    fclose(out);
-    MemoryManager_Free(bytes);
     Value_MakeReal(result, 0.0);
 }
 
@@ -194,11 +191,17 @@ void F_FileFindFirst(ScriptValue* result, CInstance*, CInstance*, int, ScriptVal
     const char* mask = Arg_String(args, 0);
     const int32_t wanted = Arg_Int32(args, 1);
     if (!FileName_IsSafe(mask)) return;
+    // Each folder is listed only when no link leads it out of its place.
+    const auto inside = [](const std::string& path, const std::string& place) {
+        const std::string folder = File_ExtractPath(path.c_str());
+        return !path.empty() && Path_StaysInside(folder.empty() ? path : folder, place);
+    };
     const std::string inSave = save_path_resolve(mask);
-    const std::string saveFolder = File_ExtractPath(inSave.c_str());
-    if (!inSave.empty() && Path_StaysInside(saveFolder.empty() ? inSave : saveFolder, LoadSave_SaveFolder()))
-        File_FindAll(inSave, wanted);
-    File_FindAll(bundle_path_resolve(mask), wanted);
+    if (inside(inSave, LoadSave_SaveFolder())) File_FindAll(inSave, wanted);
+    // A file the player picked in an open dialog may lie anywhere.
+    const std::string inBundle = bundle_path_resolve(mask);
+    if (inside(inBundle, Win32_GetGameDirectory()) || PathList_Contains(PathList::AllowedRead, inBundle.c_str()))
+        File_FindAll(inBundle, wanted);
     if (g_found.names.empty()) return;
     g_searchActive = true;
     Value_MakeString(result, g_found.names[0].c_str());

@@ -28,16 +28,28 @@ bool IsWebAddress(const char* url) {
 double ReceivedStatus(const HTTP_REQ_CONTEXT* r) { return r->length > 0 ? 0.0 : -1.0; }
 
 int32_t HttpResult_Text(HTTP_REQ_CONTEXT* r, void*, int32_t* map) {
-    const std::string received(reinterpret_cast<const char*>(r->data), r->data && r->length > 0 ? size_t(r->length) : 0);
     const DsMapPair pairs[] = {
         {"id", double(r->id), nullptr},
         {"url", 0.0, r->url ? r->url : ""},
-        {"result", 0.0, received.c_str()},
+        {"result", 0.0, ""},
         {"http_status", double(r->status), nullptr},
         {"response_headers", double(r->headers_map), nullptr},
         {"status", ReceivedStatus(r), nullptr},
     };
     *map = DsMap_CreateFromPairs(int32_t(sizeof pairs / sizeof pairs[0]), pairs);
+    // The request layer ends the body with a zero: its block becomes the result text as it is, so
+    // that a body near the size limit is never held twice.
+    CDS_Map* result = DsMap_Get(*map);
+    if (result && r->data && r->length > 0 && r->length < r->capacity && r->data[r->length] == 0) {
+        ScriptValue key, text;
+        Value_MakeString(&key, "result");
+        Value_MakeStringFromBlock(&text, reinterpret_cast<char*>(r->data));
+        r->data = nullptr;
+        r->capacity = 0;
+        result->Replace(&key, &text);
+        Value_Free(&key);
+        Value_Free(&text);
+    }
     return kAsyncHttp;
 }
 

@@ -138,7 +138,7 @@ void C3DModel::AddCommand(int32_t id, int32_t kind, std::initializer_list<ModelV
 bool C3DModel::Save(int32_t id, const char* path) {
     const C3DModel* model = Get(id);
     if (!model || !path) return false;
-    FILE* file = LoadSave_fopen(path, "w");
+    FILE* file = LoadSave_OpenSavePath(path, "w");
     if (!file) return false;
     fprintf(file, "%d\n", kModelFormat);
     fprintf(file, "%d\n", int32_t(model->m_commands.size()));

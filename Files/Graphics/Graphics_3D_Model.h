@@ -55,6 +55,7 @@ public:
     // Appends a command; the values fill the slots from the first, the rest are 0. Nothing for
     // an id out of range or free.
     static void AddCommand(int32_t id, int32_t kind, std::initializer_list<ModelValue> values);
+    // Into a path already resolved into the save area.
     static bool Save(int32_t id, const char* path);
     static bool Load(int32_t id, const char* path);
     static bool SaveBuffer(int32_t id, int32_t buffer);

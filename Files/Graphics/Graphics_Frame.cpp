@@ -12,6 +12,7 @@
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics/Graphics_Draw.h"
+#include "Files/Graphics/Graphics_Gui.h"
 #include "Files/Graphics/Graphics_Layers.h"
 #include "Files/Graphics/Graphics_Matrices.h"
 #include "Files/Graphics/Graphics_Shader.h"
@@ -43,8 +44,6 @@ constexpr int32_t kDrawGUIEnd = 75;
 constexpr int32_t kDrawPre = 76;
 constexpr int32_t kDrawPost = 77;
 constexpr float kNoParticles = -1e9f;
-constexpr float kNoOffset = 2147483648.0f;
-constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 struct FrameState {
     bool appEnabled = true;
@@ -52,15 +51,8 @@ struct FrameState {
     int32_t appWidth = -1, appHeight = -1;  // -1: the game header's window size
     int32_t rememberedWidth = -1, rememberedHeight = -1;
     float scaleX = 1.0f, scaleY = 1.0f;
-    bool gui = false;
-    float guiWidth = -1.0f, guiHeight = -1.0f;
-    bool maximise = false;
-    float maximiseScale[2] = {1.0f, 1.0f};
-    float maximiseOffset[2] = {kNoOffset, kNoOffset};
-    float guiInverse[16];
     CInstance* current = nullptr;
     FrameDrawHooks hooks;
-    FrameState() { memcpy(guiInverse, kIdentity, sizeof guiInverse); }
 };
 
 FrameState g_frame;
@@ -419,13 +411,13 @@ void Graphics_DrawFrame() {
     Graphics_Set3DModeFlag(frame3D);
     Graphics_Set3DMode(false);
     Graphics_SetDepth(0.0f);
-    f.gui = true;
+    GUI_SetPassActive(true);
     GUI_SetUp();
     const DrawRect gui = VisibleRect();
     Draw_EventPass(gui, kEventDraw, kDrawGUIBegin);
     Draw_EventPass(gui, kEventDraw, kDrawGUI);
     Draw_EventPass(gui, kEventDraw, kDrawGUIEnd);
-    f.gui = false;
+    GUI_SetPassActive(false);
 
     const int32_t cursor = Run_GetCursorSprite();
     if (cursor >= 0 && Sprite_Exists(cursor) && f.hooks.spriteDrawExt) {
@@ -615,8 +607,6 @@ void View_SetCameraProjection(float x, float y, float w, float h, float angle) {
 
 // ---- GUI ---------------------------------------------------------------------------------
 
-bool Frame_IsDrawingGUI() { return g_frame.gui; }
-
 void GUI_SetUp() {
     int32_t W, H;
     BackBuffer(&W, &H);
@@ -628,20 +618,20 @@ void GUI_SetUp() {
 }
 
 void GUI_ApplyTransform() {
-    FrameState& f = g_frame;
+    const GuiSizeSettings& s = GUI_GetSizeSettings();
     int32_t W, H;
     BackBuffer(&W, &H);
     const AppSurfaceRect r = AppSurface_GetDrawRect();
     float sx, sy, xo, yo;
-    if (f.maximise) {
-        sx = f.maximiseScale[0];
-        sy = f.maximiseScale[1];
-        xo = (f.maximiseOffset[0] == kNoOffset ? 0.0f : f.maximiseOffset[0]) - std::floor(float(W) / 2.0f);
-        yo = (f.maximiseOffset[1] == kNoOffset ? 0.0f : f.maximiseOffset[1]) - std::floor(float(H) / 2.0f);
+    if (s.maximise) {
+        sx = s.xScale;
+        sy = s.yScale;
+        xo = (s.xOffset == kGuiOffsetUnset ? 0.0f : s.xOffset) - std::floor(float(W) / 2.0f);
+        yo = (s.yOffset == kGuiOffsetUnset ? 0.0f : s.yOffset) - std::floor(float(H) / 2.0f);
     } else {
         const float rw = float(r.right - r.left), rh = float(r.bottom - r.top);
-        sx = f.guiWidth == -1.0f ? 1.0f : rw / f.guiWidth;
-        sy = f.guiHeight == -1.0f ? 1.0f : rh / f.guiHeight;
+        sx = s.width < 0 ? 1.0f : rw / float(s.width);
+        sy = s.height < 0 ? 1.0f : rh / float(s.height);
         xo = -std::floor(rw / 2.0f);
         yo = -std::floor(rh / 2.0f);
     }
@@ -652,42 +642,16 @@ void GUI_ApplyTransform() {
     g.m[12] = xo;
     g.m[13] = yo;
     g.m[14] = 1.0f;
-    float* inv = f.guiInverse;
-    memcpy(inv, kIdentity, sizeof f.guiInverse);
-    inv[0] = 1.0f / sx;
-    inv[5] = 1.0f / sy;
-    inv[12] = -(float(W) / 2.0f + xo) / sx;
-    inv[13] = -(float(H) / 2.0f + yo) / sy;
-    inv[14] = -1.0f;
+    // The inverse takes a window point into the GUI layer (the mouse and touches in GUI units).
+    const float windowToGui[6] = {1.0f / sx, 0.0f, 0.0f, 1.0f / sy, -(float(W) / 2.0f + xo) / sx,
+                                  -(float(H) / 2.0f + yo) / sy};
+    GUI_SetWindowToGuiMap(windowToGui);
     set_transform(kMatrixView, g.m);
     View_SetVisibleBounds(Double_ToInt32(std::floor((-float(W) / 2.0f - xo) / sx)),
                           Double_ToInt32(std::floor((-float(H) / 2.0f - yo) / sy)),
                           Double_ToInt32(std::ceil((float(W) / 2.0f - xo) / sx)),
                           Double_ToInt32(std::ceil((float(H) / 2.0f - yo) / sy)));
 }
-
-void Display_SetGUISize(float width, float height) {
-    g_frame.guiWidth = width;
-    g_frame.guiHeight = height;
-    g_frame.maximise = false;
-}
-
-void Display_GetGUISize(float* width, float* height) {
-    int32_t W, H;
-    BackBuffer(&W, &H);
-    *width = g_frame.guiWidth == -1.0f ? float(W) : g_frame.guiWidth;
-    *height = g_frame.guiHeight == -1.0f ? float(H) : g_frame.guiHeight;
-}
-
-void Display_SetGUIMaximise(float xscale, float yscale, float xoffset, float yoffset) {
-    g_frame.maximise = true;
-    g_frame.maximiseScale[0] = xscale;
-    g_frame.maximiseScale[1] = yscale;
-    g_frame.maximiseOffset[0] = xoffset;
-    g_frame.maximiseOffset[1] = yoffset;
-}
-
-void GUI_GetInverseTransform(float out[16]) { memcpy(out, g_frame.guiInverse, sizeof g_frame.guiInverse); }
 
 // ---- state -------------------------------------------------------------------------------
 

@@ -53,17 +53,9 @@ void Window_SizeToRoom();
 void View_SetCameraProjection(float x, float y, float width, float height, float angle);
 
 // ---- GUI ---------------------------------------------------------------------------------
-bool Frame_IsDrawingGUI();
-// Viewport and orthographic projection of the window, then the GUI transform.
+// Viewport and orthographic projection of the window, then the GUI transform (GUI_ApplyTransform,
+// Graphics_Gui.h).
 void GUI_SetUp();
-void GUI_ApplyTransform();
-// display_set_gui_size: -1 is the window size.
-void Display_SetGUISize(float width, float height);
-void Display_GetGUISize(float* width, float* height);
-// display_set_gui_maximise; an offset of 2147483648.0 means none. Off again with a size.
-void Display_SetGUIMaximise(float xscale, float yscale, float xoffset, float yoffset);
-// The inverse of the last GUI transform (mouse to GUI coordinates).
-void GUI_GetInverseTransform(float out[16]);
 
 // ---- state read by the built-ins and variables -------------------------------------------
 int32_t View_GetCurrent();                // view_current
@@ -88,5 +80,5 @@ void AppSurface_GetSize(int32_t* width, int32_t* height);
 // Start-up: enabled, in use, drawn automatically, no view ports.
 void AppSurface_InitSettings();
 
-// Back to the start: the default application surface and GUI settings, no draw hooks.
+// Back to the start: the default application surface settings, no draw hooks.
 void Frame_Reset();

@@ -10,13 +10,12 @@ struct GuiState {
     GuiSizeSettings settings;
     float map[6] = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
     bool passActive = false;
-    void (*apply)() = nullptr;
 };
 
 GuiState g_gui;
 
 void ApplyWhileDrawing() {
-    if (g_gui.passActive && g_gui.apply) g_gui.apply();
+    if (g_gui.passActive) GUI_ApplyTransform();
 }
 
 }  // namespace
@@ -68,6 +67,5 @@ void GUI_WindowToGui(float x, float y, float* gx, float* gy) {
 
 void GUI_SetPassActive(bool active) { g_gui.passActive = active; }
 bool GUI_IsPassActive() { return g_gui.passActive; }
-void GUI_SetTransformApplier(void (*apply)()) { g_gui.apply = apply; }
 
 void GUI_Reset() { g_gui = GuiState{}; }

@@ -34,11 +34,13 @@ void GUI_SetWindowToGuiMap(const float map[6]);
 void GUI_GetWindowToGuiMap(float map[6]);
 void GUI_WindowToGui(float x, float y, float* gx, float* gy);
 
-// While the GUI passes draw, a change of the settings is applied at once through the renderer's
-// transform routine (when it has registered one).
+// The renderer's GUI transform (Graphics_Frame.cpp): the view from the settings above, and the
+// window-to-GUI map.
+void GUI_ApplyTransform();
+
+// Set while the GUI passes draw; a change of the settings is then applied at once.
 void GUI_SetPassActive(bool active);
 bool GUI_IsPassActive();
-void GUI_SetTransformApplier(void (*apply)());
 
-// Back to the start: the default GUI size, the identity window mapping, no pass or applier.
+// Back to the start: the default GUI size, the identity window mapping, no pass.
 void GUI_Reset();

@@ -12,6 +12,7 @@
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics/Graphics_Frame.h"
+#include "Files/Graphics/Graphics_Gui.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_Textures.h"
 #include "Files/Graphics/Graphics_Transform.h"
@@ -259,7 +260,7 @@ bool Surface_ResetTarget() {
     for (int32_t i = kTargetSlots - 1; i >= 0; --i) s.targets[i] = level.targets[i];
     Graphics_SetProjectionOrthoFlag(level.orthographic);
     s.restored = level;
-    if (Frame_IsDrawingGUI()) {
+    if (GUI_IsPassActive()) {
         GUI_SetUp();
     } else {
         Graphics_SetViewport(level.viewport[0], level.viewport[1], level.viewport[2], level.viewport[3]);

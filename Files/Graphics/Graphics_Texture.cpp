@@ -252,7 +252,7 @@ bool TPageEntry_LoadChunk(uint8_t* file, uint32_t fileLength, uint32_t payloadOf
         return Malformed("%u entries do not fit the chunk", chunk.U32(0, &count) ? count : 0);
     g_chunks.tpag.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t offset;
+        uint32_t offset = 0;
         chunk.U32(4 + i * 4, &offset);
         if (offset == 0) {
             g_chunks.tpag.push_back(nullptr);
@@ -289,7 +289,7 @@ bool Textures_LoadChunk(uint8_t* file, uint32_t fileLength, uint32_t payloadOffs
     const uint32_t recordBytes = newFormat ? 12 : 8;
     // Every record is checked before any page is made.
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t offset, image;
+        uint32_t offset = 0, image = 0;
         chunk.U32(4 + i * 4, &offset);
         if (offset == 0 || offset > fileLength || fileLength - offset < recordBytes)
             return Malformed("page record %u lies outside the file", i);
@@ -298,7 +298,7 @@ bool Textures_LoadChunk(uint8_t* file, uint32_t fileLength, uint32_t payloadOffs
     }
     g_chunks.txtrPages.assign(count, -1);
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t offset;
+        uint32_t offset = 0;
         chunk.U32(4 + i * 4, &offset);
         const uint8_t* record = file + offset;
         const uint32_t flags = Read_U32LE(record);
@@ -344,7 +344,7 @@ bool Texture_LoadEMBI(uint8_t* file, uint32_t fileLength, uint32_t payloadOffset
     if (!chunk.U32(4, &count) || uint64_t(count) * 8 > uint64_t(payloadSize - 8))
         return Malformed("%u images do not fit the chunk", chunk.U32(4, &count) ? count : 0);
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t nameOffset, image;
+        uint32_t nameOffset = 0, image = 0;
         chunk.U32(8 + i * 8, &nameOffset);
         chunk.U32(12 + i * 8, &image);
         if (nameOffset == 0 && image == 0) continue;  // an empty slot

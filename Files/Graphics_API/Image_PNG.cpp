@@ -9,6 +9,7 @@
 
 #include "Files/Base/Console.h"
 #include "Files/Support/LoadSave.h"
+#include "Files/Support/Support_FileSafety.h"
 #include "Platform/MemoryManager.h"
 
 // One decode at a time: the state lives from a decode until PNG_Free.
@@ -294,11 +295,10 @@ bool PNG_WriteStream(FILE* file, const uint8_t* pixels, int32_t width, int32_t h
 }
 
 bool write_png_file(const char* fileName, const uint8_t* pixels, int32_t width, int32_t height) {
-    // Written in the save area, its folders made first.
-    const std::string path = save_path_resolve(fileName ? fileName : "");
+    // Written in the save area, under the same check as the file built-ins' names.
+    const std::string path = File_SafeSavePath(fileName);
     if (path.empty()) return false;
-    Directory_CreateForFile(path.c_str());
-    FILE* file = LoadSave_fopen(path.c_str(), "wb");
+    FILE* file = LoadSave_OpenSavePath(path.c_str(), "wb");
     if (!file) return false;
     bool ok = PNG_WriteStream(file, pixels, width, height);
     if (fclose(file) != 0) ok = false;

@@ -36,7 +36,8 @@ void Image_HalveBox(int32_t destinationWidth, int32_t destinationHeight, uint8_t
                     int32_t sourceHeight, const uint8_t* source);
 
 // Writes pixels (bytes red, green, blue, alpha; rows of width x 4 bytes, top first) as an RGBA
-// PNG file in the save area. False when any step fails.
+// PNG file in the save area; the name passes the same check as the file built-ins' names.
+// False when it is refused or any step fails.
 bool write_png_file(const char* fileName, const uint8_t* pixels, int32_t width, int32_t height);
 // The same into an open stream.
 bool PNG_WriteStream(FILE* file, const uint8_t* pixels, int32_t width, int32_t height);

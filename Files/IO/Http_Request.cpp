@@ -1,6 +1,7 @@
 #include "Files/IO/Http_Request.h"
 
 #include <curl/curl.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
@@ -27,10 +28,60 @@ constexpr int32_t kInitialCapacity = 0x20000;
 // A body larger than this is not received: the block is an i32-sized memory-manager block, and
 // a server's length must not make us ask for more than we could hold.
 constexpr int64_t kMaxBody = 0x40000000;
-// An announced length reserves the block ahead only up to this; beyond it the block grows with
-// the bytes that really come, so that a length header alone cannot claim the memory.
-constexpr int64_t kMaxPresize = 64 << 20;
 constexpr const char* kUserAgent = "Qorvane HTTP";
+
+// The body as it arrives, in pieces mapped one by one: nothing is reserved ahead on the word of a
+// length header, nothing is copied while the body grows, and each piece goes back to the system
+// the moment it has been copied into the finished block. So memory follows the bytes that really
+// came, and a body is held once, not twice, even while it is joined.
+class CReceivedPieces {
+public:
+    CReceivedPieces() = default;
+    CReceivedPieces(const CReceivedPieces&) = delete;
+    CReceivedPieces& operator=(const CReceivedPieces&) = delete;
+    ~CReceivedPieces() {
+        for (uint8_t* piece : m_pieces) munmap(piece, kPieceBytes);
+    }
+
+    int64_t Size() const { return m_size; }
+
+    // False when the system gives no memory for another piece.
+    bool Append(const char* bytes, size_t count) {
+        while (count > 0) {
+            const size_t used = size_t(m_size % int64_t(kPieceBytes));
+            if (used == 0 && size_t(m_size) / kPieceBytes == m_pieces.size()) {
+                void* piece = mmap(nullptr, kPieceBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                if (piece == MAP_FAILED) return false;
+                m_pieces.push_back(static_cast<uint8_t*>(piece));
+            }
+            const size_t n = std::min(count, kPieceBytes - used);
+            memcpy(m_pieces.back() + used, bytes, n);
+            bytes += n;
+            count -= n;
+            m_size += int64_t(n);
+        }
+        return true;
+    }
+
+    // Copies every byte into destination (Size() bytes long), giving up each piece once copied.
+    void MoveTo(uint8_t* destination) {
+        int64_t left = m_size;
+        for (uint8_t* piece : m_pieces) {
+            const size_t n = size_t(std::min<int64_t>(left, int64_t(kPieceBytes)));
+            memcpy(destination, piece, n);
+            destination += n;
+            left -= int64_t(n);
+            munmap(piece, kPieceBytes);
+        }
+        m_pieces.clear();
+        m_size = 0;
+    }
+
+private:
+    static constexpr size_t kPieceBytes = size_t(1) << 20;
+    std::vector<uint8_t*> m_pieces;
+    int64_t m_size = 0;
+};
 
 struct HttpRecord final : HTTP_REQ_CONTEXT {
     HttpRecord(const char* address, Kind k, AsyncCompleteFn onComplete, AsyncReleaseFn onRelease, void* userData)
@@ -40,7 +91,8 @@ struct HttpRecord final : HTTP_REQ_CONTEXT {
     Kind kind;
     std::string verb;
     std::string headerText;
-    std::vector<uint8_t> body;
+    std::vector<uint8_t> body;  // sent
+    CReceivedPieces received;
     std::string errorText;
     std::thread worker;
     std::atomic<bool> cancel{false};
@@ -83,17 +135,18 @@ void RecordError(HttpRecord* r, const char* operation, const char* message) {
     if (r->errorText.size() > 511) r->errorText.resize(511);
 }
 
-// Grows the data block to hold need bytes: capacity * 3 / 2 at a time. False when the body
-// would pass the limit.
-bool Reserve(HttpRecord* r, int64_t need) {
-    if (need > kMaxBody) return false;
-    int64_t capacity = r->capacity;
-    if (capacity >= need) return true;
-    while (capacity < need) capacity = std::max<int64_t>(capacity * 3 / 2, capacity + 1);
-    capacity = std::min<int64_t>(capacity, kMaxBody);
-    r->data = static_cast<uint8_t*>(MemoryManager_Realloc(r->data, uint32_t(capacity), __FILE__, __LINE__));
-    r->capacity = int32_t(capacity);
-    return true;
+// The finished body goes into the record's data block with a zero after it, so that it reads as
+// a text too; a body that does not fit gets a block of exactly its size instead.
+void JoinReceived(HttpRecord* r) {
+    const int64_t size = r->received.Size();
+    if (size == 0) return;
+    if (size + 1 > r->capacity) {
+        MemoryManager_Free(r->data);
+        r->data = static_cast<uint8_t*>(MemoryManager_Alloc(uint32_t(size + 1), __FILE__, __LINE__, false));
+        r->capacity = int32_t(size + 1);
+    }
+    r->received.MoveTo(r->data);
+    r->data[size] = 0;
 }
 
 // The response's status line and headers are in: the status, the header map and the announced
@@ -116,11 +169,8 @@ void HeadersDone(HttpRecord* r, CURL* curl) {
     }
     r->state = eAsync_Downloading;
     curl_off_t announced = -1;
-    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced >= 0) {
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced >= 0)
         Store(r->content_length, int32_t(std::min<curl_off_t>(announced, INT32_MAX)));
-        // A download of known size is received without reallocation.
-        if (announced < kMaxPresize && r->capacity < announced + 1) Reserve(r, announced + 1);
-    }
 }
 
 size_t OnHeader(char* bytes, size_t size, size_t count, void* user) {
@@ -154,9 +204,9 @@ size_t OnBody(char* bytes, size_t size, size_t count, void* user) {
     const size_t n = size * count;
     HeadersDone(r, context->curl);
     r->lastByte = std::chrono::steady_clock::now();
-    if (!Reserve(r, int64_t(r->length) + int64_t(n))) return 0;  // ends the transfer with a write error
-    memcpy(r->data + r->length, bytes, n);
-    Store(r->length, r->length + int32_t(n));
+    // Returning less than was given ends the transfer with a write error.
+    if (r->received.Size() + int64_t(n) > kMaxBody || !r->received.Append(bytes, n)) return 0;
+    Store(r->length, int32_t(r->received.Size()));
     return n;
 }
 
@@ -283,6 +333,7 @@ void Transfer(HttpRecord* r) {
 
 void WorkerMain(HttpRecord* r) {
     Transfer(r);
+    JoinReceived(r);
     r->ended = true;
 }
 

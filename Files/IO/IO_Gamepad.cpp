@@ -397,6 +397,27 @@ void XInputLost(int32_t k) {
     XInputRelease(k);
 }
 
+// The description names the kind of controller the platform reports; a kind the table does
+// not know leaves the description as it was.
+void XInputDescribePad(int32_t k) {
+    static const struct {
+        SDL_JoystickType type;
+        const char* description;
+    } kKinds[] = {
+        {SDL_JOYSTICK_TYPE_GAMECONTROLLER, "Xbox 360 Controller (XInput STANDARD GAMEPAD)"},
+        {SDL_JOYSTICK_TYPE_WHEEL, "Xbox 360 Controller (XInput WHEEL)"},
+        {SDL_JOYSTICK_TYPE_ARCADE_STICK, "Xbox 360 Controller (XInput ARCADE STICK)"},
+        {SDL_JOYSTICK_TYPE_FLIGHT_STICK, "Xbox 360 Controller (XInput FLIGHT STICK)"},
+        {SDL_JOYSTICK_TYPE_DANCE_PAD, "Xbox 360 Controller (XInput DANCE PAD)"},
+        {SDL_JOYSTICK_TYPE_GUITAR, "Xbox 360 Controller (XInput GUITAR)"},
+        {SDL_JOYSTICK_TYPE_DRUM_KIT, "Xbox 360 Controller (XInput DRUM KIT)"},
+    };
+    SDL_Joystick* joystick = SDL_GameControllerGetJoystick(G().users[k].controller);
+    const SDL_JoystickType type = joystick ? SDL_JoystickGetType(joystick) : SDL_JOYSTICK_TYPE_UNKNOWN;
+    for (const auto& kind : kKinds)
+        if (kind.type == type) G().xinput[k]->SetDescription(kind.description);
+}
+
 void XInputScanPads() {
     if (!XInputAllowed()) return;
     GamepadState& g = G();
@@ -407,8 +428,7 @@ void XInputScanPads() {
             XInputLost(k);
         } else if (!g.xinput[k]->Connected()) {
             g.xinput[k]->SetConnected(true);
-            // Every controller the platform maps is a standard gamepad.
-            g.xinput[k]->SetDescription("Xbox 360 Controller (XInput STANDARD GAMEPAD)");
+            XInputDescribePad(k);
         }
     }
 }

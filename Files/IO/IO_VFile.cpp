@@ -19,9 +19,7 @@ VFile* MakeHandle(int32_t size) {
     return file;
 }
 
-}  // namespace
-
-VFile* VFile_Open(const char* name, const char* mode) {
+VFile* Open(const char* name, const char* mode, bool resolved) {
     if (!name || !mode) return nullptr;
     const bool text = strchr(mode, 't') != nullptr;
     const bool append = strchr(mode, 'a') != nullptr;
@@ -31,8 +29,13 @@ VFile* VFile_Open(const char* name, const char* mode) {
     VFile* file = nullptr;
     if (read) {
         uint32_t size = 0;
-        uint8_t* bytes = LoadSave_ReadBundleFile(name, &size);
-        if (!bytes) bytes = LoadSave_ReadSaveFile(name, &size);
+        uint8_t* bytes = nullptr;
+        if (resolved) {
+            bytes = LoadSave_ReadFile(name, &size);
+        } else {
+            bytes = LoadSave_ReadBundleFile(name, &size);
+            if (!bytes) bytes = LoadSave_ReadSaveFile(name, &size);
+        }
         if (bytes) {
             file = MakeHandle(int32_t(size));
             if (size) memcpy(file->buffer->data, bytes, size);
@@ -48,10 +51,17 @@ VFile* VFile_Open(const char* name, const char* mode) {
         }
         file->name = String_Copy(name);
         file->write = 1;
+        file->resolved = resolved ? 1 : 0;
     }
     if (file) file->text = text ? 1 : 0;
     return file;
 }
+
+}  // namespace
+
+VFile* VFile_Open(const char* name, const char* mode) { return Open(name, mode, false); }
+
+VFile* VFile_OpenPath(const char* path, const char* mode) { return Open(path, mode, true); }
 
 VFile* VFile_OpenMemory(const void* bytes, int32_t length) {
     if (length < 0) length = 0;
@@ -62,8 +72,14 @@ VFile* VFile_OpenMemory(const void* bytes, int32_t length) {
 
 void VFile_Close(VFile* file) {
     if (!file) return;
-    if (file->write && file->name)
-        LoadSave_WriteFile(file->name, file->buffer->data, uint32_t(file->buffer->usedSize));
+    if (file->write && file->name) {
+        const uint32_t size = uint32_t(file->buffer->usedSize);
+        if (file->resolved) {
+            LoadSave_WriteSavePath(file->name, file->buffer->data, size);
+        } else {
+            LoadSave_WriteFile(file->name, file->buffer->data, size);
+        }
+    }
     if (file->name) Mem_Free(file->name);
     delete file->buffer;
     delete file;

@@ -12,12 +12,17 @@ struct VFile {
     uint8_t text = 0;                   // the mode held "t"
     char* name = nullptr;               // memory-manager text; only handles that write back
     uint8_t write = 0;                  // writes back on close
+    uint8_t resolved = 0;               // the name is a path resolved already, used as it stands
 };
 
 // Mode letters anywhere in the text: "t" text, "r" read, "w" write, "a" read, write and
 // append, "+" write. Reads look in the bundle, then the save area. Null when a read-only open
 // finds nothing.
 VFile* VFile_Open(const char* name, const char* mode);
+// The same for a path a file built-in has resolved and checked already: read from and written
+// back to exactly that path. Resolving it a second time would re-root a save-area path inside
+// the save folder whenever the current folder lies above it.
+VFile* VFile_OpenPath(const char* path, const char* mode);
 // A read-only handle on a copy of bytes held in memory; closing it writes nothing.
 VFile* VFile_OpenMemory(const void* bytes, int32_t length);
 void VFile_Close(VFile* file);

@@ -52,7 +52,6 @@ bool CPhysicsFixture::SetCircleShape(float radius) {
 bool CPhysicsFixture::SetBoxShape(float halfWidth, float halfHeight) {
     if (!ValidSize(halfWidth) || !ValidSize(halfHeight)) return false;
     points.clear();
-    polygon = b2PolygonShape();
     polygon.SetAsBox(halfWidth, halfHeight);
     shape = FixtureShape::Box;
     built = true;
@@ -126,7 +125,6 @@ bool CPhysicsFixture::FinaliseShape(const CInstance* instance) {
         }
         // An outline the engine would stop on is left without a shape: the bind reports it.
         if (!CheckConvex() || !Physics_PolygonFits(points)) return true;
-        polygon = b2PolygonShape();
         polygon.Set(points.data(), int32_t(points.size()));
         built = true;
     } else if (shape == FixtureShape::Chain) {

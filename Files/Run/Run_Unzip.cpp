@@ -1,14 +1,15 @@
 // Extracting a zip archive into a folder through the runner's file writer.
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Files/Base/Console.h"
 #include "Files/Support/LoadSave.h"
 #include "Files/Run/Run_Command.h"
-#include "Platform/MemoryManager.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ int32_t Command_Unzip(const char* archive, const char* folder, int32_t nameCapac
     }
     const zip_int64_t count = zip_get_num_entries(zip, 0);
     const char* base = folder ? folder : "";
+    std::vector<uint8_t> block(size_t(1) << 16);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* entry = zip_get_name(zip, zip_uint64_t(i), 0);
         if (i < nameCapacity && names && nameSize > 0) {
@@ -56,21 +58,24 @@ int32_t Command_Unzip(const char* archive, const char* folder, int32_t nameCapac
         }
         zip_file_t* file = zip_fopen_index(zip, zip_uint64_t(i), 0);
         if (!file) continue;
-        const uint32_t size = uint32_t(stat.size);
-        auto* bytes = static_cast<uint8_t*>(MemoryManager_Alloc(size ? size : 1, __FILE__, __LINE__, true));
-        uint32_t done = 0;
-        while (done < size) {
-            const zip_int64_t got = zip_fread(file, bytes + done, size - done);
-            if (got <= 0) break;
-            if (uint32_t(got) < size - done) Console_Main().Output("read underflow detected\n");
-            done += uint32_t(got);
-        }
-        zip_fclose(file);
         std::string path = std::string(base) + "/" + entry;
         if (path.size() > kEntryPathLimit) path.resize(kEntryPathLimit);
-        if (!LoadSave_WriteFile(path.c_str(), bytes, size))
-            Console_Main().Output("UNZIP: Failed to write compressed file entry :o\n");
-        MemoryManager_Free(bytes);
+        // Written as it inflates, a block at a time: the size the archive declares is only a
+        // claim, and what is held and written follows the bytes that really come.
+        CSaveFileWriter writer(path.c_str());
+        bool written = writer.IsOpen();
+        const uint64_t size = stat.size;
+        uint64_t done = 0;
+        while (written && done < size) {
+            const uint64_t wanted = std::min<uint64_t>(block.size(), size - done);
+            const zip_int64_t got = zip_fread(file, block.data(), wanted);
+            if (got <= 0) break;
+            if (uint64_t(got) < wanted) Console_Main().Output("read underflow detected\n");
+            written = writer.Write(block.data(), size_t(got));
+            done += uint64_t(got);
+        }
+        zip_fclose(file);
+        if (!written || !writer.Commit()) Console_Main().Output("UNZIP: Failed to write compressed file entry :o\n");
     }
     zip_close(zip);
     return int32_t(count);

@@ -60,7 +60,9 @@ bool EntryAt(const uint8_t* payload, uint32_t payloadSize, const uint8_t* base, 
     *data = nullptr;
     *length = 0;
     const uint32_t count = payloadSize >= 4 ? Read_U32LE(payload) : 0;
-    if (audoIndex < 0 || uint32_t(audoIndex) >= count || 4 + uint64_t(audoIndex + 1) * 4 > payloadSize) return true;
+    // The sum is taken in 64 bits: an index near the top of int32 from the sound record must not
+    // wrap before it is checked against the payload.
+    if (audoIndex < 0 || uint32_t(audoIndex) >= count || 4 + (uint64_t(audoIndex) + 1) * 4 > payloadSize) return true;
     const uint32_t offset = Read_U32LE(payload + 4 + uint32_t(audoIndex) * 4);
     if (offset == 0) return true;
     if (offset < start || uint64_t(offset) + 4 > end) {

@@ -10,6 +10,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Base/GameData.h"
 #include "Files/Support/LoadSave.h"
+#include "Files/Support/Support_FileSafety.h"
 #include "Files/Sound/Audio_Internal.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Sound_CdAudio.h"
@@ -242,11 +243,13 @@ int32_t SoundGetIndex(CSound* sound) { return sound->slot >= 0 ? sound->slot : s
 
 // ---- CSound --------------------------------------------------------------------------------
 
-bool CSound::LoadFromFile(const char* path, int32_t newKind, bool newPreload) {
+bool CSound::LoadFromFile(const char* name, int32_t newKind, bool newPreload) {
     Free();
-    if (!path || !File_Exists(path)) return false;
-    fileType = File_ExtractExt(path);
-    fileName = File_ExtractName(path);
+    // Read as every file built-in reads: the save area, then the program's folder, nothing else.
+    const std::string path = File_SafeReadPath(name);
+    if (path.empty() || !File_Exists(path.c_str())) return false;
+    fileType = File_ExtractExt(path.c_str());
+    fileName = File_ExtractName(path.c_str());
     std::ifstream in(path, std::ios::binary);
     stream.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     hasStream = true;

@@ -26,7 +26,8 @@ struct CSound {
     uint32_t entryLength = 0;
     int32_t audoIndex = 0;
 
-    bool LoadFromFile(const char* path, int32_t kind, bool preload);
+    // A script's file name, found in the save area or the program's folder.
+    bool LoadFromFile(const char* name, int32_t kind, bool preload);
     int32_t Prepare();
     void PrepareIfPreload();
     void Unprepare();

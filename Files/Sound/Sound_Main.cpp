@@ -37,9 +37,12 @@ bool Audio_IsOff() { return Audio_NoAudio(); }
 void SoundHW_Init() {
     if (g_hardwareStarted) return;
     g_hardwareStarted = true;
-    if (!Audio_NoAudio() && !AudioDevice_OpenDefault()) {
-        Console_Main().Output("No sound device could be opened: the game runs without sound\n");
-        Audio_SetNoAudio(true);
+    if (!Audio_NoAudio()) {
+        const bool opened = AudioDevice_OpenDefault();
+        // Without a device the engine is off; on the null output it runs and nothing is heard.
+        if (!opened || AudioDevice_IsNullOutput())
+            Console_Main().Output("No sound device could be opened: the game runs without sound\n");
+        if (!opened) Audio_SetNoAudio(true);
     }
     Audio_SetFadeRateLookup(FadeRate);
     SoundHardware_SetFrameRateLookup(FadeRate);
@@ -63,4 +66,7 @@ void SoundHW_Shutdown() {
 }
 
 void Sound_StopAllAtGameEnd() { Audio_StopAll(true); }
-void Sound_FreeAll() { Sound_Clear(); }
+void Sound_FreeAll() {
+    Sound_Clear();
+    Audio_FreeAssets();
+}

@@ -46,6 +46,9 @@ struct MediaFile {
     bool Fill(ALuint buffer) {
         unsigned char block[kBlockBytes];
         size_t got = 0;
+        // Music that gives nothing between its start and its end (every sample dropped by the
+        // encoder's tag) would otherwise go round for ever: done, back to the start, done...
+        bool restarted = false;
         while (got == 0) {
             size_t done = 0;
             const int status = mpg123_read(decoder, block, sizeof block, &done);
@@ -54,8 +57,9 @@ struct MediaFile {
             if (status == MPG123_NEW_FORMAT) continue;
             if (status != MPG123_DONE && status != MPG123_OK) return false;
             if (status == MPG123_DONE) {
-                if (!loop) return false;
+                if (!loop || restarted) return false;
                 if (mpg123_seek(decoder, 0, SEEK_SET) < 0) return false;
+                restarted = true;
             }
         }
         alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, block, ALsizei(got),

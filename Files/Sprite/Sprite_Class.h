@@ -133,6 +133,8 @@ public:
     bool AppendFrames(CBitmap32* const* images, int32_t count);
     // Makes textures, entries, box and masks again from the frames' images.
     void RebuildFromFrames();
+    // Whether the frames are the data file's page entries (no images of the sprite's own).
+    bool UsesDataFileFrames() const { return entries && !ownsEntries; }
 
     // ---- fields ------------------------------------------------------------------------------
     int32_t bboxMode = 0;

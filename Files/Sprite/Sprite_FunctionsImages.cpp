@@ -401,12 +401,19 @@ bool BothUsable(const char* verb, int32_t destination, int32_t source, CSprite**
 void F_SpriteMerge(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
     CSprite *d = nullptr, *s = nullptr;
     if (!BothUsable("merge", Arg_Int32(args, 0), Arg_Int32(args, 1), &d, &s)) return;
-    std::vector<CBitmap32*> images;
-    for (int32_t f = 0; f < s->frameCount; ++f) {
-        bool owned = false;
-        CBitmap32* image = FrameImage(*s, f, &owned);
-        if (image) images.push_back(owned ? image : new CBitmap32(*image));
+    // Only images held at run time are merged: the pages of the data file are not read back here
+    // (sprite_duplicate does that).
+    if (d->bitmapCount <= 0) {
+        Error_ShowAction("sprite_merge() requires the destination sprite to have been duplicated", false);
+        return;
     }
+    if (s->bitmapCount <= 0) {
+        Error_ShowAction("sprite_merge() requires the source sprite to have been duplicated", false);
+        return;
+    }
+    std::vector<CBitmap32*> images;
+    for (int32_t f = 0; f < std::min(s->frameCount, s->bitmapCount); ++f)
+        if (s->bitmaps[f]) images.push_back(new CBitmap32(*s->bitmaps[f]));
     d->AppendFrames(images.data(), int32_t(images.size()));
 }
 
@@ -426,15 +433,24 @@ void F_SpriteSetAlphaFromSprite(ScriptValue*, CInstance*, CInstance*, int, Scrip
                          false);
         return;
     }
-    if (!d->TakeOwnFrames() || s->frameCount <= 0) return;
-    // Frame f takes its alpha from the source's frame f (the last one for frames beyond it).
-    for (int32_t f = 0; f < d->bitmapCount; ++f) {
-        bool owned = false;
-        CBitmap32* mask = FrameImage(*s, std::min(f, s->frameCount - 1), &owned);
-        if (mask && d->bitmaps[f]) d->bitmaps[f]->SetAlphaFrom(mask);
-        if (owned) delete mask;
+    if (s->frameCount <= 0) return;
+    if (d->UsesDataFileFrames()) {
+        Error_ShowAction("sprite_set_alpha_from_sprite() requires the destination sprite to have been duplicated",
+                         false);
+        return;
     }
-    d->RebuildFromFrames();
+    if (s->UsesDataFileFrames()) {
+        Error_ShowAction("sprite_set_alpha_from_sprite() requires the source sprite to have been duplicated", false);
+        return;
+    }
+    // The source's frames repeat over a longer destination.
+    for (int32_t f = 0; f < d->bitmapCount; ++f) {
+        const int32_t from = f % s->frameCount;
+        if (d->bitmaps[f] && from < s->bitmapCount && s->bitmaps[from]) d->bitmaps[f]->SetAlphaFrom(s->bitmaps[from]);
+    }
+    // The masks and the bounding box stay those of the images before: collisions do not change.
+    d->CreateTextures();
+    d->CreateFrameEntries();
 }
 
 // The playback speed and its type (data files of the new format).

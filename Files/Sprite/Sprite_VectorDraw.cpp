@@ -624,7 +624,7 @@ bool SWF_ForEachFillTriangle(const CSprite* sprite, int32_t id, float x, float y
             if (g.fill < 0 || g.fillTriangles.empty()) continue;
             const size_t used = std::min(g.fillPoints.size() / 2, size_t(kVectorMaxPoints));
             for (size_t t = 0; t + 2 < g.fillTriangles.size(); t += 3) {
-                float tri[6];
+                float tri[6] = {};
                 bool inside = true;
                 for (int k = 0; k < 3; ++k) {
                     const size_t i = g.fillTriangles[t + size_t(k)];

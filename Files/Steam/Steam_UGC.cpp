@@ -14,6 +14,7 @@
 #include "Files/DS/DS_Main.h"
 #include "Files/Steam/Steam_Internal.h"
 #include "Files/Support/LoadSave.h"
+#include "Files/Support/Support_FileSafety.h"
 
 namespace {
 
@@ -458,8 +459,9 @@ STEAM_FN(F_Download) {
     if (NotRunning(result)) return;
     const UGCHandle_t content = Handle(args, 0);
     const std::string destination = std::string(Steam_ArgText(args, 1)).substr(0, 2047);
-    // The destination is mapped into the save area, so it cannot climb out of it.
-    const std::string path = save_path_resolve(destination.c_str());
+    // The destination is mapped into the save area under the file built-ins' check, so neither
+    // its name nor a link inside the save folder can lead it out.
+    const std::string path = File_SafeSavePath(destination.c_str());
     ISteamRemoteStorageApi* storage = Steam_Interfaces()->remoteStorage;
     const int32_t id = Async_TakeNextId();
     if (path.empty() || !storage) return Value_MakeReal(result, double(id));

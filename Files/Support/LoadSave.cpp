@@ -279,36 +279,83 @@ bool LoadSave_SaveFileExists(const char* name) {
 
 bool LoadSave_BundleFileExists(const char* name) { return LoadSave_FileExists(bundle_path_resolve(name).c_str()); }
 
-bool LoadSave_WriteFile(const char* name, const void* data, uint32_t size) {
-    const std::string path = save_path_resolve(name);
-    if (path.empty() || !StaysInSaveArea(path)) return false;
-    Directory_CreateForFile(path.c_str());
+CSaveFileWriter::CSaveFileWriter(const char* path) {
+    if (!path || !path[0] || !StaysInSaveArea(path)) return;
+    Directory_CreateForFile(path);
     // The file is replaced whole: written beside it, flushed to disk, then renamed over it, so a
-    // process that ends mid-write leaves the old file (a player's saved progress) intact.
-    const std::string temporary = path + ".tmp";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = true;
+    // process that ends mid-write leaves the old file (a player's saved progress) intact, and a
+    // link in its place is replaced rather than written through. The file beside it is made
+    // afresh for the same reason: whatever held its name (a link too) is removed first.
+    m_path = path;
+    m_temporary = m_path + ".tmp";
+    unlink(m_temporary.c_str());
+    m_fd = open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+CSaveFileWriter::~CSaveFileWriter() {
+    if (m_fd < 0) return;
+    close(m_fd);
+    unlink(m_temporary.c_str());
+}
+
+bool CSaveFileWriter::Write(const void* data, size_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    for (uint32_t done = 0; ok && done < size;) {
-        const ssize_t n = ::write(fd, bytes + done, size - done);
+    for (size_t done = 0; m_fd >= 0 && done < size;) {
+        const ssize_t n = ::write(m_fd, bytes + done, size - done);
         if (n > 0) {
-            done += uint32_t(n);
+            done += size_t(n);
         } else if (n < 0 && errno != EINTR) {
-            ok = false;
+            return false;
         }
     }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok && rename(temporary.c_str(), path.c_str()) == 0) return true;
-    unlink(temporary.c_str());
+    return m_fd >= 0;
+}
+
+bool CSaveFileWriter::Commit() {
+    if (m_fd < 0) return false;
+    bool ok = fsync(m_fd) == 0;
+    ok = close(m_fd) == 0 && ok;
+    m_fd = -1;
+    if (ok && rename(m_temporary.c_str(), m_path.c_str()) == 0) return true;
+    unlink(m_temporary.c_str());
     return false;
+}
+
+bool LoadSave_WriteFile(const char* name, const void* data, uint32_t size) {
+    const std::string path = save_path_resolve(name);
+    return !path.empty() && LoadSave_WriteSavePath(path.c_str(), data, size);
+}
+
+bool LoadSave_WriteSavePath(const char* path, const void* data, uint32_t size) {
+    CSaveFileWriter writer(path);
+    return writer.Write(data, size) && writer.Commit();
 }
 
 bool LoadSave_DeleteSaveFile(const char* name) {
     const std::string path = save_path_resolve(name);
     if (path.empty() || !StaysInSaveArea(path)) return false;
     return unlink(path.c_str()) == 0;
+}
+
+FILE* LoadSave_OpenSavePath(const char* name, const char* mode) {
+    if (!name || !name[0] || !mode || (mode[0] != 'w' && mode[0] != 'a')) return nullptr;
+    const std::string path = name;
+    if (!StaysInSaveArea(path)) return nullptr;
+    Directory_CreateForFile(path.c_str());
+    int flags = O_CREAT | O_NOFOLLOW | O_CLOEXEC | (strchr(mode, '+') ? O_RDWR : O_WRONLY);
+    if (mode[0] == 'a') {
+        flags |= O_APPEND;
+    } else {
+        // A new file in place of the old one, so that a second name the old one had (a hard
+        // link from outside the save folder) keeps its bytes.
+        unlink(path.c_str());
+        flags |= O_EXCL;
+    }
+    const int fd = open(path.c_str(), flags, 0644);
+    if (fd < 0) return nullptr;
+    FILE* stream = fdopen(fd, mode);
+    if (!stream) close(fd);
+    return stream;
 }
 
 FILE* LoadSave_fopen(const char* name, const char* mode) {

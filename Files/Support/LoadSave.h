@@ -39,6 +39,33 @@ bool LoadSave_SaveFileExists(const char* name);
 bool LoadSave_BundleFileExists(const char* name);
 // Into the save area, creating its folders first; false when the file cannot be written.
 bool LoadSave_WriteFile(const char* name, const void* data, uint32_t size);
+// The same for a path already resolved into the save area (or picked in a save dialog): it is
+// used as it stands, since mapping it again re-roots it inside the save folder whenever the
+// current folder lies above that folder. The file is replaced, never written through a link;
+// false when a link leads the path out of the save area or the file cannot be written.
+bool LoadSave_WriteSavePath(const char* path, const void* data, uint32_t size);
+// A stream on such a path for writing ("w" replaces the file, "a" appends; "b" and "+" as in
+// fopen), its folders made first; null on the same refusals. The file's own name is never
+// followed as a link.
+FILE* LoadSave_OpenSavePath(const char* path, const char* mode);
+// A file that arrives in pieces, on a path already resolved into the save area: nothing shows
+// under the name until Commit, and a writer destroyed without it leaves the old file as it was.
+class CSaveFileWriter {
+public:
+    explicit CSaveFileWriter(const char* path);
+    ~CSaveFileWriter();
+    CSaveFileWriter(const CSaveFileWriter&) = delete;
+    CSaveFileWriter& operator=(const CSaveFileWriter&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    bool Write(const void* data, size_t size);  // false when the name was refused or a write failed
+    bool Commit();                              // flushes and moves the file into place
+
+private:
+    std::string m_path;
+    std::string m_temporary;
+    int m_fd = -1;
+};
 bool LoadSave_DeleteSaveFile(const char* name);
 FILE* LoadSave_fopen(const char* name, const char* mode);
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "Files/Support/LoadSave.h"
+#include "Files/Support/Support_Paths.h"
 
 namespace {
 
@@ -43,6 +44,13 @@ bool IsUnder(const std::string& path, std::string folder) {
 bool InsideSave(const std::string& path) {
     const std::string& save = LoadSave_SaveFolder();
     return !save.empty() && Path_StaysInside(path, save);
+}
+
+// A bundle path stays in the game's folder through every link, unless the player picked it.
+bool InsideBundle(const std::string& path) {
+    if (PathList_Contains(PathList::AllowedRead, path.c_str())) return true;
+    const std::string& game = Win32_GetGameDirectory();
+    return !game.empty() && Path_StaysInside(path, game);
 }
 
 }  // namespace
@@ -86,7 +94,7 @@ std::string File_SafeReadPath(const char* name) {
         (InsideSave(save) || PathList_Contains(PathList::AllowedWrite, save.c_str())))
         return save;
     const std::string bundle = bundle_path_resolve(name);
-    if (!bundle.empty() && LoadSave_FileExists(bundle.c_str())) return bundle;
+    if (!bundle.empty() && LoadSave_FileExists(bundle.c_str()) && InsideBundle(bundle)) return bundle;
     return std::string();
 }
 
@@ -95,6 +103,6 @@ std::string Directory_SafeReadPath(const char* name) {
     const std::string save = save_path_resolve(name);
     if (!save.empty() && Directory_Exists(save.c_str()) && InsideSave(save)) return save;
     const std::string bundle = bundle_path_resolve(name);
-    if (!bundle.empty() && Directory_Exists(bundle.c_str())) return bundle;
+    if (!bundle.empty() && Directory_Exists(bundle.c_str()) && InsideBundle(bundle)) return bundle;
     return std::string();
 }

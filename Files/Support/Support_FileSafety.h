@@ -17,7 +17,7 @@ bool Path_StaysInside(const std::string& path, const std::string& folder);
 // The save-area path of a name for creating, changing or deleting; empty when refused.
 std::string File_SafeSavePath(const char* name);
 // The path a name is read from: the save area when the file is there, else the bundle; empty
-// when it is in neither or refused.
+// when it is in neither or refused (a link leading out of either folder too).
 std::string File_SafeReadPath(const char* name);
 // The same for folders.
 std::string Directory_SafeReadPath(const char* name);

@@ -2,6 +2,7 @@
 // it, scr_KeyString2 in mixed case; a code without a name gives the empty text. scr_KeyMap keeps
 // the eight bindings free of duplicates.
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "Game/Code/Game_Scripts.h"
@@ -38,8 +39,15 @@ std::string KeyNameOf(double number, bool capitals) {
     const int code = int(std::trunc(number));
     if (code >= 48 && code <= 57) return std::string(1, char('0' + code - 48));
     if (code >= 65 && code <= 90) return std::string(1, char('A' + code - 65));
-    if (code >= 96 && code <= 105) return (capitals ? "NUM" : "Num") + std::to_string(code - 96);
-    if (code >= 112 && code <= 123) return "F" + std::to_string(code - 111);
+    char numbered[8];
+    if (code >= 96 && code <= 105) {
+        snprintf(numbered, sizeof numbered, "%s%d", capitals ? "NUM" : "Num", code - 96);
+        return numbered;
+    }
+    if (code >= 112 && code <= 123) {
+        snprintf(numbered, sizeof numbered, "F%d", code - 111);
+        return numbered;
+    }
     for (const KeyName& key : kKeyNames) {
         if (key.code == code) return capitals ? key.capitals : key.mixed;
     }

@@ -507,7 +507,7 @@ const SpriteRecord kSprites[] = {
     {5, "spr_Car1Mask", 500, 500, 250, 250, 2, ArtKind::Vehicle, 85, 414, 165, 334},
     {444, "spr_Controller", 64, 64, 0, 0, 1, ArtKind::Controller},
     {520, "spr_PauseBG", 640, 1080, 0, 0, 1, ArtKind::Interface},
-    {521, "spr_StatsBG", 600, 400, 0, 0, 1, ArtKind::Interface},
+    {521, "spr_StatsBG", 600, 400, 300, 200, 1, ArtKind::Interface},  // centred on the statistics column
     {611, "spr_WantedLeft", 64, 64, 0, 0, 1, ArtKind::Interface},
     {612, "spr_WantedRight", 64, 64, 0, 0, 1, ArtKind::Interface},
     {700, "spr_Explo1", 16, 16, 8, 8, 1, ArtKind::Effect},
@@ -873,14 +873,14 @@ const BackgroundRecord kBackgrounds[] = {
 };
 const int32_t kBackgroundCount = int32_t(sizeof kBackgrounds / sizeof kBackgrounds[0]);
 
-// The fonts of the in-game HUD.
+// The fonts of the in-game HUD; the hints are translated, so they carry every letter.
 const FontRecord kFonts[] = {
     {1, "fnt_Ammo", 48},
     {2, "fnt_Debug", 16},
-    {3, "fnt_Hint", 32},
-    // The menus' labels and the statistics.
-    {6, "fnt_Menu", 34, true},
-    {12, "fnt_Stats", 34},
+    {3, "fnt_Hint", 32, false, 32, 8230},
+    // The menus' labels and the statistics, translated too.
+    {6, "fnt_Menu", 34, true, 32, 8230, "Open Sans"},
+    {12, "fnt_Stats", 34, false, 32, 8230},
 };
 const int32_t kFontCount = int32_t(sizeof kFonts / sizeof kFonts[0]);
 

@@ -40,7 +40,7 @@ extern const ObjectRecord kObjects[kObjectCount];
 const ObjectRecord& Object(int32_t index);
 
 // Sprite kinds pick the procedural art's shape and colour family.
-enum class ArtKind { Controller, Interface, Splash, Vehicle, Effect, Placeholder, Walker, Comic, Menu };
+enum class ArtKind { Controller, Interface, Splash, Vehicle, Effect, Placeholder, Walker, Comic, Menu, Building, Prop };
 struct SpriteRecord {
     int32_t index;
     const char* name;
@@ -61,13 +61,15 @@ struct BackgroundRecord {
 extern const BackgroundRecord kBackgrounds[];
 extern const int32_t kBackgroundCount;
 
-// A font: baked by the data-file tool at the given size (points) for characters first to last.
+// A font: baked by the data-file tool at the given size (points) for characters first to last,
+// from its typeface (null: the game names none).
 struct FontRecord {
     int32_t index;
     const char* name;
     int32_t size;
     bool bold = false;
     uint16_t first = 32, last = 126;
+    const char* face = nullptr;
 };
 extern const FontRecord kFonts[];
 extern const int32_t kFontCount;

@@ -1,6 +1,8 @@
 // The external_* built-ins against a real shared library of the tests' own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -159,6 +161,26 @@ TEST_F(ExternalBuiltins, AbsoluteNamesInsideTheGameFolderAreServed) {
     const double none = Call("external_define0", (ext.folders.game + "/testext.dll").c_str(), "ext_none", kReal).real();
     ASSERT_GE(none, 0);
     EXPECT_EQ(Call("external_call0", none).real(), 42);
+}
+
+// A library name in the game's folder that is a link leading out is refused under every name it
+// is looked for by, and the library outside is never loaded.
+TEST_F(ExternalBuiltins, LinksLeadingOutOfTheFoldersAreNotLoaded) {
+    const std::string outside = ext.folders.dir.File("outside");
+    ASSERT_TRUE(std::filesystem::create_directory(outside));
+    std::filesystem::copy_file(SKARROW_TEST_EXTENSION, outside + "/libevil.so");
+    const std::string& game = ext.folders.game;
+    ASSERT_EQ(symlink((outside + "/libevil.so").c_str(), (game + "/evil.dll").c_str()), 0);
+    ASSERT_EQ(symlink((outside + "/libevil.so").c_str(), (game + "/libworse.so").c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), (game + "/out").c_str()), 0);
+    for (const std::string& name : {std::string("evil.dll"), std::string("worse.dll"), game + "/evil.dll",
+                                    std::string("out/libevil.so"), game + "/out/libevil.so"}) {
+        EXPECT_EQ(Call("external_define0", name.c_str(), "ext_none", kReal).real(), -1) << name;
+        EXPECT_EQ(errors.Take().find("Error defining an external function."), 0u) << name;
+        const std::string console = ext.TakeConsole();
+        EXPECT_EQ(console.substr(0, console.find("ERROR!!!")), "LoadLibraryA failed with error code 5\n") << name;
+    }
+    EXPECT_EQ(Dll_Count(), 0);
 }
 
 TEST_F(ExternalBuiltins, FreeReleasesALibraryOnceForAllItsFunctions) {

@@ -1,6 +1,8 @@
 // Binary and text file handles and the legacy file: bytes written reach the save area on close,
 // read back as written, line ends and numbers read as scripts expect, and wrong handles are
 // refused with their messages.
+#include <functional>
+
 #include "Files/Buffer/Buffer_Ids.h"
 #include "Files/Buffer/Buffer_Main.h"
 #include "tests/function/File_TestSupport.h"
@@ -238,6 +240,69 @@ TEST_F(FileHandles, AppendKeepsTheOldTextAndCopiesAShippedFile) {
     Call("file_text_write_string", fresh, "n");
     Call("file_text_close", fresh);
     EXPECT_EQ(Read(save + "/new.txt"), "n");
+}
+
+// A game started from a folder above its save folder (the home folder, most often): a name is
+// resolved once, so what the handles write lands where file_exists and the readers look.
+TEST_F(FileHandles, HandlesWriteWhereTheReadersLookFromAFolderAboveTheSaveFolder) {
+    ASSERT_EQ(chdir(m_folders->dir.Path().c_str()), 0);  // an ancestor of the save folder
+    Write(game + "/shipped.txt", "shipped ");
+    struct Written {
+        const char* name;
+        std::function<void()> write;
+        std::string bytes;
+    };
+    const Written cases[] = {
+        {"text.txt",
+         [] {
+             const double h = Call("file_text_open_write", "text.txt").real();
+             Call("file_text_write_string", h, "one");
+             Call("file_text_close", h);
+             const double a = Call("file_text_open_append", "text.txt").real();
+             Call("file_text_write_string", a, " two");
+             Call("file_text_close", a);
+         },
+         "one two"},
+        {"shipped.txt",
+         [] {
+             const double h = Call("file_text_open_append", "shipped.txt").real();
+             Call("file_text_write_string", h, "and saved");
+             Call("file_text_close", h);
+         },
+         "shipped and saved"},
+        {"data/bin.dat",
+         [] {
+             const double h = Call("file_bin_open", "data/bin.dat", 1).real();
+             Call("file_bin_write_byte", h, 7);
+             Call("file_bin_close", h);
+             const double rw = Call("file_bin_open", "data/bin.dat", 2).real();
+             Call("file_bin_seek", rw, 1);
+             Call("file_bin_write_byte", rw, 8);
+             Call("file_bin_close", rw);
+         },
+         "\x07\x08"},
+        {"rewritten.dat",
+         [] {
+             const double h = Call("file_bin_open", "rewritten.dat", 1).real();
+             Call("file_bin_write_byte", h, 1);
+             Call("file_bin_rewrite", h);
+             Call("file_bin_write_byte", h, 2);
+             Call("file_bin_close", h);
+         },
+         "\x02"},
+    };
+    for (const Written& c : cases) {
+        c.write();
+        EXPECT_EQ(Read(save + "/" + c.name), c.bytes) << c.name;
+        EXPECT_EQ(Call("file_exists", c.name).real(), 1.0) << c.name;
+        // Read back through the handles too.
+        const double r = Call("file_bin_open", c.name, 0).real();
+        EXPECT_EQ(Call("file_bin_size", r).real(), double(c.bytes.size())) << c.name;
+        Call("file_bin_close", r);
+    }
+    EXPECT_EQ(Call("file_text_read_string", Call("file_text_open_read", "text.txt").real()).text(), "one two");
+    EXPECT_EQ(errors.Take(), "");
+    EXPECT_FALSE(Exists(save + "/save")) << "a path inside the save folder was mapped into it again";
 }
 
 TEST_F(FileHandles, ReadsPreferTheSaveAreaThenTheBundle) {

@@ -3,6 +3,12 @@
 // beside them is exactly the same afterwards.
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
+
+#include "Files/Debug/Debug_Profiler.h"
+#include "Files/Function/Function_D3D.h"
+#include "Files/Graphics_API/Image_PNG.h"
 #include "Files/Support/Support_FileSafety.h"
 #include "tests/function/File_TestSupport.h"
 
@@ -34,6 +40,7 @@ protected:
             "/etc/passwd",
             "out/sentinel.txt",
             "out/new.txt",
+            "out/sub/new.txt",
             "out",
             "evil.txt",
             "dangling.txt",
@@ -76,6 +83,73 @@ TEST_F(FileSafety, HostileNamesAreRefusedForWritingAndDeleting) {
     EXPECT_FALSE(Exists(game + "/x"));
 }
 
+// The writers beside the file handles (models, the PNG writer behind screen_save, surface_save,
+// sprite_save and the snapshot command, copies and the legacy file) refuse the same names, and
+// a file linked hard from outside is replaced in the save folder, never written through.
+TEST_F(FileSafety, OtherWritersRefuseTheSameNames) {
+    Graphics3D_RegisterBuiltins();
+    const double model = Call("d3d_model_create").real();
+    Call("d3d_model_vertex", model, 1, 2, 3);
+    const uint8_t pixels[16] = {0xFF, 0, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    struct Writer {
+        const char* what;
+        std::function<void(const char*)> write;
+    };
+    const Writer writers[] = {
+        {"d3d_model_save", [&](const char* n) { Call("d3d_model_save", model, n); }},
+        {"PNG writer", [&](const char* n) { write_png_file(n, pixels, 2, 2); }},
+        {"file_copy", [&](const char* n) { Call("file_copy", "inside.txt", n); }},
+        {"file_open_write",
+         [&](const char* n) {
+             Call("file_open_write", n);
+             Call("file_write_string", "x");
+             Call("file_close");
+         }},
+        {"file_text_open_write",
+         [&](const char* n) {
+             const double h = Call("file_text_open_write", n).real();
+             Call("file_text_write_string", h, "x");
+             Call("file_text_close", h);
+         }},
+    };
+    const std::string sentinel = outside + "/sentinel.txt";
+    const std::string hard = save + "/hard.txt";
+    const auto before = Listing(outside);
+    for (const Writer& writer : writers) {
+        // Each writer meets the sentinel folder as it was.
+        std::filesystem::remove_all(outside);
+        Write(sentinel, "keep");
+        for (const std::string& name : HostileNames()) writer.write(name.c_str());
+        unlink(hard.c_str());
+        ASSERT_EQ(link(sentinel.c_str(), hard.c_str()), 0);
+        writer.write("hard.txt");
+        EXPECT_EQ(Listing(outside), before) << writer.what;
+        EXPECT_EQ(Read(sentinel), "keep") << writer.what;
+        // The same writer still writes inside.
+        unlink((save + "/fine.txt").c_str());
+        writer.write("fine.txt");
+        EXPECT_TRUE(Exists(save + "/fine.txt")) << writer.what;
+    }
+    errors.Take();
+    EXPECT_FALSE(Exists(game + "/x"));
+}
+
+// A profile dump named without a folder goes into the save folder, and never through a link.
+TEST_F(FileSafety, AProfileDumpInTheSaveFolderDoesNotFollowLinks) {
+    const auto before = Listing(outside);
+    for (const char* name : {"evil.txt", "dangling.txt"}) {
+        Profiler::Init(name, 0);
+        Profiler_WriteDump();
+        Profiler_Free();
+    }
+    EXPECT_EQ(Listing(outside), before);
+    EXPECT_EQ(Read(outside + "/sentinel.txt"), "keep");
+    Profiler::Init("profile.txt", 0);
+    Profiler_WriteDump();
+    Profiler_Free();
+    EXPECT_NE(Read(save + "/profile.txt"), "");
+}
+
 TEST_F(FileSafety, ReadsStayInsideTheSaveAreaAndTheBundle) {
     for (const std::string& name : HostileNames()) {
         if (name == "sub/../inside.txt") continue;  // stays inside, but is refused all the same
@@ -101,8 +175,18 @@ TEST_F(FileSafety, ReadsStayInsideTheSaveAreaAndTheBundle) {
         EXPECT_EQ(Call("file_text_open_read", name).real(), -1.0) << name;
     }
     errors.Take();
+    // Links in the game's folder that lead out are refused as well.
+    ASSERT_EQ(symlink((outside + "/sentinel.txt").c_str(), (game + "/shortcut.txt").c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), (game + "/outdir").c_str()), 0);
+    for (const std::string& name : {std::string("shortcut.txt"), std::string("outdir/sentinel.txt"), game + "/shortcut.txt"}) {
+        EXPECT_EQ(Call("file_exists", name).real(), 0.0) << name;
+        EXPECT_EQ(Call("file_text_open_read", name).real(), -1.0) << name;
+        EXPECT_EQ(Call("file_bin_open", name, 0).real(), -1.0) << name;
+    }
+    EXPECT_EQ(Call("directory_exists", "outdir").real(), 0.0);
     // Searches do not list folders outside either, through a link or by name.
-    for (const std::string& mask : {std::string("out/*"), std::string("../outside/*"), outside + "/*", std::string("/etc/*")})
+    for (const std::string& mask :
+         {std::string("out/*"), std::string("outdir/*"), std::string("../outside/*"), outside + "/*", std::string("/etc/*")})
         EXPECT_EQ(Call("file_find_first", mask, 0).text(), "") << mask;
     EXPECT_FALSE(Exists(save + "/copy.txt"));
     // The allowed places still read.

@@ -164,16 +164,27 @@ TEST_F(GameFiles, AKilledSaveNeverLosesTheProgress) {
     StartUp();
     Run(game::qvl_Script_save_game);
     fflush(stdout);
+    // The child tells after each save; it is killed in the middle of the saves that follow.
+    int saved[2];
+    ASSERT_EQ(pipe(saved), 0);
     const pid_t child = fork();
     if (child == 0) {
+        close(saved[0]);
         for (double mission = 1;; mission += 1) {
             Variable_GlobalSet(GlobalId("Mission"), kArrayNoIndex, Value(mission).Raw());
             Run(game::qvl_Script_save_game);
+            const char done = 1;
+            if (write(saved[1], &done, 1) != 1) _exit(1);
         }
     }
     ASSERT_GT(child, 0);
-    usleep(150000);
+    close(saved[1]);
+    int saves = 0;
+    char done;
+    while (saves < 5 && read(saved[0], &done, 1) == 1) ++saves;
+    EXPECT_EQ(saves, 5) << "the child stopped saving";
     kill(child, SIGKILL);
+    close(saved[0]);
     int status = 0;
     waitpid(child, &status, 0);
     const std::string text = ReadSave("skarrow_data.dat");

@@ -8,15 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Files/Base/Console.h"
 #include "Game/Code/Game_Scripts.h"
+#include "tests/game/GameFrames.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/graphics/XvfbSupport.h"
 #include "tests/support/TestProcess.h"
@@ -43,8 +42,9 @@ int SplashAt(uint32_t rgb) {
     return 0;
 }
 
-// Starts the real skarrow in the folder with its save folder under XDG_DATA_HOME = home.
-pid_t StartSkarrow(const std::string& folder, const std::string& home) {
+// Starts the real skarrow in the folder with its save folder under XDG_DATA_HOME = home,
+// recording each frame's input into the file named.
+pid_t StartSkarrow(const std::string& folder, const std::string& home, const std::string& recording) {
     fflush(stdout);
     const pid_t pid = fork();
     if (pid == 0) {
@@ -52,7 +52,8 @@ pid_t StartSkarrow(const std::string& folder, const std::string& home) {
         setenv("XDG_DATA_HOME", home.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         const std::string log = folder + "/output.log";
-        execl(SKARROW_BINARY, SKARROW_BINARY, "-output", log.c_str(), static_cast<char*>(nullptr));
+        execl(SKARROW_BINARY, SKARROW_BINARY, "-output", log.c_str(), "-record", recording.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     return pid;
@@ -85,32 +86,37 @@ void ShowsTheSplashImagesInTheWindow() {
     mkdir(home.c_str(), 0777);
     mkdir((home + "/skarrow").c_str(), 0777);
     testsupport::WriteFile(home + "/skarrow/settings.ini", "[settings]\nresolution=1\nwindowed=1\n");
-    const pid_t pid = StartSkarrow(dir.Path(), home);
+    // The recording counts the game's frames; it lies in the save folder, where the game writes.
+    const gameframes::Recording recording(home + "/skarrow/frames.rec");
+    const pid_t pid = StartSkarrow(dir.Path(), home, recording.Path());
     ASSERT_GT(pid, 0);
+    const gameframes::Game game{pid, [&] { return recording.Count(); }};
 
-    // Photographs until the third image has come and gone (or a limit only a hang reaches): the
-    // images seen in order, and for each the photograph in which it shone brightest.
+    // Photographs frame by frame until the third image has come and gone: the images seen in
+    // order, and for each the photograph in which it shone brightest. The three images take
+    // about 540 of the game's frames; 3,000 are more than any run needs.
     std::vector<int> order;
     XwdImage brightest[4];
     int peak[4] = {0, 0, 0, 0};
-    int afterThird = 0;
+    bool thirdGone = false;
     const std::string shot = dir.File("screen.xwd");
-    const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(150) && afterThird < 10) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    game.WaitUntil(3000, [&] {
         XwdImage image;
-        if (!Screenshot(shot, &image) || image.width != 1280 || image.height != 1024) continue;
+        if (!Screenshot(shot, &image) || image.width != 1280 || image.height != 1024) return false;
         const uint32_t centre = image.Rgb(kCx + kProbe.dx, kCy + kProbe.dy);
+        const int splash = SplashAt(centre);
         // Once the third image has gone the menu shows, whose colours say nothing of the splash.
-        const int splash = afterThird > 0 ? 0 : SplashAt(centre);
+        thirdGone = !order.empty() && order.back() == 3 && splash != 3;
+        if (thirdGone) return true;
         if (splash && (order.empty() || order.back() != splash)) order.push_back(splash);
         const int level = int(centre >> 16 & 0xFF) + int(centre >> 8 & 0xFF) + int(centre & 0xFF);
         if (splash && level > peak[splash]) {
             peak[splash] = level;
             brightest[splash] = image;
         }
-        if (!order.empty() && order.back() == 3 && splash != 3) ++afterThird;
-    }
+        return false;
+    });
+    EXPECT_TRUE(thirdGone) << "the third image gone after " << game.frames() << " frames";
     // The window the images were shown in: the settings' 800 x 600, in the middle of the screen.
     const XWindowInfo window = WindowInfo("-name Skarrow");
     int status = 0;
@@ -204,14 +210,14 @@ TEST_F(GameWindowUnderX, ScalingModesGiveTheWindowAndGuiSizes) {
             Frames(1);
         }
         first = false;
-        // The runner applies a new size some frames on; the server may take a moment more.
+        // The runner applies a new size some frames on; the server has it by the time it answers
+        // a query made after the frame that sent it.
         XWindowInfo g;
-        for (int attempt = 0; attempt < 40; ++attempt) {
+        for (int frame = 0; frame < 120; ++frame) {
             Frames(1);
             Host_PumpEvents();
             g = WindowInfo("-id " + std::to_string(id));
             if (g.width == m.width && g.height == m.height && g.x == (1600 - m.width) / 2) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         EXPECT_EQ(g.width, m.width);
         EXPECT_EQ(g.height, m.height);

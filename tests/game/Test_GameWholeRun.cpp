@@ -3,7 +3,8 @@
 // from a photograph of the window, read at the places where its buttons' labels and plates lie.
 // One run goes from the splash through the main menu, every options screen and the statistics,
 // back with Escape at each level, to a new game over saved progress, the loading room and the
-// city; the files the game writes on the way are read back.
+// city; the files the game writes on the way are read back. The test keeps step with the game's
+// frames, which the game's own input recording counts, so a loaded machine only makes it slower.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <dlfcn.h>
@@ -14,22 +15,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/game/GameFrames.h"
 #include "tests/graphics/XvfbSupport.h"
 #include "tests/support/TestProcess.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // A client of the X server that moves the pointer, presses buttons and keys through the test
 // extension and photographs the screen. Both libraries are loaded when present; the test skips
@@ -103,9 +99,13 @@ public:
         auto channel = [](unsigned long v, unsigned long mask) {
             return uint32_t((v & mask) >> __builtin_ctzl(mask)) & 0xFF;
         };
+        // A photograph a frame is taken while the game runs beside it: 32-bit pixels are read
+        // straight from the image's rows rather than one call each.
+        const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
         for (int row = 0; row < height; ++row) {
+            const auto* words = reinterpret_cast<const uint32_t*>(image->data + size_t(row) * size_t(image->bytes_per_line));
             for (int column = 0; column < width; ++column) {
-                const unsigned long v = image->f.get_pixel(image, column, row);
+                const unsigned long v = direct ? words[column] : image->f.get_pixel(image, column, row);
                 shot->rgb[size_t(row) * size_t(width) + size_t(column)] = channel(v, image->red_mask) << 16 |
                                                                           channel(v, image->green_mask) << 8 |
                                                                           channel(v, image->blue_mask);
@@ -249,6 +249,12 @@ const ScreenKind kCity{"city", {}, {}, [](const Screen& s) {
 const ScreenKind* const kScreens[] = {&kMainMenu,     &kHub,   &kGameOptions, &kVideoOptions, &kAudioOptions,
                                      &kControlOptions, &kStats, &kLoading,     &kCity};
 
+// How long, in the game's frames, a screen may take to come before the test gives up on it: 30
+// seconds of the game's time. The game runs at 60 frames a second.
+constexpr int64_t kScreenFrames = 1800;
+// X key codes of the keys the tests press, as the game numbers them.
+constexpr int kVkSpace = 32, kVkEscape = 27, kVkI = 73;
+
 class GameWholeRunUnderX : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -260,38 +266,43 @@ protected:
         mkdir(save.c_str(), 0777);
     }
     void TearDown() override {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
+        if (game.pid > 0) {
+            kill(game.pid, SIGKILL);
+            waitpid(game.pid, nullptr, 0);
         }
     }
 
-    // Starts the game, playing back the recorded input file when one is named.
+    // Starts the game, playing back the recorded input file when one is named and recording the
+    // input of each frame otherwise; returns once the game has set its window's size.
     void Start(const std::string& playback = "") {
         fflush(stdout);
-        pid = fork();
-        if (pid == 0) {
+        game.pid = fork();
+        if (game.pid == 0) {
             if (chdir(dir.Path().c_str()) != 0) _exit(90);
             setenv("XDG_DATA_HOME", home.c_str(), 1);
             setenv("SDL_VIDEODRIVER", "x11", 1);
             const std::string log = dir.File("output.log");
             if (playback.empty())
-                execl(SKARROW_BINARY, SKARROW_BINARY, "-output", log.c_str(), static_cast<char*>(nullptr));
+                execl(SKARROW_BINARY, SKARROW_BINARY, "-output", log.c_str(), "-record", recording.Path().c_str(),
+                      static_cast<char*>(nullptr));
             else
                 execl(SKARROW_BINARY, SKARROW_BINARY, "-output", log.c_str(), "-playback", playback.c_str(),
                       static_cast<char*>(nullptr));
             _exit(127);
         }
-        ASSERT_GT(pid, 0);
-        const auto start = Clock::now();
-        // A loaded machine may take a long while to start a sanitised build.
-        while (Clock::now() - start < std::chrono::seconds(90)) {
+        ASSERT_GT(game.pid, 0);
+        const pid_t pid = game.pid;
+        if (playback.empty())
+            game.frames = [this] { return recording.Count(); };
+        else
+            game.frames = [pid, playback] { return gameframes::PlayedBack(pid, playback); };
+        // The window takes the settings' size in the game's first steps.
+        const bool sized = game.WaitUntil(600, [&] {
             window = xvfbtest::WindowInfo("-name Skarrow");
-            if (window.id && window.width == kWidth && window.height == kHeight) break;
-            Sleep(100);
-        }
-        ASSERT_EQ(window.width, kWidth);
-        ASSERT_EQ(window.height, kHeight);
+            return window.id && window.width == kWidth && window.height == kHeight;
+        });
+        ASSERT_TRUE(sized) << "the window is " << window.width << " x " << window.height << " after "
+                           << game.frames() << " frames";
         x.Focus(window.id);
     }
 
@@ -300,22 +311,21 @@ protected:
         EXPECT_TRUE(x.Photograph(window.x, window.y, kWidth, kHeight, &s.shot));
         return s;
     }
-    // Photographs until the screen shows, up to a limit only a hang reaches.
-    bool WaitFor(const ScreenKind& kind, int seconds = 30) {
-        const auto start = Clock::now();
+    // Photographs frame by frame until the screen shows, for up to `frames` of the game's frames.
+    bool WaitFor(const ScreenKind& kind, int64_t frames = kScreenFrames) {
         Screen last;
-        while (Clock::now() - start < std::chrono::seconds(seconds)) {
+        const bool shown = game.WaitUntil(frames, [&] {
             last = Look();
-            if (Is(kind, last)) {
-                // The screen reads as no other.
-                for (const ScreenKind* other : kScreens)
-                    if (other != &kind && Is(*other, last)) ADD_FAILURE() << kind.name << " reads as " << other->name;
-                return true;
-            }
-            Sleep(50);
+            return Is(kind, last);
+        });
+        if (!shown) {
+            Dump(last, kind.name);
+            return false;
         }
-        Dump(last, kind.name);
-        return false;
+        // The screen reads as no other.
+        for (const ScreenKind* other : kScreens)
+            if (other != &kind && Is(*other, last)) ADD_FAILURE() << kind.name << " reads as " << other->name;
+        return true;
     }
     // With SKARROW_SHOTS naming a folder, the photograph a wait gave up on is kept there.
     static void Dump(const Screen& s, const std::string& name) {
@@ -330,45 +340,56 @@ protected:
         }
         fclose(f);
     }
-    bool WaitUntil(const std::function<bool(const Screen&)>& test, int seconds = 30) {
-        const auto start = Clock::now();
-        while (Clock::now() - start < std::chrono::seconds(seconds)) {
-            if (test(Look())) return true;
-            Sleep(50);
-        }
-        return false;
+    bool WaitUntil(const std::function<bool(const Screen&)>& test, int64_t frames = kScreenFrames) {
+        return game.WaitUntil(frames, [&] { return test(Look()); });
     }
 
-    // The pointer over a point of the design space.
-    void PointAt(double dx, double dy) { x.Move(window.x + int(dx * kSx + 0.5), window.y + int(dy * kSy + 0.5)); }
+    // Input as a player gives it, each step taken by the game before the next: the recording says
+    // which frame took it. Events reach the game within a few frames; 600 only a hang exceeds.
+    void Taken(const char* what, const std::function<bool(const std::vector<uint8_t>&)>& taken) {
+        const int64_t first = recording.Count();
+        EXPECT_TRUE(game.WaitUntil(600, [&] { return recording.AnySince(first, taken); })) << what << " not taken";
+    }
+    // The pointer over a point of the design space, once the game has it there.
+    void PointAt(double dx, double dy) {
+        const int px = int(dx * kSx + 0.5), py = int(dy * kSy + 0.5);
+        x.Move(window.x + px, window.y + py);
+        Taken("the pointer's move", [&](const std::vector<uint8_t>& r) { return gameframes::Recording::MouseAt(r, px, py); });
+    }
     // Out of the way of every button.
     void PointAway() { PointAt(1850, 1040); }
-    // A click as a player makes it: over the button, down, up, each held for some frames; then
-    // the pointer leaves, once the release has surely been taken where it happened (a move
-    // taken in the same frame would carry the release away with it).
+    void Button(bool press) {
+        x.Button(press);
+        Taken(press ? "the button's press" : "the button's release",
+              [&](const std::vector<uint8_t>& r) { return gameframes::Recording::LeftHeld(r) == press; });
+    }
+    // A click as a player makes it: over the button, down, up, each taken by the game in a frame
+    // of its own; then the pointer leaves, once the release has been taken where it happened.
     void Click(double dx, double dy) {
         PointAt(dx, dy);
-        Sleep(150);
-        x.Button(true);
-        Sleep(150);
-        x.Button(false);
-        Sleep(250);
+        Button(true);
+        Button(false);
         PointAway();
     }
-    void Tap(KeySym key) {
+    void Tap(KeySym key, int vk) {
         x.Key(key, true);
-        Sleep(150);
+        Taken("the key's press", [&](const std::vector<uint8_t>& r) { return gameframes::Recording::KeyHeld(r, vk); });
         x.Key(key, false);
+        Taken("the key's release", [&](const std::vector<uint8_t>& r) { return !gameframes::Recording::KeyHeld(r, vk); });
     }
-    // A screen just entered arms its buttons five frames on (at 60 a second, 83 ms).
-    static void LetButtonsArm() { Sleep(600); }
+    // A screen just entered arms its buttons five frames on.
+    void LetButtonsArm() { EXPECT_TRUE(game.Run(6)); }
+    // Long enough for a screen to have answered a key or click it took: half a second of the game's.
+    void LetItAnswer() { EXPECT_TRUE(game.Run(30)); }
 
     std::string Read(const std::string& name) { return testsupport::ReadFile(save + name); }
 
     XClient x;
     testsupport::TempDir dir;
     std::string home, save;
-    pid_t pid = -1;
+    // Inside the save folder, where the game may write whatever it is asked to.
+    gameframes::Recording recording{dir.File("home/skarrow/frames.rec")};
+    gameframes::Game game;
     xvfbtest::XWindowInfo window;
 };
 
@@ -383,15 +404,15 @@ TEST_F(GameWholeRunUnderX, FromTheSplashThroughEveryMenuScreenIntoTheCity) {
 
     // The splash shows on the room's black; Space skips it once it may be skipped.
     ASSERT_TRUE(WaitUntil([](const Screen& s) { return (s.At(960, 540) & 0xFFFFFF) != 0; })) << "the splash";
-    const auto splash = Clock::now();
-    while (!Is(kMainMenu, Look()) && Clock::now() - splash < std::chrono::seconds(20)) {
-        Tap(XK_space);
-        Sleep(200);
-    }
-    ASSERT_TRUE(WaitFor(kMainMenu)) << "the main menu";
+    const bool skipped = game.WaitUntil(kScreenFrames, [&] {
+        if (Is(kMainMenu, Look())) return true;
+        Tap(XK_space, kVkSpace);
+        return false;
+    });
+    ASSERT_TRUE(skipped && WaitFor(kMainMenu)) << "the main menu";
     LetButtonsArm();
-    Tap(XK_Escape);
-    Sleep(500);
+    Tap(XK_Escape, kVkEscape);
+    LetItAnswer();
     EXPECT_TRUE(Is(kMainMenu, Look())) << "Escape leaves the main menu where it is";
 
     // The pointer over OPTIONS lights its plate and no other.
@@ -410,8 +431,7 @@ TEST_F(GameWholeRunUnderX, FromTheSplashThroughEveryMenuScreenIntoTheCity) {
     LetButtonsArm();
     EXPECT_EQ(Read("game.ini"), "");
     Click(960, 340);
-    Sleep(200);
-    Tap(XK_Escape);
+    Tap(XK_Escape, kVkEscape);
     ASSERT_TRUE(WaitFor(kHub)) << "back in the hub from the game options";
     EXPECT_NE(Read("game.ini").find("camerarotate=\"0.000000\""), std::string::npos) << Read("game.ini");
     LetButtonsArm();
@@ -420,8 +440,8 @@ TEST_F(GameWholeRunUnderX, FromTheSplashThroughEveryMenuScreenIntoTheCity) {
     Click(960, 340);
     ASSERT_TRUE(WaitFor(kVideoOptions)) << "the video options";
     LetButtonsArm();
-    Tap(XK_Escape);
-    Sleep(500);
+    Tap(XK_Escape, kVkEscape);
+    LetItAnswer();
     EXPECT_TRUE(Is(kVideoOptions, Look())) << "Escape leaves the video options where they are";
     Click(960, 748);
     ASSERT_TRUE(WaitFor(kHub)) << "back in the hub from the video options";
@@ -432,13 +452,11 @@ TEST_F(GameWholeRunUnderX, FromTheSplashThroughEveryMenuScreenIntoTheCity) {
     ASSERT_TRUE(WaitFor(kAudioOptions)) << "the audio options";
     LetButtonsArm();
     PointAt(987 + 251, 340);
-    Sleep(150);
-    x.Button(true);
-    Sleep(250);
-    x.Button(false);
+    Button(true);
+    EXPECT_TRUE(game.Run(10)) << "held on the bar";
+    Button(false);
     PointAway();
-    Sleep(200);
-    Tap(XK_Escape);
+    Tap(XK_Escape, kVkEscape);
     ASSERT_TRUE(WaitFor(kHub)) << "back in the hub from the audio options";
     EXPECT_NE(Read("game.ini").find("sound=\"0.500000\""), std::string::npos) << Read("game.ini");
     LetButtonsArm();
@@ -448,16 +466,14 @@ TEST_F(GameWholeRunUnderX, FromTheSplashThroughEveryMenuScreenIntoTheCity) {
     ASSERT_TRUE(WaitFor(kControlOptions)) << "the control options";
     LetButtonsArm();
     Click(640, 272);
-    Sleep(300);
-    Tap(XK_i);
-    Sleep(300);
-    Tap(XK_Escape);
+    Tap(XK_i, kVkI);
+    Tap(XK_Escape, kVkEscape);
     ASSERT_TRUE(WaitFor(kHub)) << "back in the hub from the control options";
     EXPECT_NE(Read("game.ini").find("keyw=\"73.000000\""), std::string::npos) << Read("game.ini");
     LetButtonsArm();
 
     // Escape from the hub to the main menu.
-    Tap(XK_Escape);
+    Tap(XK_Escape, kVkEscape);
     ASSERT_TRUE(WaitFor(kMainMenu)) << "back in the main menu";
     LetButtonsArm();
 
@@ -465,8 +481,8 @@ TEST_F(GameWholeRunUnderX, FromTheSplashThroughEveryMenuScreenIntoTheCity) {
     Click(960, 596);
     ASSERT_TRUE(WaitFor(kStats)) << "the statistics";
     LetButtonsArm();
-    Tap(XK_Escape);
-    Sleep(500);
+    Tap(XK_Escape, kVkEscape);
+    LetItAnswer();
     EXPECT_TRUE(Is(kStats, Look())) << "Escape leaves the statistics where they are";
     Click(960, 748);
     ASSERT_TRUE(WaitFor(kMainMenu)) << "back in the main menu from the statistics";
@@ -474,20 +490,21 @@ TEST_F(GameWholeRunUnderX, FromTheSplashThroughEveryMenuScreenIntoTheCity) {
 
     // NEW GAME over saved progress asks first; the progress file stays as it was until YES.
     Click(960, 494);
-    ASSERT_TRUE(WaitUntil([](const Screen& s) { return Screen::Near(s.At(600, 500), 222, 222, 222); }))
+    // The dialog's box is dark under its white text.
+    ASSERT_TRUE(WaitUntil([](const Screen& s) { return Screen::Near(s.At(600, 500), 28, 26, 30); }))
         << "the confirmation dialog";
     EXPECT_NE(Read("skarrow_data.dat").find("mission=12"), std::string::npos);
-    Sleep(300);
+    LetButtonsArm();
     Click(1130, 540 - 84 * kSy);
     ASSERT_TRUE(WaitUntil([&](const Screen&) { return Read("skarrow_data.dat").find("mission=\"0.000000\"") != std::string::npos; }))
         << Read("skarrow_data.dat");
     EXPECT_NE(Read("skarrow_data.dat").find("intro=\"1.000000\""), std::string::npos);
     // Through the fade and the loading room into the city, where the game goes on.
     ASSERT_TRUE(WaitFor(kLoading)) << "the loading room";
-    ASSERT_TRUE(WaitFor(kCity, 60)) << "the city";
-    Sleep(2000);
+    ASSERT_TRUE(WaitFor(kCity, 2 * kScreenFrames)) << "the city";
+    EXPECT_TRUE(game.Run(120));
     EXPECT_TRUE(Is(kCity, Look())) << "still in the city";
-    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the game runs on";
+    EXPECT_EQ(waitpid(game.pid, nullptr, WNOHANG), 0) << "the game runs on";
 
     const std::string output = testsupport::ReadFile(dir.File("output.log"));
     EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
@@ -517,25 +534,36 @@ TEST_F(GameWholeRunUnderX, PlaybackSkipsTheSplashAndShutsOutThePlayersInput) {
     testsupport::WriteFile(save + "skarrow_data.dat", "[save]\nsave=1\nintro=0\n");
     // Skipping is allowed from the 21st step on. Unskipped, the first image gives way to the
     // second (green where the first is red) 181 steps in; skipped, the menu comes 61 steps in.
-    testsupport::WriteFile(dir.File("input.rec"), Recording(300, ' ', 40));
+    // The recording goes on long past what the test does, so that its frames count them all.
+    const int64_t kRecorded = 3000;
+    testsupport::WriteFile(dir.File("input.rec"), Recording(int(kRecorded), ' ', 40));
     Start(dir.File("input.rec"));
     bool secondImage = false;
-    const auto start = Clock::now();
-    while (Clock::now() - start < std::chrono::seconds(60)) {
+    const bool menu = game.WaitUntil(kRecorded, [&] {
         const Screen s = Look();
-        if (Is(kMainMenu, s)) break;
+        if (Is(kMainMenu, s)) return true;
         const uint32_t c = s.At(960 - 140, 540);
         const int r = int(c >> 16), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
         secondImage = secondImage || (g >= 30 && g * 4 >= std::max(r, b) * 5);
-        Sleep(50);
-    }
-    ASSERT_TRUE(WaitFor(kMainMenu)) << "the main menu";
+        return false;
+    });
+    ASSERT_TRUE(menu && WaitFor(kMainMenu)) << "the main menu";
     EXPECT_FALSE(secondImage) << "the splash ran on to its second image";
     LetButtonsArm();
-    Click(960, 696);
-    Tap(XK_Escape);
-    Sleep(1500);
+    // The player's input is not recorded: each step is held for frames of the game's own.
+    x.Move(window.x + int(960 * kSx + 0.5), window.y + int(696 * kSy + 0.5));
+    EXPECT_TRUE(game.Run(5));
+    for (bool press : {true, false}) {
+        x.Button(press);
+        EXPECT_TRUE(game.Run(5));
+    }
+    for (bool press : {true, false}) {
+        x.Key(XK_Escape, press);
+        EXPECT_TRUE(game.Run(5));
+    }
+    LetItAnswer();
     EXPECT_TRUE(Is(kMainMenu, Look())) << "still the main menu";
+    EXPECT_LT(game.frames(), kRecorded) << "all of it while the recording played";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "Platform/MemoryManager.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/graphics/GraphicsFixture.h"
+#include "tests/support/GameFolders.h"
 #include "tests/support/TestIsolation.h"
 #include "tests/support/TestProcess.h"
 
@@ -261,6 +262,7 @@ TEST_F(DisplayBuiltins, GetPixelReadsTheCurrentTarget) {
 }
 
 TEST_F(DisplayBuiltins, ScreenSavesDecodeToTheFrame) {
+    testsupport::GameFolders folders;  // screen_save writes only into a save folder
     ASSERT_TRUE(Graphics_BeginFrame());
     Graphics_Clear(0x00102030u, 1.0f, 0, 1);  // alpha 0 on screen; saved opaque
     Draw_SetAlpha(1.0f);

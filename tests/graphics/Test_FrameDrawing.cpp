@@ -18,6 +18,7 @@
 #include "Platform/MemoryManager.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/graphics/GraphicsFixture.h"
+#include "tests/io/Input_TestSupport.h"
 #include "tests/object/Game_TestSupport.h"
 #include "tests/support/TestProcess.h"
 #include "tests/support/TestIsolation.h"
@@ -80,6 +81,17 @@ protected:
     void Frame() {
         ASSERT_TRUE(Graphics_BeginFrame());
         Graphics_DrawFrame();
+    }
+    // A room of the surface's size in the colour, with an instance of the first object at
+    // (x, y) unless it is to be empty, loaded and started.
+    void StartRoom(const char* name, int colour, bool empty = false, int32_t x = 0, int32_t y = 0) {
+        Writer::Room& room = file.Rooms().Add(name);
+        room.width = kSurfaceWidth;
+        room.height = kSurfaceHeight;
+        room.colour = colour;
+        if (!empty) room.AddInstance(0, x, y);
+        game.LoadAndPrepare(file);
+        Run_GameStart();
     }
 
     test::ScriptErrorCapture errors;
@@ -176,13 +188,7 @@ TEST_F(FrameDrawing, AnUnbalancedSurfaceStackEndsTheFrameBeforeTheCopyAndTheGui)
     });
     LoadedGame::On(2, [&](CInstance*, CInstance*, ScriptValue*, int32_t, ScriptValue**) { trace.push_back("gui"); });
     LoadedGame::On(3, [&](CInstance*, CInstance*, ScriptValue*, int32_t, ScriptValue**) { trace.push_back("post"); });
-    Writer::Room& room = file.Rooms().Add("rm_plain");
-    room.width = kSurfaceWidth;
-    room.height = kSurfaceHeight;
-    room.colour = 0x00FF00;
-    room.AddInstance(0, 10, 10);
-    game.LoadAndPrepare(file);
-    Run_GameStart();
+    StartRoom("rm_plain", 0x00FF00, false, 10, 10);
 
     Frame();
     Graphics_EndFrame(false);
@@ -232,13 +238,7 @@ TEST_F(FrameDrawingUnscaled, TheSurfaceReachesTheWindowAsItIsDrawn) {
         if (post == Post::NoRed) Call("gpu_set_colourwriteenable", false, true, true, true);
         if (post == Post::Moved) Call("matrix_set", 2, Call("matrix_build", 10, 0, 0, 0, 0, 0, 1, 1, 1));
     });
-    Writer::Room& room = file.Rooms().Add("rm_boxes");
-    room.width = kSurfaceWidth;
-    room.height = kSurfaceHeight;
-    room.colour = 0x404040;
-    room.AddInstance(0, 0, 0);
-    game.LoadAndPrepare(file);
-    Run_GameStart();
+    StartRoom("rm_boxes", 0x404040);
 
     const int32_t xs[] = {5, 15, 45, 75, 100, 120};
     const int32_t ys[] = {5, 30, 80};
@@ -274,15 +274,43 @@ TEST_F(FrameDrawingUnscaled, TheSurfaceReachesTheWindowAsItIsDrawn) {
     EXPECT_EQ(errors.Take(), "");
 }
 
+// A GUI of 64 x 48 on the 128-wide surface doubles everything the GUI draws: a box of five GUI
+// pixels covers ten of the window; the mouse maps into the GUI by the same scale.
+TEST_F(FrameDrawingUnscaled, TheGuiSizeScalesWhatTheGuiDrawsAndTheMouse) {
+    Writer::Object& o = file.Objects().Add("obj_gui");
+    o.AddEvent(kEventDraw, 64, 1);
+    LoadedGame::On(1, [](CInstance*, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+        Call("draw_set_colour", 0xFFFFFF);
+        Call("draw_rectangle", 10, 10, 14, 14, false);
+    });
+    StartRoom("rm_gui", 0x000000);
+    IO_Init();
+    Call("display_set_gui_size", 64, 48);
+
+    Frame();
+    const std::vector<uint32_t> window = Read(0, 0, kSurfaceWidth, kSurfaceHeight);
+    Graphics_EndFrame(false);
+    auto at = [&](int32_t x, int32_t y) { return window[size_t(y) * kSurfaceWidth + size_t(x)]; };
+    const uint32_t kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u;
+    EXPECT_EQ(at(20, 20), kWhite);
+    EXPECT_EQ(at(29, 29), kWhite);
+    EXPECT_EQ(at(19, 25), kBlack);
+    EXPECT_EQ(at(25, 19), kBlack);
+    EXPECT_EQ(at(30, 25), kBlack);
+    EXPECT_EQ(at(25, 30), kBlack);
+
+    iotest::PushMotion(50, 41);
+    iotest::PumpAndFrame();
+    EXPECT_EQ(Call("device_mouse_x_to_gui", 0).real(), 25);
+    EXPECT_EQ(Call("device_mouse_y_to_gui", 0).real(), 20);
+    EXPECT_EQ(errors.Take(), "");
+    IO_Shutdown();
+}
+
 // With nothing drawn after it, the window's clear is left out only while the surface covers every
 // pixel: a channel the surface does not write keeps the clear's colour.
 TEST_F(FrameDrawingUnscaled, TheWindowIsClearedWhereTheSurfaceLeavesAChannel) {
-    Writer::Room& room = file.Rooms().Add("rm_grey");
-    room.width = kSurfaceWidth;
-    room.height = kSurfaceHeight;
-    room.colour = 0x404040;
-    game.LoadAndPrepare(file);
-    Run_GameStart();
+    StartRoom("rm_grey", 0x404040, true);
     for (bool red : {true, false, true}) {
         Call("gpu_set_colourwriteenable", red, true, true, true);
         Frame();

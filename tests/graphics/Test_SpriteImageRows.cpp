@@ -40,16 +40,18 @@ protected:
         SavePrePend_Set("");
         GraphicsFixture::TearDown();
     }
-    // A surface of 8 x 4 pixels: its left half one script colour, its right half another.
-    double TwoToneSurface(uint32_t left, uint32_t right) {
+    // A surface of 8 x 4 pixels of one script colour with columns first..last of another.
+    double BandSurface(uint32_t back, uint32_t band, int32_t first, int32_t last) {
         const double surface = Call("surface_create", 8, 4).real();
         Call("surface_set_target", surface);
-        Call("draw_clear", double(right));
-        Draw_SetColour(left);
-        Draw_Rectangle(0, 0, 3, 3, false);
+        Call("draw_clear", double(back));
+        Draw_SetColour(band);
+        Draw_Rectangle(float(first), 0, float(last), 3, false);
         Call("surface_reset_target");
         return surface;
     }
+    // Its left half one script colour, its right half another.
+    double TwoToneSurface(uint32_t left, uint32_t right) { return BandSurface(right, left, 0, 3); }
     double RedBlueSurface() { return TwoToneSurface(0x0000FF, 0xFF0000); }
     // The saved PNG as ARGB words, rows top first; empty when there is none.
     std::vector<uint32_t> ReadPng(const char* name, int32_t* w, int32_t* h) {
@@ -197,4 +199,33 @@ TEST_F(SpriteImageRows, AlphaFromAnotherSpritesBrightness) {
     EXPECT_EQ(image[7] >> 24, 0u) << "clear where the mask is black";
     Call("sprite_set_alpha_from_sprite", sprite, 99);  // nothing for a missing source
     EXPECT_EQ(errors.Take(), "");
+}
+
+// A 2-frame source's alpha repeats over a 5-frame sprite (frames 0, 1, 0, 1, 0); the box and
+// the masks stay those the sprite had, so its collisions do not change with its looks.
+TEST_F(SpriteImageRows, AlphaFromAShorterSpriteWrapsAndLeavesTheBoxAlone) {
+    // Green, the bottom left corner's colour, is taken away: each frame is red in columns 4 to 7.
+    const double greenRed = TwoToneSurface(0x00FF00, 0x0000FF);
+    const double sprite = Call("sprite_create_from_surface", greenRed, 0, 0, 8, 4, true, false, 0, 0).real();
+    for (int f = 1; f < 5; ++f) Call("sprite_add_from_surface", sprite, greenRed, 0, 0, 8, 4, true, false);
+    ASSERT_EQ(Call("sprite_get_number", sprite).real(), 5);
+    ASSERT_EQ(Call("sprite_get_bbox_left", sprite).real(), 4);
+    // Source frame 0: white in columns 6 and 7 only; frame 1 all black.
+    const double mask = Call("sprite_create_from_surface", BandSurface(0x000000, 0xFFFFFF, 6, 7), 0, 0, 8, 4, false,
+                             false, 0, 0).real();
+    Call("sprite_add_from_surface", mask, BandSurface(0x000000, 0x000000, 0, 7), 0, 0, 8, 4, false, false);
+
+    Call("sprite_set_alpha_from_sprite", sprite, mask);
+    EXPECT_EQ(errors.Take(), "");
+    Call("sprite_save_strip", sprite, "strip.png");
+    int32_t w = 0, h = 0;
+    const std::vector<uint32_t> strip = ReadPng("strip.png", &w, &h);
+    ASSERT_EQ(w, 40);
+    ASSERT_EQ(h, 4);
+    for (int f = 0; f < 5; ++f) {
+        const uint32_t atFour = strip[size_t(2 * 40 + f * 8 + 4)], atSeven = strip[size_t(2 * 40 + f * 8 + 7)];
+        EXPECT_EQ(atSeven >> 24, f % 2 == 0 ? 0xFFu : 0u) << "frame " << f << " takes source frame " << f % 2;
+        EXPECT_EQ(atFour >> 24, 0u) << "frame " << f;
+    }
+    EXPECT_EQ(Call("sprite_get_bbox_left", sprite).real(), 4) << "the box is not made again";
 }

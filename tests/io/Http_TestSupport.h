@@ -65,12 +65,14 @@ inline void Capture(int32_t subtype) {
     Events().push_back(e);
 }
 
-// Plays the asynchronous phase of frames (2 ms apart) until done() or the time runs out.
-inline bool Pump(const std::function<bool()>& done, int ms = 10000) {
+// Plays the asynchronous phase of frames (2 ms apart) until done() or the time runs out; raise
+// runs each event (Capture, or a routine that looks at more while the event runs and then
+// captures it).
+inline bool Pump(const std::function<bool()>& done, int ms = 10000, AsyncRaiseFn raise = Capture) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
         Http_Poll();
-        Async_Drain(Capture);
+        Async_Drain(raise);
         if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

@@ -348,6 +348,41 @@ TEST_F(Gamepads, XboxClassControllersUseTheNumberedSlotsOnlyWhenTheGameAllowsThe
     EXPECT_EQ(DrainSystemEvents(), Strings{});
 }
 
+// An Xbox-class controller is described by the kind the platform reports; a kind the table has
+// no text for (an arcade pad, a throttle) leaves the description empty.
+TEST_F(Gamepads, XboxClassControllersAreDescribedByTheirKind) {
+    Header_SetValue112(4);
+    const struct {
+        SDL_JoystickType type;
+        const char* description;
+    } cases[] = {
+        {SDL_JOYSTICK_TYPE_GAMECONTROLLER, "Xbox 360 Controller (XInput STANDARD GAMEPAD)"},
+        {SDL_JOYSTICK_TYPE_WHEEL, "Xbox 360 Controller (XInput WHEEL)"},
+        {SDL_JOYSTICK_TYPE_ARCADE_STICK, "Xbox 360 Controller (XInput ARCADE STICK)"},
+        {SDL_JOYSTICK_TYPE_FLIGHT_STICK, "Xbox 360 Controller (XInput FLIGHT STICK)"},
+        {SDL_JOYSTICK_TYPE_DANCE_PAD, "Xbox 360 Controller (XInput DANCE PAD)"},
+        {SDL_JOYSTICK_TYPE_GUITAR, "Xbox 360 Controller (XInput GUITAR)"},
+        {SDL_JOYSTICK_TYPE_DRUM_KIT, "Xbox 360 Controller (XInput DRUM KIT)"},
+        {SDL_JOYSTICK_TYPE_ARCADE_PAD, ""},
+        {SDL_JOYSTICK_TYPE_THROTTLE, ""},
+    };
+    for (const auto& c : cases) {
+        VirtualPad::Shape shape = padtest::Controller(0x045E, 0x028E);
+        shape.type = c.type;
+        VirtualPad device(shape);
+        // Only a plain controller gets a layout by itself; the others are given one, as the
+        // platform's database gives one to the real devices.
+        char guid[64] = {};
+        SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(0), guid, sizeof guid);
+        SDL_GameControllerAddMapping((std::string(guid) + ",Virtual pad,a:b0,b:b1,leftx:a0,lefty:a1,").c_str());
+        Gamepad_Init();
+        EXPECT_EQ(Call("gamepad_is_connected", 0).real(), 1.0) << c.type;
+        EXPECT_EQ(Call("gamepad_get_description", 0).text(), c.description) << c.type;
+        Gamepad_FreeAll();
+    }
+    DrainSystemEvents();
+}
+
 TEST_F(Gamepads, PluggingAndUnpluggingPostTheSystemEventsAndReuseThePad) {
     Gamepad_Init();
     EXPECT_EQ(Call("gamepad_is_connected", 4).real(), 0.0);

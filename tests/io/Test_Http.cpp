@@ -154,6 +154,51 @@ TEST_F(HttpRequests, ALargeBodyRaisesProgressEventsUntilItEnds) {
     EXPECT_EQ(FinalFor(unsized)->keys.at("result"), std::string(4000, 'u'));
 }
 
+// The memory manager's bytes in use as each event ran, in the order of Events().
+std::vector<int32_t>& BytesInUse() {
+    static std::vector<int32_t> bytes;
+    return bytes;
+}
+void CaptureWithBytesInUse(int32_t subtype) {
+    BytesInUse().push_back(MemoryManager_GetStats().bytesInUse);
+    Capture(subtype);
+}
+
+// A body is held only as it arrives (nothing is set aside on the word of a length header) and
+// only once (the finished body becomes the event's result text without a copy).
+TEST_F(HttpRequests, ABodyIsHeldOnlyOnceAndOnlyAsItArrives) {
+    constexpr int32_t kClaimed = 50000000, kLarge = 24 << 20;
+    server.On("/claims", [](const Request&, const Connection& c) {
+        c.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kClaimed) + "\r\n\r\nabc");
+        c.server->Hold();
+    });
+    server.On("/large", [](const Request&, const Connection& c) { c.Answer(200, std::string(kLarge, 'q')); });
+    BytesInUse().clear();
+    const int32_t before = MemoryManager_GetStats().bytesInUse;
+    auto eventBytes = [&](int32_t id, bool final) -> int32_t {
+        for (size_t i = 0; i < Events().size(); ++i) {
+            const Event& e = Events()[i];
+            if (e.keys.count("id") && e.keys.at("id") == std::to_string(id) && e.Final() == final &&
+                (final || e.keys.at("sizeDownloaded") == "3"))
+                return BytesInUse()[i] - before;
+        }
+        return -1;
+    };
+
+    const int32_t claims = Get("/claims");
+    ASSERT_TRUE(Pump([&] { return eventBytes(claims, false) >= 0; }, 10000, CaptureWithBytesInUse));
+    EXPECT_LT(eventBytes(claims, false), 1 << 20) << "three bytes came of the " << kClaimed << " announced";
+    server.Release();
+    ASSERT_TRUE(Pump([&] { return FinalFor(claims) != nullptr; }, 10000, CaptureWithBytesInUse));
+
+    const int32_t large = Get("/large");
+    ASSERT_TRUE(Pump([&] { return FinalFor(large) != nullptr; }, 10000, CaptureWithBytesInUse));
+    EXPECT_EQ(FinalFor(large)->keys.at("result"), std::string(kLarge, 'q'));
+    const int32_t held = eventBytes(large, true);
+    EXPECT_GT(held, kLarge) << "the result text";
+    EXPECT_LT(held, kLarge + kLarge / 4) << "and no second copy beside it";
+}
+
 TEST_F(HttpRequests, AClosedPortAndASilentServerFailWithStatusMinusOne) {
     server.On("/silent", [](const Request&, const Connection& c) { c.server->Hold(); });
     Http_SetTimeouts(0, 300);

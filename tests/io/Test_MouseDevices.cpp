@@ -120,16 +120,28 @@ TEST_F(MouseDevices, TheGuiSizeBuiltins) {
 }
 
 TEST_F(MouseDevices, AChangeOfGuiSizeIsAppliedAtOnceOnlyWhileTheGuiIsDrawn) {
-    static int applied = 0;
-    GUI_SetTransformApplier([] { ++applied; });
-    Call("display_set_gui_size", 100, 100);
-    EXPECT_EQ(applied, 0);
-    GUI_SetPassActive(true);
-    Call("display_set_gui_size", 200, 100);
-    Call("display_set_gui_maximise", 1, 1);
+    // The 320 x 240 window at (100, 50), read through the window-to-GUI map after each call.
+    MoveTo(100, 50);
+    struct Step {
+        bool drawingGui;
+        const char* call;
+        double a, b;
+        double guiX, guiY;
+    };
+    const Step steps[] = {
+        {false, "display_set_gui_size", 160, 120, 100, 50},  // kept for the next GUI pass
+        {true, "display_set_gui_size", 160, 120, 50, 25},
+        {true, "display_set_gui_size", 640, 120, 200, 25},
+        {true, "display_set_gui_maximise", 4, 2, 25, 25},
+        {false, "display_set_gui_size", 32, 24, 25, 25},
+    };
+    for (const Step& s : steps) {
+        GUI_SetPassActive(s.drawingGui);
+        Call(s.call, s.a, s.b);
+        EXPECT_EQ(Call("device_mouse_x_to_gui", 0).real(), s.guiX) << s.call << "(" << s.a << ", " << s.b << ")";
+        EXPECT_EQ(Call("device_mouse_y_to_gui", 0).real(), s.guiY) << s.call << "(" << s.a << ", " << s.b << ")";
+    }
     GUI_SetPassActive(false);
-    EXPECT_EQ(applied, 2);
-    GUI_SetTransformApplier(nullptr);
 }
 
 TEST_F(MouseDevices, DevicePositionsMapIntoTheGuiRoundedDown) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Files/Base/Console.h"
@@ -44,6 +47,43 @@ TEST(Unzip, EveryEntryIsWrittenAndOnlyTheFirstNamesAreReturned) {
     EXPECT_EQ(ReadFile(dir.File("out/sub/b.txt")), "beta");
     EXPECT_EQ(ReadFile(dir.File("out/c.txt")), "gamma");
     EXPECT_EQ(ReadFile(dir.File("evil.txt")), "") << "an entry never leaves its folder";
+}
+
+// An archive of a few hundred bytes whose entry claims 2 GB: what is written is what really
+// inflates, and the claim is never made into memory or into the file.
+TEST(Unzip, AnEntryClaimingMoreThanItHoldsWritesWhatItHolds) {
+    TempDir dir;
+    const std::string archive = dir.File("liar.zip");
+    const std::string text = std::string(1000, 'z') + "end";
+    MakeArchive(archive, {{"big.bin", text}});
+    std::string bytes = ReadFile(archive);
+    // The uncompressed size in the local header (offset 22) and in the central directory (24).
+    const uint32_t claim = 0x7FFF0000;
+    int patched = 0;
+    for (const auto& [signature, at] : {std::pair<std::string, size_t>{"PK\x03\x04", 22}, {"PK\x01\x02", 24}}) {
+        const size_t header = bytes.find(signature);
+        ASSERT_NE(header, std::string::npos);
+        for (int i = 0; i < 4; ++i) bytes[header + at + size_t(i)] = char((claim >> (8 * i)) & 0xFF);
+        ++patched;
+    }
+    ASSERT_EQ(patched, 2);
+    ASSERT_LT(bytes.size(), 300u);
+    FILE* f = fopen(archive.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+
+    auto child = RunInChild([&] {
+        if (chdir(dir.Path().c_str()) != 0) _exit(90);
+        Console_SetHeadless(true);
+        printf("%d\n", Command_Unzip(archive.c_str(), "out", 0, 0, nullptr));
+    });
+    ASSERT_EQ(child.ExitCode(), 0);
+    EXPECT_EQ(child.out, "1\n");
+    struct stat info {};
+    ASSERT_EQ(stat(dir.File("out/big.bin").c_str(), &info), 0);
+    ASSERT_EQ(info.st_size, off_t(text.size())) << "only then is the file read back";
+    EXPECT_EQ(ReadFile(dir.File("out/big.bin")), text);
 }
 
 TEST(Unzip, AnArchiveThatDoesNotOpenGivesNothing) {

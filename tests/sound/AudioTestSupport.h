@@ -257,6 +257,18 @@ protected:
         return sound;
     }
 
+    // Groups 0 and 1: snd_tone (a 440 Hz tone of the given length) in group 0, and snd_far in
+    // group 1, whose data is the entry at farIndex of the group's own file.
+    static Writer::Sound& AddTwoGroups(Writer::CGameDataWriter& file, double toneSeconds, int32_t farIndex) {
+        file.AudioGroups().Add("audiogroup_default");
+        file.AudioGroups().Add("ag_sounds");
+        AddSound(file, "snd_tone", 101, Writer::Audio_MakeWav(Tone(440.0, toneSeconds, 0.5), kRate, 1));
+        Writer::Sound& far = file.Sounds().Add("snd_far");
+        far.group = 1;
+        far.audioIndex = farIndex;
+        return far;
+    }
+
     std::unique_ptr<testsupport::LoadedGameFile> m_loaded;
     std::string m_folder;
 };

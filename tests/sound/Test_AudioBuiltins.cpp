@@ -69,13 +69,7 @@ protected:
     // data file.
     void LoadGame() {
         Writer::CGameDataWriter file;
-        file.AudioGroups().Add("audiogroup_default");
-        file.AudioGroups().Add("ag_sounds");
-        AddSound(file, "snd_tone", 101, Writer::Audio_MakeWav(Tone(440.0, 2.0, 0.5), kRate, 1));
-        Writer::Sound& far = file.Sounds().Add("snd_far");
-        far.group = 1;
-        far.audioIndex = 0;
-        far.flags = 101;
+        AddTwoGroups(file, 2.0, 0).flags = 101;
         ASSERT_TRUE(Load(file, true));
         Writer::CGameDataWriter group;
         group.Audio().Add().bytes = Writer::Audio_MakeWav(Tone(880.0, 2.0, 0.5), kRate, 1);

@@ -193,4 +193,24 @@ TEST_F(AudioGroups, AMissingOrMalformedGroupFileIsRefused) {
     }
 }
 
+// The sound record's index is checked against the group file's entry count and payload; an index
+// at the top of the int32 range next to a count that claims every index has no entry.
+TEST_F(AudioGroups, AnIndexAtTheTopOfItsRangeHasNoEntry) {
+    Writer::CGameDataWriter file;
+    AddTwoGroups(file, 0.1, INT32_MAX);
+    ASSERT_TRUE(Load(file, true));
+
+    Writer::CGameDataWriter group;
+    group.Audio().Add().bytes = Writer::Audio_MakeWav(Tone(880.0, 0.1, 0.5), kRate, 1);
+    std::vector<uint8_t> bytes = group.Build();
+    Write_U32LE(bytes.data() + 16, UINT32_MAX);  // the AUDO entry count
+    WriteBundleFile("audiogroup1.dat", bytes);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(AudioGroupLoad(1));
+    TickUntilLoaded();
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(AudioGroupIsLoaded(1));
+    EXPECT_EQ(Audio_GetSound(1)->data, nullptr);
+}
+
 }  // namespace

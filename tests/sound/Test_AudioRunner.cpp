@@ -1,6 +1,8 @@
 // The audio engine inside the runner: start-up opens the sound device (or runs silent without
 // one, or with "-noaudio"), the frame loop ticks it and shutdown ends it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -30,10 +32,12 @@ TEST(AudioRunner, NoAudioLeavesTheDeviceClosedAndTheEngineOff) {
 // The whole runner as a program of its own (OpenAL Soft reads its driver choice once per
 // process, so a forked child would keep this process's), with a module that embeds no game (so
 // "-game" names the one it runs, and it ends at once for want of rooms); the sound device named by
-// drivers (OpenAL Soft's driver list), and the debug console's lines.
+// drivers (OpenAL Soft's driver list; null leaves the choice to the runner), the debug console's
+// lines and what reached standard error.
 struct GameRun {
     int exitCode;
     std::string debug;
+    std::string errors;
 };
 GameRun RunGame(const char* drivers, std::vector<std::string> arguments, bool newAudio = true) {
     TempDir dir;
@@ -51,14 +55,23 @@ GameRun RunGame(const char* drivers, std::vector<std::string> arguments, bool ne
     tokens.insert(tokens.end(), arguments.begin(), arguments.end());
     const testsupport::ChildResult child = testsupport::RunInChild([&] {
         if (chdir(dir.Path().c_str()) != 0) _exit(90);
-        setenv("ALSOFT_DRIVERS", drivers, 1);
+        const int errors = open(dir.File("stderr.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (errors < 0 || dup2(errors, 2) < 0) _exit(91);
+        if (drivers) {
+            setenv("ALSOFT_DRIVERS", drivers, 1);
+        } else {
+            // No sound server either: its address and the folder of its socket lead nowhere.
+            unsetenv("ALSOFT_DRIVERS");
+            unsetenv("PULSE_SERVER");
+            setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1);
+        }
         std::vector<char*> argv;
         for (std::string& token : tokens) argv.push_back(token.data());
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);
     });
-    return GameRun{child.ExitCode(), testsupport::ReadFile(debugFile)};
+    return GameRun{child.ExitCode(), testsupport::ReadFile(debugFile), testsupport::ReadFile(dir.File("stderr.log"))};
 }
 
 TEST(AudioRunner, WithoutASoundDeviceTheGameRunsSilentAndSaysSo) {
@@ -79,6 +92,23 @@ TEST(AudioRunner, WithoutASoundDeviceTheGameRunsSilentAndSaysSo) {
         EXPECT_EQ(run.exitCode, 0) << run.debug;
         EXPECT_EQ(run.debug.find(kSilent) != std::string::npos, c.silentLine) << run.debug;
     }
+}
+
+// On a machine with no card and no sound server, with no driver chosen, the game runs on
+// OpenAL's null output: the sound libraries say nothing on the terminal, the console says once
+// that there is no sound.
+TEST(AudioRunner, NoDeviceAndNoDriverChosenFallsBackToTheNullOutputQuietly) {
+    struct stat info;
+    if (stat("/dev/snd", &info) == 0 || stat("/dev/dsp", &info) == 0) GTEST_SKIP() << "this machine has a sound card";
+    const GameRun run = RunGame(nullptr, {});
+    EXPECT_EQ(run.exitCode, 0) << run.debug;
+    EXPECT_EQ(run.errors.find("ALSA lib"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("(EE)"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("AL lib"), std::string::npos) << run.errors;
+    const char* kSilent = "No sound device could be opened: the game runs without sound\n";
+    const size_t first = run.debug.find(kSilent);
+    ASSERT_NE(first, std::string::npos) << run.debug;
+    EXPECT_EQ(run.debug.find(kSilent, first + 1), std::string::npos) << "said once";
 }
 
 // With the data file's new-audio option off the legacy readers take the sound chunks and the

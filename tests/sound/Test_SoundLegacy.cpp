@@ -2,8 +2,10 @@
 // device: plays over four sources per sound, volume fades by frame, and MP3 music through the
 // media command layer, with MIDI names played as the MP3 of the same stem.
 #include <lame/lame.h>
+#include <unistd.h>
 
 #include "tests/sound/AudioBuiltinSupport.h"
+#include "tests/support/GameFolders.h"
 
 using namespace audiotest;
 using fntest::Call;
@@ -13,8 +15,9 @@ namespace {
 constexpr double kCentreShare = 0.5956;  // see Test_AudioPlayback.cpp
 constexpr double kToneRms = 0.5 * 0.70710678;
 
-// MP3 bytes of mono 16-bit samples at kRate.
-std::vector<uint8_t> EncodeMp3(const std::vector<int16_t>& samples) {
+// MP3 bytes of mono 16-bit samples at kRate. With the encoder's tag its first frame tells the
+// decoder how many samples of delay and padding to drop, so it gives back exactly the samples.
+std::vector<uint8_t> EncodeMp3(const std::vector<int16_t>& samples, bool tag = false) {
     lame_global_flags* lame = lame_init();
     lame_set_in_samplerate(lame, kRate);
     lame_set_out_samplerate(lame, kRate);
@@ -26,6 +29,8 @@ std::vector<uint8_t> EncodeMp3(const std::vector<int16_t>& samples) {
     std::vector<int16_t> input = samples;
     int n = lame_encode_buffer(lame, input.data(), input.data(), int(input.size()), out.data(), int(out.size()));
     int m = n >= 0 ? lame_encode_flush(lame, out.data() + n, int(out.size()) - n) : -1;
+    // The encoder keeps the first frame's room for the tag and writes the tag itself on request.
+    if (tag && n >= 0 && m >= 0) lame_get_lametag_frame(lame, out.data(), out.size());
     lame_close(lame);
     out.resize(n >= 0 && m >= 0 ? size_t(n + m) : 0);
     return out;
@@ -204,4 +209,77 @@ TEST_F(SoundLegacy, DamagedOrMissingMp3FailsWithItsMessages) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(Call("sound_isplaying", 2).real(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("error getting mp3 status - ") + notOpen + "\n");
+}
+
+namespace {
+
+// sound_add and sound_replace read as every file built-in reads: the save folder, then the
+// program's folder, and nothing outside them.
+TEST_F(SoundLegacy, AddedSoundsAreReadFromTheSaveFolderOrTheProgramsFolderOnly) {
+    fntest::ScopedBuiltins resources{{"sound_add", SoundResource_RegisterFunctions}};
+    testsupport::GameFolders folders;
+    const std::string outside = folders.dir.File("outside");
+    const std::string save = folders.save;  // with its "/"
+    ASSERT_TRUE(Directory_CreatePath(outside.c_str()));
+    ASSERT_TRUE(Directory_CreatePath(save.c_str()));
+    const std::vector<uint8_t> wav = Writer::Audio_MakeWav(Tone(440.0, 0.1, 0.5), kRate, 1);
+    const std::string bytes(wav.begin(), wav.end());
+    testsupport::WriteFile(outside + "/outside.wav", bytes);
+    testsupport::WriteFile(folders.game + "/shipped.wav", bytes);
+    testsupport::WriteFile(save + "saved.wav", bytes);
+    ASSERT_EQ(symlink((outside + "/outside.wav").c_str(), (save + "link.wav").c_str()), 0);
+    ASSERT_EQ(symlink((outside + "/outside.wav").c_str(), (folders.game + "/shortcut.wav").c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), (save + "out").c_str()), 0);
+    struct Case {
+        std::string name;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"saved.wav", true},
+        {"shipped.wav", true},
+        {folders.game + "/shipped.wav", true},
+        {save + "saved.wav", true},
+        {"/etc/passwd", false},
+        {outside + "/outside.wav", false},
+        {"../outside/outside.wav", false},
+        {"link.wav", false},
+        {"shortcut.wav", false},
+        {"out/outside.wav", false},
+        {"missing.wav", false},
+        {"", false},
+    };
+    const double replaced = Call("sound_add", "shipped.wav", 0, 0).real();
+    ASSERT_GE(replaced, 0);
+    for (const Case& c : cases) {
+        const double index = Call("sound_add", c.name, 0, 0).real();
+        EXPECT_EQ(index >= 0, c.loads) << c.name;
+        EXPECT_EQ(Call("sound_replace", replaced, c.name, 0, 0).real(), c.loads ? 1 : 0) << c.name;
+    }
+}
+
+}  // namespace
+// An MP3 whose tag drops every sample (an Info frame and one frame of padding) decodes to
+// nothing: looping it plays nothing and ends instead of seeking back to its start for ever.
+TEST_F(SoundLegacy, ALoopingMp3WithNoSamplesEnds) {
+    LoadGame();
+    BundleFolder();
+    const std::vector<uint8_t> empty = EncodeMp3({}, true);
+    ASSERT_EQ(empty.size(), 834u) << "two frames of 417 bytes";
+    WriteBundleFile("theme.mp3", empty);
+    testing::internal::CaptureStdout();
+    Call("sound_loop", 2);
+    EXPECT_EQ(MP3_AliasNumber(), 1);
+    RenderLegacy(kFrameTicks);
+    EXPECT_FALSE(MP3_IsPlaying());
+    EXPECT_EQ(Call("sound_isplaying", 2).real(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+    // Music with samples still loops.
+    WriteBundleFile("theme.mp3", EncodeMp3(Tone(440.0, 0.1, 0.5), true));
+    Call("sound_stop", 2);
+    Call("sound_loop", 2);
+    const Stereo out = RenderLegacy(kRate / 2);
+    EXPECT_TRUE(MP3_IsPlaying());
+    EXPECT_NEAR(Rms(out.left, kRate / 4, kRate / 2), kToneRms * kCentreShare, 0.1 * kToneRms) << "heard again";
+    Call("sound_stop", 2);
 }

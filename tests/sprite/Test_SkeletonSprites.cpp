@@ -24,6 +24,7 @@
 #include "tests/sprite/SpriteFileFixture.h"
 #include "tests/sprite/Sprite_TestSupport.h"
 #include "tests/sprite/Vector_TestWriter.h"
+#include "tests/support/GameFolders.h"
 #include "tests/support/TestIsolation.h"
 
 namespace {
@@ -49,6 +50,9 @@ void WritePage(const char* name) {
 
 class SkeletonSprites : public SpriteFileFixture {
 protected:
+    // The page is written by the game's own PNG writer, which writes only into a save folder.
+    testsupport::GameFolders folders;
+
     void SetUp() override {
         SpriteFileFixture::SetUp();
         Write("hero.atlas", kAtlas);

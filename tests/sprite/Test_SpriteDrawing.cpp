@@ -192,3 +192,35 @@ TEST_F(SpriteDrawing, ADuplicateOwnsImagesReadBackFromThePageAndDrawsTheSame) {
     ASSERT_TRUE(Array_GetElement(&right, &uvs.v, 2));
     EXPECT_EQ(right.real, 1);
 }
+
+// Merging and taking alpha work on images held at run time: a sprite of the data file, on either
+// side, is refused with the text that names its side and nothing changes; its duplicate works.
+TEST_F(SpriteDrawing, MergeAndAlphaRefuseSpritesOfTheDataFile) {
+    const double copy = fntest::Call("sprite_duplicate", 0).real();
+    ASSERT_EQ(copy, 1);
+    const struct {
+        const char* call;
+        double destination, source;
+        const char* error;
+    } cases[] = {
+        {"sprite_merge", 0, copy, "sprite_merge() requires the destination sprite to have been duplicated"},
+        {"sprite_merge", copy, 0, "sprite_merge() requires the source sprite to have been duplicated"},
+        {"sprite_set_alpha_from_sprite", 0, copy,
+         "sprite_set_alpha_from_sprite() requires the destination sprite to have been duplicated"},
+        {"sprite_set_alpha_from_sprite", copy, 0,
+         "sprite_set_alpha_from_sprite() requires the source sprite to have been duplicated"},
+    };
+    for (const auto& c : cases) {
+        fntest::Call(c.call, c.destination, c.source);
+        EXPECT_EQ(errors.Take(), c.error) << c.call << "(" << c.destination << ", " << c.source << ")";
+        EXPECT_EQ(fntest::Call("sprite_get_number", 0).real(), 3) << c.call;
+        EXPECT_EQ(fntest::Call("sprite_get_number", copy).real(), 3) << c.call;
+    }
+    EXPECT_TRUE(sprite_get(0)->UsesDataFileFrames()) << "still drawn from the data file's page";
+    fntest::Call("draw_sprite", 0, 2, 12, 12);
+    EXPECT_EQ(Pixel(12, 12), kRed);
+
+    fntest::Call("sprite_merge", copy, copy);
+    EXPECT_EQ(errors.Take(), "");
+    EXPECT_EQ(fntest::Call("sprite_get_number", copy).real(), 6);
+}

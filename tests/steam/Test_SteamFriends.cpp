@@ -1,5 +1,7 @@
 // The overlay, the screenshot key, user and language information, and workshop items through the
 // fake client.
+#include <unistd.h>
+
 #include "tests/steam/SteamTestSupport.h"
 
 namespace {
@@ -159,6 +161,13 @@ TEST_F(SteamWorkshop, ADownloadLandsInTheSaveAreaAndNeverOutsideIt) {
     EXPECT_EQ(Call("steam_ugc_download", fntest::Val("7"), "../../outside.zip").real(), double(next));
     EXPECT_TRUE(fake->pending.empty());
     EXPECT_TRUE(Drain().empty());
+    // So is one that a link in the save folder leads out of it.
+    const std::string outside = folders.dir.File("outside");
+    ASSERT_TRUE(Directory_CreatePath(outside.c_str()));
+    ASSERT_TRUE(Directory_CreatePath(folders.save.c_str()));
+    ASSERT_EQ(symlink(outside.c_str(), (folders.save + "out").c_str()), 0);
+    EXPECT_EQ(Call("steam_ugc_download", fntest::Val("8"), "out/level.zip").real(), double(next + 1));
+    EXPECT_TRUE(fake->pending.empty());
 }
 
 TEST_F(SteamWorkshop, UpdateProgressFillsAMapWhenOneIsGiven) {

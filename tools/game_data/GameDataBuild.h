@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Game/Tables/Table_Resources.h"
 #include "tools/writer/DataWriter.h"
+#include "tools/writer/DataWriter_ImagePacker.h"
 
 // Images as uncompressed "RAW " blocks instead of PNG files: the game's tests load a file for
 // every test, and decoding the large pictures again each time costs seconds.
@@ -23,20 +25,43 @@ std::vector<const Record*> GameData_InIndexOrder(const Record* records, int32_t 
     return order;
 }
 
+// The texture groups: what is drawn together shares pages. The menus, the interface and the
+// fonts; the full-screen pictures of the story (splash images and comic pages); cars; walkers;
+// effects; the rest of the world.
+enum GameTextureGroup : int32_t {
+    kGroupInterface,
+    kGroupStory,
+    kGroupVehicle,
+    kGroupWalker,
+    kGroupEffect,
+    kGroupWorld,
+};
+int32_t GameData_TextureGroup(game::ArtKind kind);
+// A packer over the file's texture pages, as the game's data file packs them (pages of 4096
+// pixels at most, raw blocks when GameData_UseRawImages is on).
+std::unique_ptr<Writer::CTexturePacker> GameData_NewPacker(Writer::CGameDataWriter& file);
+
+// The functions below put their images on the packer's pages; without one they pack their own
+// images on pages of their own before they return. With a packer, call its Finish once every
+// image is added, before the file is built.
+
 // Every sprite of the table at its index, a one-pixel placeholder between them; art draws frame
 // n of a sprite as RGBA rows (null: sprites without images, for tests that draw nothing); an
 // empty result stands for a solid white frame, which costs no image of its size: it is one small
-// white page stretched. The comic pages, screen-sized, have images only with comicPages (tests that show
-// no page leave them out, which keeps their start quick).
+// white page stretched. The comic pages, screen-sized, have images only with comicPages (tests
+// that show no page leave them out, which keeps their start quick).
 using FrameArt = std::vector<uint8_t> (*)(const game::SpriteRecord& sprite, int frame);
-void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comicPages = true);
+void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comicPages = true,
+                         Writer::CTexturePacker* packer = nullptr);
 // Every background of the table at its index, a placeholder between them: the colour curves of
 // the day (the image unchanged) and of the night (darker, towards blue). Without menuImages the
 // menus' skyline layers are solid white (tests that read no menu picture start quicker).
-void GameData_AddBackgrounds(Writer::CGameDataWriter& file, bool menuImages = true);
-// Every font of the table at its index, a placeholder between them, baked from DejaVu Sans at
-// the record's size and character range; false when a face cannot be baked.
-bool GameData_AddFonts(Writer::CGameDataWriter& file);
+void GameData_AddBackgrounds(Writer::CGameDataWriter& file, bool menuImages = true,
+                             Writer::CTexturePacker* packer = nullptr);
+// Every font of the table at its index, a placeholder between them, baked at the record's size
+// from its typeface (DejaVu Sans where the record names none), with the characters of its range
+// that the game's texts use; false when a face cannot be baked.
+bool GameData_AddFonts(Writer::CGameDataWriter& file, Writer::CTexturePacker* packer = nullptr);
 // Every path of the table at its index, an empty placeholder between them.
 void GameData_AddPaths(Writer::CGameDataWriter& file);
 // The game's shader programs, in index order.

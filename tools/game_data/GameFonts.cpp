@@ -18,7 +18,7 @@ constexpr int32_t kGap = 1;
 int32_t Floor26(FT_Pos v) { return int32_t(v >= 0 ? v / 64 : -((-v + 63) / 64)); }
 int32_t Ceil26(FT_Pos v) { return Floor26(v + 63); }
 
-bool Bake(const std::string& path, int32_t size, uint16_t first, uint16_t last, BakedFont* out) {
+bool Bake(const std::string& path, int32_t size, const std::vector<uint16_t>& characters, BakedFont* out) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library)) return false;
     FT_Face face = nullptr;
@@ -35,7 +35,9 @@ bool Bake(const std::string& path, int32_t size, uint16_t first, uint16_t last, 
         };
         std::vector<Placed> bitmaps;
         int32_t x = 0, y = 0;
-        for (uint32_t c = first; c <= last && ok; ++c) {
+        for (uint16_t c : characters) {
+            // A character the face lacks gets no glyph: the runner shows its stand-in for it.
+            if (c != 32 && FT_Get_Char_Index(face, c) == 0) continue;
             ok = !FT_Load_Char(face, c, FT_LOAD_RENDER);
             if (!ok) break;
             const FT_GlyphSlot slot = face->glyph;
@@ -89,16 +91,32 @@ bool Bake(const std::string& path, int32_t size, uint16_t first, uint16_t last, 
 
 }  // namespace
 
-const BakedFont* GameData_BakeFont(const std::string& path, int32_t size, uint16_t first, uint16_t last) {
+const BakedFont* GameData_BakeFont(const std::string& path, int32_t size, const std::vector<uint16_t>& characters) {
     // Game tests build the game's fonts for every test: each is baked once per process.
-    static std::map<std::tuple<std::string, int32_t, uint16_t, uint16_t>, BakedFont> baked;
-    const auto key = std::make_tuple(path, size, first, last);
+    static std::map<std::tuple<std::string, int32_t, std::vector<uint16_t>>, BakedFont> baked;
+    auto key = std::make_tuple(path, size, characters);
     auto found = baked.find(key);
     if (found != baked.end()) return &found->second;
     BakedFont font;
-    if (size <= 0 || first > last || !Bake(path, size, first, last, &font)) {
+    if (size <= 0 || characters.empty() || !std::is_sorted(characters.begin(), characters.end()) ||
+        !Bake(path, size, characters, &font)) {
         fprintf(stderr, "cannot bake the font %s at size %d\n", path.c_str(), size);
         return nullptr;
     }
-    return &baked.emplace(key, std::move(font)).first->second;
+    return &baked.emplace(std::move(key), std::move(font)).first->second;
+}
+
+const BakedFont* GameData_BakeFont(const std::string& path, int32_t size, uint16_t first, uint16_t last) {
+    std::vector<uint16_t> characters;
+    for (uint32_t c = first; c <= last; ++c) characters.push_back(uint16_t(c));
+    return GameData_BakeFont(path, size, characters);
+}
+
+std::vector<uint16_t> GameData_TextCharacters(uint16_t first, uint16_t last) {
+    static const uint16_t kRanges[][2] = {{32, 126},     {160, 255},     {0x400, 0x45F}, {0x2013, 0x2014},
+                                          {0x2018, 0x2019}, {0x201C, 0x201D}, {0x2026, 0x2026}};
+    std::vector<uint16_t> characters;
+    for (const auto& range : kRanges)
+        for (uint32_t c = std::max(range[0], first); c <= std::min(range[1], last); ++c) characters.push_back(uint16_t(c));
+    return characters;
 }

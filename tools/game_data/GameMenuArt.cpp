@@ -4,81 +4,18 @@
 #include <cmath>
 #include <string>
 
-#include "tools/game_data/GameFonts.h"
+#include "tools/game_data/GameCanvas.h"
 
 namespace {
 
-struct Rgba {
-    uint8_t r, g, b, a;
-};
+using gameart::Canvas;
+using gameart::Rgba;
+
 constexpr Rgba kCrimson{172, 13, 18, 255};
 constexpr Rgba kDarkRed{129, 10, 13, 255};
 constexpr Rgba kBlack{0, 0, 0, 255};
 constexpr Rgba kLight{222, 222, 222, 255};
 
-class Canvas {
-public:
-    Canvas(int32_t width, int32_t height) : w(width), h(height), px(size_t(width) * size_t(height) * 4, 0) {}
-    void Put(int32_t x, int32_t y, Rgba c) {
-        if (x < 0 || y < 0 || x >= w || y >= h) return;
-        uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-        p[3] = c.a;
-    }
-    // Lays c over the pixel with its alpha scaled by coverage.
-    void Blend(int32_t x, int32_t y, Rgba c, double coverage) {
-        if (x < 0 || y < 0 || x >= w || y >= h || coverage <= 0) return;
-        uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
-        const double a = std::min(1.0, coverage) * c.a / 255.0;
-        const double under = p[3] / 255.0;
-        const double out = a + under * (1 - a);
-        auto mix = [&](uint8_t top, uint8_t bottom) {
-            return uint8_t(out > 0 ? (top * a + bottom * under * (1 - a)) / out + 0.5 : 0);
-        };
-        p[0] = mix(c.r, p[0]);
-        p[1] = mix(c.g, p[1]);
-        p[2] = mix(c.b, p[2]);
-        p[3] = uint8_t(out * 255 + 0.5);
-    }
-    void Fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgba c) {
-        for (int32_t y = std::max(0, y0); y < std::min(h, y1); ++y)
-            for (int32_t x = std::max(0, x0); x < std::min(w, x1); ++x) Put(x, y, c);
-    }
-    // A line of text in DejaVu Sans Bold, centred on cx with its top at y, `height` pixels tall.
-    void Text(const std::string& text, int32_t cx, int32_t y, int32_t height, Rgba c) {
-        const BakedFont* font = GameData_BakeFont(kDejaVuSansBold, 48, 32, 126);
-        if (!font || font->lineHeight <= 0) return;
-        const double scale = double(height) / font->lineHeight;
-        double width = 0;
-        for (char ch : text) width += Glyph(font, ch) ? Glyph(font, ch)->advance * scale : 0;
-        double pen = cx - width / 2;
-        for (char ch : text) {
-            const BakedGlyph* g = Glyph(font, ch);
-            if (!g) continue;
-            const int32_t gw = int32_t(g->width * scale), gh = int32_t(g->height * scale);
-            for (int32_t yy = 0; yy < gh; ++yy) {
-                for (int32_t xx = 0; xx < gw; ++xx) {
-                    const int32_t sx = g->x + std::min(g->width - 1, int32_t(xx / scale));
-                    const int32_t sy = g->y + std::min(g->height - 1, int32_t(yy / scale));
-                    const uint8_t cover = font->rgba[(size_t(sy) * size_t(font->width) + size_t(sx)) * 4 + 3];
-                    Blend(int32_t(pen + g->xOffset * scale) + xx, y + yy, c, cover / 255.0);
-                }
-            }
-            pen += g->advance * scale;
-        }
-    }
-    int32_t w, h;
-    std::vector<uint8_t> px;
-
-private:
-    static const BakedGlyph* Glyph(const BakedFont* font, char ch) {
-        for (const BakedGlyph& g : font->glyphs)
-            if (g.character == uint8_t(ch)) return &g;
-        return nullptr;
-    }
-};
 
 // A repeatable pseudo-random number 0..1 for the skyline's shapes.
 double Hash(int32_t n) {
@@ -130,9 +67,10 @@ std::vector<uint8_t> GameData_MenuSpriteArt(const game::SpriteRecord& s, int fra
     Canvas c(s.width, s.height);
     const std::string name = s.name;
     if (name == "spr_SkarrowLogo") {
+        // The word and its shadow stay inside the image, whatever the face's widths.
         c.Fill(20, 190, c.w - 20, 204, kCrimson);
-        c.Text("SKARROW", c.w / 2 + 6, 46, 140, kBlack);
-        c.Text("SKARROW", c.w / 2, 40, 140, {240, 240, 240, 255});
+        c.Text("SKARROW", c.w / 2 + 6, 46, 140, kBlack, c.w - 52);
+        c.Text("SKARROW", c.w / 2, 40, 140, {240, 240, 240, 255}, c.w - 52);
     } else if (name == "spr_MenuSection") {
         // 714 pixels wide at the top, one narrower on each side in every row below.
         for (int32_t y = 0; y < c.h; ++y) c.Fill(y, y, c.w - y, y + 1, kBlack);
@@ -140,8 +78,9 @@ std::vector<uint8_t> GameData_MenuSpriteArt(const game::SpriteRecord& s, int fra
         if (frame == 0) Ribbon(c, kCrimson, kDarkRed, 9);
         else Ribbon(c, kDarkRed, kDarkRed, 9);
     } else if (name == "spr_DialogBG") {
+        // Dark under the dialog's white text.
         c.Fill(0, 0, c.w, c.h, kDarkRed);
-        c.Fill(6, 6, c.w - 6, c.h - 6, {222, 222, 222, 255});
+        c.Fill(6, 6, c.w - 6, c.h - 6, {28, 26, 30, 255});
     } else if (name == "spr_DialogYes" || name == "spr_DialogNo") {
         Ribbon(c, kCrimson, kDarkRed, 6);
         c.Text(name == "spr_DialogYes" ? "YES" : "NO", c.w / 2, 22, 52, {240, 240, 240, 255});

@@ -50,6 +50,7 @@ std::vector<uint8_t> Audio_MakeWav(const std::vector<int16_t>& samples, int32_t 
     if (channels != 1 && channels != 2) throw std::invalid_argument("a WAV image has one or two channels");
     const uint32_t dataBytes = uint32_t(samples.size() * 2);
     std::vector<uint8_t> out;
+    out.reserve(44 + size_t(dataBytes));  // the 44-byte header, then the samples
     auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
     auto u32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));

@@ -26,6 +26,7 @@
 // per row of each element. qv_BaseTexture reads texture stage 0, other samplers stages 1 to
 // 7 in the order GL lists them.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -204,7 +205,7 @@ void CGLShader::DescribeUniforms() {
         if (char* bracket = strstr(name, "[0]"); bracket && bracket[3] == 0) *bracket = 0;
 
         GrShaderConstant c{};
-        strncpy(c.name, name, sizeof c.name - 1);
+        snprintf(c.name, sizeof c.name, "%s", name);
         const TypeShape shape = ShapeOf(type);
         c.paramClass = shape.paramClass;
         c.paramType = shape.paramType;

@@ -1,0 +1,286 @@
+#include "tools/game_data/GameArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "tools/game_data/GameCanvas.h"
+#include "tools/game_data/GameDataBuild.h"
+#include "tools/game_data/GameMenuArt.h"
+
+namespace {
+
+using game::ArtKind;
+
+using gameart::Canvas;
+using gameart::Rgba;
+
+// The interface's stand-in colours: dark panels under light text, light panels under dark text,
+// as the texts drawn on each are coloured.
+constexpr Rgba kPanelDark{24, 24, 28, 225};
+constexpr Rgba kPanelLight{226, 226, 230, 240};
+constexpr Rgba kRim{129, 10, 13, 255};
+constexpr Rgba kWhite{240, 240, 240, 255};
+constexpr Rgba kInk{16, 16, 18, 255};
+
+
+// A repeatable number 0..1 from a text and a salt: the colour and layout of one sprite's family.
+double Hash(const char* text, uint32_t salt) {
+    uint32_t x = 2166136261u ^ salt;
+    for (const char* p = text; *p; ++p) x = (x ^ uint8_t(*p)) * 16777619u;
+    x ^= x >> 15;
+    x *= 2246822519u;
+    x ^= x >> 13;
+    return (x & 0xFFFF) / 65535.0;
+}
+
+// The field colour of each splash image, by sprite index; anything else is grey.
+Rgba SplashColour(int32_t sprite) {
+    switch (sprite) {
+        case 769: return {200, 40, 40, 255};   // spr_Splash1
+        case 770: return {40, 70, 220, 255};   // spr_Splash2
+        case 771: return {40, 200, 60, 255};   // spr_Splash3
+        default: return {128, 128, 128, 255};
+    }
+}
+
+// A field in the image's own colour (red, blue and green for the first, animated and last
+// image) with a lit disc that travels across it frame by frame: the colour tells the images
+// apart on screen at any brightness.
+void DrawSplash(Canvas& c, const game::SpriteRecord& s, int frame) {
+    const double cx = s.width * (0.3 + 0.08 * frame), cy = s.height * 0.5;
+    const Rgba base = SplashColour(s.index);
+    for (int32_t y = 0; y < c.h; ++y) {
+        for (int32_t x = 0; x < c.w; ++x) {
+            const double d = std::hypot(x - cx, y - cy) / (s.height * 0.3);
+            const double light = d < 1 ? 0.5 * (1 - d * d) : 0;
+            auto lit = [light](uint8_t v) { return uint8_t(v + (255 - v) * light); };
+            c.Put(x, y, Rgba{lit(base.r), lit(base.g), lit(base.b), 255});
+        }
+    }
+}
+
+// A car seen from above about the sprite's origin: the quarters fill their corner of the body
+// and darken with each damage frame, the door opens on the left side frame by frame, and the
+// mask's second frame is the burnt wreck.
+void DrawVehicle(Canvas& c, const game::SpriteRecord& s, int frame) {
+    const std::string name = s.name;
+    const double scale = s.width > 500 || (s.width == 300) ? 1.2 : 1.0;
+    const bool door = name.find("Door") != std::string::npos, mask = name.find("Mask") != std::string::npos;
+    const uint8_t shade = uint8_t(200 - frame * 40);
+    for (int32_t y = 0; y < c.h; ++y) {
+        for (int32_t x = 0; x < c.w; ++x) {
+            const double dx = x - s.xOrigin, dy = y - s.yOrigin;
+            const bool inBody = std::fabs(dx) < 165 * scale && std::fabs(dy) < 70 * scale;
+            if (door) {
+                if (frame > 0 && dx > -60 * scale && dx < 0 && dy < -70 * scale && dy > -(70 + frame * 6) * scale)
+                    c.Put(x, y, {40, 40, 50, 255});
+            } else if (mask) {
+                if (frame == 1 && inBody) c.Put(x, y, {50, 45, 40, 255});
+            } else if (inBody) {
+                const bool glass = std::fabs(dx - 40 * scale) < 25 * scale && std::fabs(dy) < 55 * scale;
+                c.Put(x, y, glass ? Rgba{90, 120, 150, 255} : Rgba{shade, uint8_t(shade / 4), uint8_t(shade / 5), 255});
+            }
+        }
+    }
+}
+
+// Seen from above: a head over the origin and shoulders that swing with the frame.
+void DrawWalker(Canvas& c, const game::SpriteRecord& s, int frame) {
+    const double swing = std::sin(frame * 0.314) * s.height * 0.15;
+    const double reach = s.height * 0.3;
+    const int32_t x0 = std::max(0, int32_t(s.xOrigin - s.width * 0.3)), x1 = std::min(c.w, int32_t(s.xOrigin + s.width * 0.3) + 1);
+    const int32_t y0 = std::max(0, int32_t(s.yOrigin - reach)), y1 = std::min(c.h, int32_t(s.yOrigin + reach) + 1);
+    for (int32_t y = y0; y < y1; ++y) {
+        for (int32_t x = x0; x < x1; ++x) {
+            const double dx = x - s.xOrigin, dy = y - s.yOrigin;
+            const bool head = std::hypot(dx, dy) < s.width * 0.12;
+            const bool arm = std::fabs(dy) < reach && std::fabs(dx - swing * dy / reach) < s.width * 0.06;
+            if (head) c.Put(x, y, {60, 40, 30, 255});
+            else if (arm) c.Put(x, y, {70, 90, 140, 255});
+        }
+    }
+}
+
+// A soft blob that grows with the frame, so particle animations show; it stays within the
+// middle of the image, which keeps what the pages store small.
+void DrawEffect(Canvas& c, const game::SpriteRecord& s, int frame) {
+    const double r = std::min(0.9, 0.35 + 0.08 * frame);
+    for (int32_t y = 0; y < c.h; ++y) {
+        for (int32_t x = 0; x < c.w; ++x) {
+            const double d = std::hypot((x + 0.5) / s.width - 0.5, (y + 0.5) / s.height - 0.5) / r * 2;
+            if (d < 1) c.Put(x, y, {255, 255, 255, uint8_t(255 * (1 - d * d))});
+        }
+    }
+}
+
+// A building's roof seen from above: a solid block in a roof colour of its own, a darker
+// parapet, and plant on the roof whose places follow the name.
+void DrawBuilding(Canvas& c, const game::SpriteRecord& s) {
+    const uint8_t grey = uint8_t(90 + Hash(s.name, 1) * 70);
+    const Rgba roof{grey, uint8_t(grey - 6), uint8_t(grey - 14 + Hash(s.name, 2) * 20), 255};
+    const Rgba parapet{uint8_t(grey / 2), uint8_t(grey / 2), uint8_t(grey / 2 + 6), 255};
+    const int32_t rim = std::max(2, std::min(c.w, c.h) / 24);
+    c.Fill(0, 0, c.w, c.h, parapet);
+    c.Fill(rim, rim, c.w - rim, c.h - rim, roof);
+    const int32_t units = 1 + int32_t(Hash(s.name, 3) * 4);
+    for (int32_t k = 0; k < units; ++k) {
+        const int32_t size = std::max(4, std::min(c.w, c.h) / 8);
+        const int32_t x = rim + int32_t(Hash(s.name, 10 + k) * std::max(1, c.w - 2 * rim - size));
+        const int32_t y = rim + int32_t(Hash(s.name, 20 + k) * std::max(1, c.h - 2 * rim - size));
+        c.Fill(x, y, x + size, y + size, {200, 200, 204, 255});
+        c.Fill(x + size / 4, y + size / 4, x + size * 3 / 4, y + size * 3 / 4, {70, 70, 74, 255});
+    }
+}
+
+// A prop: a solid rounded shape about the origin in a colour of its own, lit on one side, that
+// nods with the frame.
+void DrawProp(Canvas& c, const game::SpriteRecord& s, int frame) {
+    const Rgba body{uint8_t(60 + Hash(s.name, 4) * 170), uint8_t(60 + Hash(s.name, 5) * 170),
+                    uint8_t(60 + Hash(s.name, 6) * 170), 255};
+    const Rgba lit{uint8_t(std::min(255, body.r + 50)), uint8_t(std::min(255, body.g + 50)),
+                   uint8_t(std::min(255, body.b + 50)), 255};
+    const int32_t inset = std::max(1, std::min(c.w, c.h) / 10);
+    c.Panel(inset, inset, c.w - inset, c.h - inset, std::max(1, std::min(c.w, c.h) / 5), body,
+            {uint8_t(body.r / 2), uint8_t(body.g / 2), uint8_t(body.b / 2), 255}, std::max(1, inset / 2));
+    const double t = frame * 0.6;
+    c.Disc(s.xOrigin + std::cos(t) * c.w * 0.15, s.yOrigin + std::sin(t) * c.h * 0.15, std::min(c.w, c.h) * 0.12, lit);
+}
+
+// The arrow pointer: its tip on the origin, white inside a dark outline.
+void DrawArrow(Canvas& c, const game::SpriteRecord& s) {
+    const double x = s.xOrigin, y = s.yOrigin, len = std::min(c.w - x, c.h - y) - 2;
+    c.Triangle(x - 2, y - 3, x - 2, y + len + 2, x + len * 0.72 + 3, y + len * 0.72, kInk);
+    c.Triangle(x, y, x, y + len - 3, x + len * 0.68, y + len * 0.68 - 1, kWhite);
+}
+
+// The crosshair: a ring about the origin with four ticks, light inside a dark edge.
+void DrawCrosshair(Canvas& c, const game::SpriteRecord& s) {
+    const double cx = s.xOrigin + 0.5, cy = s.yOrigin + 0.5, r = std::min(c.w, c.h) * 0.32;
+    c.Ring(cx, cy, r - 4, r + 4, kInk);
+    c.Ring(cx, cy, r - 2, r + 2, kWhite);
+    const int32_t ox = s.xOrigin, oy = s.yOrigin, tick = int32_t(r * 0.6);
+    for (int32_t k = 0; k < 2; ++k) {
+        const Rgba col = k == 0 ? kInk : kWhite;
+        const int32_t half = k == 0 ? 3 : 1, grow = k == 0 ? 1 : 0;
+        c.Fill(ox - half, 0 + 1 - grow, ox + half + 1, tick + grow, col);
+        c.Fill(ox - half, c.h - tick - grow, ox + half + 1, c.h - 1 + grow, col);
+        c.Fill(0 + 1 - grow, oy - half, tick + grow, oy + half + 1, col);
+        c.Fill(c.w - tick - grow, oy - half, c.w - 1 + grow, oy + half + 1, col);
+    }
+}
+
+// The weapon display: a dark plate with the weapon's outline in white. Frame n is weapon n + 1
+// (fists, bat, then the guns, longer and heavier), the last one brass knuckles.
+void DrawWeapon(Canvas& c, int frame, bool thrown) {
+    c.Panel(0, 0, c.w, c.h, 16, kPanelDark, {90, 90, 96, 240}, 3);
+    const int32_t cy = c.h / 2;
+    if (thrown) {
+        // Something to throw: a chair seen from the side.
+        c.Fill(70, cy - 30, 80, cy + 30, kWhite);
+        c.Fill(70, cy, 130, cy + 8, kWhite);
+        c.Fill(122, cy, 130, cy + 30, kWhite);
+        return;
+    }
+    if (frame == 0 || frame == 8) {
+        // A fist; brass knuckles add a bar over the fingers.
+        c.Panel(70, cy - 22, 130, cy + 22, 12, kWhite, kWhite, 1);
+        if (frame == 8) c.Fill(66, cy - 26, 134, cy - 16, {200, 170, 60, 255});
+        return;
+    }
+    if (frame == 1) {
+        c.Triangle(40, cy + 14, 44, cy + 22, 160, cy - 22, kWhite);
+        c.Triangle(40, cy + 14, 160, cy - 30, 160, cy - 22, kWhite);
+        return;
+    }
+    // A gun: the barrel grows with the weapon, the grip stays.
+    const int32_t barrel = 50 + frame * 14;
+    const int32_t left = std::max(12, (c.w - barrel) / 2);
+    c.Fill(left, cy - 16, left + barrel, cy - 2, kWhite);
+    c.Fill(left + 6, cy - 2, left + 26, cy + 30, kWhite);
+    if (frame >= 3) c.Fill(left + barrel / 2, cy - 2, left + barrel / 2 + 10, cy + 20, kWhite);  // a magazine
+}
+
+void DrawInterface(Canvas& c, const game::SpriteRecord& s, int frame) {
+    const std::string name = s.name;
+    if (name == "spr_Mouse2") return DrawArrow(c, s);
+    if (name == "spr_Mouse") return DrawCrosshair(c, s);
+    if (name == "spr_Weapons" || name == "spr_Weapons2") return DrawWeapon(c, frame, name == "spr_Weapons2");
+    if (name == "spr_PauseBG") {
+        // The pause menu's panel: light, under the crimson title and the button plates.
+        c.Fill(0, 0, c.w, c.h, kPanelLight);
+        c.Fill(c.w - 6, 0, c.w, c.h, kRim);
+        return;
+    }
+    if (name == "spr_StatsBG") {
+        // The statistics panel: light under the dark statistics text.
+        c.Panel(0, 0, c.w, c.h, 18, kPanelLight, kRim, 4);
+        return;
+    }
+    if (name == "spr_Hint" || name == "spr_TalkBox") {
+        // Banners under light text: dark, with a red rim.
+        c.Panel(0, 0, c.w, c.h, std::min(c.h / 2, 24), kPanelDark, kRim, 3);
+        return;
+    }
+    if (name == "spr_TalkBox2") {
+        // The bubble's pointer, below the box.
+        c.Triangle(0, 0, c.w, 0, c.w / 2.0, c.h, kPanelDark);
+        return;
+    }
+    if (name == "spr_Scope") {
+        // The sight: clear in the middle, dark around, a thin cross.
+        const double cx = c.w / 2.0, cy = c.h / 2.0;
+        for (int32_t y = 0; y < c.h; ++y)
+            for (int32_t x = 0; x < c.w; ++x)
+                if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) > c.w * 0.42) c.Put(x, y, {0, 0, 0, 235});
+        c.Fill(0, int32_t(cy) - 1, c.w, int32_t(cy) + 1, kInk);
+        c.Fill(int32_t(cx) - 1, 0, int32_t(cx) + 1, c.h, kInk);
+        return;
+    }
+    if (name == "spr_WantedLeft" || name == "spr_WantedRight") {
+        // A police star, filled.
+        const double cx = c.w / 2.0, cy = c.h / 2.0, r = c.w * 0.45;
+        for (int k = 0; k < 5; ++k) {
+            const double a = -M_PI / 2 + k * 2 * M_PI / 5;
+            c.Triangle(cx, cy, cx + r * std::cos(a), cy + r * std::sin(a), cx + r * 0.4 * std::cos(a + M_PI / 5),
+                       cy + r * 0.4 * std::sin(a + M_PI / 5), {220, 190, 60, 255});
+            c.Triangle(cx, cy, cx + r * std::cos(a), cy + r * std::sin(a), cx + r * 0.4 * std::cos(a - M_PI / 5),
+                       cy + r * 0.4 * std::sin(a - M_PI / 5), {220, 190, 60, 255});
+        }
+        return;
+    }
+    // Any other piece of the interface: a dark plate with a red rim.
+    c.Panel(0, 0, c.w, c.h, std::max(1, std::min(c.w, c.h) / 6), kPanelDark, kRim, std::max(1, std::min(c.w, c.h) / 24));
+}
+
+}  // namespace
+
+std::vector<uint8_t> GameData_SpriteArt(const game::SpriteRecord& s, int frame) {
+    if (s.kind == ArtKind::Comic) {
+        const size_t name = strlen(s.name);
+        return GameData_ComicPanel(s.width, s.height, frame, name > 2 && strcmp(s.name + name - 2, "_2") == 0, false);
+    }
+    if (s.kind == ArtKind::Menu) return GameData_MenuSpriteArt(s, frame);
+    Canvas c(s.width, s.height);
+    switch (s.kind) {
+        case ArtKind::Splash: DrawSplash(c, s, frame); break;
+        case ArtKind::Interface: DrawInterface(c, s, frame); break;
+        case ArtKind::Vehicle: DrawVehicle(c, s, frame); break;
+        case ArtKind::Effect: DrawEffect(c, s, frame); break;
+        case ArtKind::Walker: DrawWalker(c, s, frame); break;
+        case ArtKind::Building: DrawBuilding(c, s); break;
+        case ArtKind::Prop: DrawProp(c, s, frame); break;
+        case ArtKind::Controller:
+            // Never drawn by the game: an outline that shows where one is, should it be.
+            c.Fill(0, 0, c.w, 1, {255, 0, 255, 255});
+            c.Fill(0, c.h - 1, c.w, c.h, {255, 0, 255, 255});
+            c.Fill(0, 0, 1, c.h, {255, 0, 255, 255});
+            c.Fill(c.w - 1, 0, c.w, c.h, {255, 0, 255, 255});
+            break;
+        case ArtKind::Placeholder:
+        case ArtKind::Menu:
+        case ArtKind::Comic: c.Fill(0, 0, c.w, c.h, {128, 128, 128, 255}); break;
+    }
+    return c.px;
+}
