@@ -3,9 +3,11 @@
 // frames without a script error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "Files/Run/Run_Room.h"
+#include "Game/Tables/Table_RoomCodes.h"
 #include "tests/game/GameTestSupport.h"
 #include "tools/game_data/GameLayout.h"
 
@@ -48,7 +50,19 @@ TEST_P(GameRoomEnter, RunsThreeHundredFramesWithoutAScriptError) {
     Frames(1);
     EXPECT_EQ(errors.Take(), "");
     fntest::Call("room_goto", room);
-    for (int32_t n = 0; n < 300; n += 50) {
+    Frames(1);
+    // A mission room's own code has run: it has numbered the room's enemies (the enemy objects not
+    // yet in obj_Enemy1's family are not counted).
+    const bool numbers = std::any_of(game::roomcode::kSites.begin(), game::roomcode::kSites.end(), [&](const auto& site) {
+        return site.room == room && (site.family == game::roomcode::Family::MissionRoom ||
+                                     site.family == game::roomcode::Family::MissionRoomWithBoris);
+    });
+    if (numbers) {
+        const auto enemies = std::count_if(layout.instances.begin(), layout.instances.end(),
+                                           [](const LayoutInstance& i) { return i.object == game::obj::obj_Enemy1; });
+        EXPECT_EQ(Global("EnemyMax").Real(), double(enemies));
+    }
+    for (int32_t n = 1; n < 300; n += 50) {
         Frames(50);
         EXPECT_EQ(errors.Take(), "") << "by frame " << n + 50;
     }
