@@ -16,7 +16,7 @@ void Car_Steer(Scope& s, const Value& g, const Value& l, const Value& p, const V
     self[v::dir] += g * sin(s, degtorad(s, self[v::tdir] - self[v::dir]));
     if (follow) {
         // 3.
-        self[b::phy_rotation] = lerp(s, self[b::phy_rotation], -self[v::dir].Get(), l);
+        self[b::phy_rotation] = lerp(s, self[b::phy_rotation], -self[v::dir], l);
         // 4.
         physics_apply_local_force(s, -100, 0, p, 0);
     }
@@ -25,17 +25,17 @@ void Car_Steer(Scope& s, const Value& g, const Value& l, const Value& p, const V
 }
 
 bool Car_HeadingPasses(Scope& s) {
-    return angle_difference(s, -s.self[b::phy_rotation].Get(), s.self[v::DirPath]) < 10;
+    return angle_difference(s, -s.self[b::phy_rotation], s.self[v::DirPath]) < 10;
 }
 
 namespace {
 
 // The point half the sprite ahead of the body, as the probes of the way ahead take it.
 Value AheadX(Scope& s) {
-    return s.self[b::phy_position_x] + lengthdir_x(s, s.self[b::sprite_width] / 2, -s.self[b::phy_rotation].Get());
+    return s.self[b::phy_position_x] + lengthdir_x(s, s.self[b::sprite_width] / 2, -s.self[b::phy_rotation]);
 }
 Value AheadY(Scope& s) {
-    return s.self[b::phy_position_y] + lengthdir_y(s, s.self[b::sprite_height] / 2, -s.self[b::phy_rotation].Get());
+    return s.self[b::phy_position_y] + lengthdir_y(s, s.self[b::sprite_height] / 2, -s.self[b::phy_rotation]);
 }
 
 void TargetDriving(Scope& s) {
@@ -92,9 +92,9 @@ void Pursuit(Scope& s) {
     if (distance_to_object(s, self[v::Target]) > 125) {
         const Value push = self[b::object_index] == obj::obj_Police ? Value(550) : self[v::Acc] - 100;
         if (Car_HeadingPasses(s))
-            Car_Steer(s, 5, 0.05, push, 150 + self[v::chasespd].Get());
+            Car_Steer(s, 5, 0.05, push, 150 + self[v::chasespd]);
         else
-            Car_Steer(s, 5, 0.05, push, 110 + self[v::chasespd].Get());
+            Car_Steer(s, 5, 0.05, push, 110 + self[v::chasespd]);
     } else if (global[g::InCar] == 1 && global[g::Speed] <= 2 && self[v::CarWait] == 0) {
         self[v::Driving] = 5;
     }
@@ -169,7 +169,7 @@ void GuidedDriving(Scope& s) {
                 self[v::pfwaiting] = 0;
             }
         } else {
-            Car_Steer(s, 18, 0.1, (-100 + acc) + (spd + self[v::add_spd].Get()) * speed, 70);
+            Car_Steer(s, 18, 0.1, (-100 + acc) + (spd + self[v::add_spd]) * speed, 70);
             self[v::pfwaiting] = 0;
         }
     }
@@ -198,9 +198,8 @@ void AmbulanceRun(Scope& s) {
     // 2. The corpse is chosen once, and the body turned to it at once.
     if (self[v::Target2] == noone && instance_exists(s, obj::obj_NPCDead)) {
         self[v::Target2] = instance_nearest(s, self[b::x], self[b::y], obj::obj_NPCDead);
-        self[b::phy_rotation] = -point_direction(s, self[b::x], self[b::y], GetOn(self[v::Target2], b::x),
-                                                 GetOn(self[v::Target2], b::y))
-                                     .Real();
+        self[b::phy_rotation] =
+            -point_direction(s, self[b::x], self[b::y], GetOn(self[v::Target2], b::x), GetOn(self[v::Target2], b::y));
     }
     // 3.
     if (self[v::Target2] != noone && self[v::chk] == 0) {
@@ -212,11 +211,11 @@ void AmbulanceRun(Scope& s) {
     if (self[v::chk] > 0) self[v::chk] -= 1;
     // 5.
     if (distance_to_object(s, self[v::Target2]) > 360) {
-        const Value push = -100 + self[v::Acc].Get();
+        const Value push = -100 + self[v::Acc];
         if (Car_HeadingPasses(s))
-            Car_Steer(s, 5, 0.05, push, 120 + self[v::chasespd].Get());
+            Car_Steer(s, 5, 0.05, push, 120 + self[v::chasespd]);
         else
-            Car_Steer(s, 5, 0.05, push, 110 + self[v::chasespd].Get());
+            Car_Steer(s, 5, 0.05, push, 110 + self[v::chasespd]);
     } else {
         self[v::Driving] = 5;
     }

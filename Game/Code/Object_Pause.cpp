@@ -10,13 +10,11 @@ using namespace qvl::fn;
 
 namespace {
 
-constexpr double spr_PauseBG = 520;
-constexpr double spr_StatsBG = 521;
 
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_Pause_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Pause_Create_0");
+    QVL_SCOPE(s);
     // 1.
     draw_enable_drawevent(s, 1);
     // 2.
@@ -32,14 +30,14 @@ QVL_FUNCTION(qvl_Object_obj_Pause_Create_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Pause_Alarm_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Pause_Alarm_0");
+    QVL_SCOPE(s);
     s.self[v::Ready] = 1;
     CallScript(qvl_Script_game_pause, s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Pause_Draw_64) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Pause_Draw_64");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 1.
     s.self[v::gx] = window_get_width(s);
@@ -47,8 +45,8 @@ QVL_FUNCTION(qvl_Object_obj_Pause_Draw_64) {
     s.self[v::gy] = window_get_height(s);
     s.self[v::GUIScaleY] = clamp(s, s.self[v::gy] / 1080, 0.2, 5);
     s.self[v::GS3] = clamp(s, window_get_height(s) / 1080, 0.2, 5);
-    s.self[v::GS4] = clamp(s, 1080 / global[g::RH].Get(), 0.2, 5);
-    s.self[v::GUIScale2] = clamp(s, 1920 / global[g::RW].Get(), 0.2, 5);
+    s.self[v::GS4] = clamp(s, 1080 / global[g::RH], 0.2, 5);
+    s.self[v::GUIScale2] = clamp(s, 1920 / global[g::RW], 0.2, 5);
     // 2.
     if (s.self[v::Ready] == 1) {
         // 3. The frozen frame.
@@ -83,7 +81,7 @@ QVL_FUNCTION(qvl_Object_obj_Pause_Draw_64) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Pause_KeyRelease_27) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Pause_KeyRelease_27");
+    QVL_SCOPE(s);
     // Escape during the first two steps does nothing; the pause completes.
     if (s.self[v::Ready] == 1) {
         // 1.

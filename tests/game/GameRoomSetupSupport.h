@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "Game/Game_Module.h"
-#include "Game/Rooms/Room_Setup.h"
 #include "Game/Tables/Table_Code.h"
 #include "Game/Tables/Table_RoomCodes.h"
 #include "tests/game/GameTestSupport.h"
@@ -21,15 +20,16 @@ namespace rc = game::roomcode;
 // Code indices of the test's own stand-ins, past the game's last code.
 constexpr int32_t kStandInFirst = rc::kLast + 1;
 constexpr int32_t kStandInCount = 4;
-using StandIn = std::function<void(CInstance* self)>;
+using StandInBody = std::function<void(CInstance* self)>;
 
 class RoomSetupTest : public GameTest {
 protected:
     RoomSetupTest() {
-        // The table the module hands over, with the setup codes at their indices; the entries of
-        // the game's other codes not written yet stay empty.
+        // The table the module hands over (the setup codes at their indices among the game's
+        // codes), with the test's stand-ins after it.
         static std::vector<CodeEntry> table = [] {
-            std::vector<CodeEntry> t = game::CodeTable_AtIndices();
+            const CodeLinkRecord* module = CodeLink_Get();
+            std::vector<CodeEntry> t(module->codeTable, module->codeTable + module->codeCount);
             t.resize(size_t(kStandInFirst + kStandInCount), CodeEntry{"", nullptr});
             t[size_t(kStandInFirst + 0)] = CodeEntry{"qvl_Test_StandIn0", &Trampoline<0>};
             t[size_t(kStandInFirst + 1)] = CodeEntry{"qvl_Test_StandIn1", &Trampoline<1>};
@@ -40,14 +40,14 @@ protected:
         auto* record = const_cast<CodeLinkRecord*>(CodeLink_Get());
         record->codeTable = table.data();
         record->codeCount = int32_t(table.size());
-        for (StandIn& s : StandIns()) s = nullptr;
+        for (StandInBody& s : StandIns()) s = nullptr;
     }
     ~RoomSetupTest() override {
-        for (StandIn& s : StandIns()) s = nullptr;
+        for (StandInBody& s : StandIns()) s = nullptr;
     }
 
     // Stand-in n runs as the event of an object that the test gives it (type: Create 0, Destroy 1).
-    void GiveEvent(int32_t object, int32_t type, int32_t n, StandIn body) {
+    void GiveEvent(int32_t object, int32_t type, int32_t n, StandInBody body) {
         StandIns()[size_t(n)] = std::move(body);
         file.Objects()[size_t(object)].AddEvent(type, 0, kStandInFirst + n);
     }
@@ -110,8 +110,8 @@ protected:
     static std::string Text(const qvl::Value& v) { return v.IsString() ? v.Text() : "<no text>"; }
 
 private:
-    static std::vector<StandIn>& StandIns() {
-        static std::vector<StandIn> bodies(kStandInCount);
+    static std::vector<StandInBody>& StandIns() {
+        static std::vector<StandInBody> bodies(kStandInCount);
         return bodies;
     }
     template <int N>

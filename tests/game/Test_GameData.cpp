@@ -19,7 +19,7 @@ namespace {
 using GameDataFile = gametest::GameDataFileTest;
 
 TEST_F(GameDataFile, RecordsCarryTheTablesNamesAtTheirIndices) {
-    LoadDefaultGame();
+    LoadEmbeddedGame();
     for (int32_t i = 0; i < game::kObjectCount; ++i) {
         const CObject* object = Object_Find(i);
         ASSERT_NE(object, nullptr) << i;
@@ -51,7 +51,7 @@ struct RoomCase {
 };
 
 TEST_F(GameDataFile, RoomsHaveTheirSizesViewsPhysicsAndInstances) {
-    LoadDefaultGame();
+    LoadEmbeddedGame();
     using namespace game::rm;
     const int32_t g = game::obj::obj_Game;
     const int32_t cam = game::obj::obj_Camera;
@@ -77,6 +77,7 @@ TEST_F(GameDataFile, RoomsHaveTheirSizesViewsPhysicsAndInstances) {
         {rm_Mission39, 10000, 10000, true, {cam, g}},
         {rm_FightClub, 10000, 10000, true, {cam, g}},
         {rm_Credits, 1920, 1080, false, {game::obj::obj_Credits}},
+        {rm_New1, 1920, 1080, true, {cam, g}},
     };
     for (const RoomCase& c : rooms) {
         SCOPED_TRACE(game::kRooms[c.room].name);

@@ -54,7 +54,7 @@ std::vector<int32_t> Codes(const std::string& text) {
 
 class GameLayout : public gametest::GameDataFileTest {
 protected:
-    void SetUp() override { LoadDefaultGame(); }
+    void SetUp() override { LoadEmbeddedGame(); }
     static int32_t Count(const std::vector<RoomInstanceFields>& list, int32_t object) {
         return int32_t(std::count_if(list.begin(), list.end(), [&](const RoomInstanceFields& r) { return r.object == object; }));
     }
@@ -1036,8 +1036,8 @@ TEST(GameLayoutBuilder, TheSameDescriptionGivesTheSameRecords) {
         ASSERT_EQ(a.instances.size(), b.instances.size()) << room;
         for (size_t i = 0; i < a.instances.size(); ++i) {
             const LayoutInstance &p = a.instances[i], &q = b.instances[i];
-            EXPECT_TRUE(p.object == q.object && p.x == q.x && p.y == q.y && p.rotation == q.rotation && p.scaleX == q.scaleX &&
-                        p.scaleY == q.scaleY && p.colour == q.colour && p.code == q.code)
+            EXPECT_TRUE(p.object == q.object && p.x == q.x && p.y == q.y && p.rotation == q.rotation && p.xScale == q.xScale &&
+                        p.yScale == q.yScale && p.colour == q.colour && p.creationCode == q.creationCode)
                 << room << " record " << i;
         }
         ASSERT_EQ(a.ground.size(), b.ground.size()) << room;

@@ -281,6 +281,7 @@ std::vector<uint8_t> GameData_SpriteArt(const game::SpriteRecord& s, int frame) 
         case ArtKind::Placeholder:
         case ArtKind::Menu:
         case ArtKind::Comic: c.Fill(0, 0, c.w, c.h, {128, 128, 128, 255}); break;
+        case ArtKind::Pending: break;  // never drawn: the file gives it the shared white entry
     }
     return c.px;
 }

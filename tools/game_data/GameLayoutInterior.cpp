@@ -655,9 +655,9 @@ private:
         std::map<int32_t, size_t> used;
         size_t lights = 0;
         for (const CodedRecord& r : Coded_Records(m_out.roomIndex)) {
-            LayoutInstance i;
+            LayoutInstance i{};
             i.object = r.object;
-            i.code = r.code;
+            i.creationCode = r.code;
             const auto slots = m_slots.find(r.object);
             if (slots != m_slots.end()) {
                 size_t& k = used[r.object];

@@ -87,7 +87,7 @@ uint32_t Colour_Make(uint32_t rgb, uint32_t alpha);
 
 // An instance record at a place, unscaled, white, without code.
 inline LayoutInstance Instance_At(int32_t object, int32_t x, int32_t y, float angle = 0) {
-    LayoutInstance i;
+    LayoutInstance i{};
     i.object = object;
     i.x = x;
     i.y = y;

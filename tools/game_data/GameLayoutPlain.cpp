@@ -49,7 +49,7 @@ void Ring(const Statement& s, CRandom& random, RoomLayout& out) {
         else if (y == a.y) angle = 270;
         else if (x == b.x) angle = 180;
         else angle = 90;
-        LayoutInstance instance;
+        LayoutInstance instance{};
         instance.object = object;
         instance.x = int32_t(std::lround(x));
         instance.y = int32_t(std::lround(y));
@@ -65,15 +65,15 @@ void Plain_Build(const Description& d, RoomLayout& out) {
     // Places pinned for coded records: "code <index> <x> <y> [angle a]".
     std::map<int32_t, LayoutInstance> pins;
     for (const Statement* s : d.All("code")) {
-        LayoutInstance pin;
-        pin.code = s->Int(1);
+        LayoutInstance pin{};
+        pin.creationCode = s->Int(1);
         pin.x = s->Int(2);
         pin.y = s->Int(3);
         if (s->Has(4)) {
             if (s->Word(4) != "angle") Fail(*s, "a pinned code takes 'angle'");
             pin.rotation = float(s->Real(5));
         }
-        pins[pin.code] = pin;
+        pins[pin.creationCode] = pin;
     }
     for (const Statement& s : d.statements) {
         const std::string& w = s.words[0];
