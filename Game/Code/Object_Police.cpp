@@ -54,6 +54,19 @@ QVL_FUNCTION(qvl_Object_obj_Police_Step_0) {
     return result;
 }
 
+// The police car left at a road block: its siren sounds once at a time while the camera is near.
+QVL_FUNCTION(qvl_Object_obj_PoliceFixed_Step_0) {
+    QVL_SCOPE(s);
+    Instance self = s.self;
+    // 1.
+    event_inherited(s);
+    // 2.
+    if (self[v::PoliceAlert] == 1 && !(self[v::Destroyed] == 2) && !audio_is_playing(s, snd_Police) &&
+        distance_to_object(s, obj::obj_Camera) < 1500)
+        CallScript(qvl_Script_audio_play_sound2, s, snd_Police, 0, 0);
+    return result;
+}
+
 QVL_FUNCTION(qvl_Object_obj_Ambulance_Step_0) {
     QVL_SCOPE(s);
     event_inherited(s);

@@ -56,6 +56,7 @@ struct CarModel {
     double npcObject;
     bool police = false;     // the roof light and the emergency values
     bool ambulance = false;  // and the corpse it drives to
+    bool standing = false;   // a police car left at a road block: on alert, its light kept
 };
 void CarModel_Create(qvl::Scope& s, const CarModel& m);
 

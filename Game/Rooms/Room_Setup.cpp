@@ -1,17 +1,16 @@
 // The rooms' setup code. Room start runs an instance creation code right after its instance's
 // Create event, so whatever a code stores replaces that event's default; the room's own creation
 // code runs once every placed instance has had both. The 1,213 codes are a handful of families:
-// each code index gets an entry point of its own (a one-line template) that runs its family's
-// routine with the values of its row, so every index keeps its own trace name without 1,213
-// written-out bodies.
-#include "Game/Rooms/Room_Setup.h"
-
+// each entry of the code list (Game/Tables/Table_CodeList.h) gets an entry point of its own, named
+// as its trace name, that runs its family's routine with the values of its row, so every index
+// keeps its own name without 1,213 written-out bodies.
 #include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Game/Code/Game_Scripts.h"
+#include "Game/QVL/QVL_Scope.h"
 #include "Game/Code/Player.h"
 #include "Game/Tables/Table_Resources.h"
 #include "Game/Tables/Table_RoomCodes.h"
@@ -24,12 +23,6 @@ using namespace qvl::fn;
 namespace rc = roomcode;
 
 namespace {
-
-const char* RoomSetupRoomName(int32_t room) {
-    for (int32_t i = 0; i < kRoomCount; ++i)
-        if (kRooms[i].index == room) return kRooms[i].name;
-    return "";
-}
 
 // The line texts a code stores, element 0 first: through translate, as they stand, or empty.
 void StoreLines(Scope& s, const rc::Lines& lines) {
@@ -130,9 +123,9 @@ void MissionRoomSetup(Scope& s, bool withBoris) {
 }
 
 // Kept out of line: 1,213 entry points call it.
-[[gnu::noinline]] void RunRoomCode(int32_t code, CInstance* self, CInstance* other) {
+[[gnu::noinline]] void RunRoomCode(int32_t code, const char* traceName, CInstance* self, CInstance* other) {
     const rc::Site& site = *rc::Site_At(code);
-    Scope s(self, other, RoomSetup_TraceName(code));
+    Scope s(self, other, traceName);
     // Every statement of an instance creation code reports line 1.
     if (!site.IsRoomCode()) s.Line(1);
     const rc::Row* row = site.row;
@@ -165,35 +158,28 @@ void MissionRoomSetup(Scope& s, bool withBoris) {
     }
 }
 
-template <int32_t Code>
-ScriptValue* RoomCodeEntry(CInstance* self, CInstance* other, ScriptValue* result, int32_t, ScriptValue**) {
-    RunRoomCode(Code, self, other);
-    return result;
-}
-
-template <size_t... I>
-constexpr std::array<CodeFunction, rc::kCount> RoomCodeEntries(std::index_sequence<I...>) {
-    return {&RoomCodeEntry<rc::kFirst + int32_t(I)>...};
-}
-constexpr std::array<CodeFunction, rc::kCount> kRoomCodeEntries = RoomCodeEntries(std::make_index_sequence<rc::kCount>());
-
 }  // namespace
 
-CodeFunction RoomSetup_Function(int32_t code) {
-    return rc::Site_At(code) ? kRoomCodeEntries[size_t(code - rc::kFirst)] : nullptr;
-}
-
-const char* RoomSetup_TraceName(int32_t code) {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> list;
-        for (const rc::Site& site : rc::kSites) {
-            const std::string room = RoomSetupRoomName(site.room);
-            list.push_back(site.IsRoomCode() ? "qvl_Room_" + room + "_Create"
-                                             : "qvl_RoomCC_" + room + "_" + std::to_string(site.code) + "_Create");
-        }
-        return list;
-    }();
-    return rc::Site_At(code) ? names[size_t(code - rc::kFirst)].c_str() : nullptr;
-}
+// Every room and instance creation code of the code list gets its entry point under its trace
+// name, each running its family's routine with its own row.
+#define QVL_DEFINE_BUILT(i, function)                                  \
+    QVL_FUNCTION(function) {                                           \
+        (void)argc;                                                    \
+        (void)args;                                                    \
+        RunRoomCode(i, __func__, qvl_self, qvl_other);                 \
+        return result;                                                 \
+    }
+#define QVL_DEFINE_TODO(i, function)
+#define QVL_SCRIPT(i, name, state)
+#define QVL_GATE(i, name, global, number)
+#define QVL_EVENT(i, object, event, subtype, state)
+#define QVL_MOMENT(i, timeline, moment, state)
+#define QVL_ROOM(i, room, state) QVL_DEFINE_##state(i, qvl_Room_##room##_Create)
+#define QVL_ROOMCC(i, room, state) QVL_DEFINE_##state(i, qvl_RoomCC_##room##_##i##_Create)
+#define QVL_UNUSED(i)
+#include "Game/Tables/Table_CodeList.h"
+#include "Game/Tables/Table_CodeListEnd.h"
+#undef QVL_DEFINE_BUILT
+#undef QVL_DEFINE_TODO
 
 }  // namespace game

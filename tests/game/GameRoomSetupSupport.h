@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "Game/Game_Module.h"
-#include "Game/Rooms/Room_Setup.h"
 #include "Game/Tables/Table_Code.h"
 #include "Game/Tables/Table_RoomCodes.h"
 #include "tests/game/GameTestSupport.h"
@@ -26,13 +25,12 @@ using StandInBody = std::function<void(CInstance* self)>;
 class RoomSetupTest : public GameTest {
 protected:
     RoomSetupTest() {
-        // The table the module hands over, with the setup codes at their indices; the entries of
-        // the game's other codes not written yet stay empty.
+        // The table the module hands over (the setup codes at their indices among the game's
+        // codes), with the test's stand-ins after it.
         static std::vector<CodeEntry> table = [] {
-            std::vector<CodeEntry> t(size_t(kStandInFirst + kStandInCount), CodeEntry{"", nullptr});
-            for (int32_t i = 0; i < game::kCodeCount; ++i) t[size_t(i)] = game::kCodeTable[i];
-            for (int32_t code = rc::kFirst; code <= rc::kLast; ++code)
-                t[size_t(code)] = CodeEntry{game::RoomSetup_TraceName(code), game::RoomSetup_Function(code)};
+            const CodeLinkRecord* module = CodeLink_Get();
+            std::vector<CodeEntry> t(module->codeTable, module->codeTable + module->codeCount);
+            t.resize(size_t(kStandInFirst + kStandInCount), CodeEntry{"", nullptr});
             t[size_t(kStandInFirst + 0)] = CodeEntry{"qvl_Test_StandIn0", &Trampoline<0>};
             t[size_t(kStandInFirst + 1)] = CodeEntry{"qvl_Test_StandIn1", &Trampoline<1>};
             t[size_t(kStandInFirst + 2)] = CodeEntry{"qvl_Test_StandIn2", &Trampoline<2>};

@@ -480,11 +480,20 @@ TEST(GameRoomSetupFigures, CityBuildingAnnexValues) {
     EXPECT_EQ(codes[1].size() + codes[2].size() + codes[4].size() + codes[6].size() + codes[8].size(), 253u);
 }
 
-// Where each room's own code sits and the names every code reports.
+// Where each room's own code sits, that the room's record names it, and the names every code reports.
 TEST(GameRoomSetupFigures, RoomCodesAndTraceNames) {
     std::map<int32_t, std::string> roomCodes;
-    for (const rc::Site& s : rc::kSites)
-        if (s.IsRoomCode()) roomCodes[s.code] = game::RoomSetup_TraceName(s.code);
+    for (const rc::Site& s : rc::kSites) {
+        if (s.IsRoomCode()) {
+            roomCodes[s.code] = game::kCodeNames[s.code];
+            EXPECT_EQ(game::kRooms[s.room].creationCode, s.code) << game::kRooms[s.room].name;
+        } else {
+            const std::string name =
+                "qvl_RoomCC_" + std::string(game::kRooms[s.room].name) + "_" + std::to_string(s.code) + "_Create";
+            EXPECT_EQ(game::kCodeNames[s.code], name);
+        }
+        EXPECT_TRUE(game::CodeBuilt(s.code)) << s.code;
+    }
     const std::map<int32_t, std::string> expected = {
         {1945, "qvl_Room_rm_Menu_Create"},      {2221, "qvl_Room_rm_Mission11_Create"},
         {2358, "qvl_Room_rm_Mission15_Create"}, {2409, "qvl_Room_rm_Mission19_Create"},
@@ -493,11 +502,11 @@ TEST(GameRoomSetupFigures, RoomCodesAndTraceNames) {
         {3025, "qvl_Room_rm_Mission39_Create"}, {3152, "qvl_Room_rm_FightClub_Create"},
     };
     EXPECT_EQ(roomCodes, expected);
-    EXPECT_STREQ(game::RoomSetup_TraceName(1946), "qvl_RoomCC_rm_Game_1946_Create");
-    EXPECT_STREQ(game::RoomSetup_TraceName(2795), "qvl_RoomCC_rm_Mission31_2795_Create");
-    EXPECT_STREQ(game::RoomSetup_TraceName(3157), "qvl_RoomCC_rm_FightClub_3157_Create");
-    EXPECT_EQ(game::RoomSetup_TraceName(1944), nullptr);
-    EXPECT_EQ(game::RoomSetup_Function(3158), nullptr);
+    EXPECT_STREQ(game::kCodeNames[1946], "qvl_RoomCC_rm_Game_1946_Create");
+    EXPECT_STREQ(game::kCodeNames[2795], "qvl_RoomCC_rm_Mission31_2795_Create");
+    EXPECT_STREQ(game::kCodeNames[3157], "qvl_RoomCC_rm_FightClub_3157_Create");
+    EXPECT_EQ(rc::Site_At(1944), nullptr);
+    EXPECT_EQ(rc::Site_At(3158), nullptr);
     // The instance codes of a room follow its own code without a gap.
     EXPECT_EQ(rc::Site_At(2718 + 1)->room, rm::rm_Mission31);
     EXPECT_EQ(rc::Site_At(2904 - 1)->room, rm::rm_Mission31);

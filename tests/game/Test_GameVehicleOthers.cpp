@@ -56,6 +56,28 @@ TEST_F(GameVehicle, TheAmbulanceSaysNothing) {
     EXPECT_NEAR(light->x, Num(ambulance, "phy_position_x"), 0.01);
 }
 
+// A police car left at a road block stays however far the camera goes, on alert, with a light
+// that stays put when the car is gone.
+TEST_F(GameVehicle, AStandingPoliceCarStaysOnAlertFarFromTheCamera) {
+    StartCity(5000, 5000);
+    CInstance* near = Make(obj::obj_PoliceFixed, 5000, 5400);
+    CInstance* far = Make(obj::obj_PoliceFixed, 5000, 9000);
+    Frames(2);
+    ASSERT_NE(Instance_FindById(far->id), nullptr);
+    for (CInstance* car : {near, far}) {
+        EXPECT_DOUBLE_EQ(Num(car, "PoliceAlert"), 1);
+        EXPECT_DOUBLE_EQ(Num(car, "Spawn"), 1);
+        EXPECT_DOUBLE_EQ(Num(car, "MaxSpeed"), 29);
+        EXPECT_EQ(std::string(Var(car, "Name").Text()), "Parent");
+        CInstance* light = Instance_FindById(int32_t(Num(car, "PoliceLight")));
+        ASSERT_NE(light, nullptr);
+        EXPECT_DOUBLE_EQ(Num(light, "Fixed"), 1);
+    }
+    EXPECT_FALSE(Var(near, "saying") == 1);
+    EXPECT_EQ(Count(obj::obj_Wanted), 0u);
+    EXPECT_EQ(errors.Take(), "");
+}
+
 // The parked-car spawner: far from the camera and with its point free, a car ten steps later.
 TEST_F(GameVehicle, AParkingPlaceFarFromTheCameraMakesAParkedCar) {
     file.Rooms()[rm::rm_Game].AddInstance(obj::obj_ParkedCar, 8000, 5000).rotation = 140;

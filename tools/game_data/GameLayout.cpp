@@ -10,6 +10,7 @@
 
 #include "Game/Tables/Table_Resources.h"
 #include "Game/Tables/Table_RoomCodes.h"
+#include "tools/game_data/GameDataBuild.h"
 #include "tools/game_data/GameLayoutInternal.h"
 #include "tools/writer/DataWriter.h"
 
@@ -147,7 +148,7 @@ uint32_t Colour_Make(uint32_t rgb, uint32_t alpha) {
 }
 
 LayoutInstance Place_Parse(const Statement& s) {
-    LayoutInstance instance;
+    LayoutInstance instance{};
     instance.object = Object_Require(s, 1);
     instance.x = s.Int(2);
     instance.y = s.Int(3);
@@ -157,8 +158,8 @@ LayoutInstance Place_Parse(const Statement& s) {
         if (w == "angle") {
             instance.rotation = float(s.Real(++i));
         } else if (w == "scale") {
-            instance.scaleX = float(s.Real(i + 1));
-            instance.scaleY = float(s.Real(i + 2));
+            instance.xScale = float(s.Real(i + 1));
+            instance.yScale = float(s.Real(i + 2));
             i += 2;
         } else if (w == "alpha") {
             alpha = uint32_t(s.Int(++i));
@@ -234,13 +235,9 @@ bool GameLayout_Build(const std::string& room, RoomLayout& out, std::string& err
 
 void GameLayout_AddTo(Writer::CGameDataWriter& file, const RoomLayout& layout) {
     Writer::Room& room = file.Rooms()[layout.roomIndex];
-    for (const LayoutInstance& i : layout.instances) {
-        Writer::RoomInstance& record = room.AddInstance(i.object, i.x, i.y);
-        record.scaleX = i.scaleX;
-        record.scaleY = i.scaleY;
-        record.rotation = i.rotation;
-        record.colour = i.colour;
-        record.creationCode = i.code;
+    for (LayoutInstance i : layout.instances) {
+        i.room = layout.roomIndex;
+        GameData_AddInstance(file, i);
     }
     // Ground tiles from the ground tile set: each kind is one swatch of it, stretched.
     int32_t tileSet = -1;

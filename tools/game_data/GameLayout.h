@@ -11,19 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "Game/Tables/Table_Resources.h"
+
 namespace Writer {
 class CGameDataWriter;
 }
 
-// One placed instance, as the room's instance record holds it.
-struct LayoutInstance {
-    int32_t object = -1;
-    int32_t x = 0, y = 0;
-    float scaleX = 1.0f, scaleY = 1.0f;
-    float rotation = 0.0f;
-    uint32_t colour = 0xFFFFFFFFu;  // blend in the low 24 bits (0xBBGGRR), alpha in the high 8
-    int32_t code = -1;              // instance creation code index, -1 none
-};
+// One placed instance: the game's instance record, written to the file as the table's own are.
+using LayoutInstance = game::RoomInstanceRecord;
 
 // What a stretch of ground is: the tiles of the rooms are drawn from one ground tile set.
 enum class Ground : uint8_t { Road, Pavement, Yard, Floor };

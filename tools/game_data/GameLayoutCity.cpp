@@ -349,15 +349,10 @@ private:
 
     // ---- records ---------------------------------------------------------------------------
     void Add(int32_t object, int32_t x, int32_t y, float angle = 0, float sx = 1, float sy = 1, int32_t code = -1) {
-        LayoutInstance i;
-        i.object = object;
-        i.x = x;
-        i.y = y;
-        i.rotation = angle;
-        i.scaleX = sx;
-        i.scaleY = sy;
-        i.code = code;
-        m_out.instances.push_back(i);
+        LayoutInstance& i = m_out.instances.emplace_back(Instance_At(object, x, y, angle));
+        i.xScale = sx;
+        i.yScale = sy;
+        i.creationCode = code;
     }
 
     void Statement_Run(const Statement& s) {

@@ -73,8 +73,8 @@ public:
         Plan();
         // The gaps first, then the walls round them, whatever order the records come in.
         for (const Statement& s : m_d.statements) {
-            if (s.words[0] == "doors" || s.words[0] == "locked") m_gapSlots[&s] = DoorSlots(s);
-            if (s.words[0] == "windows" || s.words[0] == "glass") m_gapSlots[&s] = PaneSlots(s);
+            const std::string& w = s.words[0];
+            if (w == "doors" || w == "locked" || w == "windows" || w == "glass") m_gapSlots[&s] = GapSlots(s);
             if (s.words[0] == "painting") m_gapSlots[&s] = PaintedCells(s);
         }
         FinishWalls(*m_d.One("walls"));
@@ -121,16 +121,9 @@ private:
                 wallCells - painted - 2 * (paneGaps + std::max<int32_t>(int32_t(m_partitions.size()), doorGaps));
             if (expected >= m_wallTarget) break;
             // The largest room that can be split, across its longer side.
-            std::vector<size_t> order(m_rooms.size());
-            for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-            std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return m_rooms[a].Area() > m_rooms[b].Area(); });
             bool split = false;
-            for (size_t r : order) {
-                if (Split(r, minSide)) {
-                    split = true;
-                    break;
-                }
-            }
+            for (size_t r : RoomsByArea())
+                if ((split = Split(r, minSide))) break;
             if (!split) break;
         }
         // A partition of each way that doors need, even where the walls are enough without it.
@@ -142,11 +135,9 @@ private:
             bool have = false;
             for (const Partition& p : m_partitions) have = have || p.across == across;
             if (!needed || have) continue;
-            std::vector<size_t> order(m_rooms.size());
-            for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-            std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return m_rooms[a].Area() > m_rooms[b].Area(); });
             bool split = false;
-            for (size_t r = 0; r < order.size() && !split; ++r) split = Split(order[r], minSide, across ? 1 : 0);
+            for (size_t r : RoomsByArea())
+                if ((split = Split(r, minSide, across ? 1 : 0))) break;
             if (!split) throw CDescriptionError{0, "the building is too small for its doors"};
         }
         MarkJunctions();
@@ -161,6 +152,14 @@ private:
                 const bool v = Kind(x, y - 1) == kWall || Kind(x, y + 1) == kWall;
                 if (h && v) Use(x, y) |= kJunction;
             }
+    }
+
+    // The rooms from the largest down, ties in the order given.
+    std::vector<size_t> RoomsByArea(std::vector<size_t> order = {}) const {
+        if (order.empty())
+            for (size_t i = 0; i < m_rooms.size(); ++i) order.push_back(i);
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return m_rooms[a].Area() > m_rooms[b].Area(); });
+        return order;
     }
 
     // Splits a room across its longer side, or the way asked (1 across, 0 down, -1 either).
@@ -301,15 +300,8 @@ private:
         }
     }
 
-    void Add(int32_t object, int32_t x, int32_t y, float angle = 0, int32_t code = -1, uint32_t colour = 0xFFFFFFFFu) {
-        LayoutInstance i;
-        i.object = object;
-        i.x = x;
-        i.y = y;
-        i.rotation = angle;
-        i.code = code;
-        i.colour = colour;
-        m_out.instances.push_back(i);
+    void Add(int32_t object, int32_t x, int32_t y, float angle = 0, uint32_t colour = 0xFFFFFFFFu) {
+        m_out.instances.emplace_back(Instance_At(object, x, y, angle)).colour = colour;
     }
 
     // The angles of count things from the shares, shuffled.
@@ -321,43 +313,32 @@ private:
         return angles;
     }
 
-    // "doors|locked <object> <angle:count> ...": doors in the partitions; of obj_Door as many as
-    // the room's coded records hold take those codes (see 'coded'), the rest are placed here.
-    std::vector<Slot> DoorSlots(const Statement& s) {
+    // "doors|locked <object> <angle:count> ...": doors in the partitions, where one more room is
+    // split the way a door needs when the partitions of that way are full; "windows|glass ...":
+    // panes in the outline. A door's leaf reaches 150 pixels from its hinge, at the gap's left
+    // (0) or upper (270) end or at its right (180) or lower (90) end; a pane's sprite runs 37
+    // pixels behind its origin and 113 ahead. Of obj_Door, obj_WindowBlock and the lights, as many
+    // places as the room has coded records take those codes (see 'coded').
+    std::vector<Slot> GapSlots(const Statement& s) {
+        const bool door = s.words[0] == "doors" || s.words[0] == "locked";
         int32_t count = 0;
-        const std::vector<float> angles = AnglesOf(s, 2, count);
         std::vector<Slot> slots;
-        for (float angle : angles) {
+        for (float angle : AnglesOf(s, 2, count)) {
             const bool across = angle == 0 || angle == 180;
             int32_t line = 0, at = 0;
-            // Where the partitions of that way are full, one more room is split that way.
-            while (!PartitionGap(across, line, at)) {
-                std::vector<size_t> order(m_rooms.size());
-                for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-                std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return m_rooms[a].Area() > m_rooms[b].Area(); });
-                bool split = false;
-                for (size_t r = 0; r < order.size() && !split; ++r) split = Split(order[r], 6, across ? 1 : 0);
-                if (!split) Fail(s, "no partition has room for another door");
-                MarkJunctions();
+            if (door) {
+                while (!PartitionGap(across, line, at)) {
+                    bool split = false;
+                    for (size_t r : RoomsByArea())
+                        if ((split = Split(r, 6, across ? 1 : 0))) break;
+                    if (!split) Fail(s, "no partition has room for another door");
+                    MarkJunctions();
+                }
+                slots.push_back(SlotOf(across, line, at, angle, 0, 2 * m_g));
+            } else {
+                if (!OutlineGap(across, line, at)) Fail(s, "the outline has no room for another pane");
+                slots.push_back(SlotOf(across, line, at, angle, 37, 2 * m_g - 37));
             }
-            // The leaf is 150 pixels from its hinge: at the gap's left (0) or upper (270) end, or
-            // at its right (180) or lower (90) end.
-            slots.push_back(SlotOf(across, line, at, angle, 0, 2 * m_g));
-        }
-        return slots;
-    }
-
-    // "windows|glass <object> <angle:count> ...": panes in the outline.
-    std::vector<Slot> PaneSlots(const Statement& s) {
-        int32_t count = 0;
-        const std::vector<float> angles = AnglesOf(s, 2, count);
-        std::vector<Slot> slots;
-        for (float angle : angles) {
-            const bool across = angle == 0 || angle == 180;
-            int32_t line = 0, at = 0;
-            if (!OutlineGap(across, line, at)) Fail(s, "the outline has no room for another pane");
-            // The pane's sprite runs 37 pixels behind its origin and 113 ahead.
-            slots.push_back(SlotOf(across, line, at, angle, 37, 2 * m_g - 37));
         }
         return slots;
     }
@@ -557,11 +538,8 @@ private:
             tiles.insert(tiles.end(), size_t(atoi(w.c_str() + colon + 1)), object);
         }
         m_random.Shuffle(tiles);
-        std::vector<size_t> order(m_rooms.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return m_rooms[a].Area() > m_rooms[b].Area(); });
         size_t next = 0;
-        for (size_t r : order) {
+        for (size_t r : RoomsByArea()) {
             const Rect& room = m_rooms[r];
             for (int32_t y = room.y0 + 2; y + 1 <= room.y1 - 2 && next < tiles.size(); y += 2)
                 for (int32_t x = room.x0 + 2; x + 1 <= room.x1 - 2 && next < tiles.size(); x += 2) {
@@ -592,7 +570,7 @@ private:
         std::vector<size_t> order(m_rooms.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
         m_random.Shuffle(order);
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return m_rooms[a].Area() > m_rooms[b].Area(); });
+        order = RoomsByArea(order);
         std::vector<Slot> slots;
         std::vector<uint32_t> colours;
         for (int32_t i = 0; i < total; ++i) {
@@ -607,7 +585,7 @@ private:
         if (coded > total) Fail(s, "more coded lights than lights");
         m_slots[object].assign(slots.begin(), slots.begin() + coded);
         m_lightColours.assign(colours.begin(), colours.begin() + coded);
-        for (int32_t i = coded; i < total; ++i) Add(object, slots[size_t(i)].x, slots[size_t(i)].y, 0, -1, colours[size_t(i)]);
+        for (int32_t i = coded; i < total; ++i) Add(object, slots[size_t(i)].x, slots[size_t(i)].y, 0, colours[size_t(i)]);
     }
 
     // "patrol <object> <object> <object> <object> <sets>": sets of route markers, each in four
@@ -677,9 +655,9 @@ private:
         std::map<int32_t, size_t> used;
         size_t lights = 0;
         for (const CodedRecord& r : Coded_Records(m_out.roomIndex)) {
-            LayoutInstance i;
+            LayoutInstance i{};
             i.object = r.object;
-            i.code = r.code;
+            i.creationCode = r.code;
             const auto slots = m_slots.find(r.object);
             if (slots != m_slots.end()) {
                 size_t& k = used[r.object];

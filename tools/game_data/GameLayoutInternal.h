@@ -85,6 +85,16 @@ std::vector<Share> Shares_Parse(const Statement& s, size_t from);
 // Colour "rrggbb" and alpha 0-255 into the record's colour word.
 uint32_t Colour_Make(uint32_t rgb, uint32_t alpha);
 
+// An instance record at a place, unscaled, white, without code.
+inline LayoutInstance Instance_At(int32_t object, int32_t x, int32_t y, float angle = 0) {
+    LayoutInstance i{};
+    i.object = object;
+    i.x = x;
+    i.y = y;
+    i.rotation = angle;
+    return i;
+}
+
 // Common statements: "place <object> <x> <y> [angle a] [scale sx sy] [alpha a] [colour rrggbb]".
 LayoutInstance Place_Parse(const Statement& s);
 // The records of a room's creation codes, in code order: object and code index.

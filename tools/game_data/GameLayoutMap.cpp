@@ -102,8 +102,8 @@ std::vector<uint8_t> GameLayout_Map(const RoomLayout& layout, int32_t scale, int
         const auto s = sprites.find(game::Object(i.object).sprite);
         if (s == sprites.end()) return;
         const bool turned = std::lround(i.rotation) % 180 == 90;
-        w = int32_t(s->second->width * std::abs(turned ? i.scaleY : i.scaleX));
-        h = int32_t(s->second->height * std::abs(turned ? i.scaleX : i.scaleY));
+        w = int32_t(s->second->width * std::abs(turned ? i.yScale : i.xScale));
+        h = int32_t(s->second->height * std::abs(turned ? i.xScale : i.yScale));
         ox = turned ? s->second->yOrigin : s->second->xOrigin;
         oy = turned ? s->second->xOrigin : s->second->yOrigin;
     };
