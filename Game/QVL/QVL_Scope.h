@@ -26,6 +26,8 @@ public:
     ~Scope() {
         if (m_traced) TraceFrame_Pop(&m_frame);
     }
+    // The line the trace frame reports for the statements that follow (error reports show it).
+    void Line(int32_t line) { m_frame.line = line; }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 

@@ -1,0 +1,208 @@
+// The frame cost of the city: the game as shipped (its compiled code and the embedded data file)
+// run by the real runner, taken from its first room into rm_Game by a room goto, with the camera
+// held at each of three places of the city. At each place the frames first run without drawing
+// (the update: every phase of the frame step but the drawing) and then with it; the draw figure is
+// the difference. Before anything is timed the game settles in the room for a few hundred frames,
+// in a corner of the city. The city's clock is held at noon and then at midnight: at night the
+// light map draws every light near the view. The frame-budget sleep is off.
+//
+//     skarrow_city_frame [frames=120] [warmup=30] [settle=400] [place=centre|west|south-east]
+//
+// Prints the start-up time, then one line a place and time: per frame, wall times, the main
+// thread's CPU times and the whole process's CPU time, which holds what software GL draws on its
+// own threads (on a loaded machine the wall time of the drawing mostly measures the wait for
+// those threads):
+//     RESULT place=... time=day|night x=... y=... frames=... update_ms=... update_cpu_ms=... frame_ms=...
+//            frame_cpu_ms=... frame_process_cpu_ms=... draw_ms=... draw_process_cpu_ms=... active=...
+//            deactivated=...
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "Files/Base/Timer.h"
+#include "Files/Code/Code_BuiltinVariable.h"
+#include "Files/Code/Code_Link.h"
+#include "Files/Code/Code_Pending.h"
+#include "Files/Code/Code_RunState.h"
+#include "Files/Code/Code_Value.h"
+#include "Files/IO/IO_InputBlock.h"
+#include "Files/Object/Instance_Class.h"
+#include "Files/Room/Room_Class.h"
+#include "Files/Room/Room_Main.h"
+#include "Files/Run/Run_Graphics.h"
+#include "Files/Run/Run_Loop.h"
+#include "Files/Run/Run_MessagePump.h"
+#include "Files/Run/Run_Room.h"
+#include "Files/Runner/Runner_CommandLine.h"
+#include "Files/Runner/Runner_Globals.h"
+#include "Files/Runner/Runner_LaunchCycle.h"
+#include "Files/Runner/Runner_StartUp.h"
+#include "Files/Variable/Variable_Access.h"
+#include "Game/Game_Module.h"
+#include "Game/Tables/Table_ObjectIds.h"
+#include "Game/Tables/Table_RoomIds.h"
+#include "Game/Tables/Table_Variables.h"
+#include "Files/Code/Code_Variable.h"
+#include "Platform/Host.h"
+#include "Win32/Win32_Main.h"
+
+namespace {
+
+struct Place {
+    const char* name;
+    double x, y;
+};
+// The middle of the city, a western quarter near the ring road, and the south-east.
+const Place kPlaces[] = {{"centre", 25600, 25600}, {"west", 6000, 14000}, {"south-east", 42000, 42000}};
+
+int32_t g_frames = 120, g_warmup = 30, g_settle = 400;
+std::string g_only;  // one place alone
+
+// CPU time of the main thread, and of the whole process (software GL renders on threads of its own).
+double Cpu(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void SetBuiltin(CInstance* i, const char* name, double value) {
+    ScriptValue v;
+    Value_MakeReal(&v, value);
+    Variable_SetByIndex(i, Variable_FindBuiltin(name), kArrayNoIndex, &v);
+}
+
+// The city's clock (the global Time): 1.2 is full day, 0 the night.
+void HoldClock(double time) {
+    ScriptValue v;
+    Value_MakeReal(&v, time);
+    Variable_SetByIndex(Code_GlobalSelf(), game::g::Time.Id(), kArrayNoIndex, &v);
+}
+
+// Holds the camera at the place: with no player to follow it stays where it is put.
+void HoldCamera(const Place& p) {
+    CRoom* room = Room_GetCurrent();
+    for (CInstance* i = room ? room->active.first : nullptr; i; i = i->next) {
+        if (i->object_index != game::obj::obj_Camera) continue;
+        SetBuiltin(i, "x", p.x);
+        SetBuiltin(i, "y", p.y);
+        SetBuiltin(i, "xprevious", p.x);
+        SetBuiltin(i, "yprevious", p.y);
+        return;
+    }
+}
+
+int32_t CountList(const CInstanceList& list) {
+    int32_t n = 0;
+    for (CInstance* i = list.first; i; i = i->next) ++n;
+    return n;
+}
+
+// One tick as the main loop runs it.
+void Tick() {
+    memcpy(Win32_PreviousInputBlock(), Win32_InputBlock(), kInputBlockSize);
+    Run_Tick();
+    Message_Pump();
+}
+
+// The seconds a run of frames took: wall time, the main thread's CPU time, the process's.
+struct Times {
+    double wall = 0, cpu = 0, process = 0;
+};
+
+// Runs the frames at the place and time.
+Times Measure(const Place& p, double time, int32_t frames) {
+    Times t;
+    for (int32_t f = 0; f < frames && Run_IsRunning(); ++f) {
+        HoldCamera(p);
+        HoldClock(time);
+        const auto w0 = std::chrono::steady_clock::now();
+        const double c0 = Cpu(CLOCK_THREAD_CPUTIME_ID), p0 = Cpu(CLOCK_PROCESS_CPUTIME_ID);
+        Tick();
+        t.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+        t.cpu += Cpu(CLOCK_THREAD_CPUTIME_ID) - c0;
+        t.process += Cpu(CLOCK_PROCESS_CPUTIME_ID) - p0;
+    }
+    return t;
+}
+
+bool Parse(int argc, char** argv) {
+    for (int k = 1; k < argc; ++k) {
+        const std::string a = argv[k];
+        if (a.rfind("frames=", 0) == 0) g_frames = atoi(a.c_str() + 7);
+        else if (a.rfind("warmup=", 0) == 0) g_warmup = atoi(a.c_str() + 7);
+        else if (a.rfind("place=", 0) == 0) g_only = a.substr(6);
+        else if (a.rfind("settle=", 0) == 0) g_settle = atoi(a.c_str() + 7);
+        else return false;
+    }
+    return g_frames > 0 && g_warmup >= 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!Parse(argc, argv)) {
+        fprintf(stderr, "usage: %s [frames=120] [warmup=30] [settle=400] [place=centre|west|south-east]\n", argv[0]);
+        return 2;
+    }
+    CodeLink_SetModule(Game_FillCodeLinkRecord);
+    Win32_SetCommandLine({"skarrow_city_frame"});
+    Timer_SetMessagePump(Message_Pump);
+    RunnerGraphics_InstallMessageBoxes();
+    Runner_ParseCommandLine(Win32_GetCommandLine());
+    if (!Runner_InitSubsystems()) return 1;
+    // Start-up: the embedded data file loaded (the city's thousands of records among it) and
+    // prepared, the window and device made.
+    const auto started = std::chrono::steady_clock::now();
+    Runner_StartUp();
+    if (Runner_StartUpFailed()) return 1;
+    printf("RESULT startup_ms=%.1f\n", 1000 * std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    RunnerGraphics_FocusWindow();
+    Run_SetFrameWait(false);
+    // The first room sets the game's globals up; then into the city.
+    Tick();
+    Run_SetPendingRoom(game::rm::rm_Game);
+    Tick();
+    if (Run_CurrentRoom() != game::rm::rm_Game) {
+        fprintf(stderr, "the game did not go to rm_Game\n");
+        return 1;
+    }
+    // The game settles in the room before anything is timed, away from the places measured: where
+    // the camera has stood that long the frames draw far more (see the README's frame cost).
+    Measure(Place{"settle", 3000, 48000}, 1.2, g_settle);
+    const struct {
+        const char* name;
+        double time;
+    } kTimes[] = {{"day", 1.2}, {"night", 0.0}};
+    for (const Place& p : kPlaces) {
+        if (!g_only.empty() && g_only != p.name) continue;
+        for (const auto& t : kTimes) {
+            Run_SetDrawEnabled(true);
+            Measure(p, t.time, g_warmup);
+            Run_SetDrawEnabled(false);
+            const Times update = Measure(p, t.time, g_frames);
+            Run_SetDrawEnabled(true);
+            const Times frame = Measure(p, t.time, g_frames);
+            CRoom* room = Room_GetCurrent();
+            auto ms = [](double seconds) { return 1000 * seconds / g_frames; };
+            printf("RESULT place=%s time=%s x=%.0f y=%.0f frames=%d update_ms=%.3f update_cpu_ms=%.3f frame_ms=%.3f "
+                   "frame_cpu_ms=%.3f frame_process_cpu_ms=%.3f draw_ms=%.3f draw_process_cpu_ms=%.3f active=%d "
+                   "deactivated=%d\n",
+                   p.name, t.name, p.x, p.y, g_frames, ms(update.wall), ms(update.cpu), ms(frame.wall), ms(frame.cpu),
+                   ms(frame.process), ms(frame.wall - update.wall), ms(frame.process - update.process),
+                   CountList(room->active), CountList(room->deactivated));
+            fflush(stdout);
+        }
+    }
+    Run_SetPendingRoom(kPendingRoomEnd);
+    Tick();
+    Run_GameEnd();
+    Runner_ShutDown();
+    Win32_PostQuit();
+    Runner_FreeAll();
+    Runner_FreeGlobals();
+    Host_Shutdown();
+    return 0;
+}

@@ -1,0 +1,21 @@
+# Writes the room descriptions (tools/game_data/rooms/*.room) into one source file as texts, so
+# that the layout builder carries them: cmake -DROOMS=<folder> -DOUT=<file.cpp> -P EmbedRooms.cmake
+file(GLOB rooms "${ROOMS}/*.room")
+list(SORT rooms)
+set(body "// Written by tools/cmake/EmbedRooms.cmake from tools/game_data/rooms; do not edit.\n")
+string(APPEND body "#include <map>\n#include <string>\n\nnamespace layout {\n\n")
+string(APPEND body "const std::map<std::string, std::string>& Description_Texts() {\n")
+string(APPEND body "    static const std::map<std::string, std::string> texts = {\n")
+foreach(room ${rooms})
+  get_filename_component(name "${room}" NAME_WE)
+  file(READ "${room}" text)
+  string(APPEND body "        {\"${name}\", R\"room(${text})room\"},\n")
+endforeach()
+string(APPEND body "    };\n    return texts;\n}\n\n}  // namespace layout\n")
+# Rewritten only when it changes, so that an unchanged description rebuilds nothing.
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" old)
+endif()
+if(NOT "${old}" STREQUAL "${body}")
+  file(WRITE "${OUT}" "${body}")
+endif()
