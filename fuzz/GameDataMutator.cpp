@@ -144,3 +144,40 @@ size_t GameData_Mutate(uint8_t* data, size_t size, size_t maxSize, unsigned seed
     memcpy(data, file.data(), file.size());
     return file.size();
 }
+
+size_t GameData_FirstFileLength(const uint8_t* data, size_t size) {
+    if (size < 16 || memcmp(data, "FORM", 4) != 0) return size;
+    const uint64_t first = 8 + uint64_t(ReadU32(data + 4));
+    if (first + 8 > size || memcmp(data + first, "FORM", 4) != 0) return size;
+    return size_t(first);
+}
+
+size_t GameData_MutateSequence(uint8_t* data, size_t size, size_t maxSize, unsigned seed, ByteMutator bytes) {
+    const size_t first = GameData_FirstFileLength(data, size);
+    if (first == size) return GameData_Mutate(data, size, maxSize, seed, bytes);
+    // The part mutated gets the room the other one leaves.
+    const bool second = (seed & 1) != 0;
+    const size_t from = second ? first : 0;
+    const size_t length = second ? size - first : first;
+    const size_t other = size - length;
+    if (maxSize <= other) return size;
+    std::vector<uint8_t> part(data + from, data + from + length);
+    part.resize(maxSize - other);
+    part.resize(GameData_Mutate(part.data(), length, part.size(), seed >> 1, bytes));
+    std::vector<uint8_t> joined;
+    if (second) joined.assign(data, data + first);
+    joined.insert(joined.end(), part.begin(), part.end());
+    if (!second) joined.insert(joined.end(), data + first, data + size);
+    memcpy(data, joined.data(), joined.size());
+    return joined.size();
+}
+
+size_t GameData_JoinSequence(const uint8_t* a, size_t aSize, const uint8_t* b, size_t bSize, uint8_t* out,
+                             size_t maxSize) {
+    const size_t first = std::min(GameData_FirstFileLength(a, aSize), maxSize);
+    const size_t second = GameData_FirstFileLength(b, bSize);
+    memcpy(out, a, first);
+    if (first + second > maxSize) return first;
+    memcpy(out + first, b, second);
+    return first + second;
+}

@@ -5,7 +5,10 @@
 //
 //     skarrow_fuzz_process <runner> <seed folder> <work folder> <files> [<jobs>]
 //
-// Seeds whose names start with "room_" are left out: their rooms would run until the limit.
+// Seeds whose names start with "room_" are left out: their rooms would run until the limit. A
+// relaunch sequence (two files back to back, see GameData_FirstFileLength) runs its first file with
+// "-exit" naming the second: the runner relaunches into it when the first game ends, and counts
+// as two of the <files> (which count the seeds' runs too).
 // A failing file and its output (<file>.log, .log.output, .log.debug) stay in the work folder;
 // passing ones are removed.
 #include <dirent.h>
@@ -81,9 +84,22 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 struct Case {
     std::string file;
+    std::string next;  // the game of the relaunch, or none
     std::string log;
     bool seed;  // unmutated: must load
 };
+
+// The case of the bytes: one file, or a relaunch sequence split into the file and "<file>.next".
+Case WriteCase(const std::string& file, const std::vector<uint8_t>& bytes, bool seed) {
+    const size_t first = GameData_FirstFileLength(bytes.data(), bytes.size());
+    WriteFile(file, std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(first)));
+    std::string next;
+    if (first < bytes.size()) {
+        next = file + ".next";
+        WriteFile(next, std::vector<uint8_t>(bytes.begin() + long(first), bytes.end()));
+    }
+    return {file, next, file + ".log", seed};
+}
 
 pid_t Start(const std::string& runner, const Case& c, const std::string& home) {
     const pid_t pid = fork();
@@ -104,8 +120,15 @@ pid_t Start(const std::string& runner, const Case& c, const std::string& home) {
     const std::string limit = std::to_string(kSecondsPerRun);
     // The runner's consoles go to files of their own ("-output", "-debugoutput").
     const std::string output = c.log + ".output", debug = c.log + ".debug";
-    execlp("timeout", "timeout", "-s", "KILL", limit.c_str(), runner.c_str(), "-headless", "-noaudio", "-output",
-           output.c_str(), "-debugoutput", debug.c_str(), "-game", c.file.c_str(), static_cast<char*>(nullptr));
+    std::vector<const char*> arguments = {"timeout",       "-s",           "KILL",  limit.c_str(), runner.c_str(),
+                                          "-headless",     "-noaudio",     "-output", output.c_str(), "-debugoutput",
+                                          debug.c_str(),   "-game",        c.file.c_str()};
+    if (!c.next.empty()) {
+        arguments.push_back("-exit");
+        arguments.push_back(c.next.c_str());
+    }
+    arguments.push_back(nullptr);
+    execvp("timeout", const_cast<char* const*>(arguments.data()));
     _exit(98);
 }
 
@@ -160,23 +183,24 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // <files> counts the data files run, the seeds' included: a relaunch sequence runs two.
     std::vector<Case> cases;
+    int run = 0;
     for (size_t i = 0; i < names.size(); ++i) {
-        const std::string file = work + "/seed_" + names[i];
-        WriteFile(file, ReadFile(seeds + "/" + names[i]));
-        cases.push_back({file, file + ".log", true});
+        cases.push_back(WriteCase(work + "/seed_" + names[i], ReadFile(seeds + "/" + names[i]), true));
+        run += cases.back().next.empty() ? 1 : 2;
     }
-    for (int i = 0; i < files; ++i) {
+    for (int i = 0; run < files; ++i) {
         std::vector<uint8_t> bytes = ReadFile(seeds + "/" + names[size_t(i) % names.size()]);
         const int rounds = 1 + int(g_rand() % 3);
         for (int r = 0; r < rounds; ++r) {
             const size_t size = bytes.size();
             bytes.resize(size * 2 + 64);
-            bytes.resize(GameData_Mutate(bytes.data(), size, bytes.size(), unsigned(g_rand()), MutateBytes));
+            bytes.resize(
+                GameData_MutateSequence(bytes.data(), size, bytes.size(), unsigned(g_rand()), MutateBytes));
         }
-        const std::string file = work + "/case_" + std::to_string(i) + ".win";
-        WriteFile(file, bytes);
-        cases.push_back({file, file + ".log", false});
+        cases.push_back(WriteCase(work + "/case_" + std::to_string(i) + ".win", bytes, false));
+        run += cases.back().next.empty() ? 1 : 2;
     }
 
     int failures = 0, refused = 0;
@@ -197,7 +221,8 @@ int main(int argc, char** argv) {
         const std::string problem = Judge(c, status);
         if (problem.empty()) {
             if (WIFEXITED(status) && WEXITSTATUS(status) != 0) ++refused;
-            for (const std::string& file : {c.file, c.log, c.log + ".output", c.log + ".debug"}) unlink(file.c_str());
+            for (const std::string& file : {c.file, c.next, c.log, c.log + ".output", c.log + ".debug"})
+                if (!file.empty()) unlink(file.c_str());
         } else {
             ++failures;
             fprintf(stderr, "FAILED %s: %s (output in %s)\n", c.file.c_str(), problem.c_str(), c.log.c_str());

@@ -7,12 +7,14 @@
 //                                     <folder>/skeleton)
 //
 // Game files whose names start with "room_" hold rooms; the others end at their first tick, so
-// a whole runner can run them to the end.
+// a whole runner can run them to the end. Those whose names start with "relaunch_" hold a relaunch
+// sequence: two games back to back, run one after the other.
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,7 @@ void AddResources(Writer::CGameDataWriter& file) {
     library.functions.push_back({"tools_name", 1, 0, 1, "tools_name", {1}});
     file.Sounds().Add("snd_jump");
     file.AudioGroups().Add("audiogroup_default");
+    file.Audio().Add().bytes = Writer::Audio_MakeWav({0, 4000, -4000, 0}, 22050, 1);
     const int32_t page = file.AddTexturePng(8, 8, Pixels(8, 8));
     const int32_t entry = file.AddEntry(int16_t(page), 0, 0, 4, 4);
     const int32_t second = file.AddEntry(int16_t(page), 4, 4, 4, 4);
@@ -113,6 +116,9 @@ void AddResources(Writer::CGameDataWriter& file) {
     file.Scripts().Add("scr_move");
     file.Scripts().Add("scr_jump");
     file.GlobalCode() = {0};
+    Writer::Shader& shader = file.Shaders().Add("sh_tint");
+    shader.glslVertex = "#version 330 core\nin vec3 in_Position;\nvoid main() { gl_Position = vec4(in_Position, 1.0); }\n";
+    shader.glslFragment = "#version 330 core\nout vec4 colour;\nvoid main() { colour = vec4(1.0); }\n";
     Writer::Font& font = file.Fonts().Add("fnt_main");
     font.entry = entry;
     font.first = 65;
@@ -179,6 +185,20 @@ std::vector<GameSeed> GameSeeds() {
              file.Header().major = 2;
              AddResources(file);
          }},
+        // Games to relaunch into: the script object runtime's "resource" object names every
+        // resource of the tables, and the chunks are missing or of size 0.
+        {"script_objects", [](Writer::CGameDataWriter& file) {
+             file.Header().infoFlags = 0x8000;
+             file.Options();
+             file.GlobalCode() = {0};
+         }},
+        {"empty_chunks", [](Writer::CGameDataWriter& file) {
+             file.Header().infoFlags = 0x8000;
+             file.Options();
+             for (const char* tag : {"EXTN", "SOND", "AGRP", "SPRT", "BGND", "PATH", "SCPT", "GLOB", "SHDR", "FONT",
+                                     "TMLN", "OBJT", "ROOM", "TPAG", "EMBI", "TXTR", "AUDO"})
+                 file.AddRawChunk(tag, {});
+         }},
         {"room_old_format", [](Writer::CGameDataWriter& file) {
              AddResources(file);
              AddRooms(file);
@@ -213,6 +233,16 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> ImageSeeds() {
     return seeds;
 }
 
+// One section of as many distinct keys as the fuzzers' longest input holds: a lookup walks them all.
+std::string ManyKeys() {
+    std::string text = "[many]\n";
+    for (int i = 0;; ++i) {
+        const std::string line = "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+        if (text.size() + line.size() > 65536) return text;
+        text += line;
+    }
+}
+
 std::vector<std::pair<std::string, std::string>> IniSeeds() {
     return {
         {"options.ini",
@@ -220,6 +250,7 @@ std::vector<std::pair<std::string, std::string>> IniSeeds() {
         {"comments.ini", "\xEF\xBB\xBF; a comment\n# another\n[scores]\n  first = 100 \nsecond=\"quoted ; text\"\n"
                          "[scores]\nthird=3\r\n[empty]\n"},
         {"broken.ini", "key_before_section=1\n[unclosed\nname=value\n=no name\n[ok]\nlast"},
+        {"many_keys.ini", ManyKeys()},
     };
 }
 
@@ -445,11 +476,22 @@ int main(int argc, char** argv) {
           "/vector", "/skeleton"})
         mkdir((root + sub).c_str(), 0755);
     bool ok = true;
+    std::map<std::string, std::vector<uint8_t>> games;
     for (const GameSeed& seed : GameSeeds()) {
         Writer::CGameDataWriter file;
         file.Header();
         seed.make(file);
-        ok = WriteBytes(root + "/gamedata/" + seed.name + ".win", file.Build()) && ok;
+        games[seed.name] = file.Build();
+        ok = WriteBytes(root + "/gamedata/" + seed.name + ".win", games[seed.name]) && ok;
+    }
+    // Relaunch sequences: two games back to back, the second run after the first in one process.
+    const std::pair<const char*, const char*> kSequences[] = {
+        {"new_format", "script_objects"}, {"old_format", "empty_chunks"}, {"new_format", "default"},
+        {"new_format", "old_format"}};
+    for (const auto& [first, second] : kSequences) {
+        std::vector<uint8_t> bytes = games[first];
+        bytes.insert(bytes.end(), games[second].begin(), games[second].end());
+        ok = WriteBytes(root + "/gamedata/relaunch_" + first + "_" + second + ".win", bytes) && ok;
     }
     for (const auto& [name, bytes] : ImageSeeds()) ok = WriteBytes(root + "/image/" + name, bytes) && ok;
     for (const auto& [name, text] : IniSeeds())

@@ -24,5 +24,8 @@ bool Extension_CallFunction(int32_t id, int32_t argc, ScriptValue* args, ScriptV
 bool Extension_CallById(int32_t functionId, int32_t argc, ScriptValue* args, ScriptValue* result);
 
 int32_t Extension_PackageCount();
+// Forgets the packages the EXTN chunk gave and the functions preparation defined from them; the
+// libraries and the calls switch stay.
+void Extension_FreeAll();
 // Back to the start: no packages, no defined functions, every library unloaded, calls enabled.
 void Extension_Reset();

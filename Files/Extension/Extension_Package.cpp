@@ -292,6 +292,12 @@ int32_t Extension_PackageCount() {
     return count;
 }
 
+void Extension_FreeAll() {
+    const bool callsDisabled = g_ext.callsDisabled;
+    g_ext = ExtensionState{};
+    g_ext.callsDisabled = callsDisabled;
+}
+
 void Extension_Reset() {
     Code_Function_SetExtensionHooks(nullptr, nullptr);
     Dll_Reset();

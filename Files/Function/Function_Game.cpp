@@ -152,5 +152,3 @@ void F_Sleep(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
     const int32_t ms = Arg_Int32(args, 0);
     if (ms > 0) Timer_SleepMicroseconds(int64_t(ms) * 1000);
 }
-
-void F_GamePending(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {}

@@ -69,6 +69,7 @@ GAME_BUILTIN(F_MPGridAddRectangle);
 GAME_BUILTIN(F_MPGridAddInstances);
 GAME_BUILTIN(F_MPGridPath);
 GAME_BUILTIN(F_MPGridDraw);
+GAME_BUILTIN(F_MPGridToDsGrid);
 
 // Deactivation, activation and instance_id_get (Function_Activation.cpp).
 GAME_BUILTIN(F_InstanceIdGet);
@@ -103,10 +104,5 @@ GAME_BUILTIN(F_PointInCircle);
 GAME_BUILTIN(F_RectangleInRectangle);
 GAME_BUILTIN(F_RectangleInTriangle);
 GAME_BUILTIN(F_RectangleInCircle);
-
-// The body of the group's built-ins whose services are not built yet (saved games): their rows
-// name it until then, and the result stays undefined.
-GAME_BUILTIN(F_GamePending);
-GAME_BUILTIN(F_MPGridToDsGrid);
 
 #undef GAME_BUILTIN

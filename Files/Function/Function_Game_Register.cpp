@@ -1,6 +1,5 @@
 // The motion, instance and room group's registration table. The order of the rows fixes the
-// built-in indices that compiled code is bound to. Rows naming F_GamePending wait for the service
-// that implements them; each will name its own body then, in the same place.
+// built-in indices that compiled code is bound to.
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Game_Builtins.h"

@@ -253,7 +253,3 @@ void F_GameGetSpeed(ScriptValue* result, CInstance*, CInstance*, int, ScriptValu
     const double fps = game_speed_fps(&source);
     Value_MakeReal(result, type == 0 ? fps : 1000000.0 / fps);
 }
-
-// ---------------------------------------------------------------------------------------------
-
-void F_MiscPending(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {}

@@ -103,6 +103,5 @@ MISC_BUILTIN(F_ClipboardGetText);
 MISC_BUILTIN(F_ClipboardSetText);
 MISC_BUILTIN(F_WindowHandle);
 MISC_BUILTIN(F_WindowDevice);
-MISC_BUILTIN(F_MiscPending);
 
 #undef MISC_BUILTIN

@@ -1,6 +1,5 @@
 // The miscellaneous group's registration table. The order of the rows fixes the built-in indices
-// that compiled code is bound to. Rows naming F_MiscPending wait for the external libraries that
-// implement them; each will name its own body then, in the same place.
+// that compiled code is bound to.
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Function/Function_Misc.h"

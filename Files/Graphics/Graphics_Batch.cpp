@@ -407,10 +407,12 @@ void batch_release_all() {
     b.head = b.tail = nullptr;
     b.current = nullptr;
     b.growing = nullptr;
-    // The next growing buffer starts small again, as it did for the first device.
+    // The next growing buffer and memory block start small again, as they did for the first
+    // device.
     b.growingCapacity = kInitialBytes;
     MemoryManager_Free(b.memory);
     b.memory = nullptr;
+    b.memoryCapacity = kInitialBytes;
     b.memoryUsed = 0;
     b.currentType = -1;
     b.currentTexture = &kNoTexture;

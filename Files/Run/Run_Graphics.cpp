@@ -201,6 +201,11 @@ bool RunnerGraphics_LoadShaders(const GameChunk& chunk) {
     return Shader_Load(chunk);
 }
 
+void RunnerGraphics_FreeShaders() {
+    Shader_ResetState();
+    Shader_FreeAll();
+}
+
 bool RunnerGraphics_StoreTexturePages(const GameChunk& chunk) {
     if (TPageEntry_LoadChunk(GameData_Base(), GameData_Length(), chunk.offset, chunk.size)) return true;
     GameData_Malformed(chunk.tag, "%s", TextureChunk_LastError());

@@ -74,5 +74,6 @@ void RunnerGraphics_InstallFontHooks();
 // ---- shutdown ------------------------------------------------------------------------------
 void RunnerGraphics_DeleteVertexFormats();
 void RunnerGraphics_FreeTexturePages();
+void RunnerGraphics_FreeShaders();    // the SHDR chunk's shaders, none current
 void RunnerGraphics_Free();           // the device and its textures, and the cameras
 void RunnerGraphics_DestroyWindow();

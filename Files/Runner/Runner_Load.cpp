@@ -111,44 +111,55 @@ void CallVoid(const GameChunk& chunk) {
     Reader(chunk);
 }
 
+// The embedded images and the particle shapes found among them.
+void FreeEmbeddedImages() {
+    Particle_Free();
+    RunnerGraphics_FreeTexturePages();
+}
+
+// Each reader with the function that empties what it filled. Their records point into the data
+// of the cycle, or were made from it for that game alone: every one of them is emptied when the
+// data is freed, whether or not the next game has the chunk (a reader is skipped for a chunk it
+// lacks or of size 0, and would leave the last game's records to the next).
 struct ChunkReader {
     const char* tag;
     void (*read)(const GameChunk& chunk);
+    void (*free)();
 };
 
 const ChunkReader kChunkReaders[] = {
-    {"GEN8", ReadHeader},
-    {"GEN7", ReadHeader},
-    {"GENL", ReadHeader},
-    {"OPTN", Call<Option_Load>},
-    {"LANG", Call<Language_Load>},
-    {"EXTN", Call<Extension_Load>},
-    {"SOND", ReadSounds},
-    {"AGRP", ReadAudioGroups},
-    {"SPRT", Call<Sprite_Load>},
-    {"BGND", Call<Background_Load>},
-    {"PATH", Call<Path_Load>},
-    {"SCPT", Call<Script_Load>},
-    {"GLOB", Call<Script_LoadGlobalCode>},
-    {"SHDR", Call<RunnerGraphics_LoadShaders>},
-    {"FONT", Call<Font_Load>},
-    {"TMLN", Call<TimeLine_Load>},
-    {"OBJT", Call<Object_Load>},
-    {"ROOM", Call<Room_Load>},
-    {"TPAG", Call<RunnerGraphics_StoreTexturePages>},
-    {"CODE", CallVoid<Code_CodeChunkLoad>},
-    {"FUNC", CallVoid<Code_FunctionsLoad>},
-    {"EMBI", ReadEmbeddedImages},
-    {"TXTR", Call<RunnerGraphics_LoadTextures>},
-    {"AUDO", ReadAudio},
+    {"GEN8", ReadHeader, Room_Free},
+    {"GEN7", ReadHeader, Room_Free},
+    {"GENL", ReadHeader, Room_Free},
+    {"OPTN", Call<Option_Load>, Option_FreeConstants},
+    {"LANG", Call<Language_Load>, Language_Free},
+    {"EXTN", Call<Extension_Load>, Extension_FreeAll},
+    {"SOND", ReadSounds, Sound_FreeAll},
+    {"AGRP", ReadAudioGroups, Sound_FreeAll},
+    {"SPRT", Call<Sprite_Load>, Sprite_FreeNames},
+    {"BGND", Call<Background_Load>, Background_Free},
+    {"PATH", Call<Path_Load>, Path_Free},
+    {"SCPT", Call<Script_Load>, Script_FreeAll},
+    {"GLOB", Call<Script_LoadGlobalCode>, Script_FreeAll},
+    {"SHDR", Call<RunnerGraphics_LoadShaders>, RunnerGraphics_FreeShaders},
+    {"FONT", Call<Font_Load>, Font_FreeAll},
+    {"TMLN", Call<TimeLine_Load>, Timeline_Release},
+    {"OBJT", Call<Object_Load>, Object_FreeAll},
+    {"ROOM", Call<Room_Load>, Room_Free},
+    {"TPAG", Call<RunnerGraphics_StoreTexturePages>, RunnerGraphics_FreeTexturePages},
+    {"CODE", CallVoid<Code_CodeChunkLoad>, Code_LoadReset},
+    {"FUNC", CallVoid<Code_FunctionsLoad>, Code_Variable_Free},
+    {"EMBI", ReadEmbeddedImages, FreeEmbeddedImages},
+    {"TXTR", Call<RunnerGraphics_LoadTextures>, RunnerGraphics_FreeTexturePages},
+    {"AUDO", ReadAudio, Sound_FreeAll},
     // Read by the first pass (strings, variables) or carrying nothing to read.
-    {"STRG", Skip},
-    {"VARI", Skip},
-    {"DAFL", Skip},
-    {"HELP", Skip},
-    {"RASP", Skip},
-    {"PSPS", Skip},
-    {"STAT", Skip},
+    {"STRG", Skip, Code_LoadReset},
+    {"VARI", Skip, Code_Variable_Free},
+    {"DAFL", Skip, nullptr},
+    {"HELP", Skip, nullptr},
+    {"RASP", Skip, nullptr},
+    {"PSPS", Skip, nullptr},
+    {"STAT", Skip, nullptr},
 };
 
 const ChunkReader* FindReader(uint32_t tag) {
@@ -274,6 +285,12 @@ bool LoadGameData() {
 // The resource kinds of the script object runtime's "resource" object (Runner_ScriptObjects.cpp).
 void Runner_InstallScriptObjectResources();
 
+void GameData_FreeChunkTables() {
+    for (const ChunkReader& reader : kChunkReaders) {
+        if (reader.free) reader.free();
+    }
+}
+
 bool GameData_ProcessChunks(uint8_t* data, uint32_t length) {
     Console_StartUp().Output("initialise everything!\n");
     Sound_ResetTable();
@@ -391,12 +408,9 @@ void Options_ReadDefaults(IniFile& options) {
 }
 
 void GameData_Free() {
-    Path_Free();
-    Timeline_Release();
+    GameData_FreeChunkTables();
     GameData_Set(nullptr, 0);
     CodeLink_Free();
-    Code_LoadReset();
-    Code_Variable_Free();
     g_game.options.reset();
     if (g_game.symbols) MemoryManager_Free(g_game.symbols);
     g_game.symbols = nullptr;

@@ -18,6 +18,8 @@ bool GameData_ProcessChunks(uint8_t* data, uint32_t length);
 void DebugSymbols_Load(uint8_t* bytes, uint32_t length);
 // The "DEFAULT" section of options.ini.
 void Options_ReadDefaults(IniFile& options);
+// Empties every table a chunk reader fills, whichever chunks the game had.
+void GameData_FreeChunkTables();
 // Forgets the loaded data (the tables that point into it are freed first), the link record and
 // the debug symbols.
 void GameData_Free();

@@ -205,6 +205,12 @@ void Audio_Shutdown() {
     AudioRuntime_FreeAll();
 }
 
+void Audio_FreeAssets() {
+    AudioGroup_DestroyAll();
+    g_audio.assets.clear();
+    g_audio.names.clear();
+}
+
 void Audio_Reset() {
     Audio_Shutdown();
     COggAudio_Shutdown();

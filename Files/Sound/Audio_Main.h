@@ -20,6 +20,9 @@ void Audio_SetChannelCount(int32_t count);
 int32_t Audio_SourceCount();
 void Audio_Tick();
 void Audio_Shutdown();
+// Empties the asset table and the groups that the data file's chunks filled (their sounds point
+// into the data). The shut-down deletes the device's buffers first when the device ran.
+void Audio_FreeAssets();
 // Returns every table, voice, group, emitter and switch to the state before start-up (tests).
 void Audio_Reset();
 

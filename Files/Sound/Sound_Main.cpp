@@ -66,4 +66,7 @@ void SoundHW_Shutdown() {
 }
 
 void Sound_StopAllAtGameEnd() { Audio_StopAll(true); }
-void Sound_FreeAll() { Sound_Clear(); }
+void Sound_FreeAll() {
+    Sound_Clear();
+    Audio_FreeAssets();
+}

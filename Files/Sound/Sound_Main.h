@@ -22,5 +22,5 @@ void SoundHW_Tick();
 void SoundHW_Shutdown();
 // The hard stop of every voice at the end of the game.
 void Sound_StopAllAtGameEnd();
-void Sound_FreeAll();  // the legacy sounds
+void Sound_FreeAll();  // the sounds of the data file, of both engines
 int32_t Sound_FindByName(const char* name);  // -1 when there is none

@@ -2,6 +2,7 @@
 // comparisons 7 to 15 (relational, in, loose and strict equality) and the object conversions of
 // conv, all through the script object runtime's conversions and comparisons.
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "Files/Javascript/JS_Object.h"
 #include "Files/Javascript/JS_ObjectConstructor.h"
 #include "Files/VM/VM_Internal.h"
+#include "Files/Variable/Variable_Access.h"
 
 namespace {
 
@@ -401,11 +403,15 @@ bool VM_TakeMemberOperands(VMState* state, int32_t scope, ScriptValue* object, S
 
 void VM_ReadMember(int32_t scope, const char* name, int32_t id, int32_t index, const ScriptValue& objectValue,
                    const ScriptValue& key, ScriptValue* result) {
-    (void)index;
-    if (scope == -10 && Value_Kind(&objectValue) == VALUE_UNDEFINED) {
-        JS_ThrowTypeError("Variable cannot be resolved.");
-    } else if (scope == -10 && Value_Kind(&objectValue) == VALUE_UNSET) {
-        JS_ThrowReferenceError("Variable cannot be resolved.");
+    const uint32_t objectKind = Value_Kind(&objectValue);
+    if (scope == -10 && (objectKind == VALUE_UNDEFINED || objectKind == VALUE_UNSET)) {
+        // Named as the interpreter names a variable it cannot read: the scope's object, the
+        // variable, its id and the array index.
+        char text[512];
+        snprintf(text, sizeof text, "Variable %s.%s(%d, %d) cannot be resolved.", Instance_ObjectName(scope),
+                 name ? name : "", id, index);
+        if (objectKind == VALUE_UNDEFINED) JS_ThrowTypeError(text);
+        else JS_ThrowReferenceError(text);
     }
     bool failed = false;
     TZObjectBase* object = MemberOwner(objectValue, &failed);

@@ -3,6 +3,7 @@
 
 #include "Game/QVL/QVL_Builtins.h"
 #include "Game/Tables/Table_ObjectIds.h"
+#include "Game/Tables/Table_ResourceIds.h"
 #include "Game/Tables/Table_RoomIds.h"
 #include "Game/Tables/Table_Variables.h"
 
@@ -15,34 +16,6 @@ constexpr double cr_none = -1;
 constexpr double sha_BW = 0;
 constexpr double sha_Glitch = 1;
 constexpr double sha_Shizo = 2;
-constexpr double spr_Splash1 = 769;
-constexpr double spr_Splash2 = 770;
-constexpr double spr_Splash3 = 771;
-constexpr double spr_Mouse = 768;
-constexpr double spr_Mouse2 = 767;
-constexpr double snd_Intro1 = 74;
-constexpr double spr_Explo1 = 700;
-constexpr double spr_Explo2 = 701;
-constexpr double spr_Fire = 702;
-constexpr double spr_Explosion3 = 703;
-constexpr double spr_Explosion2 = 704;
-constexpr double spr_Explosion = 705;
-constexpr double spr_Spark = 706;
-constexpr double spr_WindowParticle = 707;
-constexpr double spr_Blood = 708;
-constexpr double spr_Blood2 = 709;
-constexpr double spr_Headshot = 710;
-constexpr double spr_HitsEf = 711;
-constexpr double spr_Hits2Ef = 712;
-constexpr double spr_Rain = 713;
-constexpr double spr_Alert = 714;
-constexpr double spr_Checkmark = 715;
-constexpr double spr_Handbrake = 716;
-constexpr double spr_Weapons = 717;
-constexpr double spr_Weapons2 = 718;
-constexpr double spr_Dying = 719;
-constexpr double spr_Hint = 720;
-constexpr double spr_Scope = 721;
 constexpr double fnt_Ammo = 1;
 constexpr double fnt_Debug = 2;
 constexpr double fnt_Hint = 3;
@@ -57,27 +30,6 @@ constexpr double fnt_Menu = 6;
 constexpr double fa_left = 0;
 constexpr double fa_center = 1;
 constexpr double pr_trianglestrip = 5;
-constexpr double spr_GenShadow = 750;
-constexpr double spr_GenShadow2 = 751;
-constexpr double spr_ShadowMan = 752;
-constexpr double spr_TalkBox = 765;
-constexpr double spr_TalkBox2 = 766;
-constexpr double snd_Hint = 48;
-// The camera, the lights, the ground props, blood, weather and animals.
-constexpr double spr_Lights = 1201;
-constexpr double spr_TrafficLights01 = 1203;
-constexpr double spr_TrafficLights02 = 1204;
-constexpr double spr_BillboardLights01 = 1205;
-constexpr double spr_BillboardLights02 = 1206;
-constexpr double snd_Explosion1 = 69;
-constexpr double snd_Explosion2 = 70;
-constexpr double snd_Explosion3 = 71;
-constexpr double snd_Splash1 = 190;
-constexpr double snd_Splash2 = 191;
-constexpr double snd_Lightning = 192;
-constexpr double snd_Crow1 = 193;
-constexpr double snd_Crow2 = 194;
-constexpr double pa_Rat = 1;
 
 // The in-game controller's particle types, freed at its room end (self: the controller).
 void Game_FreeParticleTypes(const qvl::Scope& s);

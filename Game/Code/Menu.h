@@ -43,35 +43,34 @@ void ResumeFromPause(const qvl::Scope& pause);
 
 }  // namespace game::menu
 
-// One event of a menu object, under its compiled name, with its trace frame.
+// One event of a menu object, under its compiled name.
 #define MENU_EVENT(object, event) QVL_FUNCTION(qvl_Object_##object##_##event)
-#define MENU_SCOPE(object, event) qvl::Scope s(qvl_self, qvl_other, "qvl_Object_" #object "_" #event)
 
 // The shared body's events that its members repeat unchanged.
-#define MENU_BUTTON_CREATE(object, label)                  \
-    MENU_EVENT(object, Create_0) {                         \
-        MENU_SCOPE(object, Create_0);                      \
-        s.self[v::Text] = menu::Translate(s, label);       \
-        menu::ButtonCreate(s);                             \
-        return result;                                     \
+#define MENU_BUTTON_CREATE(object, label)            \
+    MENU_EVENT(object, Create_0) {                   \
+        QVL_SCOPE(s);                                \
+        s.self[v::Text] = menu::Translate(s, label); \
+        menu::ButtonCreate(s);                       \
+        return result;                               \
     }
-#define MENU_BUTTON_ALARM0(object)       \
-    MENU_EVENT(object, Alarm_0) {        \
-        MENU_SCOPE(object, Alarm_0);     \
-        s.self[v::Ready] = 1;            \
-        return result;                   \
+#define MENU_BUTTON_ALARM0(object) \
+    MENU_EVENT(object, Alarm_0) {  \
+        QVL_SCOPE(s);              \
+        s.self[v::Ready] = 1;      \
+        return result;             \
     }
-#define MENU_BUTTON_STEP(object)     \
-    MENU_EVENT(object, Step_0) {     \
-        MENU_SCOPE(object, Step_0);  \
-        menu::ButtonStep(s);         \
-        return result;               \
+#define MENU_BUTTON_STEP(object) \
+    MENU_EVENT(object, Step_0) { \
+        QVL_SCOPE(s);            \
+        menu::ButtonStep(s);     \
+        return result;           \
     }
-#define MENU_BUTTON_DRAW_GUI(object, hover)   \
-    MENU_EVENT(object, Draw_64) {             \
-        MENU_SCOPE(object, Draw_64);          \
-        menu::ButtonDrawGUI(s, hover);        \
-        return result;                        \
+#define MENU_BUTTON_DRAW_GUI(object, hover) \
+    MENU_EVENT(object, Draw_64) {           \
+        QVL_SCOPE(s);                       \
+        menu::ButtonDrawGUI(s, hover);      \
+        return result;                      \
     }
 // Empty: keeps the engine from drawing the sprite in the room; the GUI pass draws it.
 #define MENU_EMPTY_DRAW(object) \

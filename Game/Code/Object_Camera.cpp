@@ -69,7 +69,7 @@ void CameraKeepSteam(Scope& s) {
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_Camera_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Camera_Create_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     // 1.
     self[v::CameraZoom] = 0;
@@ -100,7 +100,7 @@ QVL_FUNCTION(qvl_Object_obj_Camera_Create_0) {
 
 // Culling starts once the shadow map exists.
 QVL_FUNCTION(qvl_Object_obj_Camera_Alarm_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Camera_Alarm_0");
+    QVL_SCOPE(s);
     if (instance_exists(s, obj::obj_ShadowMap)) {
         s.self[v::Ready] = 1;
     } else {
@@ -110,7 +110,7 @@ QVL_FUNCTION(qvl_Object_obj_Camera_Alarm_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Camera_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Camera_Step_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     Instance global = Global();
     // 1. The driven car's speed, smoothed.

@@ -117,11 +117,11 @@ constexpr CarModel kAmbulance{PaintSet(29), kNoPaint, -70, 0, "Ambulance", 30, 1
 
 }  // namespace
 
-#define CAR_MODEL_CREATE(object, model)                                  \
-    QVL_FUNCTION(qvl_Object_##object##_Create_0) {                      \
-        Scope s(qvl_self, qvl_other, "qvl_Object_" #object "_Create_0"); \
-        CarModel_Create(s, model);                                       \
-        return result;                                                   \
+#define CAR_MODEL_CREATE(object, model)            \
+    QVL_FUNCTION(qvl_Object_##object##_Create_0) { \
+        QVL_SCOPE(s);                              \
+        CarModel_Create(s, model);                 \
+        return result;                             \
     }
 CAR_MODEL_CREATE(obj_Car1, kCar1)
 CAR_MODEL_CREATE(obj_Car2, kCar2)
@@ -143,13 +143,13 @@ CAR_MODEL_CREATE(obj_Ambulance, kAmbulance)
 
 // The first mission's truck: once the player drives it, the objective moves to the rubbish.
 QVL_FUNCTION(qvl_Object_obj_Car2_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Car2_Step_0");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 1.
     event_inherited(s);
     // 2.
-    if (global[g::Mission] == 1 && global[g::Car] == s.self[b::id].Get() &&
-        GetOn(obj::obj_Mission, v::Target) == s.self[b::id].Get())
+    if (global[g::Mission] == 1 && global[g::Car] == s.self[b::id] &&
+        GetOn(obj::obj_Mission, v::Target) == s.self[b::id])
         SetOn(obj::obj_Mission, v::Target, GetOn(obj::obj_Mission, v::m).At(2));
     return result;
 }

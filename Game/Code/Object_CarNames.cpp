@@ -30,7 +30,7 @@ double CarNameFrame(const Value& object) {
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_CarNames_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_CarNames_Create_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     // 1.
     self[b::image_speed] = 0;
@@ -43,14 +43,14 @@ QVL_FUNCTION(qvl_Object_obj_CarNames_Create_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_CarNames_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_CarNames_Step_0");
+    QVL_SCOPE(s);
     s.self[b::x] = GetOn(obj::obj_Camera, b::x);
     s.self[b::y] = GetOn(obj::obj_Camera, b::y);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_CarNames_Draw_64) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_CarNames_Draw_64");
+    QVL_SCOPE(s);
     Instance self = s.self;
     // 1, 2. Scaled per axis from the 1920 x 1080 design screen.
     self[v::gx] = window_get_width(s);
@@ -63,9 +63,8 @@ QVL_FUNCTION(qvl_Object_obj_CarNames_Draw_64) {
     if (self[b::image_alpha] > 0 && self[v::Alpha] == 1) self[b::image_alpha] -= 0.05;
     if (self[b::image_alpha] <= 0 && self[v::Alpha] == 1) instance_destroy(s);
     // 7.
-    draw_sprite_ext(s, self[b::sprite_index], self[b::image_index], 960 * self[v::GUIScale].Real(),
-                    960 * self[v::GUIScaleY].Real(), self[v::GUIScale], self[v::GUIScaleY], 0, c_white,
-                    self[b::image_alpha]);
+    draw_sprite_ext(s, self[b::sprite_index], self[b::image_index], 960 * self[v::GUIScale], 960 * self[v::GUIScaleY],
+                    self[v::GUIScale], self[v::GUIScaleY], 0, c_white, self[b::image_alpha]);
     return result;
 }
 

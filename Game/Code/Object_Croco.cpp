@@ -9,7 +9,7 @@ using namespace qvl;
 using namespace qvl::fn;
 
 QVL_FUNCTION(qvl_Object_obj_Croco_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Croco_Create_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     // 1. The centre of mass at the body's origin.
     physics_mass_properties(s, self[b::phy_mass], 0, 0, self[b::phy_inertia]);
@@ -59,7 +59,7 @@ QVL_FUNCTION(qvl_Object_obj_Croco_Destroy_0) { return result; }
 
 // The crocodile cannot be wrecked, and walks as fast as it moves.
 QVL_FUNCTION(qvl_Object_obj_Croco_Step_1) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Croco_Step_1");
+    QVL_SCOPE(s);
     s.self[v::Damage] = 0;
     s.self[b::image_speed] = s.self[b::phy_speed] * 0.1;
     return result;
@@ -74,20 +74,20 @@ void CrocoRide(Scope& s) {
     // 1. Forward.
     if (keyboard_check(s, global[g::KeyW]) && self[v::Damage] < self[v::MaxDamage]) {
         self[v::Forward] = 1;
-        if (self[b::phy_speed] < top / 3) physics_apply_local_force(s, -100, 0, -100 + acc.Real(), 0);
+        if (self[b::phy_speed] < top / 3) physics_apply_local_force(s, -100, 0, -100 + acc, 0);
         if (self[b::phy_speed] >= top / 3 && self[b::phy_speed] < top / 2)
-            physics_apply_local_force(s, -100, 0, -100 + (acc / 1.1).Real(), 0);
+            physics_apply_local_force(s, -100, 0, -100 + acc / 1.1, 0);
         if (self[b::phy_speed] >= top / 2 && self[b::phy_speed] < top)
-            physics_apply_local_force(s, -100, 0, -100 + (acc / 1.2).Real(), 0);
+            physics_apply_local_force(s, -100, 0, -100 + acc / 1.2, 0);
     }
     // 2. Reverse.
     if (keyboard_check(s, global[g::KeyS]) && self[v::Damage] < self[v::MaxDamage]) {
-        if (self[b::x] + lengthdir_x(s, self[b::phy_speed_x], -self[b::phy_rotation].Get()) < self[b::x])
+        if (self[b::x] + lengthdir_x(s, self[b::phy_speed_x], -self[b::phy_rotation]) < self[b::x])
             self[v::Forward] = -1;
         if (self[b::phy_speed] < top / 3)
-            physics_apply_local_force(s, -100, 0, -100 - acc.Real() * 1.2, 0);
+            physics_apply_local_force(s, -100, 0, -100 - acc * 1.2, 0);
         else
-            physics_apply_local_force(s, -100, 0, -100 - (acc / 20).Real(), 0);
+            physics_apply_local_force(s, -100, 0, -100 - acc / 20, 0);
         self[v::Brake] = 1;
     } else {
         self[v::Brake] = 0;
@@ -95,20 +95,20 @@ void CrocoRide(Scope& s) {
     // 3. Left.
     if (keyboard_check(s, global[g::KeyA])) {
         if (self[v::TurnAdd] < 1) self[v::TurnAdd] += 0.025;
-        const double speed = self[b::phy_speed].Real();
+        const Value speed = self[b::phy_speed];
         if (self[v::Forward] == 1)
-            physics_apply_torque(s, clamp(s, -turn.Real() * speed / 10 * self[v::TurnAdd].Real(), -turn.Real(), 0));
+            physics_apply_torque(s, clamp(s, -turn * speed / 10 * self[v::TurnAdd], -turn, 0));
         else
-            physics_apply_torque(s, clamp(s, turn.Real() * speed / 10, 0, turn));
+            physics_apply_torque(s, clamp(s, turn * speed / 10, 0, turn));
     }
     // 4. Right.
     if (keyboard_check(s, global[g::KeyD])) {
         if (self[v::TurnAdd] < 1) self[v::TurnAdd] += 0.025;
-        const double speed = self[b::phy_speed].Real();
+        const Value speed = self[b::phy_speed];
         if (self[v::Forward] == 1)
-            physics_apply_torque(s, clamp(s, turn.Real() * speed / 10 * self[v::TurnAdd].Real(), 0, turn));
+            physics_apply_torque(s, clamp(s, turn * speed / 10 * self[v::TurnAdd], 0, turn));
         else
-            physics_apply_torque(s, clamp(s, -turn.Real() * speed / 10, -turn.Real(), 0));
+            physics_apply_torque(s, clamp(s, -turn * speed / 10, -turn, 0));
     }
     // 5.
     if (!keyboard_check(s, global[g::KeyD]) && !keyboard_check(s, global[g::KeyA])) self[v::TurnAdd] = 0.25;
@@ -116,9 +116,9 @@ void CrocoRide(Scope& s) {
     global[g::Speed] = self[b::phy_speed];
     // 7. The push that keeps it going, whichever way it moves.
     if (self[b::phy_speed] > 2) {
-        const double speed = self[b::phy_speed].Real();
+        const Value speed = self[b::phy_speed];
         if (self[v::Brake] == 0)
-            physics_apply_local_force(s, 0, 0, speed * 105 - (self[v::Damage].Real() * 2 + 1) / 0.555555555555556, 0);
+            physics_apply_local_force(s, 0, 0, speed * 105 - (self[v::Damage] * 2 + 1) / 0.555555555555556, 0);
         else
             physics_apply_local_force(s, 0, 0, speed * 70, 0);
     }
@@ -127,7 +127,7 @@ void CrocoRide(Scope& s) {
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_Croco_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Croco_Step_0");
+    QVL_SCOPE(s);
     Instance global = Global();
     Instance self = s.self;
     if (global[g::Countdown] == 1) return result;
@@ -167,7 +167,7 @@ QVL_FUNCTION(qvl_Object_obj_Croco_Step_0) {
     Car_WreckTrigger(s);
     // E. The mounting point and heading.
     Car_DoorSpot(s);
-    self[b::image_angle] = -self[b::phy_rotation].Get();
+    self[b::image_angle] = -self[b::phy_rotation];
     self[b::phy_angular_damping] = self[v::AD] + (self[b::phy_speed] + 1) / 10;
     self[b::phy_linear_damping] = 5;
     // F. Without a camera the depth stays.
@@ -190,26 +190,26 @@ QVL_FUNCTION(qvl_Object_obj_Croco_Step_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Croco_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Croco_Draw_0");
+    QVL_SCOPE(s);
     Instance global = Global();
     Instance self = s.self;
     auto part = [&](double sprite) {
-        draw_sprite_ext(s, sprite, self[b::image_index], self[b::x], self[b::y], 1, 1, -self[b::phy_rotation].Get(),
+        draw_sprite_ext(s, sprite, self[b::image_index], self[b::x], self[b::y], 1, 1, -self[b::phy_rotation],
                         c_white, 1);
     };
     // 1. The rider on top while the player is on it.
-    if (global[g::Car] == self[b::id].Get() && global[g::InCar] == 1) {
+    if (global[g::Car] == self[b::id] && global[g::InCar] == 1) {
         part(spr_CrocoLegs);
         part(spr_CrocoBody);
         part(spr_CrocoPlayer);
     }
     // 2.
-    if (global[g::Car] != self[b::id].Get()) {
+    if (global[g::Car] != self[b::id]) {
         part(spr_CrocoLegs);
         part(spr_CrocoBody);
     }
     // 3.
-    if (global[g::InCar] == 0 && global[g::Car] == self[b::id].Get()) {
+    if (global[g::InCar] == 0 && global[g::Car] == self[b::id]) {
         part(spr_CrocoLegs);
         part(spr_CrocoBody);
     }

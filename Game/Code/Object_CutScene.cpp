@@ -11,8 +11,6 @@ using namespace qvl::fn;
 
 namespace cutscene_page {
 
-constexpr double spr_Controller = 444;
-
 // The sprite to draw as the page: until alarm 0 first turns the page, CurImage still holds the
 // page's id text, so the first image shows from the moment it is loaded. A page that could not be
 // had (-1) shows nothing.
@@ -24,12 +22,12 @@ Value PageSprite(const Scope& s) {
 }  // namespace cutscene_page
 
 QVL_FUNCTION(qvl_Object_obj_CutScene_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_CutScene_Create_0");
+    QVL_SCOPE(s);
     // 1.
     s.self[v::Image] = "1-1";
     s.self[v::Sub] = 0;
     s.self[v::Image2] = "1-2";
-    s.self[v::CurImage] = cutscene_page::spr_Controller;
+    s.self[v::CurImage] = spr_Controller;
     s.self[v::Ready] = 0;
     s.self[v::mainfade] = 0;
     s.self[v::End] = 0;
@@ -42,7 +40,7 @@ QVL_FUNCTION(qvl_Object_obj_CutScene_Create_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_CutScene_Alarm_1) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_CutScene_Alarm_1");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 2. A page file that is missing or cannot be read leaves its sprite at -1.
     if (global[g::Language] != "ENG") {
@@ -62,9 +60,9 @@ QVL_FUNCTION(qvl_Object_obj_CutScene_Alarm_1) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_CutScene_Alarm_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_CutScene_Alarm_0");
+    QVL_SCOPE(s);
     // 3.
-    if (s.self[v::CurImage] == s.self[v::spr1].Get()) {
+    if (s.self[v::CurImage] == s.self[v::spr1]) {
         s.self[v::CurImage] = s.self[v::spr2];
     } else {
         s.self[v::CurImage] = s.self[v::spr1];
@@ -74,7 +72,7 @@ QVL_FUNCTION(qvl_Object_obj_CutScene_Alarm_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_CutScene_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_CutScene_Step_0");
+    QVL_SCOPE(s);
     // 4.
     s.self[b::x] = s.self[b::view_xview][0];
     s.self[b::y] = s.self[b::view_yview][0];
@@ -82,7 +80,7 @@ QVL_FUNCTION(qvl_Object_obj_CutScene_Step_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_CutScene_Draw_64) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_CutScene_Draw_64");
+    QVL_SCOPE(s);
     // 5.1
     s.self[v::gx] = window_get_width(s);
     s.self[v::gy] = window_get_height(s);
@@ -118,7 +116,7 @@ QVL_FUNCTION(qvl_Object_obj_CutScene_Draw_64) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_CutScene_Destroy_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_CutScene_Destroy_0");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 6. English pages are the game's own sprites and stay; a page closed before its files were
     // read has none to free.

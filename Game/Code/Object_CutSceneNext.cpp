@@ -23,7 +23,7 @@ void Close(const Scope& s) {
 }  // namespace cutscene_next
 
 QVL_FUNCTION(qvl_Object_obj_CutSceneNext_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_CutSceneNext_Create_0");
+    QVL_SCOPE(s);
     // 1. The page's creator sets its code after this runs; alarm 0 reads it again.
     s.self[v::End] = ObjectVar(obj::obj_CutScene, v::End);
     // 2.
@@ -41,13 +41,13 @@ QVL_FUNCTION(qvl_Object_obj_CutSceneNext_Create_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_CutSceneNext_Alarm_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_CutSceneNext_Alarm_0");
+    QVL_SCOPE(s);
     s.self[v::End] = ObjectVar(obj::obj_CutScene, v::End);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_CutSceneNext_Alarm_1) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_CutSceneNext_Alarm_1");
+    QVL_SCOPE(s);
     // 1.
     s.self[v::Ready] = 1;
     // 2. The running stage moves on while the page is still shown.
@@ -56,13 +56,13 @@ QVL_FUNCTION(qvl_Object_obj_CutSceneNext_Alarm_1) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_CutSceneNext_KeyPress_32) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_CutSceneNext_KeyPress_32");
+    QVL_SCOPE(s);
     cutscene_next::Close(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_CutSceneNext_KeyRelease_27) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_CutSceneNext_KeyRelease_27");
+    QVL_SCOPE(s);
     cutscene_next::Close(s);
     return result;
 }

@@ -38,7 +38,7 @@ void DialogButtonDrawGUI(const Scope& s) {
 }  // namespace
 
 MENU_EVENT(obj_Dialog, Create_0) {
-    MENU_SCOPE(obj_Dialog, Create_0);
+    QVL_SCOPE(s);
     // 1. and 2.
     DialogScales(s);
     // 3.
@@ -52,7 +52,7 @@ MENU_EVENT(obj_Dialog, Create_0) {
 MENU_EMPTY_DRAW(obj_Dialog)
 
 MENU_EVENT(obj_Dialog, Draw_64) {
-    MENU_SCOPE(obj_Dialog, Draw_64);
+    QVL_SCOPE(s);
     // 1.
     DialogScales(s);
     // 2.
@@ -87,7 +87,7 @@ MENU_EVENT(obj_Dialog, Draw_64) {
 
 // Both buttons arm two steps after they appear, so the release that opened the dialog passes.
 MENU_EVENT(obj_DialogYes, Create_0) {
-    MENU_SCOPE(obj_DialogYes, Create_0);
+    QVL_SCOPE(s);
     s.self[v::Ready] = 0;
     s.self[b::alarm][0] = 2;
     return result;
@@ -95,14 +95,14 @@ MENU_EVENT(obj_DialogYes, Create_0) {
 MENU_BUTTON_ALARM0(obj_DialogYes)
 MENU_EMPTY_DRAW(obj_DialogYes)
 MENU_EVENT(obj_DialogYes, Draw_64) {
-    MENU_SCOPE(obj_DialogYes, Draw_64);
+    QVL_SCOPE(s);
     DialogButtonDrawGUI(s);
     return result;
 }
 // YES: the fresh progress is stored at once, then the fade to the loading room; the dialog ends
 // with the room.
 MENU_EVENT(obj_DialogYes, Mouse_7) {
-    MENU_SCOPE(obj_DialogYes, Mouse_7);
+    QVL_SCOPE(s);
     if (s.self[v::Ready] == 1) {
         menu::NewGameReset();
         CallScript(qvl_Script_save_game, s);
@@ -112,7 +112,7 @@ MENU_EVENT(obj_DialogYes, Mouse_7) {
 }
 
 MENU_EVENT(obj_DialogNo, Create_0) {
-    MENU_SCOPE(obj_DialogNo, Create_0);
+    QVL_SCOPE(s);
     s.self[v::Ready] = 0;
     s.self[b::alarm][0] = 2;
     return result;
@@ -120,13 +120,13 @@ MENU_EVENT(obj_DialogNo, Create_0) {
 MENU_BUTTON_ALARM0(obj_DialogNo)
 MENU_EMPTY_DRAW(obj_DialogNo)
 MENU_EVENT(obj_DialogNo, Draw_64) {
-    MENU_SCOPE(obj_DialogNo, Draw_64);
+    QVL_SCOPE(s);
     DialogButtonDrawGUI(s);
     return result;
 }
 // NO: the box, YES and NO go; nothing is written.
 MENU_EVENT(obj_DialogNo, Mouse_7) {
-    MENU_SCOPE(obj_DialogNo, Mouse_7);
+    QVL_SCOPE(s);
     if (s.self[v::Ready] == 1) {
         With(s, obj::obj_Dialog, [](const Scope& w) { instance_destroy(w); });
         With(s, obj::obj_DialogYes, [](const Scope& w) { instance_destroy(w); });

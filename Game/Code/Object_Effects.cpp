@@ -25,10 +25,10 @@ void BloodStep(Scope& s) {
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_Rain_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Rain_Create_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     self[v::pemit] = part_emitter_create(s, Global()[g::ParticleA]);
-    self[b::alarm][0] = Value(100) + random(s, 50);
+    self[b::alarm][0] = 100 + random(s, 50);
     self[v::lightning] = 0;
     self[b::alarm][11] = 2;
     return result;
@@ -36,7 +36,7 @@ QVL_FUNCTION(qvl_Object_obj_Rain_Create_0) {
 
 // A burst of 30 drops of one kind over view 0 and 50 pixels around it, every second step.
 QVL_FUNCTION(qvl_Object_obj_Rain_Alarm_11) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Rain_Alarm_11");
+    QVL_SCOPE(s);
     Instance self = s.self;
     const Value system = Global()[g::ParticleA];
     const Value vx = self[b::view_xview][0], vy = self[b::view_yview][0];
@@ -50,15 +50,15 @@ QVL_FUNCTION(qvl_Object_obj_Rain_Alarm_11) {
 
 // Lightning: thunder and 50 steps of flash.
 QVL_FUNCTION(qvl_Object_obj_Rain_Alarm_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Rain_Alarm_0");
-    s.self[b::alarm][0] = Value(1000) + random(s, 1000);
+    QVL_SCOPE(s);
+    s.self[b::alarm][0] = 1000 + random(s, 1000);
     CallScript(qvl_Script_audio_play_sound2, s, snd_Lightning, 0, 0);
     s.self[v::lightning] = 50;
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Rain_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Rain_Step_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     // 1.
     self[b::x] = ObjectVar(obj::obj_Camera, b::x);
@@ -75,7 +75,7 @@ QVL_FUNCTION(qvl_Object_obj_Rain_Step_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_BloodFloor_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_BloodFloor_Create_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     self[b::image_single] = random(s, 10);
     self[v::scale] = random(s, 0.5);
@@ -86,39 +86,39 @@ QVL_FUNCTION(qvl_Object_obj_BloodFloor_Create_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_BloodFloor_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_BloodFloor_Step_0");
+    QVL_SCOPE(s);
     BloodStep(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_BloodSplat_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_BloodSplat_Create_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     self[b::image_single] = random(s, 10);
-    self[v::scale] = Value(1.1) - random(s, 0.2);
-    self[b::image_xscale] = self[v::scale].Get();
-    self[b::image_yscale] = self[v::scale].Get();
+    self[v::scale] = 1.1 - random(s, 0.2);
+    self[b::image_xscale] = self[v::scale];
+    self[b::image_yscale] = self[v::scale];
     self[b::image_angle] = random(s, 360);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_BloodSplat_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_BloodSplat_Step_0");
+    QVL_SCOPE(s);
     BloodStep(s);
     return result;
 }
 
 // A fireball: 25 to 40 steps of flames and smoke around it.
 QVL_FUNCTION(qvl_Object_obj_Explosion_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Explosion_Create_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
-    self[b::alarm][0] = Value(25) + random(s, 15);
+    self[b::alarm][0] = 25 + random(s, 15);
     part_particles_create(s, Global()[g::ParticleA], self[b::x], self[b::y], ObjectVar(obj::obj_Game, v::Explo2), 1);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Explosion_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Explosion_Step_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     const Value system = Global()[g::ParticleA];
     for (const GameVar type : {v::Explo1, v::Smoke2}) {
@@ -130,19 +130,19 @@ QVL_FUNCTION(qvl_Object_obj_Explosion_Step_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Explosion_Alarm_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Explosion_Alarm_0");
+    QVL_SCOPE(s);
     instance_destroy(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Explosion_Destroy_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Explosion_Destroy_0");
+    QVL_SCOPE(s);
     return result;
 }
 
 // The blast's sound, and 50 fire points that burn from the first second to past the second.
 QVL_FUNCTION(qvl_Object_obj_Explosion2_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Explosion2_Create_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     self[b::visible] = false;
     self[b::alarm][0] = 60;
@@ -158,19 +158,19 @@ QVL_FUNCTION(qvl_Object_obj_Explosion2_Create_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Explosion2_Alarm_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Explosion2_Alarm_0");
+    QVL_SCOPE(s);
     s.self[v::Ready] = 1;
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Explosion2_Alarm_1) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Explosion2_Alarm_1");
+    QVL_SCOPE(s);
     instance_destroy(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Explosion2_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Explosion2_Step_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     if (self[v::Ready] == 1) {
         const Value system = Global()[g::ParticleA];

@@ -36,7 +36,7 @@ void TypedWords(Scope& s) {
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_Game_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Game_Step_0");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 1. The city map.
     if (global[g::Paused] == 0 && keyboard_check_pressed(s, 9) && s.self[b::room] == rm::rm_Game &&
@@ -111,7 +111,7 @@ QVL_FUNCTION(qvl_Object_obj_Game_Step_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Game_Alarm_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Game_Alarm_0");
+    QVL_SCOPE(s);
     s.self[v::maxfps] = 0;
     s.self[v::minfps] = 9999;
     return result;
@@ -119,7 +119,7 @@ QVL_FUNCTION(qvl_Object_obj_Game_Alarm_0) {
 
 // A crow now and then, from just outside the view, over the city only.
 QVL_FUNCTION(qvl_Object_obj_Game_Alarm_1) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Game_Alarm_1");
+    QVL_SCOPE(s);
     if (s.self[b::room] == rm::rm_Game) {
         const Value k = choose(s, 1, 2);
         // The draws in the order the arguments are written: x first, then y.
@@ -132,27 +132,27 @@ QVL_FUNCTION(qvl_Object_obj_Game_Alarm_1) {
             const Value y = s.self[b::view_yview][0] + random(s, 1080);
             instance_create(s, x, y, obj::obj_Crow);
         }
-        s.self[b::alarm][1] = Value(2000) + random(s, 1000);
+        s.self[b::alarm][1] = 2000 + random(s, 1000);
     }
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Game_Alarm_2) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Game_Alarm_2");
+    QVL_SCOPE(s);
     s.self[v::black] = 0;
     return result;
 }
 
 // A word must be typed within one window, unless a key is held across the alarm.
 QVL_FUNCTION(qvl_Object_obj_Game_Alarm_3) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Game_Alarm_3");
+    QVL_SCOPE(s);
     if (keyboard_check(s, 0)) s.self[v::cheat] = "";
     s.self[b::alarm][3] = 40;
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Game_Other_5) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Game_Other_5");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 1.
     part_system_destroy(s, global[g::ParticleA]);
@@ -171,7 +171,7 @@ QVL_FUNCTION(qvl_Object_obj_Game_Other_5) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Game_KeyRelease_27) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Game_KeyRelease_27");
+    QVL_SCOPE(s);
     if (!instance_exists(s, obj::obj_CutScene) && !instance_exists(s, obj::obj_Pause) && Global()[g::Intro] == 0 &&
         !instance_exists(s, obj::obj_ShowPoster) && !instance_exists(s, obj::obj_MissionFailed) &&
         !instance_exists(s, obj::obj_ChallengeFailed) && !instance_exists(s, obj::obj_IntroOther) &&
@@ -183,12 +183,12 @@ QVL_FUNCTION(qvl_Object_obj_Game_KeyRelease_27) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Game_Keyboard_45) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Game_Keyboard_45");
+    QVL_SCOPE(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Game_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Game_Draw_0");
+    QVL_SCOPE(s);
     return result;
 }
 

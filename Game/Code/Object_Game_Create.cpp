@@ -146,7 +146,7 @@ void MakeGrid(Scope& s) {
 
 // create_part_type_sprite(sprite, additive, life min, life max, size min, size max, size increase)
 QVL_FUNCTION(qvl_Script_create_part_type_sprite) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_create_part_type_sprite");
+    QVL_SCOPE(s);
     Value_MakeReal(result, 0);
     const Value type = part_type_create(s);
     part_type_alpha2(s, type, 0.75, 0);
@@ -160,7 +160,7 @@ QVL_FUNCTION(qvl_Script_create_part_type_sprite) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Game_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Game_Create_0");
+    QVL_SCOPE(s);
     Instance global = Global();
     const Value x = s.self[b::x];
     const Value y = s.self[b::y];

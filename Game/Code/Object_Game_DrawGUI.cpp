@@ -19,7 +19,7 @@ void DrawScaled(Scope& s, double sprite, const Value& image, double x, double y,
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_Game_Draw_64) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Game_Draw_64");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 1.
     if (global[g::BrassKnuckles] == 1 && global[g::SelWeapon] == 1) {
@@ -44,8 +44,8 @@ QVL_FUNCTION(qvl_Object_obj_Game_Draw_64) {
                 if (global[g::SelWeapon] > 2) {
                     const Value text = string(s, global[g::Clip]) + Value("/") +
                                        string(s, global[g::Weapon][int32_t(global[g::SelWeapon].Real())] - 1);
-                    CallScript(qvl_Script_draw_text_shadow, s, Value(295) * s.self[v::GUIScale],
-                               Value(940) * s.self[v::GUIScaleY], c_white, c_black, Value(0.64) * s.self[v::GUIScale],
+                    CallScript(qvl_Script_draw_text_shadow, s, 295 * s.self[v::GUIScale],
+                               940 * s.self[v::GUIScaleY], c_white, c_black, 0.64 * s.self[v::GUIScale],
                                text, 15);
                 }
             }
@@ -64,7 +64,7 @@ QVL_FUNCTION(qvl_Object_obj_Game_Draw_64) {
             draw_set_halign(s, 1);
             draw_set_colour(s, 13684944);
             draw_set_alpha(s, s.self[v::hintfade]);
-            draw_text_transformed(s, Value(960) * s.self[v::GUIScale], Value(70) * s.self[v::GUIScaleY],
+            draw_text_transformed(s, 960 * s.self[v::GUIScale], 70 * s.self[v::GUIScaleY],
                                   s.self[v::Hint][int32_t(global[g::Hint].Real())], s.self[v::GUIScale],
                                   s.self[v::GUIScaleY], 0);
             draw_set_halign(s, 0);

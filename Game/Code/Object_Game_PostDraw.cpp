@@ -18,7 +18,7 @@ void DrawApplicationSurface(Scope& s, const Value& surface) {
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_Game_Draw_77) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Game_Draw_77");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 1.
     application_surface_draw_enable(s, false);
@@ -61,10 +61,10 @@ QVL_FUNCTION(qvl_Object_obj_Game_Draw_77) {
     }
     // 5. The colour curve of the night, or of the day.
     if (global[g::Time] <= 0.4) {
-        s.self[v::curvealpha] = Value(0.6) + global[g::Time];
+        s.self[v::curvealpha] = 0.6 + global[g::Time];
         texture_set_stage(s, s.self[v::color_curve], background_get_texture(s, bg_Curve2));
     } else {
-        s.self[v::curvealpha] = s.self[b::room] == rm::rm_Game ? Value(1.4) - global[g::Time] : Value(0.5);
+        s.self[v::curvealpha] = s.self[b::room] == rm::rm_Game ? 1.4 - global[g::Time] : Value(0.5);
         texture_set_stage(s, s.self[v::color_curve], background_get_texture(s, bg_Curve1));
     }
     // 6.
@@ -78,12 +78,12 @@ QVL_FUNCTION(qvl_Object_obj_Game_Draw_77) {
     shader_set_uniform_f(s, s.self[v::curvealpha2], s.self[v::curvealpha]);
     shader_set_uniform_f(s, s.self[v::MotionBlur], s.self[v::SpeedBlur]);
     shader_set_uniform_f(s, s.self[v::uni_settings], 1.2, 1.9, 0, 0);
-    shader_set_uniform_f(s, s.self[v::upos], Value(960) / s.self[b::view_wview][0], Value(540) / s.self[b::view_hview][0]);
+    shader_set_uniform_f(s, s.self[v::upos], 960 / s.self[b::view_wview][0], 540 / s.self[b::view_hview][0]);
     shader_set_uniform_f(s, s.self[v::bloomIntensity], s.self[v::bl1]);
     shader_set_uniform_f(s, s.self[v::bloomblurSize], s.self[v::bl2]);
     s.self[v::shapa] = shader_get_uniform(s, sha_BW, "Colo");
-    shader_set_uniform_f(s, s.self[v::shapa], clamp(s, Value(1) - global[g::Time], 0, 1),
-                         clamp(s, (Value(1) - global[g::Time]) / 2.5, 0, 1), clamp(s, global[g::Time], 0, 1), 1);
+    shader_set_uniform_f(s, s.self[v::shapa], clamp(s, 1 - global[g::Time], 0, 1),
+                         clamp(s, (1 - global[g::Time]) / 2.5, 0, 1), clamp(s, global[g::Time], 0, 1), 1);
     s.self[v::shader_params] = shader_get_uniform(s, sha_BW, "Alpha");
     shader_set_uniform_f(s, s.self[v::shader_params],
                          abs(s, min(s, global[g::MaxHealth], 100) - min(s, global[g::Health], 100)) * 0.01);

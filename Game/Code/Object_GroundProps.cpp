@@ -16,7 +16,7 @@ void GroundPropCreate(Scope& s) {
     Instance self = s.self;
     self[v::Shadow] = 0;
     self[v::Height] = 0;
-    self[v::Depth] = self[b::depth].Get();
+    self[v::Depth] = self[b::depth];
     self[b::image_single] = random(s, 5);
     self[b::image_speed] = 0;
     self[b::image_angle] = random(s, 360);
@@ -45,27 +45,27 @@ void PuddleSplashSound(Scope& s) {
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_Optimize_Other_40) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Optimize_Other_40");
+    QVL_SCOPE(s);
     s.self[b::visible] = false;
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Optimize_Other_50) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Optimize_Other_50");
+    QVL_SCOPE(s);
     s.self[b::visible] = true;
     return result;
 }
 
-#define GROUND_PROP(name, removable)                                        \
-    QVL_FUNCTION(qvl_Object_##name##_Create_0) {                            \
-        Scope s(qvl_self, qvl_other, "qvl_Object_" #name "_Create_0");     \
-        GroundPropCreate(s);                                                \
-        return result;                                                      \
-    }                                                                       \
-    QVL_FUNCTION(qvl_Object_##name##_Step_0) {                              \
-        Scope s(qvl_self, qvl_other, "qvl_Object_" #name "_Step_0");       \
-        GroundPropStep(s, removable);                                       \
-        return result;                                                      \
+#define GROUND_PROP(name, removable)             \
+    QVL_FUNCTION(qvl_Object_##name##_Create_0) { \
+        QVL_SCOPE(s);                            \
+        GroundPropCreate(s);                     \
+        return result;                           \
+    }                                            \
+    QVL_FUNCTION(qvl_Object_##name##_Step_0) {   \
+        QVL_SCOPE(s);                            \
+        GroundPropStep(s, removable);            \
+        return result;                           \
     }
 GROUND_PROP(obj_FixedPuddle, false)
 GROUND_PROP(obj_Puddle, true)
@@ -74,22 +74,22 @@ GROUND_PROP(obj_HelpSign, true)
 #undef GROUND_PROP
 
 // The player splashes with a sound; cars, road blocks and the other walkers without one.
-#define PUDDLE_SPLASHES(name)                                                         \
-    QVL_FUNCTION(qvl_Object_##name##_Collision_454) {                                 \
-        Scope s(qvl_self, qvl_other, "qvl_Object_" #name "_Collision_454");          \
-        PuddleSplashSound(s);                                                         \
-        PuddleSpray(s);                                                               \
-        return result;                                                                \
-    }                                                                                 \
-    QVL_FUNCTION(qvl_Object_##name##_Collision_450) {                                 \
-        Scope s(qvl_self, qvl_other, "qvl_Object_" #name "_Collision_450");          \
-        PuddleSpray(s);                                                               \
-        return result;                                                                \
-    }                                                                                 \
-    QVL_FUNCTION(qvl_Object_##name##_Collision_449) {                                 \
-        Scope s(qvl_self, qvl_other, "qvl_Object_" #name "_Collision_449");          \
-        PuddleSpray(s);                                                               \
-        return result;                                                                \
+#define PUDDLE_SPLASHES(name)                         \
+    QVL_FUNCTION(qvl_Object_##name##_Collision_454) { \
+        QVL_SCOPE(s);                                 \
+        PuddleSplashSound(s);                         \
+        PuddleSpray(s);                               \
+        return result;                                \
+    }                                                 \
+    QVL_FUNCTION(qvl_Object_##name##_Collision_450) { \
+        QVL_SCOPE(s);                                 \
+        PuddleSpray(s);                               \
+        return result;                                \
+    }                                                 \
+    QVL_FUNCTION(qvl_Object_##name##_Collision_449) { \
+        QVL_SCOPE(s);                                 \
+        PuddleSpray(s);                               \
+        return result;                                \
     }
 PUDDLE_SPLASHES(obj_FixedPuddle)
 PUDDLE_SPLASHES(obj_Puddle)

@@ -10,7 +10,7 @@ using namespace qvl;
 using namespace qvl::fn;
 
 QVL_FUNCTION(qvl_Object_obj_Init_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Init_Create_0");
+    QVL_SCOPE(s);
     // 1.
     CallScript(qvl_Script_game_init, s);
     // 2. The storefront glue outlives this room.
@@ -38,14 +38,14 @@ QVL_FUNCTION(qvl_Object_obj_Init_Create_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Init_Alarm_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Init_Alarm_0");
+    QVL_SCOPE(s);
     CallScript(qvl_Script_scr_Resolution, s);
     s.self[b::alarm][1] = 20;
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Init_Alarm_1) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Init_Alarm_1");
+    QVL_SCOPE(s);
     s.self[v::Ready] = 1;
     return result;
 }
@@ -92,19 +92,19 @@ void DrawSplash(Scope& s, double sprite, const Value& image) {
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_Init_Keyboard_32) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Init_Keyboard_32");
+    QVL_SCOPE(s);
     Skip(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Init_KeyPress_27) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Init_KeyPress_27");
+    QVL_SCOPE(s);
     Skip(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Init_KeyPress_13) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Init_KeyPress_13");
+    QVL_SCOPE(s);
     Skip(s);
     return result;
 }
@@ -112,7 +112,7 @@ QVL_FUNCTION(qvl_Object_obj_Init_KeyPress_13) {
 // Each stage block tests the current Splash, so the next stage's block already runs in the step
 // in which a stage ends.
 QVL_FUNCTION(qvl_Object_obj_Init_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Init_Draw_0");
+    QVL_SCOPE(s);
     // 1. Stage 0.
     if (s.self[v::Splash] == 0) {
         FadeIn(s);
@@ -153,7 +153,7 @@ QVL_FUNCTION(qvl_Object_obj_Init_Draw_0) {
 // The post-draw takes the application surface over from the engine and draws it itself, through
 // the glitch shader from the third image on.
 QVL_FUNCTION(qvl_Object_obj_Init_Draw_77) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Init_Draw_77");
+    QVL_SCOPE(s);
     // 1.
     application_surface_draw_enable(s, false);
     // 2.

@@ -53,7 +53,7 @@ void KeyStep(const Scope& s, GameVar key) {
     // 2. The label takes a new key's name from the next step on.
     s.self[v::Text3] = string_upper(s, CallScript(qvl_Script_scr_KeyString, s, global[key]));
     // 3. The capture: the key moves here from whichever action held it.
-    if (s.self[v::IsActive] == 1 && keyboard_check_released(s, vk_anykey).Real() > 0.5) {
+    if (s.self[v::IsActive] == 1 && keyboard_check_released(s, vk_anykey)) {
         const Value last = s.self[b::keyboard_lastkey];
         bool refused = false;
         for (const double code : kRefusedKeys) refused = refused || last == code;
@@ -92,33 +92,33 @@ void KeyDrawGUI(const Scope& s) {
 
 }  // namespace
 
-#define KEY_BUTTON(object, prefix, key)      \
-    MENU_EVENT(object, Create_0) {           \
-        MENU_SCOPE(object, Create_0);        \
-        KeyCreate(s, prefix, key);           \
-        return result;                       \
-    }                                        \
-    MENU_BUTTON_ALARM0(object)               \
-    MENU_EVENT(object, Alarm_1) {            \
-        MENU_SCOPE(object, Alarm_1);         \
-        KeyBlink(s);                         \
-        return result;                       \
-    }                                        \
-    MENU_EVENT(object, Step_0) {             \
-        MENU_SCOPE(object, Step_0);          \
-        KeyStep(s, key);                     \
-        return result;                       \
-    }                                        \
-    MENU_EVENT(object, Mouse_7) {            \
-        MENU_SCOPE(object, Mouse_7);         \
-        KeyClick(s);                         \
-        return result;                       \
-    }                                        \
-    MENU_EVENT(object, Draw_64) {            \
-        MENU_SCOPE(object, Draw_64);         \
-        KeyDrawGUI(s);                       \
-        return result;                       \
-    }                                        \
+#define KEY_BUTTON(object, prefix, key) \
+    MENU_EVENT(object, Create_0) {      \
+        QVL_SCOPE(s);                   \
+        KeyCreate(s, prefix, key);      \
+        return result;                  \
+    }                                   \
+    MENU_BUTTON_ALARM0(object)          \
+    MENU_EVENT(object, Alarm_1) {       \
+        QVL_SCOPE(s);                   \
+        KeyBlink(s);                    \
+        return result;                  \
+    }                                   \
+    MENU_EVENT(object, Step_0) {        \
+        QVL_SCOPE(s);                   \
+        KeyStep(s, key);                \
+        return result;                  \
+    }                                   \
+    MENU_EVENT(object, Mouse_7) {       \
+        QVL_SCOPE(s);                   \
+        KeyClick(s);                    \
+        return result;                  \
+    }                                   \
+    MENU_EVENT(object, Draw_64) {       \
+        QVL_SCOPE(s);                   \
+        KeyDrawGUI(s);                  \
+        return result;                  \
+    }                                   \
     MENU_EMPTY_DRAW(object)
 
 KEY_BUTTON(obj_BtnControls1, "UP: ", g::KeyW)
@@ -136,13 +136,13 @@ KEY_BUTTON(obj_BtnControls8, "ENTER CAR: ", g::KeyEnter)
 MENU_BUTTON_CREATE(obj_BtnControls9, "DEFAULT")
 MENU_BUTTON_ALARM0(obj_BtnControls9)
 MENU_EVENT(obj_BtnControls9, Step_0) {
-    MENU_SCOPE(obj_BtnControls9, Step_0);
+    QVL_SCOPE(s);
     menu::ShowInSection(s, "CONTROLS");
     menu::ButtonStep(s);
     return result;
 }
 MENU_EVENT(obj_BtnControls9, Mouse_7) {
-    MENU_SCOPE(obj_BtnControls9, Mouse_7);
+    QVL_SCOPE(s);
     // 1.
     if (s.self[b::visible] != 1) return result;
     // 2.

@@ -42,10 +42,10 @@ void LightCreate(Scope& s, const LightValues& l, bool keepPlacedColour = false) 
     }
     if (l.colour >= 0) self[v::Color] = l.colour;
     self[v::Radius] = l.radius;
-    self[b::image_xscale] = self[v::Radius].Get();
-    self[b::image_yscale] = self[v::Radius].Get();
+    self[b::image_xscale] = self[v::Radius];
+    self[b::image_yscale] = self[v::Radius];
     // A placed room light keeps the colour its room gave it.
-    if (!keepPlacedColour || self[b::image_blend] == 16777215) self[b::image_blend] = self[v::Color].Get();
+    if (!keepPlacedColour || self[b::image_blend] == 16777215) self[b::image_blend] = self[v::Color];
     self[v::Flicker] = l.flicker;
     self[v::ShutDown] = l.shutDown;
     self[v::Double] = l.doubleGlow;
@@ -92,7 +92,7 @@ constexpr LightValues kClubLight{1, -1, false, 16777215, 1.3, 0.99, 0, 1, 1, 1};
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_ParentLight_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ParentLight_Create_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     // 1. to 7.
     self[v::AnimLight] = 0;
@@ -100,9 +100,9 @@ QVL_FUNCTION(qvl_Object_obj_ParentLight_Create_0) {
     self[b::image_speed] = 0;
     self[v::Color] = 12186879;
     self[v::Radius] = 4;
-    self[b::image_xscale] = self[v::Radius].Get();
-    self[b::image_yscale] = self[v::Radius].Get();
-    self[b::image_blend] = self[v::Color].Get();
+    self[b::image_xscale] = self[v::Radius];
+    self[b::image_yscale] = self[v::Radius];
+    self[b::image_blend] = self[v::Color];
     self[v::Flicker] = 1;
     self[v::ShutDown] = 1;
     self[v::Double] = 0;
@@ -113,7 +113,7 @@ QVL_FUNCTION(qvl_Object_obj_ParentLight_Create_0) {
 
 // Flicker and the night switch, every second step.
 QVL_FUNCTION(qvl_Object_obj_ParentLight_Alarm_11) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ParentLight_Alarm_11");
+    QVL_SCOPE(s);
     Instance self = s.self;
     // 1.
     if (self[v::Flicker] == 1) {
@@ -129,7 +129,7 @@ QVL_FUNCTION(qvl_Object_obj_ParentLight_Alarm_11) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_ParentLight_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ParentLight_Draw_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     const Value alpha = self[b::image_alpha];
     if (self[v::AnimLight] == 0) {
@@ -155,20 +155,20 @@ QVL_FUNCTION(qvl_Object_obj_ParentLight_Draw_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_LampLight_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_LampLight_Create_0");
+    QVL_SCOPE(s);
     LightCreate(s, kLampLight);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_WindowLight_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_WindowLight_Create_0");
+    QVL_SCOPE(s);
     LightCreate(s, kWindowLight);
     return result;
 }
 
 // One of three flash colours, for 70 steps.
 QVL_FUNCTION(qvl_Object_obj_ExplosionLight_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ExplosionLight_Create_0");
+    QVL_SCOPE(s);
     s.self[v::Color] = choose(s, 3881971, 4499959, 7600895);
     LightCreate(s, kExplosionLight);
     s.self[b::alarm][0] = 70;
@@ -176,13 +176,13 @@ QVL_FUNCTION(qvl_Object_obj_ExplosionLight_Create_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_ExplosionLight_Alarm_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ExplosionLight_Alarm_0");
+    QVL_SCOPE(s);
     instance_destroy(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_TrafficLight_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_TrafficLight_Create_0");
+    QVL_SCOPE(s);
     LightCreate(s, kTrafficLight);
     s.self[v::ParentFrame] = 0;
     return result;
@@ -190,55 +190,55 @@ QVL_FUNCTION(qvl_Object_obj_TrafficLight_Create_0) {
 
 // The frame its post chose, in the day or the night sprite.
 QVL_FUNCTION(qvl_Object_obj_TrafficLight_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_TrafficLight_Step_0");
-    s.self[b::image_single] = s.self[v::ParentFrame].Get();
+    QVL_SCOPE(s);
+    s.self[b::image_single] = s.self[v::ParentFrame];
     s.self[b::sprite_index] = Global()[g::Time] <= 0.5 ? spr_TrafficLights02 : spr_TrafficLights01;
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_BillboardLight_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_BillboardLight_Create_0");
+    QVL_SCOPE(s);
     LightCreate(s, kBillboardLight);
     // A narrow glow along the board.
     s.self[b::image_xscale] = s.self[v::Radius] / 3;
-    s.self[b::image_yscale] = s.self[v::Radius].Get();
+    s.self[b::image_yscale] = s.self[v::Radius];
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_BillboardLight_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_BillboardLight_Step_0");
+    QVL_SCOPE(s);
     s.self[b::sprite_index] = Global()[g::Time] <= 0.5 ? spr_BillboardLights02 : spr_BillboardLights01;
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_RoomLight_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_RoomLight_Create_0");
+    QVL_SCOPE(s);
     LightCreate(s, kRoomLight, true);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_BrokenLight_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_BrokenLight_Create_0");
+    QVL_SCOPE(s);
     LightCreate(s, kBrokenLight);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_BuildingLight_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_BuildingLight_Create_0");
+    QVL_SCOPE(s);
     LightCreate(s, kBuildingLight);
     return result;
 }
 
-#define BUILDING_LIGHT(name, values)                                                  \
-    QVL_FUNCTION(qvl_Object_##name##_Create_0) {                                      \
-        Scope s(qvl_self, qvl_other, "qvl_Object_" #name "_Create_0");               \
-        LightCreate(s, values);                                                       \
-        return result;                                                                \
-    }                                                                                 \
-    QVL_FUNCTION(qvl_Object_##name##_Alarm_11) {                                      \
-        Scope s(qvl_self, qvl_other, "qvl_Object_" #name "_Alarm_11");               \
-        LightBuildingAlarm(s, qvl_self, qvl_other, result);                           \
-        return result;                                                                \
+#define BUILDING_LIGHT(name, values)                        \
+    QVL_FUNCTION(qvl_Object_##name##_Create_0) {            \
+        QVL_SCOPE(s);                                       \
+        LightCreate(s, values);                             \
+        return result;                                      \
+    }                                                       \
+    QVL_FUNCTION(qvl_Object_##name##_Alarm_11) {            \
+        QVL_SCOPE(s);                                       \
+        LightBuildingAlarm(s, qvl_self, qvl_other, result); \
+        return result;                                      \
     }
 BUILDING_LIGHT(obj_Building2Light, kBuilding2Light)
 BUILDING_LIGHT(obj_Building3Light, kBuilding3Light)
@@ -249,42 +249,42 @@ BUILDING_LIGHT(obj_Building13Light, kBuilding13Light)
 
 // Headlights and rear lights: their car owns, places and switches them.
 QVL_FUNCTION(qvl_Object_obj_CarLight_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_CarLight_Create_0");
+    QVL_SCOPE(s);
     LightCreate(s, kCarLight);
-    s.self[v::Parent2] = s.self[b::id].Get();
+    s.self[v::Parent2] = s.self[b::id];
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_CarLight2_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_CarLight2_Create_0");
+    QVL_SCOPE(s);
     LightCreate(s, kCarLight2);
-    s.self[v::Parent2] = s.self[b::id].Get();
+    s.self[v::Parent2] = s.self[b::id];
     return result;
 }
 
 // A car light whose car is gone goes when it reaches the edge of the view.
 QVL_FUNCTION(qvl_Object_obj_CarLight_Other_50) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_CarLight_Other_50");
+    QVL_SCOPE(s);
     if (!instance_exists(s, s.self[v::Parent2])) instance_destroy(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_CarLight2_Other_50) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_CarLight2_Other_50");
+    QVL_SCOPE(s);
     if (!instance_exists(s, s.self[v::Parent2])) instance_destroy(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_PoliceLight_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_PoliceLight_Create_0");
+    QVL_SCOPE(s);
     LightCreate(s, kPoliceLight);
-    s.self[v::Parent2] = s.self[b::id].Get();
+    s.self[v::Parent2] = s.self[b::id];
     s.self[v::Fixed] = 0;
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_PoliceLight_Alarm_11) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_PoliceLight_Alarm_11");
+    QVL_SCOPE(s);
     qvl_Object_obj_ParentLight_Alarm_11(qvl_self, qvl_other, result, 0, nullptr);
     return result;
 }
@@ -292,7 +292,7 @@ QVL_FUNCTION(qvl_Object_obj_PoliceLight_Alarm_11) {
 // The beacon goes with a wrecked car and shows while the car's alert runs; without its car it
 // stays only when fixed.
 QVL_FUNCTION(qvl_Object_obj_PoliceLight_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_PoliceLight_Step_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     if (instance_exists(s, self[v::Parent2])) {
         const int32_t car = int32_t(self[v::Parent2].Real());
@@ -305,13 +305,13 @@ QVL_FUNCTION(qvl_Object_obj_PoliceLight_Step_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_PoliceLight_Other_50) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_PoliceLight_Other_50");
+    QVL_SCOPE(s);
     if (!instance_exists(s, s.self[v::Parent2]) && s.self[v::Fixed] == 0) instance_destroy(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_ClubLight_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ClubLight_Create_0");
+    QVL_SCOPE(s);
     LightCreate(s, kClubLight);
     s.self[b::alarm][0] = random(s, 30);
     return result;
@@ -319,7 +319,7 @@ QVL_FUNCTION(qvl_Object_obj_ClubLight_Create_0) {
 
 // The spotlight jumps to a new angle at random times and fades in again with the next flicker.
 QVL_FUNCTION(qvl_Object_obj_ClubLight_Alarm_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ClubLight_Alarm_0");
+    QVL_SCOPE(s);
     s.self[b::alarm][0] = random(s, 30);
     s.self[b::image_angle] = random(s, 360);
     s.self[b::image_alpha] = 0;
@@ -327,16 +327,16 @@ QVL_FUNCTION(qvl_Object_obj_ClubLight_Alarm_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Sun_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Sun_Create_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     self[b::alarm][11] = 1;
     self[v::AnimLight] = 0;
     self[b::image_single] = 1;
     self[v::Color] = 16777215;
     self[v::Radius] = 1;
-    self[b::image_xscale] = self[v::Radius].Get();
-    self[b::image_yscale] = self[v::Radius].Get();
-    self[b::image_blend] = self[v::Color].Get();
+    self[b::image_xscale] = self[v::Radius];
+    self[b::image_yscale] = self[v::Radius];
+    self[b::image_blend] = self[v::Color];
     self[v::Flicker] = 1;
     self[v::ShutDown] = 0;
     self[v::Double] = 0;
@@ -348,7 +348,7 @@ QVL_FUNCTION(qvl_Object_obj_Sun_Create_0) {
 
 // The sun stays on the camera so the culling keeps it; its point follows the clock.
 QVL_FUNCTION(qvl_Object_obj_Sun_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Sun_Step_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     // 1.
     self[b::x] = ObjectVar(obj::obj_Camera, b::x);
@@ -362,7 +362,7 @@ QVL_FUNCTION(qvl_Object_obj_Sun_Step_0) {
 
 // The sun is never seen: this replaces the parent's glow.
 QVL_FUNCTION(qvl_Object_obj_Sun_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Sun_Draw_0");
+    QVL_SCOPE(s);
     return result;
 }
 

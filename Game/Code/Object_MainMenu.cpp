@@ -11,7 +11,7 @@ using menu::Hover;
 
 // CONTINUE: usable only with a saved game, as it was when the menu appeared.
 MENU_EVENT(obj_BtnContinue, Create_0) {
-    MENU_SCOPE(obj_BtnContinue, Create_0);
+    QVL_SCOPE(s);
     s.self[v::Text] = menu::Translate(s, "CONTINUE");
     s.self[v::IsActive] = Global()[g::Save];
     menu::ButtonCreate(s);
@@ -21,13 +21,13 @@ MENU_BUTTON_ALARM0(obj_BtnContinue)
 MENU_BUTTON_STEP(obj_BtnContinue)
 MENU_EMPTY_DRAW(obj_BtnContinue)
 MENU_EVENT(obj_BtnContinue, Draw_64) {
-    MENU_SCOPE(obj_BtnContinue, Draw_64);
+    QVL_SCOPE(s);
     menu::InactiveButtonDrawGUI(s, Hover::Guarded);
     return result;
 }
 // The saved progress stays as the start-up read it; only the state of play starts afresh.
 MENU_EVENT(obj_BtnContinue, Mouse_7) {
-    MENU_SCOPE(obj_BtnContinue, Mouse_7);
+    QVL_SCOPE(s);
     // 1.
     if (instance_exists(s, obj::obj_Dialog)) return result;
     // 2.
@@ -58,7 +58,7 @@ MENU_BUTTON_DRAW_GUI(obj_BtnNewGame, Hover::Guarded)
 // NEW GAME: straight into a fresh game before the intro was ever shown, else the dialog asks
 // first (that path does not wait for the button to be armed).
 MENU_EVENT(obj_BtnNewGame, Mouse_7) {
-    MENU_SCOPE(obj_BtnNewGame, Mouse_7);
+    QVL_SCOPE(s);
     // 1.
     if (instance_exists(s, obj::obj_Dialog)) return result;
     if (Global()[g::Intro] == 1) {
@@ -80,7 +80,7 @@ MENU_BUTTON_STEP(obj_BtnStats)
 MENU_EMPTY_DRAW(obj_BtnStats)
 MENU_BUTTON_DRAW_GUI(obj_BtnStats, Hover::Guarded)
 MENU_EVENT(obj_BtnStats, Mouse_7) {
-    MENU_SCOPE(obj_BtnStats, Mouse_7);
+    QVL_SCOPE(s);
     if (!instance_exists(s, obj::obj_Dialog) && s.self[v::Ready] == 1) room_goto(s, rm::rm_Stats);
     return result;
 }
@@ -91,7 +91,7 @@ MENU_BUTTON_STEP(obj_BtnOptions)
 MENU_EMPTY_DRAW(obj_BtnOptions)
 MENU_BUTTON_DRAW_GUI(obj_BtnOptions, Hover::Guarded)
 MENU_EVENT(obj_BtnOptions, Mouse_7) {
-    MENU_SCOPE(obj_BtnOptions, Mouse_7);
+    QVL_SCOPE(s);
     if (!instance_exists(s, obj::obj_Dialog) && s.self[v::Ready] == 1) room_goto(s, rm::rm_Options);
     return result;
 }
@@ -102,7 +102,7 @@ MENU_BUTTON_STEP(obj_BtnQuit)
 MENU_EMPTY_DRAW(obj_BtnQuit)
 MENU_BUTTON_DRAW_GUI(obj_BtnQuit, Hover::Guarded)
 MENU_EVENT(obj_BtnQuit, Mouse_7) {
-    MENU_SCOPE(obj_BtnQuit, Mouse_7);
+    QVL_SCOPE(s);
     if (!instance_exists(s, obj::obj_Dialog) && s.self[v::Ready] == 1) game_end(s);
     return result;
 }

@@ -34,7 +34,7 @@ void MapsCutLights(Scope& s, bool lightMap) {
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_LightMap_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_LightMap_Create_0");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 1.
     if (global[g::ShadowQuality] > 0) global[g::LightMap] = surface_create(s, 1024, 1024);
@@ -50,7 +50,7 @@ QVL_FUNCTION(qvl_Object_obj_LightMap_Create_0) {
 
 // The clock runs in the city only, up to full night and back to full day; elsewhere it is night.
 QVL_FUNCTION(qvl_Object_obj_LightMap_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_LightMap_Step_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     VarRef time = Global()[g::Time];
     // 1.
@@ -70,14 +70,14 @@ QVL_FUNCTION(qvl_Object_obj_LightMap_Step_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_LightMap_Other_5) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_LightMap_Other_5");
+    QVL_SCOPE(s);
     Instance global = Global();
     if (global[g::ShadowQuality] > 0 && surface_exists(s, global[g::LightMap]) > 0.5) surface_free(s, global[g::LightMap]);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_LightMap_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_LightMap_Draw_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     Instance global = Global();
     // 1. The corner follows the view in every Draw.
@@ -122,7 +122,7 @@ QVL_FUNCTION(qvl_Object_obj_LightMap_Draw_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_ShadowMap_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ShadowMap_Create_0");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 1.
     if (global[g::ShadowQuality] > 0) global[g::ShadowMap] = surface_create(s, 1024, 1024);
@@ -137,14 +137,14 @@ QVL_FUNCTION(qvl_Object_obj_ShadowMap_Create_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_ShadowMap_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ShadowMap_Step_0");
+    QVL_SCOPE(s);
     s.self[b::x] = ObjectVar(obj::obj_Camera, b::x);
     s.self[b::y] = ObjectVar(obj::obj_Camera, b::y);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_ShadowMap_Other_5) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ShadowMap_Other_5");
+    QVL_SCOPE(s);
     Instance global = Global();
     if (global[g::ShadowQuality] > 0 && surface_exists(s, global[g::ShadowMap]) > 0.5)
         surface_free(s, global[g::ShadowMap]);
@@ -152,7 +152,7 @@ QVL_FUNCTION(qvl_Object_obj_ShadowMap_Other_5) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_ShadowMap_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ShadowMap_Draw_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     Instance global = Global();
     // 1.

@@ -8,7 +8,7 @@ using namespace qvl;
 using namespace qvl::fn;
 
 MENU_EVENT(obj_Menu, Create_0) {
-    MENU_SCOPE(obj_Menu, Create_0);
+    QVL_SCOPE(s);
     // 1. The theme carries on from one menu room to the next.
     if (!audio_is_playing(s, kSoundTheme)) CallScript(qvl_Script_audio_play_sound2, s, kSoundTheme, 0, 1);
     // 2.
@@ -34,7 +34,7 @@ MENU_EVENT(obj_Menu, Create_0) {
 }
 
 MENU_EVENT(obj_Menu, Draw_0) {
-    MENU_SCOPE(obj_Menu, Draw_0);
+    QVL_SCOPE(s);
     // 1. The logo breathes between 0.9 and 1.0; the four tests run in a row.
     if (s.self[v::logosc] < 1 && s.self[v::logosc_r] == 0) s.self[v::logosc] += 0.001;
     if (s.self[v::logosc] >= 1 && s.self[v::logosc_r] == 0) s.self[v::logosc_r] = 1;
@@ -46,9 +46,9 @@ MENU_EVENT(obj_Menu, Draw_0) {
     draw_set_colour(s, c_white);
     // 3.
     if (s.self[b::room] == rm::rm_Menu) {
-        draw_sprite_ext(s, sprite::spr_SkarrowLogo, 0, 960, 185, s.self[v::logosc], s.self[v::logosc], 0, c_white, 1);
+        draw_sprite_ext(s, spr_SkarrowLogo, 0, 960, 185, s.self[v::logosc], s.self[v::logosc], 0, c_white, 1);
     } else {
-        draw_sprite(s, sprite::spr_MenuSection, 0, 960, 0);
+        draw_sprite(s, spr_MenuSection, 0, 960, 0);
     }
     // 4. The screen's title on the plate.
     struct Title {
@@ -71,7 +71,7 @@ MENU_EVENT(obj_Menu, Draw_0) {
 // The post-draw takes the application surface over from the engine and, with post-processing
 // on, draws it through the glitch shader; the buttons come after it, in the GUI pass.
 MENU_EVENT(obj_Menu, Draw_77) {
-    MENU_SCOPE(obj_Menu, Draw_77);
+    QVL_SCOPE(s);
     // 1.
     application_surface_draw_enable(s, false);
     // 2.
@@ -139,7 +139,7 @@ MENU_EVENT(obj_Menu, Draw_77) {
 // Escape: back from a section to the hub (storing the options), from the hub to the main menu.
 // The room changes at the end of the frame, so the second test still sees the old room.
 MENU_EVENT(obj_Menu, KeyRelease_27) {
-    MENU_SCOPE(obj_Menu, KeyRelease_27);
+    QVL_SCOPE(s);
     // 1.
     if (s.self[b::room] == rm::rm_OptionsGame || s.self[b::room] == rm::rm_OptionsAudio ||
         s.self[b::room] == rm::rm_OptionsControls) {

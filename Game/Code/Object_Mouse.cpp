@@ -10,7 +10,7 @@ using namespace qvl;
 using namespace qvl::fn;
 
 QVL_FUNCTION(qvl_Object_obj_Mouse_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Mouse_Create_0");
+    QVL_SCOPE(s);
     s.self[v::hide] = 0;
     s.self[v::check] = 0;
     Global()[g::hs] = 0;
@@ -18,7 +18,7 @@ QVL_FUNCTION(qvl_Object_obj_Mouse_Create_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Mouse_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Mouse_Step_0");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 1. Inside the window, never on its outer edge.
     if (global[g::LockMouse] == 1)
@@ -66,7 +66,7 @@ QVL_FUNCTION(qvl_Object_obj_Mouse_Step_0) {
 QVL_FUNCTION(qvl_Object_obj_Mouse_Draw_0) { return result; }
 
 QVL_FUNCTION(qvl_Object_obj_Mouse_Draw_64) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Mouse_Draw_64");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 1.
     s.self[v::gx] = window_get_width(s);

@@ -65,24 +65,24 @@ void ToggleClick(const Scope& s, const Toggle& t) {
 
 }  // namespace
 
-#define OPTION_TOGGLE(object, toggle)                   \
-    MENU_EVENT(object, Create_0) {                      \
-        MENU_SCOPE(object, Create_0);                   \
-        ToggleCreate(s, toggle);                        \
-        return result;                                  \
-    }                                                   \
-    MENU_BUTTON_ALARM0(object)                          \
-    MENU_EVENT(object, Step_0) {                        \
-        MENU_SCOPE(object, Step_0);                     \
-        ToggleStep(s, toggle);                          \
-        return result;                                  \
-    }                                                   \
-    MENU_EVENT(object, Mouse_7) {                       \
-        MENU_SCOPE(object, Mouse_7);                    \
-        ToggleClick(s, toggle);                         \
-        return result;                                  \
-    }                                                   \
-    MENU_BUTTON_DRAW_GUI(object, Hover::Always)         \
+#define OPTION_TOGGLE(object, toggle)           \
+    MENU_EVENT(object, Create_0) {              \
+        QVL_SCOPE(s);                           \
+        ToggleCreate(s, toggle);                \
+        return result;                          \
+    }                                           \
+    MENU_BUTTON_ALARM0(object)                  \
+    MENU_EVENT(object, Step_0) {                \
+        QVL_SCOPE(s);                           \
+        ToggleStep(s, toggle);                  \
+        return result;                          \
+    }                                           \
+    MENU_EVENT(object, Mouse_7) {               \
+        QVL_SCOPE(s);                           \
+        ToggleClick(s, toggle);                 \
+        return result;                          \
+    }                                           \
+    MENU_BUTTON_DRAW_GUI(object, Hover::Always) \
     MENU_EMPTY_DRAW(object)
 
 OPTION_TOGGLE(obj_BtnGame1, kAutoSwitch)

@@ -33,7 +33,7 @@ MENU_EMPTY_DRAW(obj_BtnBack)
 MENU_BUTTON_DRAW_GUI(obj_BtnBack, Hover::Always)
 // The hub's and the statistics' BACK stores nothing.
 MENU_EVENT(obj_BtnBack, Mouse_7) {
-    MENU_SCOPE(obj_BtnBack, Mouse_7);
+    QVL_SCOPE(s);
     if (s.self[v::Ready] == 1) room_goto(s, rm::rm_Menu);
     return result;
 }
@@ -45,7 +45,7 @@ MENU_BUTTON_DRAW_GUI(obj_BtnBack2, Hover::Always)
 // In the pause menu BACK shows only while a section is open; a Section that is no text counts as
 // one.
 MENU_EVENT(obj_BtnBack2, Step_0) {
-    MENU_SCOPE(obj_BtnBack2, Step_0);
+    QVL_SCOPE(s);
     // 1.
     if (instance_exists(s, obj::obj_Pause)) {
         if (ObjectVar(obj::obj_Pause, v::Section) != Value("")) {
@@ -60,7 +60,7 @@ MENU_EVENT(obj_BtnBack2, Step_0) {
 }
 // Leaving a section stores the options first.
 MENU_EVENT(obj_BtnBack2, Mouse_7) {
-    MENU_SCOPE(obj_BtnBack2, Mouse_7);
+    QVL_SCOPE(s);
     // 1. A hidden BACK still gets the release; it does nothing.
     if (s.self[b::visible] != 1 || s.self[v::Ready] != 1) return result;
     // 2.
@@ -81,7 +81,7 @@ MENU_BUTTON_STEP(obj_BtnGame)
 MENU_EMPTY_DRAW(obj_BtnGame)
 MENU_BUTTON_DRAW_GUI(obj_BtnGame, Hover::Always)
 MENU_EVENT(obj_BtnGame, Mouse_7) {
-    MENU_SCOPE(obj_BtnGame, Mouse_7);
+    QVL_SCOPE(s);
     OpenSection(s, "GAME", rm::rm_OptionsGame);
     return result;
 }
@@ -92,7 +92,7 @@ MENU_BUTTON_STEP(obj_BtnVideo)
 MENU_EMPTY_DRAW(obj_BtnVideo)
 MENU_BUTTON_DRAW_GUI(obj_BtnVideo, Hover::Always)
 MENU_EVENT(obj_BtnVideo, Mouse_7) {
-    MENU_SCOPE(obj_BtnVideo, Mouse_7);
+    QVL_SCOPE(s);
     OpenSection(s, "VIDEO", rm::rm_OptionsVideo);
     return result;
 }
@@ -103,7 +103,7 @@ MENU_BUTTON_STEP(obj_BtnAudio)
 MENU_EMPTY_DRAW(obj_BtnAudio)
 MENU_BUTTON_DRAW_GUI(obj_BtnAudio, Hover::Always)
 MENU_EVENT(obj_BtnAudio, Mouse_7) {
-    MENU_SCOPE(obj_BtnAudio, Mouse_7);
+    QVL_SCOPE(s);
     OpenSection(s, "AUDIO", rm::rm_OptionsAudio);
     return result;
 }
@@ -114,7 +114,7 @@ MENU_BUTTON_STEP(obj_BtnControls)
 MENU_EMPTY_DRAW(obj_BtnControls)
 MENU_BUTTON_DRAW_GUI(obj_BtnControls, Hover::Always)
 MENU_EVENT(obj_BtnControls, Mouse_7) {
-    MENU_SCOPE(obj_BtnControls, Mouse_7);
+    QVL_SCOPE(s);
     OpenSection(s, "CONTROLS", rm::rm_OptionsControls);
     return result;
 }

@@ -28,7 +28,7 @@ void Car_PlaceBody(Scope& s) {
     Instance self = s.self;
     self[v::Destroyed] = 0;
     self[b::direction] = self[b::image_angle];
-    self[b::phy_rotation] = -self[b::direction].Get();
+    self[b::phy_rotation] = -self[b::direction];
     self[v::p1d] = 0;
     self[v::p2d] = 0;
     self[v::p3d] = 0;
@@ -76,7 +76,7 @@ void Car_WreckTrigger(Scope& s) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_ParentCar_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ParentCar_Create_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     // 1. The centre of mass 30 px towards the front.
     physics_mass_properties(s, self[b::phy_mass], 30, 0, self[b::phy_inertia]);
@@ -140,7 +140,7 @@ QVL_FUNCTION(qvl_Object_obj_ParentCar_Create_0) {
 QVL_FUNCTION(qvl_Object_obj_ParentCar_KeyPress_13) { return result; }
 
 QVL_FUNCTION(qvl_Object_obj_ParentCar_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ParentCar_Step_0");
+    QVL_SCOPE(s);
     if (!Car_PlayerDriving(s)) return result;
     Car_Upkeep(s);
     Car_TargetDriving(s);
@@ -150,21 +150,21 @@ QVL_FUNCTION(qvl_Object_obj_ParentCar_Step_0) {
 
 // Alarm 0: the quiet spell after a crash is over.
 QVL_FUNCTION(qvl_Object_obj_ParentCar_Alarm_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ParentCar_Alarm_0");
+    QVL_SCOPE(s);
     s.self[v::DamageReady] = 1;
     return result;
 }
 
 // Alarm 2: the speed sample the brake lights of the game's cars compare with.
 QVL_FUNCTION(qvl_Object_obj_ParentCar_Alarm_2) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ParentCar_Alarm_2");
+    QVL_SCOPE(s);
     s.self[v::SpeedCheck] = s.self[b::phy_speed];
     s.self[b::alarm][2] = 10;
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_ParentCar_Destroy_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ParentCar_Destroy_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     // 1. The rear light goes with the headlight, and only with it.
     if (instance_exists(s, self[v::CarLights])) {

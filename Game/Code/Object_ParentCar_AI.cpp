@@ -16,7 +16,7 @@ void Car_Steer(Scope& s, const Value& g, const Value& l, const Value& p, const V
     self[v::dir] += g * sin(s, degtorad(s, self[v::tdir] - self[v::dir]));
     if (follow) {
         // 3.
-        self[b::phy_rotation] = lerp(s, self[b::phy_rotation], -self[v::dir].Get(), l);
+        self[b::phy_rotation] = lerp(s, self[b::phy_rotation], -self[v::dir], l);
         // 4.
         physics_apply_local_force(s, -100, 0, p, 0);
     }
@@ -25,17 +25,17 @@ void Car_Steer(Scope& s, const Value& g, const Value& l, const Value& p, const V
 }
 
 bool Car_HeadingPasses(Scope& s) {
-    return angle_difference(s, -s.self[b::phy_rotation].Get(), s.self[v::DirPath]) < 10;
+    return angle_difference(s, -s.self[b::phy_rotation], s.self[v::DirPath]) < 10;
 }
 
 namespace {
 
 // The point half the sprite ahead of the body, as the probes of the way ahead take it.
 Value AheadX(Scope& s) {
-    return s.self[b::phy_position_x] + lengthdir_x(s, s.self[b::sprite_width] / 2, -s.self[b::phy_rotation].Get());
+    return s.self[b::phy_position_x] + lengthdir_x(s, s.self[b::sprite_width] / 2, -s.self[b::phy_rotation]);
 }
 Value AheadY(Scope& s) {
-    return s.self[b::phy_position_y] + lengthdir_y(s, s.self[b::sprite_height] / 2, -s.self[b::phy_rotation].Get());
+    return s.self[b::phy_position_y] + lengthdir_y(s, s.self[b::sprite_height] / 2, -s.self[b::phy_rotation]);
 }
 
 void TargetDriving(Scope& s) {
@@ -198,9 +198,8 @@ void AmbulanceRun(Scope& s) {
     // 2. The corpse is chosen once, and the body turned to it at once.
     if (self[v::Target2] == noone && instance_exists(s, obj::obj_NPCDead)) {
         self[v::Target2] = instance_nearest(s, self[b::x], self[b::y], obj::obj_NPCDead);
-        self[b::phy_rotation] = -point_direction(s, self[b::x], self[b::y], GetOn(self[v::Target2], b::x),
-                                                 GetOn(self[v::Target2], b::y))
-                                     .Real();
+        self[b::phy_rotation] =
+            -point_direction(s, self[b::x], self[b::y], GetOn(self[v::Target2], b::x), GetOn(self[v::Target2], b::y));
     }
     // 3.
     if (self[v::Target2] != noone && self[v::chk] == 0) {

@@ -9,12 +9,12 @@ using namespace qvl;
 using namespace qvl::fn;
 
 QVL_FUNCTION(qvl_Object_obj_ParentCar_Collision_450) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ParentCar_Collision_450");
+    QVL_SCOPE(s);
     Instance global = Global();
     Instance self = s.self;
     Instance other = s.other;
     // 1. The player's own car, hit hard.
-    if (global[g::InCar] == 1 && global[g::Car] == self[b::id].Get() && self[v::DamageReady] == 1 &&
+    if (global[g::InCar] == 1 && global[g::Car] == self[b::id] && self[v::DamageReady] == 1 &&
         (other[b::phy_speed] - self[b::phy_speed] > 7 || self[b::phy_speed] > 7.8))
         CallScript(qvl_Script_camera_shake, s, 7, 35);
     // 2. One crash sound at a time of each kind, quieter far from the camera.
@@ -63,7 +63,7 @@ QVL_FUNCTION(qvl_Object_obj_ParentCar_Collision_450) {
         self[v::DamageReady] = 0;
     }
     // 8. A police car touched by the player's car gives chase.
-    if (self[v::NPC_Object] == 127 && other[b::id] == global[g::Car].Get() && self[v::Driving] == 4) {
+    if (self[v::NPC_Object] == 127 && other[b::id] == global[g::Car] && self[v::Driving] == 4) {
         self[v::PoliceAlert] = 1;
         self[v::Driving] = 4.1;
     }
@@ -83,7 +83,7 @@ void CarBlast(Scope& s) {
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_ParentCar_Alarm_1) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ParentCar_Alarm_1");
+    QVL_SCOPE(s);
     Instance global = Global();
     Instance self = s.self;
     // 1.
@@ -114,7 +114,7 @@ QVL_FUNCTION(qvl_Object_obj_ParentCar_Alarm_1) {
         global[g::PlayerDead] = 1;
     }
     // 8, 9.
-    self[b::alarm][3] = 20 + random(s, 10).Real();
+    self[b::alarm][3] = 20 + random(s, 10);
     self[v::Destroyed] = 2;
     // 10.
     if (global[g::steam_api] == 1) {
@@ -127,7 +127,7 @@ QVL_FUNCTION(qvl_Object_obj_ParentCar_Alarm_1) {
 
 // The second blast; it does not re-arm.
 QVL_FUNCTION(qvl_Object_obj_ParentCar_Alarm_3) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ParentCar_Alarm_3");
+    QVL_SCOPE(s);
     CarBlast(s);
     CallScript(qvl_Script_camera_shake, s, 30, 35);
     return result;

@@ -27,7 +27,7 @@ void Wreck(Scope& s, const Value& x, const Value& y, double colour, double alpha
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_ParentCar_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ParentCar_Draw_0");
+    QVL_SCOPE(s);
     Instance global = Global();
     Instance self = s.self;
     const Value x = self[b::x], y = self[b::y];

@@ -69,14 +69,14 @@ void Steer(Scope& s, double sign) {
     const Value speed = self[b::phy_speed];
     if (self[v::Forward] == 1) {
         if (sign < 0)
-            physics_apply_torque(s, clamp(s, -turn.Real() * speed.Real() / 10 * self[v::TurnAdd].Real(), -turn.Real(), 0));
+            physics_apply_torque(s, clamp(s, -turn * speed / 10 * self[v::TurnAdd], -turn, 0));
         else
-            physics_apply_torque(s, clamp(s, turn.Real() * speed.Real() / 10 * self[v::TurnAdd].Real(), 0, turn));
+            physics_apply_torque(s, clamp(s, turn * speed / 10 * self[v::TurnAdd], 0, turn));
     } else {
         if (sign < 0)
-            physics_apply_torque(s, clamp(s, turn.Real() * speed.Real() / 10, 0, turn));
+            physics_apply_torque(s, clamp(s, turn * speed / 10, 0, turn));
         else
-            physics_apply_torque(s, clamp(s, -turn.Real() * speed.Real() / 10, -turn.Real(), 0));
+            physics_apply_torque(s, clamp(s, -turn * speed / 10, -turn, 0));
     }
     // 3. Tyre smoke behind the car in a fast turn.
     if (self[b::phy_speed] > 15)
@@ -102,12 +102,12 @@ void CarDrive(Scope& s) {
     }
     // 2. Brake and reverse.
     if (keyboard_check(s, global[g::KeyS]) && self[v::Damage] < self[v::MaxDamage]) {
-        if (self[b::x] + lengthdir_x(s, self[b::phy_speed_x], -self[b::phy_rotation].Get()) < self[b::x])
+        if (self[b::x] + lengthdir_x(s, self[b::phy_speed_x], -self[b::phy_rotation]) < self[b::x])
             self[v::Forward] = -1;
         EngineRevs(s, 90);
         const Value acc = self[v::Acc];
         if (self[b::phy_speed] < self[v::MaxSpeed] / 3)
-            physics_apply_local_force(s, -100, 0, -100 - 1.2 * acc.Real(), 0);
+            physics_apply_local_force(s, -100, 0, -100 - 1.2 * acc, 0);
         else
             physics_apply_local_force(s, -100, 0, -100 - acc / 20, 0);
         self[v::Brake] = 1;
@@ -120,9 +120,9 @@ void CarDrive(Scope& s) {
             self[v::Handbrake] = self[b::phy_speed] > 5 ? 1 : 0;
             if (self[b::phy_speed] > 10 && !audio_is_playing(s, snd_CarSkid) && !audio_is_playing(s, snd_CarSkid2))
                 CarSound(s, choose(s, snd_CarSkid, snd_CarSkid2));
-            const Value heading = -self[b::phy_rotation].Get();
+            const Value heading = -self[b::phy_rotation];
             part_type_orientation(s, GetOn(obj::obj_Game, v::Handbrake), heading, heading, 0, 0, 1);
-            physics_apply_local_force(s, -100, 0, -100 - 0.25 * self[v::Acc].Real(), 0);
+            physics_apply_local_force(s, -100, 0, -100 - 0.25 * self[v::Acc], 0);
             self[v::Brake] = 1;
             part_particles_create(s, global[g::ParticleB], self[b::phy_position_x], self[b::phy_position_y],
                                   GetOn(obj::obj_Game, v::Handbrake), 1);
@@ -142,11 +142,9 @@ void CarDrive(Scope& s) {
     if (self[b::phy_speed] > 2) {
         const Value speed = self[b::phy_speed];
         if (self[v::Brake] == 0)
-            physics_apply_local_force(s, 0, 0,
-                                      135 * speed.Real() - (2 * self[v::Damage].Real() + 1) / (self[v::MaxDamage] / 90).Real(),
-                                      0);
+            physics_apply_local_force(s, 0, 0, 135 * speed - (2 * self[v::Damage] + 1) / (self[v::MaxDamage] / 90), 0);
         else
-            physics_apply_local_force(s, 0, 0, 70 * speed.Real(), 0);
+            physics_apply_local_force(s, 0, 0, 70 * speed, 0);
     }
     // 9. Idle engine.
     if (!keyboard_check(s, global[g::KeyW]) && !keyboard_check(s, global[g::KeyS]) &&

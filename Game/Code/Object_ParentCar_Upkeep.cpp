@@ -22,7 +22,7 @@ void RoofLight(Scope& s, bool ambulance) {
     SetOn(light, b::y, self[b::phy_position_y]);
     if (ambulance) SetOn(light, b::sprite_index, spr_AmbulanceLight);
     // 2.
-    SetOn(light, b::image_angle, -self[b::phy_rotation].Get());
+    SetOn(light, b::image_angle, -self[b::phy_rotation]);
     // 3. A kept car's light switches itself.
     if (self[v::Spawn] == 0) {
         if (self[v::Driving] > 0) SetOn(light, b::visible, true);
@@ -38,7 +38,7 @@ void Car_Upkeep(Scope& s) {
     // 1. The door spot, from the angle before this step's update.
     Car_DoorSpot(s);
     // 2.
-    self[b::image_angle] = -self[b::phy_rotation].Get();
+    self[b::image_angle] = -self[b::phy_rotation];
     // 3. The faster, the harder to turn; the handbrake lets the car slide.
     if (self[v::Handbrake] == 0) {
         self[b::phy_angular_damping] = self[v::AD] + (self[b::phy_speed] + 1) / 10;
@@ -55,7 +55,7 @@ void Car_Upkeep(Scope& s) {
     if (CarLightExists(s, lights)) {
         SetOn(lights, b::x, self[b::phy_position_x] + lengthdir_x(s, self[v::CLDIS], self[b::image_angle] + self[v::CLDIR]));
         SetOn(lights, b::y, self[b::phy_position_y] + lengthdir_y(s, self[v::CLDIS], self[b::image_angle] + self[v::CLDIR]));
-        SetOn(lights, b::image_angle, -self[b::phy_rotation].Get());
+        SetOn(lights, b::image_angle, -self[b::phy_rotation]);
         if (global[g::Time] > 0.5 && self[v::p2d] < 2 && self[v::p4d] < 2 && self[v::Driving] > 0)
             SetOn(lights, b::visible, true);
         if (global[g::Time] <= 0.5 || self[v::p2d] > 1 || self[v::p4d] > 1 || self[v::Destroyed] > 0 ||
@@ -83,7 +83,7 @@ void Car_Upkeep(Scope& s) {
         // 3, 4.
         SetOn(rear, b::x, self[b::phy_position_x] + lengthdir_x(s, self[v::CLDIS2], self[b::image_angle] + self[v::CLDIR2]));
         SetOn(rear, b::y, self[b::phy_position_y] + lengthdir_y(s, self[v::CLDIS2], self[b::image_angle] + self[v::CLDIR2]));
-        SetOn(rear, b::image_angle, -self[b::phy_rotation].Get());
+        SetOn(rear, b::image_angle, -self[b::phy_rotation]);
         // 5. Always lit at night; by day only as brake lights.
         if (self[v::p1d] < 2 && self[v::p3d] < 2 && self[v::Driving] > 0) {
             if (global[g::Time] > 0.5)

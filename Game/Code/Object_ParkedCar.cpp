@@ -9,13 +9,13 @@ using namespace qvl;
 using namespace qvl::fn;
 
 QVL_FUNCTION(qvl_Object_obj_ParkedCar_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ParkedCar_Create_0");
+    QVL_SCOPE(s);
     s.self[v::Spawning] = 0;
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_ParkedCar_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ParkedCar_Step_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     if (distance_to_object(s, obj::obj_Camera) > 1600 &&
         collision_point(s, self[b::x], self[b::y], obj::obj_ParentCar, true, true) == noone &&
@@ -28,7 +28,7 @@ QVL_FUNCTION(qvl_Object_obj_ParkedCar_Step_0) {
 
 // A car that rolled onto the spot meanwhile keeps the place due for good.
 QVL_FUNCTION(qvl_Object_obj_ParkedCar_Alarm_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_ParkedCar_Alarm_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     // 1.
     if (collision_point(s, self[b::x], self[b::y], obj::obj_ParentCar, true, true) != noone) return result;
@@ -40,7 +40,7 @@ QVL_FUNCTION(qvl_Object_obj_ParkedCar_Alarm_0) {
     // 2.3. Parked: turned to the place, nobody inside.
     const Value car = self[v::i];
     SetOn(car, b::direction, self[b::image_angle]);
-    SetOn(car, b::phy_rotation, -self[b::image_angle].Get());
+    SetOn(car, b::phy_rotation, -self[b::image_angle]);
     SetOn(car, v::dir, self[b::image_angle]);
     SetOn(car, v::Driving, -1);
     SetOn(car, b::image_angle, GetOn(car, b::direction));

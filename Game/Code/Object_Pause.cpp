@@ -10,13 +10,11 @@ using namespace qvl::fn;
 
 namespace {
 
-constexpr double spr_PauseBG = 520;
-constexpr double spr_StatsBG = 521;
 
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_Pause_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Pause_Create_0");
+    QVL_SCOPE(s);
     // 1.
     draw_enable_drawevent(s, 1);
     // 2.
@@ -32,14 +30,14 @@ QVL_FUNCTION(qvl_Object_obj_Pause_Create_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Pause_Alarm_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Pause_Alarm_0");
+    QVL_SCOPE(s);
     s.self[v::Ready] = 1;
     CallScript(qvl_Script_game_pause, s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Pause_Draw_64) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Pause_Draw_64");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 1.
     s.self[v::gx] = window_get_width(s);
@@ -83,7 +81,7 @@ QVL_FUNCTION(qvl_Object_obj_Pause_Draw_64) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Pause_KeyRelease_27) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Pause_KeyRelease_27");
+    QVL_SCOPE(s);
     // Escape during the first two steps does nothing; the pause completes.
     if (s.self[v::Ready] == 1) {
         // 1.

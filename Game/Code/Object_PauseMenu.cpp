@@ -46,14 +46,14 @@ MENU_BUTTON_STEP(obj_BtnUnpause)
 MENU_EMPTY_DRAW(obj_BtnUnpause)
 MENU_BUTTON_DRAW_GUI(obj_BtnUnpause, Hover::Always)
 MENU_EVENT(obj_BtnUnpause, Mouse_7) {
-    MENU_SCOPE(obj_BtnUnpause, Mouse_7);
+    QVL_SCOPE(s);
     if (s.self[v::Ready] == 1) With(s, obj::obj_Pause, [](const Scope& pause) { menu::ResumeFromPause(pause); });
     return result;
 }
 
 // The label and the usable flag are fixed as the pause menu opens.
 MENU_EVENT(obj_BtnQuitMission, Create_0) {
-    MENU_SCOPE(obj_BtnQuitMission, Create_0);
+    QVL_SCOPE(s);
     // 1. to 3.
     s.self[v::Text1] = menu::Translate(s, "QUIT MISSION");
     s.self[v::Text2] = menu::Translate(s, "QUIT CHALLENGE");
@@ -78,18 +78,18 @@ MENU_BUTTON_ALARM0(obj_BtnQuitMission)
 MENU_BUTTON_STEP(obj_BtnQuitMission)
 MENU_EMPTY_DRAW(obj_BtnQuitMission)
 MENU_EVENT(obj_BtnQuitMission, Draw_64) {
-    MENU_SCOPE(obj_BtnQuitMission, Draw_64);
+    QVL_SCOPE(s);
     menu::InactiveButtonDrawGUI(s, Hover::Always);
     return result;
 }
 MENU_EVENT(obj_BtnQuitMission, Mouse_7) {
-    MENU_SCOPE(obj_BtnQuitMission, Mouse_7);
+    QVL_SCOPE(s);
     if (s.self[v::Ready] == 1 && s.self[v::IsActive] == 1) LeaveActivity(s, 4);
     return result;
 }
 
 MENU_EVENT(obj_BtnRetryPause, Create_0) {
-    MENU_SCOPE(obj_BtnRetryPause, Create_0);
+    QVL_SCOPE(s);
     s.self[v::Text] = menu::Translate(s, "RETRY");
     s.self[v::Ready] = 0;
     s.self[b::alarm][0] = 5;
@@ -102,12 +102,12 @@ MENU_BUTTON_ALARM0(obj_BtnRetryPause)
 MENU_BUTTON_STEP(obj_BtnRetryPause)
 MENU_EMPTY_DRAW(obj_BtnRetryPause)
 MENU_EVENT(obj_BtnRetryPause, Draw_64) {
-    MENU_SCOPE(obj_BtnRetryPause, Draw_64);
+    QVL_SCOPE(s);
     menu::InactiveButtonDrawGUI(s, Hover::Always);
     return result;
 }
 MENU_EVENT(obj_BtnRetryPause, Mouse_7) {
-    MENU_SCOPE(obj_BtnRetryPause, Mouse_7);
+    QVL_SCOPE(s);
     if (s.self[v::Ready] == 1 && s.self[v::IsActive] == 1) LeaveActivity(s, 2);
     return result;
 }
@@ -119,7 +119,7 @@ MENU_EMPTY_DRAW(obj_BtnQuitMenu)
 MENU_BUTTON_DRAW_GUI(obj_BtnQuitMenu, Hover::Always)
 // MAIN MENU: silence first, the world back whole after the pause menu is gone, then the menu.
 MENU_EVENT(obj_BtnQuitMenu, Mouse_7) {
-    MENU_SCOPE(obj_BtnQuitMenu, Mouse_7);
+    QVL_SCOPE(s);
     if (s.self[v::Ready] == 1) {
         With(s, obj::obj_Pause, [](const Scope& pause) {
             audio_stop_all(pause);
@@ -142,7 +142,7 @@ MENU_BUTTON_DRAW_GUI(obj_BtnExitGame, Hover::Always)
 // EXIT GAME: the options stored and the game controller's particle systems and grid freed; the
 // third particle system is left to the end of the game.
 MENU_EVENT(obj_BtnExitGame, Mouse_7) {
-    MENU_SCOPE(obj_BtnExitGame, Mouse_7);
+    QVL_SCOPE(s);
     if (s.self[v::Ready] == 1) {
         With(s, obj::obj_Pause, [](const Scope& pause) {
             Instance global = Global();

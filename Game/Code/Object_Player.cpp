@@ -16,7 +16,7 @@ void Player_MagazineReturn(Scope& s) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Player_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Player_Create_0");
+    QVL_SCOPE(s);
     // 1.
     Global()[g::PlayerDead] = 0;
     // 2.
@@ -64,14 +64,14 @@ QVL_FUNCTION(qvl_Object_obj_Player_Create_0) {
 
 // However the player ends, a loaded magazine goes back to the reserve.
 QVL_FUNCTION(qvl_Object_obj_Player_Destroy_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Player_Destroy_0");
+    QVL_SCOPE(s);
     if (Global()[g::Clip] > 0) Player_MagazineReturn(s);
     return result;
 }
 
 // With a firearm selected the magazine goes back whatever it holds; fists and bat have none.
 QVL_FUNCTION(qvl_Object_obj_Player_Other_5) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Player_Other_5");
+    QVL_SCOPE(s);
     if (Global()[g::SelWeapon] > 2) Player_MagazineReturn(s);
     return result;
 }
@@ -80,7 +80,7 @@ QVL_FUNCTION(qvl_Object_obj_Player_Other_5) {
 QVL_FUNCTION(qvl_Object_obj_Player_Collision_450) { return result; }
 
 QVL_FUNCTION(qvl_Object_obj_Player_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Player_Step_0");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 1. Farther from the camera, drawn later.
     s.self[b::depth] = s.self[v::Depth] + distance_to_point(s, ObjectVar(obj::obj_Camera, b::x),

@@ -9,7 +9,7 @@ using namespace qvl;
 using namespace qvl::fn;
 
 QVL_FUNCTION(qvl_Object_obj_PlayerDead_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_PlayerDead_Create_0");
+    QVL_SCOPE(s);
     // 1.
     s.self[v::Depth] = s.self[b::depth];
     // 2. One frame every two steps.
@@ -22,7 +22,7 @@ QVL_FUNCTION(qvl_Object_obj_PlayerDead_Create_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_PlayerDead_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_PlayerDead_Step_0");
+    QVL_SCOPE(s);
     // 1.
     s.self[b::depth] = s.self[v::Depth] + 5000;
     // 2. The fall has reached its last frame: hold it and start the count to the signal.
@@ -36,19 +36,19 @@ QVL_FUNCTION(qvl_Object_obj_PlayerDead_Step_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_PlayerDead_Alarm_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_PlayerDead_Alarm_0");
+    QVL_SCOPE(s);
     Global()[g::PlayerDead] = 1;
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_PlayerDead_Destroy_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_PlayerDead_Destroy_0");
+    QVL_SCOPE(s);
     Global()[g::PlayerDead] = 0;
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_PlayerDead_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_PlayerDead_Draw_0");
+    QVL_SCOPE(s);
     Instance global = Global();
     const Value sprite = s.self[b::sprite_index];
     const Value frame = s.self[b::image_single];

@@ -50,7 +50,7 @@ void Player_WalkToCar(Scope& s) {
     // 7.
     s.self[b::direction] = s.self[v::dir];
     // 8. The body turns halfway to the facing each step.
-    s.self[b::phy_rotation] = lerp(s, s.self[b::phy_rotation], -s.self[v::dir].Get(), 0.5);
+    s.self[b::phy_rotation] = lerp(s, s.self[b::phy_rotation], -s.self[v::dir], 0.5);
     // 9.
     physics_apply_local_force(s, 0, 0, s.self[v::MaxSpeed], 0);
     // 10. At the door: the car takes over, and the car-name banner toggles.

@@ -35,13 +35,13 @@ void Draw(Scope& s, const Layer& layer, const Value& offset, const Value& colour
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_Player_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Player_Draw_0");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 1. In the intro and on the way to a car the picture faces the motion, else the aim.
     if (global[g::Intro] == 1 || instance_exists(s, obj::obj_IntroOther)) {
         s.self[v::dir2] = s.self[b::direction];
     } else if (s.self[v::GetIn] == 0) {
-        s.self[v::dir2] = -s.self[v::dir].Get();
+        s.self[v::dir2] = -s.self[v::dir];
     } else {
         s.self[v::dir2] = s.self[b::direction];
     }

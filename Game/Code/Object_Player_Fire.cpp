@@ -96,7 +96,7 @@ void Shoot(Scope& s, int slot) {
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_Player_Mouse_50) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Player_Mouse_50");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 1.
     if (global[g::Paused] != 0) return result;

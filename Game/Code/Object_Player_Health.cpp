@@ -16,7 +16,7 @@ void Player_Health(Scope& s) {
     if (global[g::Health] < 0) {
         global[g::Health] = 0;
         s.self[v::iii] = instance_create(s, s.self[b::x], s.self[b::y], obj::obj_PlayerDead);
-        SetOn(s.self[v::iii], b::image_angle, -s.self[b::phy_rotation].Get());
+        SetOn(s.self[v::iii], b::image_angle, -s.self[b::phy_rotation]);
         instance_destroy(s);
         if (instance_exists(s, obj::obj_Wanted)) With(s, obj::obj_Wanted, [&](Scope& w) { instance_destroy(w); });
     }

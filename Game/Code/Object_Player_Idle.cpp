@@ -8,7 +8,7 @@ using namespace qvl;
 using namespace qvl::fn;
 
 QVL_FUNCTION(qvl_Object_obj_Player_Alarm_1) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Player_Alarm_1");
+    QVL_SCOPE(s);
     static const char* const kRemarks[] = {
         "I wish I had a swimming pool with an inflatable duck.",
         "Maybe I should grow a beard...",
@@ -16,7 +16,7 @@ QVL_FUNCTION(qvl_Object_obj_Player_Alarm_1) {
         "I'm getting hungry.",
     };
     // 1.
-    s.self[b::alarm][1] = Value(700) + random(s, 700);
+    s.self[b::alarm][1] = 700 + random(s, 700);
     // 2. Drawn whether or not the player speaks.
     const Value n = choose(s, 1, 2, 3, 4);
     // 3. Only in the city, outside the intro, and not moved since the last check.

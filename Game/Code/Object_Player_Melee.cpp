@@ -18,8 +18,8 @@ void Player_Swing(Scope& s) {
         if (!(s.self[v::Punch] == 1 && Global()[g::SelWeapon] == m.slot)) continue;
         // 1.
         if (s.self[v::PunchAnim] == 7) {
-            s.self[v::i] = instance_create(s, s.self[b::x] + lengthdir_x(s, 50, -s.self[v::dir].Get()),
-                                           s.self[b::y] + lengthdir_y(s, 50, -s.self[v::dir].Get()), m.hit);
+            s.self[v::i] = instance_create(s, s.self[b::x] + lengthdir_x(s, 50, -s.self[v::dir]),
+                                           s.self[b::y] + lengthdir_y(s, 50, -s.self[v::dir]), m.hit);
             SetOn(s.self[v::i], v::From, s.self[b::id]);
         }
         // 2.

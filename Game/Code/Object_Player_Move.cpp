@@ -92,7 +92,7 @@ void Player_IntroWalk(Scope& s) {
     // 1.
     s.self[v::dir] = s.self[b::direction];
     // 2.
-    s.self[b::phy_rotation] = -s.self[b::direction].Get();
+    s.self[b::phy_rotation] = -s.self[b::direction];
     // 3.
     Push(s, s.self[v::MaxSpeed]);
     // 4.

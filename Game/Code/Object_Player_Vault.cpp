@@ -8,7 +8,7 @@ using namespace qvl;
 using namespace qvl::fn;
 
 QVL_FUNCTION(qvl_Object_obj_Player_Collision_451) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Player_Collision_451");
+    QVL_SCOPE(s);
     // 1. One obstacle at a time.
     if (keyboard_check(s, Global()[g::KeyInteract]) && s.self[v::Jump] == 1) {
         s.other[b::phy_active] = 0;
@@ -21,7 +21,7 @@ QVL_FUNCTION(qvl_Object_obj_Player_Collision_451) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Player_Alarm_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Player_Alarm_0");
+    QVL_SCOPE(s);
     if (physics_test_overlap(s, s.self[b::x], s.self[b::y], 0, s.self[v::jumpid])) {
         // 1. Still over the obstacle: look again later.
         s.self[b::alarm][0] = 35;

@@ -36,13 +36,13 @@ void Wheel(Scope& s, int step) {
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_Player_Mouse_61) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Player_Mouse_61");
+    QVL_SCOPE(s);
     Wheel(s, -1);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Player_Mouse_60) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Player_Mouse_60");
+    QVL_SCOPE(s);
     Wheel(s, 1);
     return result;
 }

@@ -32,7 +32,7 @@ bool OnEmergencyRun(Scope& s) {
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_Police_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Police_Step_0");
+    QVL_SCOPE(s);
     Instance self = s.self;
     // 1.
     event_inherited(s);
@@ -55,7 +55,7 @@ QVL_FUNCTION(qvl_Object_obj_Police_Step_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Ambulance_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Ambulance_Step_0");
+    QVL_SCOPE(s);
     event_inherited(s);
     if (OnEmergencyRun(s)) Siren(s);
     return result;

@@ -8,7 +8,7 @@ using namespace qvl;
 using namespace qvl::fn;
 
 QVL_FUNCTION(qvl_Object_obj_RoomFade_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_RoomFade_Create_0");
+    QVL_SCOPE(s);
     s.self[v::aa] = 0;
     s.self[v::aa_r] = 0;
     s.self[v::changeroom] = s.self[b::room];
@@ -19,7 +19,7 @@ QVL_FUNCTION(qvl_Object_obj_RoomFade_Create_0) {
 
 // Keeps the instance at the top left of view 0, so it stays inside the view.
 QVL_FUNCTION(qvl_Object_obj_RoomFade_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_RoomFade_Step_0");
+    QVL_SCOPE(s);
     s.self[v::gx] = window_get_width(s);
     s.self[b::x] = s.self[b::view_xview][0] + s.self[v::xx] * s.self[b::view_wview][0] / 1920;
     s.self[b::y] = s.self[b::view_yview][0] + s.self[v::yy] * s.self[b::view_hview][0] / 1080;
@@ -30,7 +30,7 @@ QVL_FUNCTION(qvl_Object_obj_RoomFade_Step_0) {
 QVL_FUNCTION(qvl_Object_obj_RoomFade_Draw_0) { return result; }
 
 QVL_FUNCTION(qvl_Object_obj_RoomFade_Draw_64) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_RoomFade_Draw_64");
+    QVL_SCOPE(s);
     // 1.
     s.self[v::gx] = window_get_width(s);
     s.self[v::GUIScale] = clamp(s, s.self[v::gx] / 1920, 0.2, 5);
@@ -64,7 +64,7 @@ using namespace qvl::fn;
 
 // obj_FadeOut: clears a black screen without a room change, and ends itself.
 QVL_FUNCTION(qvl_Object_obj_FadeOut_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_FadeOut_Create_0");
+    QVL_SCOPE(s);
     s.self[v::aa] = 1;
     s.self[v::xx] = 0;
     s.self[v::yy] = 0;
@@ -73,7 +73,7 @@ QVL_FUNCTION(qvl_Object_obj_FadeOut_Create_0) {
 
 // As the room fade's: at the top left of view 0.
 QVL_FUNCTION(qvl_Object_obj_FadeOut_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_FadeOut_Step_0");
+    QVL_SCOPE(s);
     s.self[v::gx] = window_get_width(s);
     s.self[b::x] = s.self[b::view_xview][0] + s.self[v::xx] * s.self[b::view_wview][0] / 1920;
     s.self[b::y] = s.self[b::view_yview][0] + s.self[v::yy] * s.self[b::view_hview][0] / 1080;
@@ -83,7 +83,7 @@ QVL_FUNCTION(qvl_Object_obj_FadeOut_Step_0) {
 QVL_FUNCTION(qvl_Object_obj_FadeOut_Draw_0) { return result; }
 
 QVL_FUNCTION(qvl_Object_obj_FadeOut_Draw_64) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_FadeOut_Draw_64");
+    QVL_SCOPE(s);
     // 1.
     s.self[v::gx] = window_get_width(s);
     s.self[v::GUIScale] = clamp(s, s.self[v::gx] / 1920, 0.2, 5);

@@ -9,7 +9,7 @@ using namespace qvl;
 using namespace qvl::fn;
 
 QVL_FUNCTION(qvl_Object_obj_Say_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Say_Create_0");
+    QVL_SCOPE(s);
     Value_MakeReal(result, 0);
     // 1.
     s.self[v::say] = 100;
@@ -25,7 +25,7 @@ QVL_FUNCTION(qvl_Object_obj_Say_Create_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Say_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Say_Step_0");
+    QVL_SCOPE(s);
     Value_MakeReal(result, 0);
     // 1. Keep to the speaker, or go with it.
     if (instance_exists(s, s.self[v::parent])) {
@@ -36,18 +36,18 @@ QVL_FUNCTION(qvl_Object_obj_Say_Step_0) {
         instance_destroy(s);
     }
     // 2.
-    if (s.self[v::fade] < Value(1) && s.self[v::fadeup] == Value(1)) s.self[v::fade] += 0.1;
+    if (s.self[v::fade] < 1 && s.self[v::fadeup] == 1) s.self[v::fade] += 0.1;
     // 3.
-    if (s.self[v::fade] > Value(0) && s.self[v::fadeup] == Value(0)) s.self[v::fade] -= 0.1;
+    if (s.self[v::fade] > 0 && s.self[v::fadeup] == 0) s.self[v::fade] -= 0.1;
     // 4.
-    if (s.self[v::say] < Value(15)) s.self[v::fadeup] = 0;
+    if (s.self[v::say] < 15) s.self[v::fadeup] = 0;
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Say_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Say_Draw_0");
+    QVL_SCOPE(s);
     Value_MakeReal(result, 0);
-    if (s.self[v::say] > Value(0)) {
+    if (s.self[v::say] > 0) {
         const Value x = s.self[b::x] + s.self[v::say_x];
         const Value y = s.self[b::y] + s.self[v::say_y];
         // 1.1 to 1.3
@@ -75,7 +75,7 @@ QVL_FUNCTION(qvl_Object_obj_Say_Draw_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Say_Destroy_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Say_Destroy_0");
+    QVL_SCOPE(s);
     Value_MakeReal(result, 0);
     // 1.
     if (instance_exists(s, s.self[v::parent])) With(s, s.self[v::parent], [&](Scope& w) { w.self[v::saying] = 0; });

@@ -20,7 +20,7 @@ Value StatLine(const Scope& s, const char* label, const Value& number, const cha
 }  // namespace
 
 MENU_EVENT(obj_ShowStats, Create_0) {
-    MENU_SCOPE(obj_ShowStats, Create_0);
+    QVL_SCOPE(s);
     Instance global = Global();
     const auto progress = [&] { s.self[v::progress] = StatLine(s, "game complete: ", round(s, global[g::Progress]), "%"); };
     const auto posters = [&] {
@@ -54,7 +54,7 @@ MENU_BUTTON_STEP(obj_ShowStats)
 MENU_EMPTY_DRAW(obj_ShowStats)
 
 MENU_EVENT(obj_ShowStats, Draw_64) {
-    MENU_SCOPE(obj_ShowStats, Draw_64);
+    QVL_SCOPE(s);
     // 1. and 2.
     menu::ButtonPlace(s);
     // 3.

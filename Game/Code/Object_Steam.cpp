@@ -134,7 +134,7 @@ void MapGamepad(const Scope& s) {
         a = joystick_vpos(s, 0);
         b = joystick_upos(s, 0);
     }
-    display_mouse_set(s, s.self[v::mx] + Value(30) * b, s.self[v::my] + Value(30) * a);
+    display_mouse_set(s, s.self[v::mx] + 30 * b, s.self[v::my] + 30 * a);
     // 7. The buttons; shoot runs the player's held-left-button event.
     Mirror(s, global[g::Gamepad][5], global[g::KeyInteract]);
     Mirror(s, global[g::Gamepad][4], global[g::KeyShift]);
@@ -147,7 +147,7 @@ void MapGamepad(const Scope& s) {
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_Steam_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Steam_Create_0");
+    QVL_SCOPE(s);
     s.self[v::Check] = 0;
     s.self[v::Controller] = 0;
     s.self[v::type] = 1;
@@ -167,7 +167,7 @@ QVL_FUNCTION(qvl_Object_obj_Steam_Create_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Steam_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Steam_Step_0");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 2.
     if (instance_exists(s, obj::obj_Camera)) {
@@ -228,7 +228,7 @@ QVL_FUNCTION(qvl_Object_obj_Steam_Step_0) {
         if (global[g::BrassKnuckles] == 1) Unlock(s, "ach_This_Is");
     }
     // 6. The completion percentage; side mission 5 does not exist, brass knuckles count instead.
-    Value sum = Value(1) + global[g::Mission];
+    Value sum = 1 + global[g::Mission];
     for (int n = 1; n <= 4; ++n) sum += global[g::SideMissions][n];
     sum += global[g::BrassKnuckles];
     for (int n = 6; n <= 12; ++n) sum += global[g::SideMissions][n];
@@ -241,7 +241,7 @@ QVL_FUNCTION(qvl_Object_obj_Steam_Step_0) {
 }
 
 QVL_FUNCTION(qvl_Object_obj_Steam_Draw_64) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Steam_Draw_64");
+    QVL_SCOPE(s);
     draw_set_colour(s, c_white);
     draw_set_font(s, fnt_Menu);
     draw_text_transformed(s, 55, 65, Value("steamapi") + string(s, Global()[g::steam_api]), 0.2, 0.2, 0);

@@ -57,46 +57,46 @@ void SliderDrawGUI(const Scope& s) {
     draw_sprite_ext(s, s.self[b::sprite_index], s.self[b::image_single], s.self[v::xx], s.self[v::yy],
                     s.self[v::GUIScale], s.self[v::GUIScaleY], 0, c_white, 1);
     // 5. The knob, on the bar's line.
-    draw_sprite_ext(s, sprite::spr_SliderControl, 0, (s.self[v::Pos] - s.self[b::view_xview][0]) * s.self[v::GUIScale],
+    draw_sprite_ext(s, spr_SliderControl, 0, (s.self[v::Pos] - s.self[b::view_xview][0]) * s.self[v::GUIScale],
                     s.self[v::yy], s.self[v::GUIScale], s.self[v::GUIScaleY], 0, c_white, 1);
 }
 
 }  // namespace
 
 // The labels light up under the mouse like buttons; clicking them does nothing.
-#define AUDIO_LABEL(object, label)                  \
-    MENU_BUTTON_CREATE(object, label)               \
-    MENU_BUTTON_ALARM0(object)                      \
-    MENU_EVENT(object, Step_0) {                    \
-        MENU_SCOPE(object, Step_0);                 \
-        AudioStep(s);                               \
-        return result;                              \
-    }                                               \
-    MENU_BUTTON_DRAW_GUI(object, Hover::Always)     \
+#define AUDIO_LABEL(object, label)              \
+    MENU_BUTTON_CREATE(object, label)           \
+    MENU_BUTTON_ALARM0(object)                  \
+    MENU_EVENT(object, Step_0) {                \
+        QVL_SCOPE(s);                           \
+        AudioStep(s);                           \
+        return result;                          \
+    }                                           \
+    MENU_BUTTON_DRAW_GUI(object, Hover::Always) \
     MENU_EMPTY_DRAW(object)
 
 // A slider has no arming delay: it answers a held button as soon as it exists.
-#define VOLUME_SLIDER(object, slider)    \
-    MENU_EVENT(object, Create_0) {       \
-        MENU_SCOPE(object, Create_0);    \
-        SliderCreate(s, slider);         \
-        return result;                   \
-    }                                    \
-    MENU_EVENT(object, Step_0) {         \
-        MENU_SCOPE(object, Step_0);      \
-        AudioStep(s);                    \
-        return result;                   \
-    }                                    \
-    MENU_EVENT(object, Mouse_0) {        \
-        MENU_SCOPE(object, Mouse_0);     \
-        SliderHeld(s, slider);           \
-        return result;                   \
-    }                                    \
-    MENU_EVENT(object, Draw_64) {        \
-        MENU_SCOPE(object, Draw_64);     \
-        SliderDrawGUI(s);                \
-        return result;                   \
-    }                                    \
+#define VOLUME_SLIDER(object, slider) \
+    MENU_EVENT(object, Create_0) {    \
+        QVL_SCOPE(s);                 \
+        SliderCreate(s, slider);      \
+        return result;                \
+    }                                 \
+    MENU_EVENT(object, Step_0) {      \
+        QVL_SCOPE(s);                 \
+        AudioStep(s);                 \
+        return result;                \
+    }                                 \
+    MENU_EVENT(object, Mouse_0) {     \
+        QVL_SCOPE(s);                 \
+        SliderHeld(s, slider);        \
+        return result;                \
+    }                                 \
+    MENU_EVENT(object, Draw_64) {     \
+        QVL_SCOPE(s);                 \
+        SliderDrawGUI(s);             \
+        return result;                \
+    }                                 \
     MENU_EMPTY_DRAW(object)
 
 AUDIO_LABEL(obj_Audio1, "SOUND")

@@ -1,31 +1,10 @@
-// The player character's shared pieces: its sprites and sounds, the phases its Step runs (each in
-// the file of its own topic), and the small forms of `target.variable` its code uses.
+// The player character's shared pieces: the phases its Step runs (each in the file of its own
+// topic) and the small forms of `target.variable` its code uses.
 #pragma once
 
 #include "Game/Code/Game_Scripts.h"
 
 namespace game {
-
-// Sprites.
-constexpr double spr_Player = 930;
-constexpr double spr_PlayerBody = 931;
-constexpr double spr_PlayerPunch = 932;
-constexpr double spr_PlayerPunch2 = 933;
-constexpr double spr_PlayerLegs = 934;
-constexpr double spr_PlayerJump = 935;
-constexpr double spr_PlayerWalk = 936;
-constexpr double spr_PlayerBat = 937;
-constexpr double spr_PlayerThrow = 938;
-constexpr double spr_PlayerFall = 940;
-constexpr double spr_DeadBlood = 941;
-constexpr double spr_Bullet = 942;
-constexpr double spr_Chair4Throw = 943;
-
-// Sounds.
-constexpr double snd_Walk = 140;
-constexpr double snd_Run = 141;
-constexpr double snd_LowHealth = 142;
-constexpr double snd_Reload = 143;
 
 // The Step's phases, in the order the Step runs them.
 void Player_Health(qvl::Scope& s);          // 2

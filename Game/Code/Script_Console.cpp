@@ -35,7 +35,7 @@ void SetOnAll(Scope& s, int object, GameVar variable, const Value& value) {
 }  // namespace
 
 QVL_FUNCTION(qvl_Script_console_check) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_console_check");
+    QVL_SCOPE(s);
     Value_MakeReal(result, 0);
     // 1.
     if (!(Global()[g::Debug] > 0 && keyboard_check_released(s, 192))) return result;

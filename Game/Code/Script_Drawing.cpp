@@ -24,7 +24,7 @@ void DrawBlackCopy(const Scope& s, double offset, double alpha) {
 
 // draw_offset_shadow(): two faint copies at the best shadow quality, one darker copy below it.
 QVL_FUNCTION(qvl_Script_draw_offset_shadow) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_draw_offset_shadow");
+    QVL_SCOPE(s);
     Value_MakeReal(result, 0);
     const VarRef quality = Global()[g::ShadowQuality];
     // 1.
@@ -40,7 +40,7 @@ QVL_FUNCTION(qvl_Script_draw_offset_shadow) {
 // draw_text_shadow(x, y, colour, shadow colour, scale, text, angle): an outline and a deep shadow
 // in the shadow colour, two steps of colour between them and the text, the text on top.
 QVL_FUNCTION(qvl_Script_draw_text_shadow) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_draw_text_shadow");
+    QVL_SCOPE(s);
     Value_MakeReal(result, 0);
     const Value x = Argument(argc, args, 0), y = Argument(argc, args, 1);
     const Value colour = Argument(argc, args, 2), shadow = Argument(argc, args, 3);
@@ -69,7 +69,7 @@ QVL_FUNCTION(qvl_Script_draw_text_shadow) {
 // scr_ring(x, y, radius, width, segments, count, start, arc, direction, colour): count segments
 // of a flat ring, each two filled triangles between the inner and the outer circle.
 QVL_FUNCTION(qvl_Script_scr_ring) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_scr_ring");
+    QVL_SCOPE(s);
     Value_MakeReal(result, 0);
     const Value x = Argument(argc, args, 0), y = Argument(argc, args, 1);
     const Value radius = Argument(argc, args, 2), width = Argument(argc, args, 3);
@@ -97,10 +97,10 @@ QVL_FUNCTION(qvl_Script_scr_ring) {
                              colour, colour, false);
         draw_triangle_colour(s, self[v::ax], self[v::ay], self[v::cx], self[v::cy], self[v::dx], self[v::dy], colour,
                              colour, colour, false);
-        self[v::ax] = self[v::cx].Get();
-        self[v::ay] = self[v::cy].Get();
-        self[v::bx] = self[v::dx].Get();
-        self[v::by] = self[v::dy].Get();
+        self[v::ax] = self[v::cx];
+        self[v::ay] = self[v::cy];
+        self[v::bx] = self[v::dx];
+        self[v::by] = self[v::dy];
     }
     return result;
 }

@@ -8,7 +8,7 @@ using namespace qvl;
 using namespace qvl::fn;
 
 QVL_FUNCTION(qvl_Script_game_init) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_game_init");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 1. The system cursor is hidden; obj_Mouse draws the game's own.
     Value_MakeReal(result, 0);
@@ -159,7 +159,7 @@ QVL_FUNCTION(qvl_Script_game_init) {
 
 // The 14 keys of game.ini, written from the globals' current values in the order they are read.
 QVL_FUNCTION(qvl_Script_update_options) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_update_options");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 1.
     Value_MakeReal(result, 0);

@@ -30,7 +30,7 @@ static_assert(sizeof kPauseMenu / sizeof kPauseMenu[0] == 27);
 }  // namespace
 
 QVL_FUNCTION(qvl_Script_game_pause) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_game_pause");
+    QVL_SCOPE(s);
     // 1.
     Value_MakeReal(result, 0);
     s.self[v::xv] = s.self[b::view_xview][0];

@@ -53,7 +53,7 @@ public:
 
     bool Exists(const Value& what) const { return bool(instance_exists(m_s, what)); }
     bool PlayerGroup() const { return Exists(obj::obj_Player); }
-    bool DrivingGroup() const { return Global()[g::InCar] == Value(1) && Exists(Global()[g::Car].Get()); }
+    bool DrivingGroup() const { return Global()[g::InCar] == 1 && Exists(Global()[g::Car].Get()); }
     bool LimoGroup() const { return Exists(obj::obj_Limo) && !Exists(obj::obj_Player); }
 
     // Objective raise: a hint below h becomes h.
@@ -246,35 +246,35 @@ void MissionRules(const Scope& s, int mission) {
 void Tutorial(const Scope& s) {
     Instance global = Global();
     // 1. The movement keys, tested in order until one is held.
-    if (global[g::Hint] == Value(0) &&
+    if (global[g::Hint] == 0 &&
         (keyboard_check(s, global[g::KeyW]) || keyboard_check(s, global[g::KeyA]) ||
          keyboard_check(s, global[g::KeyS]) || keyboard_check(s, global[g::KeyD])))
         global[g::Hint] = 1;
     // 2.
-    if (global[g::Hint] == Value(1) && keyboard_check(s, global[g::KeyShift])) global[g::Hint] = 2;
+    if (global[g::Hint] == 1 && keyboard_check(s, global[g::KeyShift])) global[g::Hint] = 2;
 }
 
 }  // namespace
 
 QVL_FUNCTION(qvl_Script_scr_Hints) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_scr_Hints");
+    QVL_SCOPE(s);
     Value_MakeReal(result, 0);
     Instance global = Global();
     // 1. A new hint restarts the box.
-    if (global[g::Hint] != global[g::PrevHint].Get()) {
+    if (global[g::Hint] != global[g::PrevHint]) {
         s.self[v::Appear] = 1;
-        global[g::PrevHint] = global[g::Hint].Get();
+        global[g::PrevHint] = global[g::Hint];
         s.self[v::hintfadedr] = 0;
         s.self[v::hintfade] = 0;
     }
     // 2. The stage's branch.
     const Value mission = global[g::Mission];
-    if (mission == Value(0) && global[g::Intro] == Value(0)) {
+    if (mission == Value(0) && global[g::Intro] == 0) {
         Tutorial(s);
     } else if (mission == Value(1)) {
         Mission1(Rules(s, 0, 0));
     } else if (mission == Value(2)) {
-        if (!(global[g::OnChallenge] == Value(1))) global[g::Hint] = 301;
+        if (!(global[g::OnChallenge] == 1)) global[g::Hint] = 301;
     } else {
         int odd = 0;
         for (int m = 3; m <= 39 && !odd; m += 2)
@@ -282,19 +282,19 @@ QVL_FUNCTION(qvl_Script_scr_Hints) {
         if (odd) {
             MissionRules(s, odd);
         } else if (mission == Value(40)) {
-            if (global[g::Hint] < Value(100)) global[g::Hint] = 30;
+            if (global[g::Hint] < 100) global[g::Hint] = 30;
         } else {
-            if (global[g::Hint] < Value(100)) global[g::Hint] = 2;
+            if (global[g::Hint] < 100) global[g::Hint] = 2;
         }
     }
     // 3. The box's timer.
-    if (s.self[v::Appear] > Value(0) && s.self[v::Appear] < Value(350)) {
+    if (s.self[v::Appear] > 0 && s.self[v::Appear] < 350) {
         s.self[v::Appear] += 1;
     } else {
         s.self[v::Appear] = 0;
     }
     // 4. The chime.
-    if (s.self[v::Appear] == Value(10)) CallScript(qvl_Script_audio_play_sound2, s, snd_Hint, 0, 0);
+    if (s.self[v::Appear] == 10) CallScript(qvl_Script_audio_play_sound2, s, snd_Hint, 0, 0);
     return result;
 }
 

@@ -57,14 +57,14 @@ std::string KeyNameOf(double number, bool capitals) {
 }  // namespace
 
 QVL_FUNCTION(qvl_Script_scr_KeyString) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_scr_KeyString");
+    QVL_SCOPE(s);
     const Value name = KeyNameOf(Argument(argc, args, 0).Real(), true).c_str();
     Value_CopyAssign(result, name.Raw());
     return result;
 }
 
 QVL_FUNCTION(qvl_Script_scr_KeyString2) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_scr_KeyString2");
+    QVL_SCOPE(s);
     const Value name = KeyNameOf(Argument(argc, args, 0).Real(), false).c_str();
     Value_CopyAssign(result, name.Raw());
     return result;
@@ -73,7 +73,7 @@ QVL_FUNCTION(qvl_Script_scr_KeyString2) {
 // scr_KeyMap(key): the binding that held the key before is left unbound (7), so that a key pressed
 // for one action moves to it from the action that had it.
 QVL_FUNCTION(qvl_Script_scr_KeyMap) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_scr_KeyMap");
+    QVL_SCOPE(s);
     const Value key = Argument(argc, args, 0);
     Instance global = Global();
     // 1. and 2.

@@ -19,7 +19,7 @@ std::string Key(const char* prefix, int n) { return prefix + std::to_string(n); 
 }  // namespace
 
 QVL_FUNCTION(qvl_Script_save_game) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_save_game");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 1.
     Value_MakeReal(result, 0);
@@ -43,7 +43,7 @@ QVL_FUNCTION(qvl_Script_save_game) {
 }
 
 QVL_FUNCTION(qvl_Script_load_game) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_load_game");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 1.
     Value_MakeReal(result, 0);

@@ -9,7 +9,7 @@ using namespace qvl;
 using namespace qvl::fn;
 
 QVL_FUNCTION(qvl_Script_scr_Resolution) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_scr_Resolution");
+    QVL_SCOPE(s);
     Instance global = Global();
     // 1.
     Value_MakeReal(result, 0);

@@ -9,7 +9,7 @@ using namespace qvl::fn;
 
 // room_fade(room): at most one fade object exists; a running one only gets the new target.
 QVL_FUNCTION(qvl_Script_room_fade) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_room_fade");
+    QVL_SCOPE(s);
     Value_MakeReal(result, 0);
     const Value room = Argument(argc, args, 0);
     // 1.
@@ -26,7 +26,7 @@ QVL_FUNCTION(qvl_Script_room_fade) {
 
 // audio_play_sound2(sound, priority, loop): the playing instance, at the sound-effect volume.
 QVL_FUNCTION(qvl_Script_audio_play_sound2) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_audio_play_sound2");
+    QVL_SCOPE(s);
     Value_MakeReal(result, 0);
     // 1.
     const Value sound = Argument(argc, args, 0);
@@ -44,7 +44,7 @@ QVL_FUNCTION(qvl_Script_audio_play_sound2) {
 // show_cutscene(image, image2, sub, end): opens the comic pages unless a cut-scene is open. The
 // values are set after the Create event and before alarm 1 loads the pages.
 QVL_FUNCTION(qvl_Script_show_cutscene) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_show_cutscene");
+    QVL_SCOPE(s);
     Value_MakeReal(result, 0);
     const Value image = Argument(argc, args, 0), image2 = Argument(argc, args, 1);
     const Value sub = Argument(argc, args, 2), end = Argument(argc, args, 3);
@@ -68,12 +68,12 @@ QVL_FUNCTION(qvl_Script_show_cutscene) {
 // say_show(time, dx, dy, message): the caller speaks; its previous bubble goes first, so a
 // speaker has one bubble at a time, drawn in front of everything nearer than the speaker.
 QVL_FUNCTION(qvl_Script_say_show) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_say_show");
+    QVL_SCOPE(s);
     Value_MakeReal(result, 0);
     const Value time = Argument(argc, args, 0), dx = Argument(argc, args, 1), dy = Argument(argc, args, 2);
     const Value message = Argument(argc, args, 3);
     // 1.
-    if (s.self[v::saying] == Value(1)) {
+    if (s.self[v::saying] == 1) {
         With(s, s.self[v::say_i], [&](Scope& w) { instance_destroy(w); });
         s.self[v::saying] = 0;
     }

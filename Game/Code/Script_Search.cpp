@@ -12,7 +12,7 @@ using namespace qvl::fn;
 // collision_line_first(x1, y1, x2, y2, obj, prec, notme): halves the stretch from the start that
 // still meets an instance, so the instance met nearest to (x1, y1) is the one kept.
 QVL_FUNCTION(qvl_Script_collision_line_first) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_collision_line_first");
+    QVL_SCOPE(s);
     const Value x1 = Argument(argc, args, 0), y1 = Argument(argc, args, 1);
     Value x2 = Argument(argc, args, 2), y2 = Argument(argc, args, 3);
     const Value object = Argument(argc, args, 4), prec = Argument(argc, args, 5), notme = Argument(argc, args, 6);
@@ -47,7 +47,7 @@ QVL_FUNCTION(qvl_Script_collision_line_first) {
 
 // instance_nth_nearest(obj, x, y, n, mode, ref): mode 1 leaves out the last three targets of ref.
 QVL_FUNCTION(qvl_Script_instance_nth_nearest) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_instance_nth_nearest");
+    QVL_SCOPE(s);
     const Value object = Argument(argc, args, 0), x = Argument(argc, args, 1), y = Argument(argc, args, 2);
     Value n = Argument(argc, args, 3);
     // 1.
@@ -66,9 +66,9 @@ QVL_FUNCTION(qvl_Script_instance_nth_nearest) {
         // 5.1
         w.self[v::variable2] = w.other[v::variable2];
         // 5.2
-        if (w.other[v::variable] == Value(0)) {
+        if (w.other[v::variable] == 0) {
             ds_priority_add(w, list, w.self[b::id], distance_to_point(w, x, y));
-        } else if (w.other[v::variable] == Value(1)) {
+        } else if (w.other[v::variable] == 1) {
             // 5.3
             const int32_t t = int32_t(w.self[v::variable2].Real());
             const Value id = w.self[b::id];
@@ -87,7 +87,7 @@ QVL_FUNCTION(qvl_Script_instance_nth_nearest) {
 
 // col_check(obj): 1 when the caller's own position lies on an instance of obj.
 QVL_FUNCTION(qvl_Script_col_check) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_col_check");
+    QVL_SCOPE(s);
     s.self[v::obj] = Argument(argc, args, 0);
     const Value px = std::trunc(s.self[b::x].Real());
     const Value py = std::trunc(s.self[b::y].Real());

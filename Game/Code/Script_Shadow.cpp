@@ -80,17 +80,17 @@ void SoftQuad(const Scope& s, const Box& box, double sprite) {
 }  // namespace
 
 QVL_FUNCTION(qvl_Script_draw_shadow) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_draw_shadow");
+    QVL_SCOPE(s);
     Value_MakeReal(result, 0);
     Instance self = s.self;
     const VarRef quality = Global()[g::ShadowQuality];
     // 1.
-    self[v::vx] = s.other[v::vx].Get();
-    self[v::vy] = s.other[v::vy].Get();
+    self[v::vx] = s.other[v::vx];
+    self[v::vy] = s.other[v::vy];
     // 2.
-    self[v::Height2] = self[v::Height] * Value(2);
+    self[v::Height2] = self[v::Height] * 2;
     // 3.
-    if (self[v::Shadow] == Value(1)) {
+    if (self[v::Shadow] == 1) {
         // Extruded box. 1.
         const Box box = MakeBox(s, true);
         // 2.
@@ -110,7 +110,7 @@ QVL_FUNCTION(qvl_Script_draw_shadow) {
             draw_vertex(s, MapX(s, x), MapY(s, y));
         }
         draw_primitive_end(s);
-    } else if (self[v::Shadow] == Value(2)) {
+    } else if (self[v::Shadow] == 2) {
         // Sprite shadow, its x axis toward the sun. 1.
         const Value sunX = ObjectVar(obj::obj_Sun, v::rx), sunY = ObjectVar(obj::obj_Sun, v::ry);
         const Value f = (Value(1) + point_distance(s, self[b::x], self[b::y], sunX, sunY)) / Value(500);
@@ -122,7 +122,7 @@ QVL_FUNCTION(qvl_Script_draw_shadow) {
         if (sprite_exists(s, self[v::ShadowSprite]))
             draw_sprite_ext(s, self[v::ShadowSprite], 0, MapX(s, self[b::x]), MapY(s, self[b::y]),
                             clamp(s, Value(3) - f, 1, 3) * Value(0.25), 0.25, self[v::tmpdir], c_black, self[v::tmpa]);
-    } else if (self[v::Shadow] == Value(3)) {
+    } else if (self[v::Shadow] == 3) {
         // Soft quad only.
         const Box box = MakeBox(s, false);
         if (quality >= Value(2)) SoftQuad(s, box, spr_GenShadow2);

@@ -8,7 +8,7 @@ namespace game {
 using namespace qvl;
 
 QVL_FUNCTION(qvl_Script_text_hints) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_text_hints");
+    QVL_SCOPE(s);
     Value_MakeReal(result, 0);
     Instance global = Global();
     // A translated piece, and the name of the key a binding holds now.

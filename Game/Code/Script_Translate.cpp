@@ -372,7 +372,7 @@ const char* TranslationKey(int32_t row) {
 }
 
 QVL_FUNCTION(qvl_Script_translate) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_translate");
+    QVL_SCOPE(s);
     // 1.
     const Value text = Argument(argc, args, 0);
     Value russian = "";

@@ -12,7 +12,7 @@ using namespace qvl::fn;
 // draw_sprite_warp(tex, x1, y1, x2, y2, x3, y3, x4, y4, n): corners top left, top right, bottom
 // left, bottom right; n slices, drawn from the right-hand edge to the left.
 QVL_FUNCTION(qvl_Script_draw_sprite_warp) {
-    Scope s(qvl_self, qvl_other, "qvl_Script_draw_sprite_warp");
+    QVL_SCOPE(s);
     Value_MakeReal(result, 0);
     const Value tex = Argument(argc, args, 0);
     const Value x1 = Argument(argc, args, 1), y1 = Argument(argc, args, 2);

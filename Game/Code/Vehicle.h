@@ -1,4 +1,4 @@
-// The vehicles' shared pieces: their sprites and sounds, the sections of the parent car's Step (each
+// The vehicles' shared pieces: their paint sets, the sections of the parent car's Step (each
 // in the file of its own topic), the model set-up that every car model repeats, and the steering
 // step of the cars the game drives.
 #pragma once
@@ -7,39 +7,17 @@
 
 namespace game {
 
-// A paint set: the four body quarters, the door and the placement mask. Set 1 has the sprites
-// 0 to 5; the others follow from 1000 in sets of six.
+// A paint set: the four body quarters, the door and the placement mask. Set k has the six
+// sprites from 6 (k - 1): set 1 its quarters, door and mask in that order, every other set its
+// door first, then its quarters and its mask.
 struct Paint {
     double q1, q2, q3, q4, door, mask;
 };
 constexpr Paint PaintSet(int k) {
-    const double base = k == 1 ? 0 : 1000 + (k - 2) * 6;
-    return Paint{base, base + 1, base + 2, base + 3, base + 4, base + 5};
+    const double base = 6.0 * (k - 1);
+    if (k == 1) return Paint{base, base + 1, base + 2, base + 3, base + 4, base + 5};
+    return Paint{base + 1, base + 2, base + 3, base + 4, base, base + 5};
 }
-constexpr double spr_Car1Mask = 5;
-constexpr double spr_AmbulanceLight = 764;
-constexpr double spr_CrocoLegs = 1180;
-constexpr double spr_CrocoBody = 1181;
-constexpr double spr_CrocoPlayer = 1182;
-constexpr double spr_CarNames = 1183;
-
-// Sounds.
-constexpr double snd_Horn1 = 0;
-constexpr double snd_Horn2 = 1;
-constexpr double snd_Horn3 = 2;
-constexpr double snd_Engine = 54;
-constexpr double snd_Drive1 = 55;
-constexpr double snd_Drive2 = 56;
-constexpr double snd_Drive3 = 57;
-constexpr double snd_EngineStart = 58;
-constexpr double snd_EngineStop = 59;
-constexpr double snd_CarDoor = 60;
-constexpr double snd_CarSkid = 61;
-constexpr double snd_CarSkid2 = 62;
-constexpr double snd_CarCrash1 = 63;
-constexpr double snd_CarCrash2 = 64;
-constexpr double snd_CarCrash3 = 65;
-constexpr double snd_Police = 199;
 
 constexpr double noone = -4;
 

@@ -96,3 +96,6 @@ inline Value Argument(int32_t argc, ScriptValue** args, int32_t n) {
 #define QVL_FUNCTION(name)                                                                              \
     ScriptValue* name(CInstance* qvl_self, CInstance* qvl_other, ScriptValue* result, int32_t argc, \
                       ScriptValue** args)
+// The frame of a compiled function, on the trace chain under its trace name: the function is named
+// as its entry of the code list (Game/Tables/Table_CodeList.h), so its own name is the trace name.
+#define QVL_SCOPE(s) qvl::Scope s(qvl_self, qvl_other, __func__)

@@ -51,6 +51,18 @@ public:
         Set(t);
         return *this;
     }
+    const VarRef& operator*=(const Value& v) const {
+        Value t = Get();
+        t *= v;
+        Set(t);
+        return *this;
+    }
+    const VarRef& operator/=(const Value& v) const {
+        Value t = Get();
+        t /= v;
+        Set(t);
+        return *this;
+    }
     // Element n of a one-dimensional array.
     VarRef operator[](int32_t n) const { return VarRef(m_owner, m_id, n); }
     explicit operator bool() const { return bool(Get()); }
@@ -62,23 +74,29 @@ private:
     int32_t m_index;
 };
 
-// Comparisons and arithmetic on references read the value first.
-inline bool operator==(const VarRef& a, const Value& b) { return a.Get() == b; }
-inline bool operator!=(const VarRef& a, const Value& b) { return a.Get() != b; }
-// Two references: the right one is read first, as it is when it converts for the forms above.
-inline bool operator==(const VarRef& a, const VarRef& b) {
-    const Value right = b.Get();
-    return a.Get() == right;
-}
-inline bool operator!=(const VarRef& a, const VarRef& b) { return !(a == b); }
-inline bool operator<(const VarRef& a, const Value& b) { return a.Get() < b; }
-inline bool operator>(const VarRef& a, const Value& b) { return a.Get() > b; }
-inline bool operator<=(const VarRef& a, const Value& b) { return a.Get() <= b; }
-inline bool operator>=(const VarRef& a, const Value& b) { return a.Get() >= b; }
-inline Value operator+(const VarRef& a, const Value& b) { return a.Get() + b; }
-inline Value operator-(const VarRef& a, const Value& b) { return a.Get() - b; }
-inline Value operator*(const VarRef& a, const Value& b) { return a.Get() * b; }
-inline Value operator/(const VarRef& a, const Value& b) { return a.Get() / b; }
+// Comparisons and arithmetic on references read the value and apply the engine's rules to it, with
+// the reference on either side and any value, number or text on the other; numbers convert to
+// values as they stand. Of two references the right one is read first, as it is when a reference
+// meets a value that is itself being read.
+#define QVL_REF_OPERATOR(R, op)                                                          \
+    inline R operator op(const VarRef& a, const Value& b) { return a.Get() op b; }       \
+    inline R operator op(const Value& a, const VarRef& b) { return a op b.Get(); }       \
+    inline R operator op(const VarRef& a, const VarRef& b) {                             \
+        const Value right = b.Get();                                                     \
+        return a.Get() op right;                                                         \
+    }
+QVL_REF_OPERATOR(bool, ==)
+QVL_REF_OPERATOR(bool, !=)
+QVL_REF_OPERATOR(bool, <)
+QVL_REF_OPERATOR(bool, >)
+QVL_REF_OPERATOR(bool, <=)
+QVL_REF_OPERATOR(bool, >=)
+QVL_REF_OPERATOR(Value, +)
+QVL_REF_OPERATOR(Value, -)
+QVL_REF_OPERATOR(Value, *)
+QVL_REF_OPERATOR(Value, /)
+#undef QVL_REF_OPERATOR
+inline Value operator-(const VarRef& a) { return -a.Get(); }
 
 // An instance (or the global-variables object) as game code names it.
 class Instance {

@@ -6,10 +6,6 @@
 
 namespace game {
 
-// An object: its events point at entries of the code table (-1: none).
-struct ObjectEvent {
-    int32_t type, subtype, code;
-};
 // The physics block of an object: the body each instance gets in a room with a physics world.
 struct PhysicsBlock {
     bool sensor;
@@ -21,6 +17,7 @@ struct PhysicsBlock {
     const float (*points)[2];
     int32_t pointCount;
 };
+// An object; its events are those of the code list (ObjectEvents in Table_Code.h).
 struct ObjectRecord {
     int32_t index;
     const char* name;
@@ -28,19 +25,17 @@ struct ObjectRecord {
     int32_t depth = 0;
     bool visible = true;
     bool persistent = false;
-    const ObjectEvent* events = nullptr;
-    int32_t eventCount = 0;
     int32_t parent = -100;  // -100: none
     bool solid = false;
     const PhysicsBlock* physics = nullptr;
 };
 constexpr int32_t kObjectCount = 484;
 extern const ObjectRecord kObjects[kObjectCount];
-// Objects with their records filled in (the rest hold their names only).
 const ObjectRecord& Object(int32_t index);
 
 // Sprite kinds pick the procedural art's shape and colour family.
-enum class ArtKind { Controller, Interface, Splash, Vehicle, Effect, Placeholder, Walker, Comic, Menu, Building, Prop };
+// Pending: a sprite whose art comes with its area; it is drawn blank until then.
+enum class ArtKind { Controller, Interface, Splash, Vehicle, Effect, Placeholder, Walker, Comic, Menu, Building, Prop, Pending };
 struct SpriteRecord {
     int32_t index;
     const char* name;
@@ -100,6 +95,17 @@ struct PathRecord {
 extern const PathRecord kPaths[];
 extern const int32_t kPathCount;
 
+// A timeline: its moments at their times in steps; moment n runs code firstCode + n.
+struct TimelineRecord {
+    int32_t index;
+    const char* name;
+    int32_t firstCode;
+    const int32_t* times;
+    int32_t momentCount;
+};
+extern const TimelineRecord kTimelines[];
+extern const int32_t kTimelineCount;
+
 struct ShaderRecord {
     int32_t index;
     const char* name;
@@ -116,6 +122,7 @@ struct RoomRecord {
     uint32_t colour = 0;      // 0xBBGGRR
     bool fixedView = false;   // view 0 shows the whole 1920 x 1080 room
     bool menuLayers = false;  // the menus' four skyline layers
+    int32_t creationCode = -1;  // the room's creation code (-1: none)
 };
 extern const RoomRecord kRooms[];
 extern const int32_t kRoomCount;
@@ -124,9 +131,15 @@ extern const int32_t kRoomCount;
 
 namespace game {
 
-// An instance a room places: the data-file tool lays the rooms out from these, in order.
+// An instance a room places: the data-file tool lays the rooms out from these, in order. The room
+// runs each instance's pre-creation code, its Create and then its creation code (-1: none).
 struct RoomInstanceRecord {
     int32_t room, object, x, y;
+    int32_t creationCode = -1;
+    float xScale = 1, yScale = 1;
+    float rotation = 0;
+    uint32_t colour = 0xFFFFFFFF;  // blend 0xBBGGRR in the low 24 bits, alpha in the high 8
+    int32_t preCreationCode = -1;
 };
 extern const RoomInstanceRecord kRoomInstances[];
 extern const int32_t kRoomInstanceCount;

@@ -24,5 +24,6 @@ constexpr int rm_Mission35 = 18;
 constexpr int rm_Mission39 = 19;
 constexpr int rm_FightClub = 20;
 constexpr int rm_Credits = 21;
+constexpr int rm_New1 = 22;
 }  // namespace game::rm
 

@@ -35,6 +35,8 @@ const RoomInstanceRecord kRoomInstances[] = {
     {rm::rm_Mission39, obj::obj_Game, 0, 0},
     {rm::rm_FightClub, obj::obj_Camera, 960, 540},
     {rm::rm_FightClub, obj::obj_Game, 0, 0},
+    {rm::rm_New1, obj::obj_Camera, 960, 540},
+    {rm::rm_New1, obj::obj_Game, 0, 0},
     // The menus: each room's controller first, then its widgets in the room's order.
     {rm::rm_Menu, obj::obj_Menu, 0, 0},
     {rm::rm_Menu, obj::obj_BtnContinue, 960, 392},

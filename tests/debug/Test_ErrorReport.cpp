@@ -54,6 +54,13 @@ struct FakeDialog {
         allowIgnore = allow;
         return answer;
     }
+    // The hooks of the fake, with nothing recorded yet (a test may run more than once).
+    static ErrorReportHooks Install() {
+        calls = 0;
+        allowIgnore = false;
+        answer = 0;
+        return {Show, nullptr, nullptr};
+    }
 };
 
 void ResetReports() {
@@ -214,7 +221,7 @@ TEST(ErrorReport, TimelineAndShaderForms) {
 TEST(ErrorReport, DialogChoicesAndSwitches) {
     Console_SetHeadless(true);
     Error_SetUnitTestMode(false);
-    Error_SetHooks({FakeDialog::Show, nullptr, nullptr});
+    Error_SetHooks(FakeDialog::Install());
 
     // Ignore: the game goes on, the error is recorded.
     FakeDialog::answer = 0;

@@ -37,6 +37,8 @@
 #include "Files/Sprite/Sprite_Main.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Script/Script_Main.h"
+#include "Files/Timeline/Timeline_Main.h"
 #include "Files/Code/Code_Pending.h"
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Display.h"
@@ -104,8 +106,40 @@ protected:
         Shader_FreeAll();
         Sprite_FreeAll();
         Path_Free();
+        if (m_timelines) Timeline_Release();
         FileFunctions_Reset();
         IO_ResetKeys();
+    }
+
+    // Reads the records of the game data file the build embeds (objects, rooms, sprites, paths,
+    // scripts and timelines) without starting it.
+    void LoadEmbeddedGame() {
+        const std::string text = testsupport::ReadFile(SKARROW_DEFAULT_GAME);
+        ASSERT_FALSE(text.empty());
+        // Held by the loaded game, which lets go of it when the test ends.
+        std::vector<uint8_t>& bytes = game.bytes;
+        bytes.assign(text.begin(), text.end());
+        GameData_Set(bytes.data(), uint32_t(bytes.size()));
+        Timeline_Init();
+        m_timelines = true;
+        for (uint32_t at = 8; at + 8 <= bytes.size();) {
+            const uint32_t size = Read_U32LE(&bytes[at + 4]);
+            const GameChunk chunk{Read_U32LE(&bytes[at]), &bytes[at + 8], size, at + 8};
+            const std::string tag(reinterpret_cast<const char*>(&bytes[at]), 4);
+            if (tag == "GEN8") {
+                // The data version (the header's second byte) decides the room records' layout.
+                Header_SetDataVersion(bytes[at + 9]);
+                ASSERT_TRUE(Room_LoadOrder(chunk));
+            }
+            if (tag == "OBJT") ASSERT_TRUE(Object_Load(chunk));
+            if (tag == "ROOM") ASSERT_TRUE(Room_Load(chunk));
+            if (tag == "SPRT") ASSERT_TRUE(Sprite_Load(chunk));
+            if (tag == "PATH") ASSERT_TRUE(Path_Load(chunk));
+            if (tag == "SCPT") ASSERT_TRUE(Script_Load(chunk));
+            if (tag == "TMLN") ASSERT_TRUE(TimeLine_Load(chunk));
+            at += 8 + size;
+        }
+        EXPECT_FALSE(GameData_HasFailed());
     }
 
     // Draws on an off-screen window of that size, with the game's textures and compiled shaders;
@@ -143,6 +177,14 @@ protected:
     // a light map that leaves the clock alone, holders of variables that draw nothing.
     void Passive(int32_t object) {
         for (auto& list : file.Objects()[size_t(object)].events) list.clear();
+    }
+    // Makes the object a bare stand-in in the test's file: no events, no parent, no body. Every
+    // index of the game names an object, so a test borrows one of those whose areas it leaves out.
+    void StandIn(int32_t object) {
+        Passive(object);
+        Writer::Object& o = file.Objects()[size_t(object)];
+        o.parent = -100;
+        o.usesPhysics = 0;
     }
 
     // Places an instance of the object in the room (the first room by default).
@@ -260,6 +302,7 @@ protected:
     bool menuImages = false;
     // Runs once the file is loaded, before the first room starts (globals a test sets up).
     std::function<void()> beforeStart;
+    bool m_timelines = false;
     bool m_device = false;
     testsupport::GameFolders folders;
     test::ScriptErrorCapture errors;

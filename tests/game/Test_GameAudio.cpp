@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "Game/Tables/Table_ResourceIds.h"
 #include "Game/Tables/Table_Resources.h"
 #include "tests/sound/AudioTestSupport.h"
 #include "tests/support/TestProcess.h"
@@ -14,7 +15,7 @@ using namespace audiotest;
 
 namespace {
 
-constexpr int32_t snd_Horn1 = 0, snd_Track3 = 5, snd_Intro1 = 74;
+using game::snd_Horn1, game::snd_Track3, game::snd_Intro1;
 
 class GameAudio : public AudioFixture {
 protected:

@@ -16,8 +16,8 @@ namespace obj = game::obj;
 namespace rm = game::rm;
 using qvl::Value;
 
-// Stand-ins for the world: objects without events of their own, visible, with the camera's
-// 50 x 50 sprite (its box up and to the left of the origin); one of them solid world.
+// Stand-ins for the world: objects of the game made bare (no events, body or parent), visible, with
+// the camera's 50 x 50 sprite (its box up and to the left of the origin); one of them solid world.
 constexpr int32_t kThing = 91;
 constexpr int32_t kBlock = 92;
 constexpr int32_t kHidden = 93;
@@ -27,6 +27,7 @@ class GameCameraCulling : public gametest::GameTest {
 protected:
     GameCameraCulling() {
         for (int32_t object : {kThing, kBlock, kHidden}) {
+            StandIn(object);
             Writer::Object& o = file.Objects()[size_t(object)];
             o.sprite = kSprCamera;
             o.visible = object != kHidden;

@@ -20,7 +20,7 @@ using qvl::Value;
 namespace obj = game::obj;
 namespace rm = game::rm;
 
-constexpr int32_t kMover = 400;  // an object the game leaves unnamed: no events of its own
+constexpr int32_t kMover = 400;  // a side-mission giver, made a bare stand-in
 constexpr int32_t kSpace = 32;
 constexpr int32_t kEscape = 27;
 constexpr int32_t kSprScene4_1 = 1806;
@@ -39,6 +39,7 @@ protected:
     // The game's globals at their start values, in a room with a moving instance that calls the
     // cut-scene.
     void StartIn(int32_t room, const char* language = "ENG") {
+        StandIn(kMover);
         Place(kMover, 300, 200, room);
         file.Header().roomOrder = std::vector<int32_t>{room};
         Start();

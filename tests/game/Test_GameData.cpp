@@ -17,36 +17,10 @@ namespace {
 
 using gametest::GameTest;
 
-class GameDataFile : public GameTest {
-protected:
-    // Reads the chunks of the embedded game that the tests look at.
-    void LoadDefaultGame() {
-        const std::string text = testsupport::ReadFile(SKARROW_DEFAULT_GAME);
-        ASSERT_FALSE(text.empty());
-        // Held by the loaded game, which lets go of it when the test ends.
-        std::vector<uint8_t>& bytes = game.bytes;
-        bytes.assign(text.begin(), text.end());
-        GameData_Set(bytes.data(), uint32_t(bytes.size()));
-        for (uint32_t at = 8; at + 8 <= bytes.size();) {
-            const uint32_t size = Read_U32LE(&bytes[at + 4]);
-            const GameChunk chunk{Read_U32LE(&bytes[at]), &bytes[at + 8], size, at + 8};
-            const std::string tag(reinterpret_cast<const char*>(&bytes[at]), 4);
-            if (tag == "GEN8") {
-                // The data version (the header's second byte) decides the room records' layout.
-                Header_SetDataVersion(bytes[at + 9]);
-                ASSERT_TRUE(Room_LoadOrder(chunk));
-            }
-            if (tag == "OBJT") ASSERT_TRUE(Object_Load(chunk));
-            if (tag == "ROOM") ASSERT_TRUE(Room_Load(chunk));
-            if (tag == "SPRT") ASSERT_TRUE(Sprite_Load(chunk));
-            at += 8 + size;
-        }
-        EXPECT_FALSE(GameData_HasFailed());
-    }
-};
+using GameDataFile = GameTest;
 
 TEST_F(GameDataFile, RecordsCarryTheTablesNamesAtTheirIndices) {
-    LoadDefaultGame();
+    LoadEmbeddedGame();
     for (int32_t i = 0; i < game::kObjectCount; ++i) {
         const CObject* object = Object_Find(i);
         ASSERT_NE(object, nullptr) << i;
@@ -78,7 +52,7 @@ struct RoomCase {
 };
 
 TEST_F(GameDataFile, RoomsHaveTheirSizesViewsPhysicsAndInstances) {
-    LoadDefaultGame();
+    LoadEmbeddedGame();
     using namespace game::rm;
     const int32_t g = game::obj::obj_Game;
     const int32_t cam = game::obj::obj_Camera;
@@ -104,6 +78,7 @@ TEST_F(GameDataFile, RoomsHaveTheirSizesViewsPhysicsAndInstances) {
         {rm_Mission39, 10000, 10000, true, {cam, g}},
         {rm_FightClub, 10000, 10000, true, {cam, g}},
         {rm_Credits, 1920, 1080, false, {game::obj::obj_Credits}},
+        {rm_New1, 1920, 1080, true, {cam, g}},
     };
     for (const RoomCase& c : rooms) {
         SCOPED_TRACE(game::kRooms[c.room].name);

@@ -584,12 +584,13 @@ TEST_F(GameMenus, StatisticsShowCompletionAndPostersWithoutTheStorefront) {
 
 // --- The pause menu ----------------------------------------------------------------------------
 
-// An object the game leaves unnamed: an instance with no events of its own, which only the pause
-// can stop.
+// A side-mission giver made a bare stand-in: an instance with no events of its own, which only the
+// pause can stop.
 constexpr int32_t kStill = 400;
 
 class GameMenusPause : public GameMenus {
 protected:
+    GameMenusPause() { StandIn(kStill); }
     // A mission room with its mission controller, paused; the menu is up three steps later.
     void Pause(std::function<void()> hook = nullptr) {
         Place(obj::obj_Mission, 100, 100, rm::rm_Mission3);

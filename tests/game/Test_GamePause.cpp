@@ -13,7 +13,7 @@ namespace {
 using gametest::GameTest;
 using qvl::Value;
 
-constexpr int32_t kMover = 400;  // an object the game leaves unnamed: no events of its own
+constexpr int32_t kMover = 400;  // a side-mission giver, made a bare stand-in
 constexpr int32_t kEscape = 27;
 
 // The state of an instance that a pause must not touch.
@@ -25,6 +25,7 @@ struct Snapshot {
 class GamePause : public GameTest {
 protected:
     void StartIn(int32_t room) {
+        StandIn(kMover);
         file.Header().roomOrder = std::vector<int32_t>{room};
         Start();
         // Every global at its start value, as at launch.

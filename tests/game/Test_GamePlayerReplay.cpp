@@ -95,9 +95,10 @@ ReplayScript Parsed() {
 TEST_F(GamePlayerReplay, RecordedRunGivesTheKnownStateInEveryFrame) {
     const std::vector<uint64_t> frames = Play(Parsed());
     ASSERT_EQ(frames.size(), 420u);
-    // The chain after every 60th frame, the last included, as recorded.
-    const char* const recorded[] = {"521463d8b088cdfb", "95fbdf15bd66501d", "94340ab265d4673c", "086f863ae2409752",
-                                    "75cc01af67b64fdf", "bb24f287f34fb6f9", "d19a8c2638680c19"};
+    // The chain after every 60th frame, the last included, as recorded (the shots fly with the
+    // bullets' own sensor bodies).
+    const char* const recorded[] = {"521463d8b088cdfb", "95fbdf15bd66501d", "c58474ddbc105bc8", "f26f3066ad8986c5",
+                                    "1667ef39727afb52", "ca0faa1d089a9d39", "f28634fa312563db"};
     for (size_t n = 0; n < 7; ++n) EXPECT_EQ(Hex(frames[n * 60 + 59]), recorded[n]) << "frame " << n * 60 + 60;
     // The input reached the player: it walked and ran right, punched, and fired both guns.
     EXPECT_GT(Num(player, "phy_position_x"), 1300);

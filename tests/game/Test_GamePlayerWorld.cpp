@@ -9,7 +9,7 @@ namespace {
 
 using namespace gameplayer;
 
-constexpr int32_t kStool = 443;  // a free object index, made a low block by the tests
+constexpr int32_t kStool = 443;  // the fight-club controller, made a low block by the tests
 
 // Idle remarks: a check every 700 to 1400 steps, the first 300 steps after creation.
 class GamePlayerIdle : public GamePlayer {
@@ -60,6 +60,7 @@ TEST_F(GamePlayerIdle, NoRemarkOutsideTheCityButTheChecksGoOn) {
 class GamePlayerVault : public GamePlayer {
 protected:
     void Begin() {
+        StandIn(kStool);
         Writer::Object& stool = file.Objects()[kStool];
         stool.sprite = 444;
         stool.parent = obj::obj_ParentBlockJump;
@@ -165,7 +166,7 @@ protected:
     static constexpr int32_t kW = 400, kH = 300, kX = 200, kY = 150;
 
     static std::vector<uint8_t> Art(const game::SpriteRecord& s, int frame) {
-        if (s.index >= 1000) return {};  // the cars' paints: never drawn here
+        if (s.kind == game::ArtKind::Vehicle || s.index >= 1000) return {};  // never drawn here
         std::vector<uint8_t> px(size_t(s.width) * size_t(s.height) * 4, 0);
         const bool legs = s.index == 934 || s.index == 935;
         for (int y = 0; y < s.height; ++y)

@@ -230,7 +230,7 @@ protected:
         Writer::Object& player = file.Objects()[game::obj::obj_Player];
         player.events = std::vector<std::vector<Writer::ObjectEvent>>(13);
         player.usesPhysics = 0;
-        player.AddEvent(kEventMouse, 50, game::code_obj_Game_Alarm0);
+        player.AddEvent(kEventMouse, 50, game::CodeIndex("qvl_Object_obj_Game_Alarm_0"));
         Place(game::obj::obj_Player, 500, 500, game::rm::rm_Options);
         return StartUp();
     }

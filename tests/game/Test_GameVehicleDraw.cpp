@@ -15,7 +15,8 @@ protected:
     // about the origin; the mask's frame 1 (the wreck) yellow; the banner white; the cars' soft
     // shadow in the shadow map opaque.
     static std::vector<uint8_t> Art(const game::SpriteRecord& s, int frame) {
-        if (s.index >= 1000 && s.index != 1183) return {};  // other paints: never drawn here
+        // Other paints and the sprites beyond the world's: never drawn here.
+        if ((s.kind == game::ArtKind::Vehicle && s.index > 5) || (s.index >= 1000 && s.index != 1183)) return {};
         std::vector<uint8_t> px(size_t(s.width) * size_t(s.height) * 4, 0);
         for (int y = 0; y < s.height; ++y)
             for (int x = 0; x < s.width; ++x) {

@@ -154,6 +154,21 @@ TEST_F(BatchBookkeeping, TheMemoryMethodDrawsFromMemory) {
     batch_flush();
 }
 
+TEST_F(BatchBookkeeping, ReleasedBuffersStartSmallAgain) {
+    // The device goes (a relaunch): the next one's memory block and growing buffer start at the
+    // size the first device's did.
+    for (const int32_t method : {kBatchMethodMemory, kBatchMethodGrowing}) {
+        Batch_SetMethod(method);
+        batch_alloc(4, nullptr, 24, 20000);
+        batch_flush();
+    }
+    EXPECT_EQ(Batch_GetStats().memoryCapacity, 589824);
+    EXPECT_EQ(Batch_GetStats().growingCapacity, 589824);
+    batch_release_all();
+    EXPECT_EQ(Batch_GetStats().memoryCapacity, 294912);
+    EXPECT_EQ(Batch_GetStats().growingCapacity, 294912);
+}
+
 TEST_F(BatchBookkeeping, UnreservedVerticesAreNotDrawn) {
     Batch_SetMethod(kBatchMethodGrowing);
     batch_alloc(4, nullptr, 24, 12);

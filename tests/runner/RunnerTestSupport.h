@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,11 @@
 #include "Files/Code/Code_Object.h"
 #include "Files/Code/Code_Pending.h"
 #include "Files/Code/Code_Variable.h"
+#include "Files/Extension/Extension_Main.h"
+#include "Files/Graphics/Graphics_ShaderTable.h"
 #include "Files/Javascript/JS_Object.h"
+#include "Files/Sound/Audio_Group.h"
+#include "Files/Sound/Audio_Internal.h"
 #include "Files/Support/Support_Paths.h"
 #include "Files/Runner/Runner_StartUp.h"
 #include "Win32/Win32_Main.h"
@@ -90,8 +95,16 @@ inline ScriptValue* ScriptObjectProbe(CInstance*, CInstance*, ScriptValue* resul
     return result;
 }
 
+// How many records the game holds of the kinds a relaunch must not carry over.
+inline ScriptValue* TableProbe(CInstance*, CInstance*, ScriptValue* result, int32_t, ScriptValue**) {
+    printf("tables: shaders %d, sounds %d, audio groups %d, extension packages %d\n", Shader_Count(),
+           Audio_AssetCount(), AudioGroup_Count(), Extension_PackageCount());
+    fflush(stdout);
+    return result;
+}
+
 // Code 0 prints that it ran, 1 prints the save folder, 2 ends the game, 3 asks once for a
-// relaunch, 4 prints the bound slots, 5 what the script object runtime set up.
+// relaunch, 4 prints the bound slots, 5 what the script object runtime set up, 6 the table sizes.
 inline const CodeEntry kCodeTable[] = {
     {"qvl_GlobalScript_init", GlobalInit},
     {"qvl_GlobalScript_save_folder", SaveFolderProbe},
@@ -99,6 +112,7 @@ inline const CodeEntry kCodeTable[] = {
     {"qvl_GlobalScript_relaunch", RequestRelaunch},
     {"qvl_GlobalScript_slots", PrintSlots},
     {"qvl_GlobalScript_script_objects", ScriptObjectProbe},
+    {"qvl_GlobalScript_tables", TableProbe},
 };
 
 // The data the module embeds (none while empty).
@@ -124,10 +138,12 @@ struct RunResult {
 
 // Runs Runner_Main in a child working in `folder` with "-headless -debugoutput D -output O" and
 // the given arguments; programPath is where the child believes its executable lies, module the
-// compiled module it runs (the one above unless given).
+// compiled module it runs (the one above unless given), afterwards what the child does once
+// Runner_Main returned.
 inline RunResult RunRunner(const testsupport::TempDir& folder, const std::vector<std::string>& arguments,
                            const std::string& programPath = std::string(), bool headless = true,
-                           FillCodeLinkRecordFunction module = FillModule) {
+                           FillCodeLinkRecordFunction module = FillModule,
+                           const std::function<void()>& afterwards = nullptr) {
     const std::string outputFile = folder.File("output.log");
     const std::string debugFile = folder.File("debug.log");
     RunResult result;
@@ -142,6 +158,7 @@ inline RunResult RunRunner(const testsupport::TempDir& folder, const std::vector
         for (std::string& token : tokens) argv.push_back(token.data());
         argv.push_back(nullptr);
         int code = Runner_Main(int(tokens.size()), argv.data(), module);
+        if (afterwards) afterwards();
         fflush(stdout);
         _exit(code);
     });

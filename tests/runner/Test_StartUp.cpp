@@ -145,8 +145,8 @@ TEST(StartUp, MalformedFilesFailToLoadWithAClearLine) {
              });
          },
          "Corrupt game data in OPTN: a constant's text points outside the file"},
-        {"global code outside the code table", [](Writer::CGameDataWriter& f) { f.GlobalCode() = {0, 7}; },
-         "Corrupt game data in GLOB: global code 1 names code 7 of 6"},
+        {"global code outside the code table", [](Writer::CGameDataWriter& f) { f.GlobalCode() = {0, 8}; },
+         "Corrupt game data in GLOB: global code 1 names code 8 of 7"},
         {"language counts too large",
          [](Writer::CGameDataWriter& f) {
              f.AddCustomChunk("LANG", [](Writer::CChunkWriter& w) {
@@ -421,6 +421,59 @@ TEST(StartUp, ARelaunchRunsTheNextGameAndReturns) {
                               "Entering main loop.", "Reading File " + a + "\n", "Entering main loop."},
                              &missing))
         << missing << "\n" << run.output;
+}
+
+TEST(StartUp, ARelaunchCarriesNoRecordOfTheLastGame) {
+    // The first game's shader, sound, audio group and package records point into its data or were
+    // made from it, and the relaunch frees the data. The next game lacks those chunks, or has them
+    // of size 0 (no reader runs). Its script object runtime's "resource" object names every
+    // shader; its sound start-up, with audio on again, prepares every sound (the first game ran
+    // without audio, so the sound shut-down had nothing to free).
+    TempDir dir;
+    Writer::CGameDataWriter first;
+    first.Header().projectName = "first";
+    first.Shaders().Add("sh_glow");
+    first.Sounds().Add("snd_jump");
+    first.AudioGroups().Add("audiogroup_default");
+    first.Audio().Add().bytes = Writer::Audio_MakeWav(std::vector<int16_t>(64, 1000), 22050, 1);
+    first.Extensions().Add("ext_tools").files.emplace_back().fileName = "tools.so";
+    first.GlobalCode() = {6, 3};
+    first.Options();  // the new audio engine reads the sounds and groups
+    const std::string a = WriteGame(dir, first, "a.win");
+    const char* const kTags[] = {"EXTN", "SOND", "AGRP", "SHDR", "AUDO"};
+    const auto none = [](Writer::CGameDataWriter&, const char*) {};
+    const auto sizeZero = [](Writer::CGameDataWriter& file, const char* tag) { file.AddRawChunk(tag, {}); };
+    const auto noRecords = [](Writer::CGameDataWriter& file, const char* tag) { file.AddChunk(tag); };
+    const std::string objects = "script objects: member table yes, Object yes, resource yes, @@typeof@@ registered\n";
+    const std::string noObjects = "script objects: member table no, Object no, resource no, @@typeof@@ registered\n";
+    const struct {
+        const char* name;
+        void (*chunks)(Writer::CGameDataWriter& file, const char* tag);
+        uint32_t infoFlags;
+        const std::string& probe;
+    } cases[] = {
+        {"without the chunks, script objects", none, 0x8000, objects},
+        {"with chunks of size 0, script objects", sizeZero, 0x8000, objects},
+        {"without the chunks", none, 0, noObjects},
+        {"with chunks of no records", noRecords, 0x8000, objects},
+    };
+    for (const auto& c : cases) {
+        Writer::CGameDataWriter second;
+        second.Header().projectName = "second";
+        second.Header().infoFlags = c.infoFlags;
+        for (const char* tag : kTags) c.chunks(second, tag);
+        second.GlobalCode() = {6, 5};
+        const std::string b = WriteGame(dir, second, "b.win");
+        runnertest::g_relaunchGame = b;
+        runnertest::g_relaunchExit.clear();
+        auto run = RunRunner(dir, {"-noaudio", "-game", a});
+        runnertest::g_relaunchGame.clear();
+        EXPECT_EQ(run.child.ExitCode(), 0) << c.name << "\n" << run.output;
+        EXPECT_EQ(run.child.out, "tables: shaders 1, sounds 1, audio groups 1, extension packages 1\n"
+                                 "-game \"" + b + "\"\n"
+                                 "tables: shaders 0, sounds 0, audio groups 0, extension packages 0\n" + c.probe)
+            << c.name;
+    }
 }
 
 TEST(StartUp, EveryLaunchCycleBindsTheModulesSlotsAfresh) {

@@ -28,6 +28,12 @@ std::string FunctionIdText(const char* name) {
     EXPECT_TRUE(Code_Function_Find(name, &id)) << name;
     return std::to_string(id);
 }
+// Registers the helper built-ins afresh; the fragment that makes a new object into local 100001.
+std::string NewObjectInLocal() {
+    Code_Function_Clear();
+    JS_RegisterHelperBuiltins();
+    return "call.i " + FunctionIdText("@@NewObject@@") + " 0\npop.v.v local 100001\n";
+}
 
 }  // namespace
 
@@ -100,15 +106,11 @@ TEST_P(VMObjectRules, ComparisonsAndConversions) {
 }
 
 TEST_P(VMObjectRules, MemberScopesReadAndWriteObjects) {
-    Code_Function_Clear();
-    JS_RegisterHelperBuiltins();
-    int32_t newObject = -1;
-    ASSERT_TRUE(Code_Function_Find("@@NewObject@@", &newObject));
+    const std::string make = NewObjectInLocal();
     // Member names come from the instance-variable names of their ids.
     Code_Variable_Bind("color", kVariableKindInstance, 60);
     Code_Variable_Bind("length", kVariableKindInstance, 61);
     const int32_t color = kVariableIdGameBase + 60, length = kVariableIdGameBase + 61;
-    const std::string make = "call.i " + std::to_string(newObject) + " 0\npop.v.v local 100001\n";
     // o.color = 5; then o.color
     ScriptValue v = world.Run(make + Num(5) + "pushloc 100001\npop.v.v -9 " + std::to_string(color) +
                               "\npushloc 100001\npush.v -9 " + std::to_string(color));
@@ -125,6 +127,37 @@ TEST_P(VMObjectRules, MemberScopesReadAndWriteObjects) {
     // A member of a string reads through its String object.
     v = world.Run(Text(123) + "push.v -9 " + std::to_string(length));
     EXPECT_EQ(v.real, 3);
+}
+
+TEST_P(VMObjectRules, AMemberOfNoObjectCannotBeResolved) {
+    const std::string make = NewObjectInLocal();
+    Code_Variable_Bind("color", kVariableKindInstance, 60);
+    const std::string color = std::to_string(kVariableIdGameBase + 60);
+    // o.color of a new object reads undefined; scope -14 pushes an unset value.
+    const std::string undefinedObject = make + "pushloc 100001\npush.v -9 " + color + "\n";
+    const std::string text = "Variable <unknown_object>.color(" + color + ", -2147483648) cannot be resolved.";
+    const struct {
+        const char* what;
+        std::string object;
+        const char* kind;
+    } cases[] = {
+        {"undefined", undefinedObject, "TypeError"},
+        {"unset", "push.v -14 0\n", "ReferenceError"},
+    };
+    for (const auto& c : cases) {
+        JS_Exception_Reset();
+        world.Run(Text(3) + c.object + "push.v -10 " + color);
+        ASSERT_TRUE(Value_Kind(JS_ExceptionValue()) == VALUE_OBJECT) << c.what;
+        // The error's own members, read without a reference of ours.
+        ScriptValue message = {}, name = {};
+        Value_MakeUndefined(&message);
+        Value_MakeUndefined(&name);
+        JS_Object_Get(JS_ExceptionValue()->obj, &message, "message");
+        JS_Object_Get(JS_ExceptionValue()->obj, &name, "name");
+        EXPECT_EQ(test::Text(message), text) << c.what;
+        EXPECT_EQ(test::Text(name), c.kind) << c.what;
+        JS_Exception_Reset();
+    }
 }
 
 TEST_P(VMObjectRules, ThrowResumesAtTheCatchWithTheValueOnTop) {

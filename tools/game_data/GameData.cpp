@@ -68,17 +68,16 @@ std::vector<uint8_t> BuildGame(std::vector<std::unique_ptr<Writer::CGameDataWrit
     }
 
     GameData_AddPaths(file);
+    GameData_AddScripts(file);
     GameData_AddShaders(file);
+    GameData_AddTimelines(file);
 
     GameData_AddBackgrounds(file, true, packer.get());
     if (!GameData_AddFonts(file, packer.get())) return {};
     packer->Finish();
     GameData_AddObjects(file);
     for (int32_t i = 0; i < game::kRoomCount; ++i) GameData_AddRoom(file, game::kRooms[i]);
-    for (int32_t i = 0; i < game::kRoomInstanceCount; ++i) {
-        const game::RoomInstanceRecord& r = game::kRoomInstances[i];
-        file.Rooms()[size_t(r.room)].AddInstance(r.object, r.x, r.y);
-    }
+    for (int32_t i = 0; i < game::kRoomInstanceCount; ++i) GameData_AddInstance(file, game::kRoomInstances[i]);
     return file.Build();
 }
 

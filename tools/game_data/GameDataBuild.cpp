@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+#include "Files/Object/Object_Class.h"
+#include "Game/Tables/Table_Code.h"
 #include "Game/Tables/Table_MenuObjects.h"
 #include "Game/Tables/Table_ObjectIds.h"
 #include "tools/game_data/GameShaders.h"
@@ -65,7 +67,24 @@ void GameData_AddObjects(Writer::CGameDataWriter& file) {
             o.kinematic = p->kinematic;
             for (int32_t n = 0; n < p->pointCount; ++n) o.shapePoints.emplace_back(p->points[n][0], p->points[n][1]);
         }
-        for (int32_t e = 0; e < r.eventCount; ++e) o.AddEvent(r.events[e].type, r.events[e].subtype, r.events[e].code);
+        for (const game::CodeEvent& e : game::ObjectEvents(i)) o.AddEvent(e.type, e.subtype, e.code);
+    }
+}
+
+void GameData_AddScripts(Writer::CGameDataWriter& file) {
+    // Script i runs code i: the scripts are the first entries of the code table.
+    for (int32_t i = 0; i < game::kCodeCount; ++i) {
+        const char* name = game::kCodeNames[i];
+        if (strncmp(name, "qvl_Script_", 11) != 0) break;
+        file.Scripts().Add(name + 11).code = i;
+    }
+}
+
+void GameData_AddTimelines(Writer::CGameDataWriter& file) {
+    for (const game::TimelineRecord* record : GameData_InIndexOrder(game::kTimelines, game::kTimelineCount)) {
+        const game::TimelineRecord& r = *record;
+        Writer::Timeline& timeline = file.Timelines().Add(r.name);
+        for (int32_t n = 0; n < r.momentCount; ++n) timeline.moments.push_back({r.times[n], {r.firstCode + n}});
     }
 }
 
@@ -75,6 +94,7 @@ Writer::Room& GameData_AddRoom(Writer::CGameDataWriter& file, const game::RoomRe
     room.height = r.height;
     room.speed = r.speed;
     room.colour = r.colour;
+    room.creationCode = r.creationCode;
     if (r.physics) {
         // Top-down worlds: no gravity, 40 pixels to the metre.
         room.physics = 1;
@@ -115,6 +135,17 @@ Writer::Room& GameData_AddRoom(Writer::CGameDataWriter& file, const game::RoomRe
         }
     }
     return room;
+}
+
+Writer::RoomInstance& GameData_AddInstance(Writer::CGameDataWriter& file, const game::RoomInstanceRecord& r) {
+    Writer::RoomInstance& instance = file.Rooms()[size_t(r.room)].AddInstance(r.object, r.x, r.y);
+    instance.creationCode = r.creationCode;
+    instance.preCreationCode = r.preCreationCode;
+    instance.scaleX = r.xScale;
+    instance.scaleY = r.yScale;
+    instance.rotation = r.rotation;
+    instance.colour = r.colour;
+    return instance;
 }
 
 ComicColour GameData_ComicFill(bool secondImage, bool languageFolder) {

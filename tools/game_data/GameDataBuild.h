@@ -66,10 +66,17 @@ bool GameData_AddFonts(Writer::CGameDataWriter& file, Writer::CTexturePacker* pa
 void GameData_AddPaths(Writer::CGameDataWriter& file);
 // The game's shader programs, in index order.
 void GameData_AddShaders(Writer::CGameDataWriter& file);
-// Every object of the table at its index, with the events its record gives.
+// Every object of the table at its index, with its events of the code list.
 void GameData_AddObjects(Writer::CGameDataWriter& file);
-// A room with the table's size, speed, physics world and view 0, and no instances.
+// The game's scripts, script i running code i.
+void GameData_AddScripts(Writer::CGameDataWriter& file);
+// Every timeline of the table at its index, each moment running its code.
+void GameData_AddTimelines(Writer::CGameDataWriter& file);
+// A room with the table's size, speed, physics world, view 0 and creation code, and no instances.
 Writer::Room& GameData_AddRoom(Writer::CGameDataWriter& file, const game::RoomRecord& record);
+// An instance record of the table in its room (which the file must hold already), with its codes,
+// scale, rotation and colour.
+Writer::RoomInstance& GameData_AddInstance(Writer::CGameDataWriter& file, const game::RoomInstanceRecord& record);
 
 // The comic pages. A page is drawn in layers, one frame a panel: panel k fills the k-th of three
 // columns of the page (a coloured field in a dark frame with a lit disc), the rest transparent.

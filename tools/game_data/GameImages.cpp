@@ -89,7 +89,8 @@ int32_t GameData_TextureGroup(game::ArtKind kind) {
         case game::ArtKind::Effect: return kGroupEffect;
         case game::ArtKind::Placeholder:
         case game::ArtKind::Building:
-        case game::ArtKind::Prop: return kGroupWorld;
+        case game::ArtKind::Prop:
+        case game::ArtKind::Pending: return kGroupWorld;
     }
     return kGroupWorld;
 }
