@@ -11,64 +11,6 @@
 
 namespace game {
 
-// The buildings' sprites: roofs and, for most families, the two sprites of their wall textures.
-constexpr int32_t spr_BuildingAdd7 = 358;
-constexpr int32_t spr_BuildingAdd9 = 361;
-constexpr int32_t spr_BuildingAdd11 = 364;
-constexpr int32_t spr_BuildingAdd12 = 365;
-constexpr int32_t spr_Building01 = 367;
-constexpr int32_t spr_Building02 = 368;
-constexpr int32_t spr_Building03 = 369;
-constexpr int32_t spr_Building03R = 370;
-constexpr int32_t spr_Building03Side1 = 371;
-constexpr int32_t spr_Building03Side2 = 372;
-constexpr int32_t spr_Building04 = 373;
-constexpr int32_t spr_Building04R = 374;
-constexpr int32_t spr_Building04Side1 = 375;
-constexpr int32_t spr_Building04Side2 = 376;
-constexpr int32_t spr_Building05 = 377;
-constexpr int32_t spr_Building05R = 378;
-constexpr int32_t spr_Building05Side1 = 379;
-constexpr int32_t spr_Building05Side2 = 380;
-constexpr int32_t spr_Building06 = 381;
-constexpr int32_t spr_Building06R = 382;
-constexpr int32_t spr_Building06Side1 = 383;
-constexpr int32_t spr_Building06Side2 = 384;
-constexpr int32_t spr_Building07 = 385;
-constexpr int32_t spr_Building08 = 386;
-constexpr int32_t spr_Building08Side1 = 387;
-constexpr int32_t spr_Building08Side2 = 388;
-constexpr int32_t spr_Building09 = 389;
-constexpr int32_t spr_Building09Side1 = 390;
-constexpr int32_t spr_Building09Side2 = 391;
-constexpr int32_t spr_Building10 = 392;
-constexpr int32_t spr_Building10Side1 = 393;
-constexpr int32_t spr_Building10Side2 = 394;
-constexpr int32_t spr_Building11 = 395;
-constexpr int32_t spr_Building11Side1 = 396;
-constexpr int32_t spr_Building11Side2 = 397;
-constexpr int32_t spr_Building12 = 398;
-constexpr int32_t spr_Building12Side1 = 399;
-constexpr int32_t spr_Building12Side2 = 400;
-constexpr int32_t spr_Building13 = 401;
-constexpr int32_t spr_Building13Side1 = 402;
-constexpr int32_t spr_Building13Side2 = 403;
-// The annexes' sprites.
-constexpr int32_t spr_BuildingAdd1 = 1398;
-constexpr int32_t spr_BuildingAdd2 = 1399;
-constexpr int32_t spr_BuildingAdd3 = 1400;
-constexpr int32_t spr_BuildingAdd4T = 1401;
-constexpr int32_t spr_BuildingAdd8 = 1402;
-constexpr int32_t spr_BuildingAdd10 = 1403;
-constexpr int32_t spr_BuildingAdd10R = 1404;
-constexpr int32_t spr_BuildingAdd8R = 1407;
-constexpr int32_t spr_BuildingAdd1R = 1408;
-constexpr int32_t spr_BuildingAdd2R = 1409;
-constexpr int32_t spr_BuildingAdd3R = 1410;
-constexpr int32_t spr_BuildingAdd4 = 1411;
-constexpr int32_t spr_BuildingAdd5 = 1412;
-constexpr int32_t spr_BuildingAdd6 = 1413;
-
 // ---- Buildings ----------------------------------------------------------------------------
 
 // A light a building puts on itself when it is made: at ((x + dx1) + dx2, (y + dy1) + dy2), each
@@ -98,6 +40,8 @@ void Building_Create(qvl::Scope& s, const BuildingLooks& looks);
 
 // What a building writes on an annex right after it made it, in the order its row lists.
 enum class AnnexPut : uint8_t { X2, Y2, Face, Par, Angle };
+constexpr AnnexPut kX2 = AnnexPut::X2, kY2 = AnnexPut::Y2, kFace = AnnexPut::Face, kPar = AnnexPut::Par,
+                   kAngle = AnnexPut::Angle;
 // One annex: made for `add`, at (x + dx, y + dy), then the puts in their order.
 struct AnnexRow {
     int32_t add;

@@ -8,7 +8,6 @@ using namespace qvl;
 
 namespace {
 
-constexpr AnnexPut kFace = AnnexPut::Face, kPar = AnnexPut::Par, kAngle = AnnexPut::Angle;
 
 // Create: side sprites, the images of the left, right, top and bottom walls, Height, Quality, add.
 constexpr BuildingLooks kLooks01D{-1, -1, 1, 1, 2, 2, 200, 50, 0};
@@ -86,177 +85,177 @@ constexpr AnnexRows kAnnexes10D{kRows10D, 1, 1};
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_Building01D_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building01D_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks01D);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building01D_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building01D_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, &kAnnexes01D);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building01D_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building01D_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::OwnSprite);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building02D_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building02D_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks02D);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building02D_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building02D_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, nullptr);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building02D_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building02D_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::OwnSprite);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building03D_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building03D_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks03D);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building03D_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building03D_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, &kAnnexes03D);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building03D_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building03D_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::SideSprites);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building04D_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building04D_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks04D);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building04D_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building04D_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, &kAnnexes04D);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building04D_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building04D_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::SideSprites);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building05D_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building05D_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks05D);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building05D_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building05D_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, &kAnnexes05D);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building05D_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building05D_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::SideSprites);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building06D_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building06D_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks06D);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building06D_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building06D_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, &kAnnexes06D);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building06D_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building06D_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawThreeWalls(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building07D_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building07D_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks07D);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building07D_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building07D_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, &kAnnexes07D);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building07D_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building07D_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::OwnSprite);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building08D_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building08D_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks08D);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building08D_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building08D_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, nullptr);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building08D_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building08D_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::SideSprites);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building10D_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building10D_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks10D);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building10D_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building10D_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, &kAnnexes10D);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building10D_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building10D_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::SideSprites);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building11D_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building11D_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks11D);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building11D_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building11D_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, nullptr);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building11D_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building11D_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::SideSprites);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building12D_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building12D_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks12D);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building12D_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building12D_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, nullptr);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building12D_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building12D_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::SideSprites);
     return result;
 }

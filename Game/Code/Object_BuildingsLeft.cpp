@@ -9,7 +9,6 @@ using namespace qvl;
 
 namespace {
 
-constexpr AnnexPut kFace = AnnexPut::Face, kPar = AnnexPut::Par, kAngle = AnnexPut::Angle;
 
 // Create: side sprites, the images of the left, right, top and bottom walls, Height, Quality, add.
 constexpr BuildingLooks kLooks03L{spr_Building03Side2, spr_Building03Side1, 0, 1, 0, 0, 300, 100, 0};
@@ -49,81 +48,81 @@ constexpr AnnexRows kAnnexes05L{kRows05L, 3, 2};
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_Building03L_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building03L_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks03L);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building03L_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building03L_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, &kAnnexes03L);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building03L_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building03L_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::SideSprites);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building04L_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building04L_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks04L);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building04L_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building04L_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, &kAnnexes04L);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building04L_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building04L_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::SideSprites);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building05L_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building05L_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks05L);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building05L_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building05L_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, &kAnnexes05L);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building05L_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building05L_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::SideSprites);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building06L_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building06L_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks06L);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building06L_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building06L_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, nullptr);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building06L_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building06L_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawThreeWalls(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building09L_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building09L_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks09L);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building09L_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building09L_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, nullptr);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building09L_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building09L_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::SideSprites);
     return result;
 }

@@ -9,8 +9,6 @@ using namespace qvl;
 
 namespace {
 
-constexpr AnnexPut kX2 = AnnexPut::X2, kY2 = AnnexPut::Y2, kFace = AnnexPut::Face, kPar = AnnexPut::Par,
-                   kAngle = AnnexPut::Angle;
 
 // The trace lines of the Create's statements in the listings of these members.
 constexpr int16_t kLines03U[] = {4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 20, 21};
@@ -121,177 +119,177 @@ constexpr AnnexRows kAnnexes07R{kRows07R, 2, 2};
 }  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_Building03U_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building03U_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks03U);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building03U_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building03U_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, &kAnnexes03U, 33);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building03U_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building03U_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::SideSprites, 59);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building04U_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building04U_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks04U);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building04U_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building04U_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, &kAnnexes04U, 33);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building04U_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building04U_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::SideSprites, 60);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building05U_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building05U_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks05U);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building05U_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building05U_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, &kAnnexes05U, 33);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building05U_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building05U_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::SideSprites, 55);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building06U_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building06U_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks06U);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building06U_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building06U_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, &kAnnexes06U, 98);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building06U_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building06U_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawThreeWalls(s, true);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building13U_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building13U_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks13U);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building13U_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building13U_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, &kAnnexes13U, 20);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building13U_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building13U_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::SideSprites, 60);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building01R_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building01R_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks01R);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building01R_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building01R_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, &kAnnexes01R, 29);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building01R_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building01R_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::OwnSprite, 60);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building03R_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building03R_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks03R);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building03R_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building03R_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, &kAnnexes03R, 33);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building03R_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building03R_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::SideSprites, 59);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building04R_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building04R_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks04R);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building04R_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building04R_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, &kAnnexes04R, 34);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building04R_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building04R_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::SideSprites, 60);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building05R_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building05R_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks05R);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building05R_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building05R_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, &kAnnexes05R, 34);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building05R_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building05R_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::SideSprites, 59);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building06R_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building06R_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks06R);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building06R_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building06R_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, nullptr, 4);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building06R_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building06R_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawThreeWalls(s, true);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_Building07R_Create_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building07R_Create_0");
+    QVL_SCOPE(s);
     Building_Create(s, kLooks07R);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building07R_Step_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building07R_Step_0");
+    QVL_SCOPE(s);
     Building_Step(s, &kAnnexes07R, 32);
     return result;
 }
 QVL_FUNCTION(qvl_Object_obj_Building07R_Draw_0) {
-    Scope s(qvl_self, qvl_other, "qvl_Object_obj_Building07R_Draw_0");
+    QVL_SCOPE(s);
     Building_DrawTwoWalls(s, WallTextures::OwnSprite, 60);
     return result;
 }
