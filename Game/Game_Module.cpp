@@ -8,7 +8,9 @@
 #include "Game/Code/Game_Scripts.h"
 #include "Game/Code/Script_ActivityGates.h"
 #include "Game/QVL/QVL_NotBuilt.h"
+#include "Game/Rooms/Room_Setup.h"
 #include "Game/Tables/Table_Code.h"
+#include "Game/Tables/Table_RoomCodes.h"
 #include "Game/Tables/Table_Variables.h"
 
 // The game data file, written by tools/game_data at build time and embedded by the assembler.
@@ -59,6 +61,17 @@ const CodeEntry kCodeTable[kCodeCount] = {
 #undef QVL_CODE_BUILT
 #undef QVL_CODE_TODO
 
+const std::vector<CodeEntry>& CodeTable_AtIndices() {
+    static const std::vector<CodeEntry> table = [] {
+        std::vector<CodeEntry> t(size_t(roomcode::kLast + 1), CodeEntry{"", nullptr});
+        for (int32_t i = 0; i < kCodeCount; ++i) t[size_t(i)] = kCodeTable[i];
+        for (int32_t code = roomcode::kFirst; code <= roomcode::kLast; ++code)
+            t[size_t(code)] = CodeEntry{RoomSetup_TraceName(code), RoomSetup_Function(code)};
+        return t;
+    }();
+    return table;
+}
+
 }  // namespace game
 
 namespace {
@@ -93,10 +106,10 @@ void Game_FillCodeLinkRecordWithData(CodeLinkRecord* record, const uint8_t* data
     record->dataSize = size;
     record->globalSlots = game::kVariableSlots;
     record->instanceSlots = game::kVariableSlots;
-    record->codeCount = game::kCodeCount;
+    record->codeCount = int32_t(game::CodeTable_AtIndices().size());
     record->variables = VariableSlots();
     record->functions = qvl::BuiltinFunctionSlots();
-    record->codeTable = game::kCodeTable;
+    record->codeTable = game::CodeTable_AtIndices().data();
     record->traceHead = TraceFrame_HeadSlot();
 }
 

@@ -13,6 +13,8 @@ const BackgroundRecord kBackgrounds[] = {
     {41, "bg_MenuOverlay3", 2324, 1080},
     {42, "bg_MenuOverlay2", 2860, 1080},
     {43, "bg_MenuOverlay1", 1920, 1080},
+    // The ground of the play rooms' tiles: road, pavement, yard and floor, a swatch each.
+    {44, "bg_Ground", 64, 16},
 };
 const int32_t kBackgroundCount = int32_t(sizeof kBackgrounds / sizeof kBackgrounds[0]);
 

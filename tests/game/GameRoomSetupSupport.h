@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Game_Module.h"
 #include "Game/Rooms/Room_Setup.h"
 #include "Game/Tables/Table_Code.h"
 #include "Game/Tables/Table_RoomCodes.h"
@@ -20,7 +21,7 @@ namespace rc = game::roomcode;
 // Code indices of the test's own stand-ins, past the game's last code.
 constexpr int32_t kStandInFirst = rc::kLast + 1;
 constexpr int32_t kStandInCount = 4;
-using StandIn = std::function<void(CInstance* self)>;
+using StandInBody = std::function<void(CInstance* self)>;
 
 class RoomSetupTest : public GameTest {
 protected:
@@ -28,10 +29,8 @@ protected:
         // The table the module hands over, with the setup codes at their indices; the entries of
         // the game's other codes not written yet stay empty.
         static std::vector<CodeEntry> table = [] {
-            std::vector<CodeEntry> t(size_t(kStandInFirst + kStandInCount), CodeEntry{"", nullptr});
-            for (int32_t i = 0; i < game::kCodeCount; ++i) t[size_t(i)] = game::kCodeTable[i];
-            for (int32_t code = rc::kFirst; code <= rc::kLast; ++code)
-                t[size_t(code)] = CodeEntry{game::RoomSetup_TraceName(code), game::RoomSetup_Function(code)};
+            std::vector<CodeEntry> t = game::CodeTable_AtIndices();
+            t.resize(size_t(kStandInFirst + kStandInCount), CodeEntry{"", nullptr});
             t[size_t(kStandInFirst + 0)] = CodeEntry{"qvl_Test_StandIn0", &Trampoline<0>};
             t[size_t(kStandInFirst + 1)] = CodeEntry{"qvl_Test_StandIn1", &Trampoline<1>};
             t[size_t(kStandInFirst + 2)] = CodeEntry{"qvl_Test_StandIn2", &Trampoline<2>};
@@ -41,14 +40,14 @@ protected:
         auto* record = const_cast<CodeLinkRecord*>(CodeLink_Get());
         record->codeTable = table.data();
         record->codeCount = int32_t(table.size());
-        for (StandIn& s : StandIns()) s = nullptr;
+        for (StandInBody& s : StandIns()) s = nullptr;
     }
     ~RoomSetupTest() override {
-        for (StandIn& s : StandIns()) s = nullptr;
+        for (StandInBody& s : StandIns()) s = nullptr;
     }
 
     // Stand-in n runs as the event of an object that the test gives it (type: Create 0, Destroy 1).
-    void GiveEvent(int32_t object, int32_t type, int32_t n, StandIn body) {
+    void GiveEvent(int32_t object, int32_t type, int32_t n, StandInBody body) {
         StandIns()[size_t(n)] = std::move(body);
         file.Objects()[size_t(object)].AddEvent(type, 0, kStandInFirst + n);
     }
@@ -111,8 +110,8 @@ protected:
     static std::string Text(const qvl::Value& v) { return v.IsString() ? v.Text() : "<no text>"; }
 
 private:
-    static std::vector<StandIn>& StandIns() {
-        static std::vector<StandIn> bodies(kStandInCount);
+    static std::vector<StandInBody>& StandIns() {
+        static std::vector<StandInBody> bodies(kStandInCount);
         return bodies;
     }
     template <int N>

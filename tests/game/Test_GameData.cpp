@@ -2,6 +2,7 @@
 // game's tables give at their indices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -11,13 +12,11 @@
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Sprite/Sprite_Main.h"
-#include "tests/game/GameTestSupport.h"
+#include "tests/game/GameDataFileSupport.h"
 
 namespace {
 
-using gametest::GameTest;
-
-using GameDataFile = GameTest;
+using GameDataFile = gametest::GameDataFileTest;
 
 TEST_F(GameDataFile, RecordsCarryTheTablesNamesAtTheirIndices) {
     LoadEmbeddedGame();
@@ -112,6 +111,8 @@ TEST_F(GameDataFile, RoomsHaveTheirSizesViewsPhysicsAndInstances) {
         std::vector<int32_t> placed;
         for (int32_t i = 0; i < room->storedInstances.count; ++i)
             placed.push_back(int32_t(Read_U32LE(room->storedInstances.records[i] + 8)));
+        // The play rooms' layouts follow the table's own instances (Test_GameLayout looks at them).
+        if (c.play) placed.resize(std::min(placed.size(), c.objects.size()));
         EXPECT_EQ(placed, c.objects);
     }
 }

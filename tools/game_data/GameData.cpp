@@ -15,6 +15,7 @@
 #include "tools/game_data/GameArt.h"
 #include "tools/game_data/GameAudio.h"
 #include "tools/game_data/GameDataBuild.h"
+#include "tools/game_data/GameLayout.h"
 #include "tools/game_data/GameMenuArt.h"
 #include "tools/game_data/GameShaders.h"
 #include "tools/writer/DataWriter.h"
@@ -78,6 +79,13 @@ std::vector<uint8_t> BuildGame(std::vector<std::unique_ptr<Writer::CGameDataWrit
     GameData_AddObjects(file);
     for (int32_t i = 0; i < game::kRoomCount; ++i) GameData_AddRoom(file, game::kRooms[i]);
     for (int32_t i = 0; i < game::kRoomInstanceCount; ++i) GameData_AddInstance(file, game::kRoomInstances[i]);
+    // The play rooms' layouts after the table's own instances: streets, buildings, walls and
+    // everything that stands in them.
+    std::string error;
+    if (!GameLayout_AddRooms(file, error)) {
+        fprintf(stderr, "%s\n", error.c_str());
+        return {};
+    }
     return file.Build();
 }
 

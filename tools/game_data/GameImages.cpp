@@ -9,6 +9,7 @@
 
 #include "tools/game_data/GameDataBuild.h"
 #include "tools/game_data/GameFonts.h"
+#include "tools/game_data/GameLayout.h"
 #include "tools/game_data/GameMenuArt.h"
 
 namespace {
@@ -176,10 +177,12 @@ void GameData_AddBackgrounds(Writer::CGameDataWriter& file, bool menuImages, Wri
             continue;
         }
         const std::vector<uint8_t>& rgba = Drawn(std::string("background/") + r.name, [&r, menu] {
-            return menu ? GameData_MenuBackgroundArt(r) : CurveArt(r);
+            if (menu) return GameData_MenuBackgroundArt(r);
+            std::vector<uint8_t> ground = GameLayout_GroundArt(r);
+            return ground.empty() ? CurveArt(r) : ground;
         });
         // The colour curves are read by a shader across their whole texture: each has a page of
-        // its own. The menus' layers are tiled at their whole size, whatever part is stored.
+        // its own, as has the ground tile set. The menus' layers are tiled at their whole size, whatever part is stored.
         background.entry = menu ? (*packer).Add(kGroupInterface, r.width, r.height, rgba)
                                 : (*packer).AddAlone(r.width, r.height, rgba);
     }

@@ -234,6 +234,8 @@ bool GameLayout_Build(const std::string& room, RoomLayout& out, std::string& err
 
 void GameLayout_AddTo(Writer::CGameDataWriter& file, const RoomLayout& layout) {
     Writer::Room& room = file.Rooms()[layout.roomIndex];
+    for (const game::roomcode::Site& site : game::roomcode::kSites)
+        if (site.IsRoomCode() && site.room == layout.roomIndex) room.creationCode = site.code;
     for (const LayoutInstance& i : layout.instances) {
         Writer::RoomInstance& record = room.AddInstance(i.object, i.x, i.y);
         record.scaleX = i.scaleX;
@@ -264,6 +266,9 @@ void GameLayout_AddTo(Writer::CGameDataWriter& file, const RoomLayout& layout) {
 }
 
 bool GameLayout_AddRooms(Writer::CGameDataWriter& file, std::string& error) {
+    // The rooms' own creation codes, the menu's too, which has no layout.
+    for (const game::roomcode::Site& site : game::roomcode::kSites)
+        if (site.IsRoomCode()) file.Rooms()[size_t(site.room)].creationCode = site.code;
     for (const std::string& name : GameLayout_Rooms()) {
         RoomLayout layout;
         if (!GameLayout_Build(name, layout, error)) return false;
