@@ -3,6 +3,10 @@
 // first step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "tests/game/GameTestSupport.h"
@@ -171,6 +175,75 @@ TEST_F(GameBuildingDrawn, CameraAboveRightShowsTheRightAndTopWalls) {
         {5460, 5000, 'b', "right of the footprint"},
     };
     for (const DrawnPoint& p : points) EXPECT_EQ(At(p.x, p.y), p.colour) << p.what;
+    EXPECT_EQ(errors.Take(), "");
+}
+
+// A street of the city with the game's own art: buildings facing down above it, facing up below
+// it, the camera in the middle of the street. The roof of one building shows its art where its
+// roof rectangle (the footprint with its edges moved by the stored offsets) puts it. With
+// SKARROW_SHOTS naming a folder the frame is kept there as "street.ppm".
+TEST_F(GameBuildingDrawn, AStreetWithTheGamesArt) {
+    UseDevice(kPort, kPort);
+    art = GameData_SpriteArt;
+    Writer::Room& room = file.Rooms()[rm::rm_Game];
+    room.colour = 0x505050;
+    Writer::RoomView& view = room.views[0];
+    view.viewWidth = view.viewHeight = kView;
+    view.portWidth = view.portHeight = kPort;
+    view.borderX = view.borderY = kView;
+    Place(obj::obj_Building04D, 5600, 4300, rm::rm_Game);
+    Place(obj::obj_Building03U, 4200, 6000, rm::rm_Game);
+    Place(obj::obj_Building05U, 5800, 6000, rm::rm_Game);
+    CInstance* b = Begin(obj::obj_Building03D, 4000, 4300, 5000, 5150);
+    Frames(1);
+    m_viewX = 5000 - kView / 2;
+    m_viewY = 5150 - kView / 2;
+    if (const char* folder = getenv("SKARROW_SHOTS")) {
+        std::vector<uint32_t> frame(size_t(kPort) * kPort);
+        batch_flush();
+        ASSERT_EQ(Graphics_GetDevice()->ReadPixels(0, 0, kPort, kPort, frame.data()), GR_OK);
+        if (FILE* f = fopen((std::string(folder) + "/street.ppm").c_str(), "wb")) {
+            fprintf(f, "P6\n%d %d\n255\n", kPort, kPort);
+            for (uint32_t p : frame) fputc(int(p >> 16 & 0xFF), f), fputc(int(p >> 8 & 0xFF), f), fputc(int(p & 0xFF), f);
+            fclose(f);
+        }
+    }
+    // The roof rectangle of obj_Building03D and its art, image 0 of spr_Building03.
+    const double left = Var(b, "LeftX").Real() + Var(b, "CX1").Real();
+    const double right = Var(b, "RightX").Real() + Var(b, "CX2").Real();
+    const double top = Var(b, "LeftY").Real() + Var(b, "CY1").Real();
+    const double bottom = Var(b, "BottomY").Real() + Var(b, "CY2").Real();
+    const SpriteRecord* roof = nullptr;
+    for (int32_t i = 0; i < kSpriteCount; ++i)
+        if (kSprites[i].index == spr_Building03) roof = &kSprites[i];
+    ASSERT_NE(roof, nullptr);
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(GameData_StoredSize(*roof, &w, &h));
+    const std::vector<uint8_t> image = GameData_SpriteArt(*roof, 0);
+    auto texel = [&](int32_t u, int32_t v) {
+        const uint8_t* p = &image[(size_t(v) * size_t(w) + size_t(u)) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    // Points of the roof in view, where the art is flat around the texel they fall on.
+    int checked = 0;
+    for (double y = m_viewY + 40; y < bottom - 40 && checked < 8; y += 97) {
+        for (double x = m_viewX + 40; x < right - 40 && checked < 8; x += 89) {
+            if (x < left + 40 || y < top + 40) continue;
+            const int32_t u = int32_t((x - left) / (right - left) * w), v = int32_t((y - top) / (bottom - top) * h);
+            bool flat = true;
+            for (int32_t dv = -3; dv <= 3; ++dv)
+                for (int32_t du = -3; du <= 3; ++du)
+                    flat = flat && texel(std::clamp(u + du, 0, w - 1), std::clamp(v + dv, 0, h - 1)) == texel(u, v);
+            if (!flat) continue;
+            const uint32_t p = Pixel(int32_t((x - m_viewX) / (kView / kPort)), int32_t((y - m_viewY) / (kView / kPort)));
+            const std::array<int, 3> want = texel(u, v);
+            EXPECT_NEAR(int(p >> 16 & 0xFF), want[0], 6) << x << ", " << y;
+            EXPECT_NEAR(int(p >> 8 & 0xFF), want[1], 6) << x << ", " << y;
+            EXPECT_NEAR(int(p & 0xFF), want[2], 6) << x << ", " << y;
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 3);
     EXPECT_EQ(errors.Take(), "");
 }
 
