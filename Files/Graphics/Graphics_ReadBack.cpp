@@ -121,7 +121,7 @@ uint8_t* Texture_ReadPixels(GPUTexture* texture, int32_t x, int32_t y, int32_t w
     if (!ClipToTexture(texture, &x, &y, width, height, &cw, &ch)) return nullptr;
     uint8_t* block = NewBlock(width, height);
     if (!block) return nullptr;
-    // Textures with a copy of their pixels are read from it; render targets through a stage.
+    // Plain textures are locked and read; render targets through a stage.
     if (!texture->depth && texture->texture) {
         GrLockedRect locked;
         GrRect rect{x, y, x + cw, y + ch};
@@ -161,7 +161,7 @@ void Texture_WritePixels(const uint8_t* block, GPUTexture* texture, int32_t x, i
     if (!texture->depth && texture->texture) {
         GrLockedRect locked;
         GrRect rect{x, y, x + cw, y + ch};
-        if (!Gr_Failed(texture->texture->LockRect(0, &locked, &rect, 0))) {
+        if (!Gr_Failed(texture->texture->LockRect(0, &locked, &rect, GRLOCK_DISCARD))) {
             for (int32_t row = 0; row < ch; ++row)
                 memcpy(static_cast<uint8_t*>(locked.bits) + size_t(row) * size_t(locked.pitch),
                        block + size_t(row) * size_t(width) * 4, size_t(cw) * 4);

@@ -307,10 +307,9 @@ bool Texture_Upload(GPUTexture* texture, int32_t level, int32_t width, int32_t h
         return true;
     }
     if (level != 0) return true;
-    const int32_t bpp = BytesPerPixel(texture->format);
     const int32_t pitch = texture->format == kTextureFormatA4R4G4B4 ? width * 2 : texture->width * 4;
     return !Gr_Failed(GrTexture_Fill(device, texture->texture, PoolOf(texture), texture->pixels, pitch,
-                                     std::min(width, texture->width), std::min(height, texture->height), bpp));
+                                     std::min(width, texture->width), std::min(height, texture->height)));
 }
 
 bool Texture_UpdateRect(GPUTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -321,17 +320,12 @@ bool Texture_UpdateRect(GPUTexture* texture, int32_t x, int32_t y, int32_t width
     if (right <= left || bottom <= top) return true;
     const int32_t bpp = BytesPerPixel(texture->format);
     const size_t pitch = size_t(texture->width) * 4;
-    if (PoolOf(texture) == GRPOOL_MANAGED) {
-        GrLockedRect locked;
-        GrRect rect{left, top, right, bottom};
-        if (Gr_Failed(texture->texture->LockRect(0, &locked, &rect, 0))) return false;
-        for (int32_t row = top; row < bottom; ++row)
-            memcpy(static_cast<uint8_t*>(locked.bits) + size_t(row - top) * size_t(locked.pitch),
-                   texture->pixels + size_t(row) * pitch + size_t(left) * size_t(bpp), size_t(right - left) * size_t(bpp));
-        return !Gr_Failed(texture->texture->UnlockRect(0));
-    }
+    if (PoolOf(texture) == GRPOOL_MANAGED)
+        return !Gr_Failed(texture->texture->WriteRect(0, GrRect{left, top, right, bottom},
+                                                      texture->pixels + size_t(top) * pitch + size_t(left) * size_t(bpp),
+                                                      int32_t(pitch)));
     return !Gr_Failed(GrTexture_Fill(Graphics_GetDevice(), texture->texture, GRPOOL_DEFAULT, texture->pixels,
-                                     int32_t(pitch), texture->width, texture->height, bpp));
+                                     int32_t(pitch), texture->width, texture->height));
 }
 
 int32_t SetupD3DTexture(GPUTexture* t) {
@@ -349,7 +343,7 @@ int32_t SetupD3DTexture(GPUTexture* t) {
         r = device->CreateTexture(t->width, t->height, t->levels, 0, DeviceFormat(t->format), pool, &t->texture);
         if (!Gr_Failed(r)) {
             const int32_t bpp = BytesPerPixel(t->format);
-            r = GrTexture_Fill(device, t->texture, pool, pixels, t->width * bpp, t->width, t->height, bpp);
+            r = GrTexture_Fill(device, t->texture, pool, pixels, t->width * bpp, t->width, t->height);
         }
     } else {
         // Image file: made at the global texture scale, or at the default size when

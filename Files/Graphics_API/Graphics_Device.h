@@ -136,9 +136,13 @@ public:
     virtual int32_t GetHeight() const = 0;
     virtual uint32_t GetFormat() const = 0;
     virtual int32_t GetLevelCount() const = 0;
-    // Locks a rectangle of a level (the whole level without one) for the CPU.
+    // Locks a rectangle of a level (the whole level without one) for the CPU. With GRLOCK_DISCARD
+    // the bits handed out start undefined and the caller writes every one of them.
     virtual GrResult LockRect(int32_t level, GrLockedRect* locked, const GrRect* rect, uint32_t flags) = 0;
     virtual GrResult UnlockRect(int32_t level) = 0;
+    // Writes a rectangle of a level from memory (rows `pitch` bytes apart), as filling a
+    // discarding lock of it would; a back-end may send the pixels without a lock's buffer.
+    virtual GrResult WriteRect(int32_t level, const GrRect& rect, const void* pixels, int32_t pitch);
     // A surface of one level (a new reference).
     virtual GrResult GetSurfaceLevel(int32_t level, IGrSurface** surface) = 0;
     // Residency hints: the priority (the previous one is returned) and a request to load now.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "Files/Base/Console.h"
 #include "Files/Graphics_API/Graphics_Device.h"
@@ -29,6 +30,45 @@ int32_t PowerOfTwo(int32_t size, int32_t limit) {
     int32_t p = 1;
     while (p < size && p < limit) p *= 2;
     return std::min(p, limit);
+}
+
+// The texture's side for an image's side: the one asked for, else the image's rounded up to a
+// power of two; at most the device's largest.
+int32_t TextureSide(IGrDevice* device, int32_t asked, int32_t image) {
+    GrDeviceCaps caps;
+    device->GetDeviceCaps(&caps);
+    int32_t limit = std::min(caps.maxTextureWidth, caps.maxTextureHeight);
+    if (limit <= 0) limit = 8192;
+    return asked > 0 ? std::min(asked, limit) : PowerOfTwo(image, limit);
+}
+
+// A band of rows small enough to stay in the cache between the decoder and the upload.
+constexpr int32_t kBandBytes = 256 * 1024;
+
+// A PNG that fills its texture unscaled, in the managed pool, is decoded band by band and each
+// band sent to the texture: no buffer of the whole image is made, filled and freed. False when
+// the image does not suit or its data fails: the caller then decodes it whole.
+bool CreateFromPngRows(IGrDevice* device, const void* data, uint32_t size, int32_t width, int32_t height,
+                       ImageFileInfo* info, IGrTexture** texture) {
+    PNGRowReader reader(data, size);
+    if (!reader.Ready()) return false;
+    const int32_t iw = reader.Width(), ih = reader.Height();
+    if (TextureSide(device, width, iw) != iw || TextureSide(device, height, ih) != ih) return false;
+    IGrTexture* made = nullptr;
+    if (Gr_Failed(device->CreateTexture(iw, ih, 1, 0, GRFMT_A8R8G8B8, GRPOOL_MANAGED, &made))) return false;
+    const int32_t band = std::max(1, kBandBytes / (iw * 4));
+    std::vector<uint8_t> rows(size_t(std::min(band, ih)) * size_t(iw) * 4);
+    for (int32_t top = 0; top < ih; top += band) {
+        const int32_t count = std::min(band, ih - top);
+        if (!reader.ReadRows(rows.data(), iw * 4, count) ||
+            Gr_Failed(made->WriteRect(0, GrRect{0, top, iw, top + count}, rows.data(), iw * 4))) {
+            delete made;
+            return false;
+        }
+    }
+    if (info) *info = ImageFileInfo{iw, ih, 1, GRFMT_A8R8G8B8};
+    *texture = made;
+    return true;
 }
 
 }  // namespace
@@ -92,19 +132,11 @@ void Image_Resample(const uint8_t* source, int32_t sw, int32_t sh, uint8_t* dest
 }
 
 GrResult GrTexture_Fill(IGrDevice* device, IGrTexture* texture, uint32_t pool, const uint8_t* pixels, int32_t pitch,
-                        int32_t width, int32_t height, int32_t bytesPerPixel) {
+                        int32_t width, int32_t height) {
     if (!device || !texture || !pixels) return GR_E_INVALIDCALL;
-    const int32_t rows = std::min(height, texture->GetHeight());
-    const size_t rowBytes = size_t(std::min(width, texture->GetWidth())) * size_t(bytesPerPixel);
-    auto copy = [&](IGrTexture* target) -> GrResult {
-        GrLockedRect locked;
-        GrResult r = target->LockRect(0, &locked, nullptr, 0);
-        if (Gr_Failed(r)) return r;
-        for (int32_t y = 0; y < rows; ++y)
-            memcpy(static_cast<uint8_t*>(locked.bits) + size_t(y) * size_t(locked.pitch),
-                   pixels + size_t(y) * size_t(pitch), rowBytes);
-        return target->UnlockRect(0);
-    };
+    const int32_t rows = std::min(height, texture->GetHeight()), columns = std::min(width, texture->GetWidth());
+    if (rows < 1 || columns < 1) return GR_OK;
+    auto copy = [&](IGrTexture* target) { return target->WriteRect(0, GrRect{0, 0, columns, rows}, pixels, pitch); };
     if (pool == GRPOOL_MANAGED) return copy(texture);
     IGrTexture* staging = nullptr;
     GrResult r = device->CreateTexture(texture->GetWidth(), texture->GetHeight(), 1, 0, texture->GetFormat(),
@@ -122,18 +154,16 @@ GrResult GrTexture_Fill(IGrDevice* device, IGrTexture* texture, uint32_t pool, c
 GrResult ImageLoader_CreateTexture(IGrDevice* device, const void* data, uint32_t size, int32_t width, int32_t height,
                                    uint32_t pool, bool, ImageFileInfo* info, IGrTexture** texture) {
     *texture = nullptr;
+    if (device && pool == GRPOOL_MANAGED && KindOf(data, size) == ImageKind::Png &&
+        CreateFromPngRows(device, data, size, width, height, info, texture))
+        return GR_OK;
     int32_t iw = 0, ih = 0;
     uint8_t* pixels = ImageLoader_Decode(data, size, &iw, &ih);
     if (!pixels) return GR_E_INVALIDCALL;
     if (info) *info = ImageFileInfo{iw, ih, 1, GRFMT_A8R8G8B8};
     GrResult r = GR_E_INVALIDCALL;
     if (device) {
-        GrDeviceCaps caps;
-        device->GetDeviceCaps(&caps);
-        int32_t limit = std::min(caps.maxTextureWidth, caps.maxTextureHeight);
-        if (limit <= 0) limit = 8192;
-        const int32_t tw = width > 0 ? std::min(width, limit) : PowerOfTwo(iw, limit);
-        const int32_t th = height > 0 ? std::min(height, limit) : PowerOfTwo(ih, limit);
+        const int32_t tw = TextureSide(device, width, iw), th = TextureSide(device, height, ih);
         r = device->CreateTexture(tw, th, 1, 0, GRFMT_A8R8G8B8, pool, texture);
         if (!Gr_Failed(r)) {
             // The image covers the whole texture, whatever their sizes.
@@ -142,7 +172,7 @@ GrResult ImageLoader_CreateTexture(IGrDevice* device, const void* data, uint32_t
                 fitted = static_cast<uint8_t*>(MemoryManager_Alloc_Here(uint32_t(tw) * uint32_t(th) * 4, false));
                 Image_Resample(pixels, iw, ih, fitted, tw, th);
             }
-            r = GrTexture_Fill(device, *texture, pool, fitted, tw * 4, tw, th, 4);
+            r = GrTexture_Fill(device, *texture, pool, fitted, tw * 4, tw, th);
             if (fitted != pixels) MemoryManager_Free(fitted);
             if (Gr_Failed(r)) {
                 delete *texture;

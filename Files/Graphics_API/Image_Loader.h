@@ -26,11 +26,11 @@ uint8_t* ImageLoader_Decode(const void* data, uint32_t size, int32_t* width, int
 GrResult ImageLoader_CreateTexture(IGrDevice* device, const void* data, uint32_t size, int32_t width, int32_t height,
                                    uint32_t pool, bool linearFilter, ImageFileInfo* info, IGrTexture** texture);
 
-// Fills level 0 of a texture from pixels (pitch in bytes): locked directly in the managed pool,
+// Fills level 0 of a texture from pixels (pitch in bytes): written directly in the managed pool,
 // through a system-memory texture of the same size and format in the default pool. A failed
 // staging texture shows "Failed CreateTexture on SystemMem".
 GrResult GrTexture_Fill(IGrDevice* device, IGrTexture* texture, uint32_t pool, const uint8_t* pixels, int32_t pitch,
-                        int32_t width, int32_t height, int32_t bytesPerPixel);
+                        int32_t width, int32_t height);
 // Scales 32-bit pixels to another size (bilinear, edges clamped).
 void Image_Resample(const uint8_t* source, int32_t sourceWidth, int32_t sourceHeight, uint8_t* destination,
                     int32_t width, int32_t height);

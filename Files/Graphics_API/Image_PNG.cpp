@@ -232,6 +232,30 @@ void Image_HalveBox(int32_t dw, int32_t dh, uint8_t* destination, int32_t sw, in
     }
 }
 
+PNGRowReader::PNGRowReader(const void* data, uint32_t size) : m_state(new PNGDecodeState) {
+    m_state->quiet = true;
+    m_state->data = static_cast<const uint8_t*>(data);
+    m_state->size = data ? size : 0;
+    if (!PNG_ReadHeader(m_state) || png_get_interlace_type(m_state->png, m_state->info) != PNG_INTERLACE_NONE) {
+        DeleteState(m_state);
+        m_state = nullptr;
+    }
+}
+
+PNGRowReader::~PNGRowReader() { DeleteState(m_state); }
+
+bool PNGRowReader::Ready() const { return m_state && !m_state->error; }
+int32_t PNGRowReader::Width() const { return m_state ? m_state->width : 0; }
+int32_t PNGRowReader::Height() const { return m_state ? m_state->height : 0; }
+
+bool PNGRowReader::ReadRows(uint8_t* out, int32_t pitch, int32_t count) {
+    if (!Ready() || !out || count < 0 || count > m_state->height - m_nextRow) return false;
+    if (setjmp(png_jmpbuf(m_state->png))) return Fail(m_state);
+    for (int32_t i = 0; i < count; ++i) png_read_row(m_state->png, out + ptrdiff_t(i) * pitch, nullptr);
+    m_nextRow += count;
+    return true;
+}
+
 // ---- writing --------------------------------------------------------------------------
 
 namespace {

@@ -31,6 +31,29 @@ uint8_t* PNG_DecodeToBlock(const void* data, uint32_t size, int32_t* width, int3
 bool PNG_ReadSize(const void* data, uint32_t size, int32_t* width, int32_t* height);
 bool PNG_Decode(PNGDecodeState* state);
 
+// Decodes a PNG a band of rows at a time into memory that the caller gives (bytes blue, green,
+// red, alpha), so that an image goes straight where it is wanted without a buffer of its own.
+// Silent, as the image loader's decodes are.
+class PNGRowReader {
+public:
+    // Reads the header.
+    PNGRowReader(const void* data, uint32_t size);
+    ~PNGRowReader();
+    PNGRowReader(const PNGRowReader&) = delete;
+    PNGRowReader& operator=(const PNGRowReader&) = delete;
+    // The header was read and the rows come in one pass, top to bottom (not interlaced).
+    bool Ready() const;
+    int32_t Width() const;
+    int32_t Height() const;
+    // The next `count` rows, `pitch` bytes apart; false when the data is damaged or has no
+    // more rows.
+    bool ReadRows(uint8_t* out, int32_t pitch, int32_t count);
+
+private:
+    PNGDecodeState* m_state = nullptr;
+    int32_t m_nextRow = 0;
+};
+
 // The box reduction; may work in place (destination == source).
 void Image_HalveBox(int32_t destinationWidth, int32_t destinationHeight, uint8_t* destination, int32_t sourceWidth,
                     int32_t sourceHeight, const uint8_t* source);

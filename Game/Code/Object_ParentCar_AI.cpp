@@ -92,9 +92,9 @@ void Pursuit(Scope& s) {
     if (distance_to_object(s, self[v::Target]) > 125) {
         const Value push = self[b::object_index] == obj::obj_Police ? Value(550) : self[v::Acc] - 100;
         if (Car_HeadingPasses(s))
-            Car_Steer(s, 5, 0.05, push, 150 + self[v::chasespd].Get());
+            Car_Steer(s, 5, 0.05, push, 150 + self[v::chasespd]);
         else
-            Car_Steer(s, 5, 0.05, push, 110 + self[v::chasespd].Get());
+            Car_Steer(s, 5, 0.05, push, 110 + self[v::chasespd]);
     } else if (global[g::InCar] == 1 && global[g::Speed] <= 2 && self[v::CarWait] == 0) {
         self[v::Driving] = 5;
     }
@@ -169,7 +169,7 @@ void GuidedDriving(Scope& s) {
                 self[v::pfwaiting] = 0;
             }
         } else {
-            Car_Steer(s, 18, 0.1, (-100 + acc) + (spd + self[v::add_spd].Get()) * speed, 70);
+            Car_Steer(s, 18, 0.1, (-100 + acc) + (spd + self[v::add_spd]) * speed, 70);
             self[v::pfwaiting] = 0;
         }
     }
@@ -211,11 +211,11 @@ void AmbulanceRun(Scope& s) {
     if (self[v::chk] > 0) self[v::chk] -= 1;
     // 5.
     if (distance_to_object(s, self[v::Target2]) > 360) {
-        const Value push = -100 + self[v::Acc].Get();
+        const Value push = -100 + self[v::Acc];
         if (Car_HeadingPasses(s))
-            Car_Steer(s, 5, 0.05, push, 120 + self[v::chasespd].Get());
+            Car_Steer(s, 5, 0.05, push, 120 + self[v::chasespd]);
         else
-            Car_Steer(s, 5, 0.05, push, 110 + self[v::chasespd].Get());
+            Car_Steer(s, 5, 0.05, push, 110 + self[v::chasespd]);
     } else {
         self[v::Driving] = 5;
     }

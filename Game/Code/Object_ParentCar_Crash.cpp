@@ -37,7 +37,7 @@ QVL_FUNCTION(qvl_Object_obj_ParentCar_Collision_450) {
     if (self[v::DamageReady] == 1)
         self[v::Damage] += (self[b::phy_speed] + 1) / 2 + (other[b::phy_speed] + 1) / 2;
     // 7.
-    for (Value i = 0; i < self[b::phy_collision_points].Get(); i += 1) {
+    for (Value i = 0; i < self[b::phy_collision_points]; i += 1) {
         const int32_t n = Index(i);
         self[v::xx] = self[b::phy_collision_x][n];
         self[v::yy] = self[b::phy_collision_y][n];

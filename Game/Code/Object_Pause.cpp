@@ -45,8 +45,8 @@ QVL_FUNCTION(qvl_Object_obj_Pause_Draw_64) {
     s.self[v::gy] = window_get_height(s);
     s.self[v::GUIScaleY] = clamp(s, s.self[v::gy] / 1080, 0.2, 5);
     s.self[v::GS3] = clamp(s, window_get_height(s) / 1080, 0.2, 5);
-    s.self[v::GS4] = clamp(s, 1080 / global[g::RH].Get(), 0.2, 5);
-    s.self[v::GUIScale2] = clamp(s, 1920 / global[g::RW].Get(), 0.2, 5);
+    s.self[v::GS4] = clamp(s, 1080 / global[g::RH], 0.2, 5);
+    s.self[v::GUIScale2] = clamp(s, 1920 / global[g::RW], 0.2, 5);
     // 2.
     if (s.self[v::Ready] == 1) {
         // 3. The frozen frame.

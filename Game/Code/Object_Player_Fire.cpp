@@ -43,10 +43,10 @@ Value LaunchAngle(Scope& s, int slot, int n) {
 // The muzzle point, (100, 54) of the 100 x 100 sprite whose origin is (50, 50), turned with the
 // player; the chair starts halfway out.
 Value MuzzleX(Scope& s, const Value& d, const Value& a) {
-    return s.self[b::x] + lengthdir_x(s, d, a - s.self[v::dir].Get());
+    return s.self[b::x] + lengthdir_x(s, d, a - s.self[v::dir]);
 }
 Value MuzzleY(Scope& s, const Value& d, const Value& a) {
-    return s.self[b::y] + lengthdir_y(s, d, a - s.self[v::dir].Get());
+    return s.self[b::y] + lengthdir_y(s, d, a - s.self[v::dir]);
 }
 
 void ThrowChair(Scope& s) {

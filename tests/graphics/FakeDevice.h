@@ -109,9 +109,9 @@ public:
     int32_t GetHeight() const override { return m_h; }
     uint32_t GetFormat() const override { return m_format; }
     int32_t GetLevelCount() const override { return 1; }
-    GrResult LockRect(int32_t, GrLockedRect* locked, const GrRect*, uint32_t) override {
+    GrResult LockRect(int32_t, GrLockedRect* locked, const GrRect* rect, uint32_t) override {
         locked->pitch = m_w * 4;
-        locked->bits = m_data.data();
+        locked->bits = m_data.data() + (rect ? size_t(rect->top) * size_t(m_w) * 4 + size_t(rect->left) * 4 : 0);
         return GR_OK;
     }
     GrResult UnlockRect(int32_t) override { return GR_OK; }

@@ -42,7 +42,8 @@ inline uint32_t CoordinateWord(int32_t x, int32_t y) {
 inline std::vector<uint8_t> PngCustom(int32_t w, int32_t h, int colourType, int depth,
                                       const std::vector<std::vector<uint8_t>>& rows,
                                       const std::vector<png_color>& palette = {},
-                                      const std::vector<uint8_t>& transparency = {}) {
+                                      const std::vector<uint8_t>& transparency = {},
+                                      int interlace = PNG_INTERLACE_NONE) {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -53,12 +54,14 @@ inline std::vector<uint8_t> PngCustom(int32_t w, int32_t h, int colourType, int 
             v->insert(v->end(), data, data + n);
         },
         [](png_structp) {});
-    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), depth, colourType, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), depth, colourType, interlace,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), int(palette.size()));
     if (!transparency.empty()) png_set_tRNS(png, info, transparency.data(), int(transparency.size()), nullptr);
     png_write_info(png, info);
-    for (const auto& row : rows) png_write_row(png, row.data());
+    // An interlaced image takes its rows once for each pass.
+    for (int pass = png_set_interlace_handling(png); pass > 0; --pass)
+        for (const auto& row : rows) png_write_row(png, row.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;

@@ -4,6 +4,7 @@
 // under the address sanitizer).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -147,6 +148,54 @@ TEST_F(PngDecode, DamagedDataFailsWithTheMessagesAndNoImage) {
     // Afterwards a good image decodes as usual.
     int32_t w = 0, h = 0;
     EXPECT_NE(PNG_LoadFromMemory(good.data(), uint32_t(good.size()), &w, &h, false), nullptr);
+}
+
+// Rows read band by band are the rows of the whole decode; an image whose rows come in several
+// passes, damaged data and a read past the last row are refused, silently.
+TEST_F(PngDecode, TheRowReaderGivesTheWholeImageBandByBand) {
+    constexpr int32_t kW = 5, kH = 7;
+    const std::vector<uint8_t> png = test::PngRgba(kW, kH, test::CoordinatePixels(kW, kH));
+    int32_t w = 0, h = 0;
+    uint8_t* whole = PNG_DecodeToBlock(png.data(), uint32_t(png.size()), &w, &h);
+    ASSERT_NE(whole, nullptr);
+    {
+        PNGRowReader reader(png.data(), uint32_t(png.size()));
+        ASSERT_TRUE(reader.Ready());
+        EXPECT_EQ(reader.Width(), kW);
+        EXPECT_EQ(reader.Height(), kH);
+        // Bands of 3, 3 and 1 rows into a buffer with a gap after each row.
+        constexpr int32_t kPitch = kW * 4 + 12;
+        std::vector<uint8_t> rows(size_t(kPitch) * kH, 0xEE);
+        for (int32_t top : {0, 3, 6})
+            ASSERT_TRUE(reader.ReadRows(rows.data() + size_t(top) * kPitch, kPitch, std::min(3, kH - top)));
+        for (int32_t y = 0; y < kH; ++y)
+            EXPECT_EQ(memcmp(rows.data() + size_t(y) * kPitch, whole + size_t(y) * kW * 4, kW * 4), 0) << y;
+        EXPECT_EQ(rows[kW * 4], 0xEE) << "the gap is left alone";
+        EXPECT_FALSE(reader.ReadRows(rows.data(), kPitch, 1)) << "no row after the last";
+    }
+
+    // Interlaced: seven passes over the whole image.
+    std::vector<std::vector<uint8_t>> rgbaRows;
+    const std::vector<uint8_t> pixels = test::CoordinatePixels(kW, kH);
+    for (int32_t y = 0; y < kH; ++y) rgbaRows.emplace_back(pixels.begin() + y * kW * 4, pixels.begin() + (y + 1) * kW * 4);
+    const std::vector<uint8_t> interlaced =
+        test::PngCustom(kW, kH, PNG_COLOR_TYPE_RGBA, 8, rgbaRows, {}, {}, PNG_INTERLACE_ADAM7);
+    uint8_t* deinterlaced = PNG_DecodeToBlock(interlaced.data(), uint32_t(interlaced.size()), &w, &h);
+    ASSERT_NE(deinterlaced, nullptr) << "a good image, decoded whole";
+    EXPECT_EQ(memcmp(deinterlaced, whole, size_t(kW) * kH * 4), 0);
+    MemoryManager_Free(deinterlaced);
+    MemoryManager_Free(whole);
+    std::vector<uint8_t> damaged = png;
+    damaged[png.size() / 2] ^= 0x5A;
+    const std::string out = StdoutOf([&] {
+        EXPECT_FALSE(PNGRowReader(interlaced.data(), uint32_t(interlaced.size())).Ready());
+        EXPECT_FALSE(PNGRowReader(png.data(), 20).Ready());
+        PNGRowReader reader(damaged.data(), uint32_t(damaged.size()));
+        std::vector<uint8_t> rows(size_t(kW) * kH * 4);
+        EXPECT_FALSE(reader.Ready() && reader.ReadRows(rows.data(), kW * 4, kH));
+        EXPECT_FALSE(reader.Ready());
+    });
+    EXPECT_EQ(out, "");
 }
 
 TEST_F(PngDecode, AHeaderAskingForAHugeImageIsRefusedBeforeAllocating) {

@@ -1,13 +1,16 @@
 // Texture pages from a writer-made data file, drawn off screen and read back: entries with
 // offsets, cropping, scaling, rotation, colour and alpha; the page table; the chunk checks.
+#include <array>
 #include <cmath>
 #include <functional>
 
 #include "Files/Base/GameData.h"
 #include "Files/Graphics/Graphics_Shader.h"
+#include "Files/Graphics/Graphics_Surfaces.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Run/Run_Graphics.h"
+#include "Platform/MemoryManager.h"
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/graphics/ImageFixtures.h"
 #include "tests/support/ChunkFixture.h"
@@ -149,6 +152,46 @@ TEST_F(TexturePages, EntriesOfTwoPagesDrawWhereAndWhatTheySay) {
     EXPECT_EQ(Pixel(5, 23), SecondPageWord(5, 3) & 0xFF00FF00u);
     // Half of the colour over black; alpha blends the same way (0.5 x 0.5 + 1 x 0.5).
     ExpectNear(Pixel(15, 26), 0xBF000000u | ((SecondPageWord(5, 6) & 0x00FEFEFEu) >> 1), 1, "half alpha");
+}
+
+// A page wider and taller than the decoder hands over at once arrives whole: every row on both
+// sides of each band's edge draws and reads back as the file holds it.
+TEST_F(TexturePages, APageDecodedInBandsOfRowsHoldsEveryRow) {
+    constexpr int32_t kW = 2048, kH = 64;
+    auto rgbaAt = [](int32_t x, int32_t y) {
+        return std::array<uint8_t, 4>{uint8_t(x), uint8_t(y * 4), uint8_t(x >> 8 | (y & 3) << 4), 0xFF};
+    };
+    std::vector<uint8_t> rgba;
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x) {
+            const auto p = rgbaAt(x, y);
+            rgba.insert(rgba.end(), p.begin(), p.end());
+        }
+    Writer::CGameDataWriter file;
+    file.AddTexturePng(kW, kH, rgba);
+    file.TexturePageEntries().Add() = Entry(0, 0, 0, kW, kH, 0, 0, kW, kH, kW, kH);
+    Load(file);
+    TPageEntry* e = TPageEntry_Get(0);
+    ASSERT_TRUE(Texture_Exists(e->page));
+
+    uint8_t* block = Texture_ReadPixels(texture_get(e->page), 0, 0, kW, kH);
+    ASSERT_NE(block, nullptr);
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x) {
+            const auto p = rgbaAt(x, y);
+            const uint8_t* b = block + (size_t(y) * kW + size_t(x)) * 4;
+            if (b[0] != p[2] || b[1] != p[1] || b[2] != p[0] || b[3] != p[3]) ++wrong;
+        }
+    MemoryManager_Free(block);
+    EXPECT_EQ(wrong, 0);
+
+    // Rows 28 to 35 of columns 1500 to 1507 drawn at (0, 0).
+    EXPECT_TRUE(TPageEntry_DrawPart(e, 1500, 28, 8, 8, 0, 0, 1, 1, 0, 0xFFFFFF, 1));
+    for (int32_t y = 0; y < 8; ++y) {
+        const auto p = rgbaAt(1507, 28 + y);
+        EXPECT_EQ(Pixel(7, y), 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]) << "row " << 28 + y;
+    }
 }
 
 TEST_F(TexturePages, PageQuadsUseTheWholeImage) {

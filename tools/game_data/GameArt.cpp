@@ -345,8 +345,6 @@ std::vector<uint8_t> GameData_SpriteArt(const game::SpriteRecord& s, int frame) 
         return GameData_ComicPanel(s.width, s.height, frame, name > 2 && strcmp(s.name + name - 2, "_2") == 0, false);
     }
     if (s.kind == ArtKind::Menu) return GameData_MenuSpriteArt(s, frame);
-    // Art still to be made: the shared white entry of the sprite's size, which costs no image.
-    if (s.kind == ArtKind::Pending) return {};
     int32_t w = s.width, h = s.height;
     GameData_StoredSize(s, &w, &h);
     Canvas c(w, h);
@@ -368,7 +366,7 @@ std::vector<uint8_t> GameData_SpriteArt(const game::SpriteRecord& s, int frame) 
         case ArtKind::Placeholder:
         case ArtKind::Menu:
         case ArtKind::Comic: c.Fill(0, 0, c.w, c.h, {128, 128, 128, 255}); break;
-        case ArtKind::Pending: break;  // answered above
+        case ArtKind::Pending: break;  // never drawn: the file gives it the shared white entry
     }
     return c.px;
 }

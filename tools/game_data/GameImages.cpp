@@ -177,6 +177,10 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comic
             } else if (s.kind == game::ArtKind::Menu) {
                 sprite.frames.push_back(addImage(
                     s, Drawn(artKey + "/" + s.name + "/" + std::to_string(f), [&] { return art(s, f); })));
+            } else if (s.kind == game::ArtKind::Pending) {
+                // Art still to be made, whatever the caller draws: the shared white entry of the
+                // sprite's size, which costs no image and no room on the pages.
+                sprite.frames.push_back(addImage(s, {}));
             } else {
                 sprite.frames.push_back(addImage(s, art(s, f)));
             }

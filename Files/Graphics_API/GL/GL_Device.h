@@ -118,7 +118,7 @@ private:
 class CGLTexture final : public IGrTexture {
 public:
     CGLTexture(std::shared_ptr<GLContextLife> life, GLuint name, int32_t width, int32_t height, int32_t levels,
-               uint32_t format, uint32_t usage);
+               uint32_t format, uint32_t usage, uint32_t pool);
     ~CGLTexture() override;
     int32_t GetWidth() const override { return m_width; }
     int32_t GetHeight() const override { return m_height; }
@@ -126,13 +126,14 @@ public:
     int32_t GetLevelCount() const override { return m_levels; }
     GrResult LockRect(int32_t level, GrLockedRect* locked, const GrRect* rect, uint32_t flags) override;
     GrResult UnlockRect(int32_t level) override;
+    GrResult WriteRect(int32_t level, const GrRect& rect, const void* pixels, int32_t pitch) override;
     GrResult GetSurfaceLevel(int32_t level, IGrSurface** surface) override;
     uint32_t SetPriority(uint32_t priority) override;
     void PreLoad() override {}
     GLuint Name() const { return m_holder->name; }
     const GLTextureName* Holder() const { return m_holder.get(); }
     bool IsRenderTarget() const { return (m_usage & GRUSAGE_RENDERTARGET) != 0; }
-    // Takes over the CPU copy of another texture of the same size and format and uploads it.
+    // Uploads the pixels of a system-memory texture of the same size and format.
     bool CopyFrom(const CGLTexture& source);
 
     // GL upload form of a device format; false for formats the back-end cannot hold.
@@ -147,8 +148,14 @@ private:
     uint32_t m_format, m_usage;
     int32_t m_bytesPerPixel = 4;
     GLenum m_uploadFormat = 0, m_uploadType = 0;
-    // The CPU copy of every level, as a managed texture keeps one; locks hand it out.
+    // Sends a rectangle of a level to the driver from rows `rowPixels` pixels apart.
+    void Send(int32_t level, const GrRect& rect, const uint8_t* bits, int32_t rowPixels);
+    // A system-memory texture keeps every level on the CPU, as that pool does, and locks hand
+    // it out. Any other texture lives in the driver alone: a lock hands out a buffer of just the
+    // locked rectangle, read back from the texture unless the lock discards it, and the unlock
+    // sends it back and frees it. Page-sized images thus never cost a second copy.
     std::vector<std::vector<uint8_t>> m_levelData;
+    std::unique_ptr<uint8_t[]> m_lockData;
     int32_t m_lockedLevel = -1;
     GrRect m_lockedRect{};
     uint32_t m_lockFlags = 0;
@@ -276,6 +283,8 @@ public:
     void ForgetShader(CGLShader* shader) {
         if (m_shader == shader) m_shader = nullptr;
     }
+    // Reads a rectangle of a texture level (rows top first, packed) in the given upload form.
+    bool ReadTextureRect(GLuint texture, int32_t level, const GrRect& rect, GLenum format, GLenum type, void* out);
     // Called before a texture's storage is written other than by drawing or copying on the device.
     void TextureWillChange(const GLTextureName* texture) {
         if (texture && m_backMirror.get() == texture) MaterialiseBack();

@@ -1,6 +1,7 @@
 // Vertex buffers and textures of the OpenGL back-end.
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "Files/Graphics_API/GL/GL_Device.h"
 
@@ -95,14 +96,14 @@ GLTextureName::~GLTextureName() {
 }
 
 CGLTexture::CGLTexture(std::shared_ptr<GLContextLife> life, GLuint name, int32_t width, int32_t height,
-                       int32_t levels, uint32_t format, uint32_t usage)
+                       int32_t levels, uint32_t format, uint32_t usage, uint32_t pool)
     : m_life(std::move(life)),
       m_holder(std::make_shared<GLTextureName>(
           m_life, name, (usage & GRUSAGE_RENDERTARGET) && format == GRFMT_A8R8G8B8 && levels == 1)),
       m_width(width), m_height(height), m_levels(levels), m_format(format), m_usage(usage) {
     GLenum internalFormat;
     FormatInfo(format, &internalFormat, &m_uploadFormat, &m_uploadType, &m_bytesPerPixel);
-    if (!(usage & GRUSAGE_RENDERTARGET)) {
+    if (pool == GRPOOL_SYSTEMMEM && !(usage & GRUSAGE_RENDERTARGET)) {
         m_levelData.resize(size_t(levels));
         for (int32_t l = 0; l < levels; ++l) {
             size_t w = size_t(std::max(1, width >> l)), h = size_t(std::max(1, height >> l));
@@ -136,15 +137,15 @@ uint32_t CGLTexture::SetPriority(uint32_t priority) {
 
 bool CGLTexture::CopyFrom(const CGLTexture& source) {
     if (source.m_width != m_width || source.m_height != m_height || source.m_format != m_format ||
-        source.m_levelData.size() < m_levelData.size() || m_levelData.empty() || !m_life->alive)
+        source.m_levelData.size() < size_t(m_levels) || IsRenderTarget() || !m_life->alive)
         return false;
     gl.ActiveTexture(kUploadUnit);
     gl.BindTexture(GL_TEXTURE_2D, Name());
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (size_t l = 0; l < m_levelData.size(); ++l) {
-        m_levelData[l] = source.m_levelData[l];
+    for (size_t l = 0; l < size_t(m_levels); ++l) {
+        if (!m_levelData.empty()) m_levelData[l] = source.m_levelData[l];
         gl.TexSubImage2D(GL_TEXTURE_2D, GLint(l), 0, 0, std::max(1, m_width >> l), std::max(1, m_height >> l),
-                         m_uploadFormat, m_uploadType, m_levelData[l].data());
+                         m_uploadFormat, m_uploadType, source.m_levelData[l].data());
     }
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
     gl.BindTexture(GL_TEXTURE_2D, 0);
@@ -154,37 +155,76 @@ bool CGLTexture::CopyFrom(const CGLTexture& source) {
 GrResult CGLTexture::LockRect(int32_t level, GrLockedRect* locked, const GrRect* rect, uint32_t flags) {
     if (!locked || level < 0 || level >= m_levels || m_lockedLevel >= 0) return GR_E_INVALIDCALL;
     // Render targets live on the GPU only, as in the default pool.
-    if (m_levelData.empty()) return GR_E_INVALIDCALL;
+    if (IsRenderTarget()) return GR_E_INVALIDCALL;
     int32_t w = std::max(1, m_width >> level), h = std::max(1, m_height >> level);
     GrRect r = rect ? *rect : GrRect{0, 0, w, h};
     if (r.left < 0 || r.top < 0 || r.right > w || r.bottom > h || r.left >= r.right || r.top >= r.bottom)
         return GR_E_INVALIDCALL;
-    locked->pitch = w * m_bytesPerPixel;
-    locked->bits = m_levelData[size_t(level)].data() + size_t(r.top) * size_t(locked->pitch) +
-                   size_t(r.left) * size_t(m_bytesPerPixel);
+    if (!m_levelData.empty()) {
+        locked->pitch = w * m_bytesPerPixel;
+        locked->bits = m_levelData[size_t(level)].data() + size_t(r.top) * size_t(locked->pitch) +
+                       size_t(r.left) * size_t(m_bytesPerPixel);
+    } else {
+        const int32_t pitch = (r.right - r.left) * m_bytesPerPixel;
+        m_lockData.reset(new (std::nothrow) uint8_t[size_t(pitch) * size_t(r.bottom - r.top)]);
+        if (!m_lockData) return GR_E_OUTOFVIDEOMEMORY;
+        // What the caller overwrites whole need not come back from the driver first.
+        if (!(flags & GRLOCK_DISCARD) &&
+            !(m_life->alive && m_life->device &&
+              m_life->device->ReadTextureRect(Name(), level, r, m_uploadFormat, m_uploadType, m_lockData.get()))) {
+            m_lockData.reset();
+            return GR_E_INVALIDCALL;
+        }
+        locked->pitch = pitch;
+        locked->bits = m_lockData.get();
+    }
     m_lockedLevel = level;
     m_lockedRect = r;
     m_lockFlags = flags;
     return GR_OK;
 }
 
-GrResult CGLTexture::UnlockRect(int32_t level) {
-    if (level != m_lockedLevel) return GR_E_INVALIDCALL;
-    m_lockedLevel = -1;
-    if ((m_lockFlags & GRLOCK_READONLY) || !m_life->alive) return GR_OK;
-    const GrRect& r = m_lockedRect;
-    int32_t w = std::max(1, m_width >> level);
-    const uint8_t* bits = m_levelData[size_t(level)].data() + (size_t(r.top) * size_t(w) + size_t(r.left)) *
-                                                                  size_t(m_bytesPerPixel);
+void CGLTexture::Send(int32_t level, const GrRect& r, const uint8_t* bits, int32_t rowPixels) {
     gl.ActiveTexture(kUploadUnit);
     gl.BindTexture(GL_TEXTURE_2D, Name());
-    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, w);
+    gl.PixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl.TexSubImage2D(GL_TEXTURE_2D, level, r.left, r.top, r.right - r.left, r.bottom - r.top, m_uploadFormat,
                      m_uploadType, bits);
     gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
     gl.BindTexture(GL_TEXTURE_2D, 0);
+}
+
+GrResult CGLTexture::UnlockRect(int32_t level) {
+    if (level != m_lockedLevel) return GR_E_INVALIDCALL;
+    m_lockedLevel = -1;
+    if (!(m_lockFlags & GRLOCK_READONLY) && m_life->alive) {
+        const GrRect& r = m_lockedRect;
+        const int32_t w = std::max(1, m_width >> level);
+        if (m_lockData)
+            Send(level, r, m_lockData.get(), r.right - r.left);
+        else
+            Send(level, r,
+                 m_levelData[size_t(level)].data() +
+                     (size_t(r.top) * size_t(w) + size_t(r.left)) * size_t(m_bytesPerPixel),
+                 w);
+    }
+    m_lockData.reset();
+    return GR_OK;
+}
+
+GrResult CGLTexture::WriteRect(int32_t level, const GrRect& r, const void* pixels, int32_t pitch) {
+    const int32_t w = std::max(1, m_width >> level), h = std::max(1, m_height >> level);
+    if (!pixels || level < 0 || level >= m_levels || m_lockedLevel >= 0 || IsRenderTarget() || r.left < 0 ||
+        r.top < 0 || r.right > w || r.bottom > h || r.left >= r.right || r.top >= r.bottom ||
+        pitch % m_bytesPerPixel != 0 || pitch < (r.right - r.left) * m_bytesPerPixel)
+        return GR_E_INVALIDCALL;
+    // The system-memory copy is where such a texture's pixels are; the others go straight to the
+    // driver from the caller's rows.
+    if (!m_levelData.empty())
+        return IGrTexture::WriteRect(level, r, pixels, pitch);
+    if (m_life->alive) Send(level, r, static_cast<const uint8_t*>(pixels), pitch / m_bytesPerPixel);
     return GR_OK;
 }
 
@@ -243,6 +283,6 @@ GrResult CGLDevice::CreateTexture(int32_t width, int32_t height, int32_t levels,
         gl.DeleteTextures(1, &name);
         return GR_E_OUTOFVIDEOMEMORY;
     }
-    *texture = new CGLTexture(m_life, name, width, height, levels, format, usage);
+    *texture = new CGLTexture(m_life, name, width, height, levels, format, usage, pool);
     return GR_OK;
 }

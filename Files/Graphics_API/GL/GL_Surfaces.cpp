@@ -411,6 +411,24 @@ GrResult CGLDevice::UpdateTexture(IGrTexture* source, IGrTexture* destination) {
     return dst->CopyFrom(*src) ? GR_OK : GR_E_INVALIDCALL;
 }
 
+bool CGLDevice::ReadTextureRect(GLuint texture, int32_t level, const GrRect& rect, GLenum format, GLenum type,
+                                void* out) {
+    if (!m_readFbo) gl.GenFramebuffers(1, &m_readFbo);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
+    gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, level);
+    gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+    const bool ok = gl.CheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+        gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        // Texture rows are stored top first, so GL's first row is the top one.
+        gl.ReadPixels(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, format, type, out);
+        gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    }
+    gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    BindTargetFramebuffer();
+    return ok;
+}
+
 void CGLDevice::ForgetSurface(CGLSurface* surface) {
     // The device holds a reference to what is set, so only attachments can still name it.
     (void)surface;
