@@ -178,6 +178,55 @@ TEST_F(GameBuildingDrawn, CameraAboveRightShowsTheRightAndTopWalls) {
     EXPECT_EQ(errors.Take(), "");
 }
 
+// One building of each facing from two cameras, 1000 pixels off its centre on both axes: the
+// roof edge nearest the camera and the two walls facing it where the stored outline puts them
+// (the footprint's edges plus the roof offsets).
+struct FacingCase {
+    const char* name;
+    int32_t object;
+    double dx, dy;  // the camera, from the building's centre
+};
+
+class GameBuildingFacing : public GameBuildingDrawn, public ::testing::WithParamInterface<FacingCase> {};
+
+TEST_P(GameBuildingFacing, RoofEdgeAndWallCornerWhereTheOutlinePutsThem) {
+    const FacingCase& c = GetParam();
+    constexpr double kX = 5000, kY = 5000;
+    Show(c.object, kX, kY, kX + c.dx, kY + c.dy);
+    CInstance* b = First(c.object);
+    ASSERT_NE(b, nullptr);
+    const double left = Var(b, "LeftX").Real(), top = Var(b, "LeftY").Real();
+    const double right = Var(b, "RightX").Real(), bottom = Var(b, "BottomY").Real();
+    // The footprint's edges on the camera's side, and the roof's edge across it (the signs tell
+    // which way is toward the camera).
+    const double sx = c.dx < 0 ? -1 : 1, sy = c.dy < 0 ? -1 : 1;
+    const double footX = sx < 0 ? left : right;
+    const double footY = sy < 0 ? top : bottom, roofY = footY + Var(b, sy < 0 ? "CY1" : "CY2").Real();
+    ASSERT_LT((roofY - footY) * sy, -60) << "the roof leans away from the camera";
+    const DrawnPoint points[] = {
+        {kX, roofY - 24 * sy, 'r', "roof inside its edge"},
+        {kX, roofY + 24 * sy, 'g', "the wall across the camera's side, outside the roof's edge"},
+        {footX - 8 * sx, kY, 'g', "the wall beside it, at the footprint's edge"},
+        {footX - 8 * sx, footY - 24 * sy, 'g', "the corner of the two walls"},
+        {footX - 8 * sx, footY + 24 * sy, 'b', "beyond the footprint's corner"},
+        {footX + 24 * sx, kY, 'b', "beyond the footprint's side"},
+    };
+    for (const DrawnPoint& p : points) EXPECT_EQ(At(p.x, p.y), p.colour) << p.what;
+    EXPECT_EQ(errors.Take(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buildings, GameBuildingFacing,
+    ::testing::Values(FacingCase{"DownFromBelowLeft", obj::obj_Building03D, -1000, 1000},
+                      FacingCase{"DownFromAboveRight", obj::obj_Building03D, 1000, -1000},
+                      FacingCase{"UpFromBelowLeft", obj::obj_Building03U, -1000, 1000},
+                      FacingCase{"UpFromAboveRight", obj::obj_Building03U, 1000, -1000},
+                      FacingCase{"RightFromBelowLeft", obj::obj_Building03R, -1000, 1000},
+                      FacingCase{"RightFromAboveRight", obj::obj_Building03R, 1000, -1000},
+                      FacingCase{"LeftFromBelowLeft", obj::obj_Building03L, -1000, 1000},
+                      FacingCase{"LeftFromAboveRight", obj::obj_Building03L, 1000, -1000}),
+    [](const ::testing::TestParamInfo<FacingCase>& info) { return std::string(info.param.name); });
+
 // A street of the city with the game's own art: buildings facing down above it, facing up below
 // it, the camera in the middle of the street. The roof of one building shows its art where its
 // roof rectangle (the footprint with its edges moved by the stored offsets) puts it. With
