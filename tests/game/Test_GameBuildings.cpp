@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "tests/game/GameTestSupport.h"
@@ -94,6 +95,13 @@ TEST_P(GameBuildingDepth, BaseDepthPlusTheCamerasDistance) {
 INSTANTIATE_TEST_SUITE_P(Cameras, GameBuildingDepth,
                          ::testing::Values(DepthCase{5000, -500}, DepthCase{7000, -500 + 2000 - 444.5}));
 
+// A room point and the colour expected there.
+struct DrawnPoint {
+    double x, y;
+    char colour;
+    const char* what;
+};
+
 // Read back: the roof (image 0) red, the walls (every other image and the side sprites) green,
 // over a blue room. The view shows 2400 x 2400 of the room on 600 x 600 pixels, centred on the
 // camera.
@@ -134,13 +142,12 @@ protected:
         const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
         return r > 200 && g < 50 && b < 50 ? 'r' : g > 200 && r < 50 && b < 50 ? 'g' : b > 200 && r < 50 && g < 50 ? 'b' : '?';
     }
+    // Each point shows its colour, and nothing raised an error.
+    void Expect(std::initializer_list<DrawnPoint> points) {
+        for (const DrawnPoint& p : points) EXPECT_EQ(At(p.x, p.y), p.colour) << p.what;
+        EXPECT_EQ(errors.Take(), "");
+    }
     double m_viewX = 0, m_viewY = 0;
-};
-
-struct DrawnPoint {
-    double x, y;
-    char colour;
-    const char* what;
 };
 
 // A building facing down at (5000, 5000), 890 x 890, Height 200, from two cameras.
@@ -148,7 +155,7 @@ TEST_F(GameBuildingDrawn, CameraBelowLeftShowsTheLeftAndBottomWalls) {
     Show(obj::obj_Building02D, 5000, 5000, 4000, 6000);
     // Roof: up and right of the footprint, its bottom edge at 5445 - 158.57 = 5286.43; the left
     // wall between x 4555 and 4713.57, the bottom wall between y 5286.43 and 5445.
-    const DrawnPoint points[] = {
+    Expect({
         {5000, 5000, 'r', "roof"},
         {5000, 5270, 'r', "roof above its bottom edge"},
         {5000, 5300, 'g', "bottom wall below the roof's edge"},
@@ -156,16 +163,14 @@ TEST_F(GameBuildingDrawn, CameraBelowLeftShowsTheLeftAndBottomWalls) {
         {4560, 5430, 'g', "left wall at its bottom corner"},
         {4560, 5460, 'b', "below the footprint's corner"},
         {4500, 5000, 'b', "left of the footprint"},
-    };
-    for (const DrawnPoint& p : points) EXPECT_EQ(At(p.x, p.y), p.colour) << p.what;
-    EXPECT_EQ(errors.Take(), "");
+    });
 }
 
 TEST_F(GameBuildingDrawn, CameraAboveRightShowsTheRightAndTopWalls) {
     Show(obj::obj_Building02D, 5000, 5000, 6000, 4000);
     // Roof: down and left, its right edge at 5445 - 158.57 = 5286.43; the right wall between x
     // 5286.43 and 5445, the top wall between y 4555 and 4713.57.
-    const DrawnPoint points[] = {
+    Expect({
         {5000, 5000, 'r', "roof"},
         {5270, 5000, 'r', "roof left of its right edge"},
         {5300, 5000, 'g', "right wall right of the roof's edge"},
@@ -173,9 +178,7 @@ TEST_F(GameBuildingDrawn, CameraAboveRightShowsTheRightAndTopWalls) {
         {5435, 4575, 'g', "right wall at its top corner"},
         {5435, 4540, 'b', "above the footprint's corner"},
         {5460, 5000, 'b', "right of the footprint"},
-    };
-    for (const DrawnPoint& p : points) EXPECT_EQ(At(p.x, p.y), p.colour) << p.what;
-    EXPECT_EQ(errors.Take(), "");
+    });
 }
 
 // One building of each facing from two cameras, 1000 pixels off its centre on both axes: the
@@ -203,16 +206,14 @@ TEST_P(GameBuildingFacing, RoofEdgeAndWallCornerWhereTheOutlinePutsThem) {
     const double footX = sx < 0 ? left : right;
     const double footY = sy < 0 ? top : bottom, roofY = footY + Var(b, sy < 0 ? "CY1" : "CY2").Real();
     ASSERT_LT((roofY - footY) * sy, -60) << "the roof leans away from the camera";
-    const DrawnPoint points[] = {
+    Expect({
         {kX, roofY - 24 * sy, 'r', "roof inside its edge"},
         {kX, roofY + 24 * sy, 'g', "the wall across the camera's side, outside the roof's edge"},
         {footX - 8 * sx, kY, 'g', "the wall beside it, at the footprint's edge"},
         {footX - 8 * sx, footY - 24 * sy, 'g', "the corner of the two walls"},
         {footX - 8 * sx, footY + 24 * sy, 'b', "beyond the footprint's corner"},
         {footX + 24 * sx, kY, 'b', "beyond the footprint's side"},
-    };
-    for (const DrawnPoint& p : points) EXPECT_EQ(At(p.x, p.y), p.colour) << p.what;
-    EXPECT_EQ(errors.Take(), "");
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
