@@ -464,8 +464,8 @@ const VariableRecord kInstanceVariables[] = {
     {588, "N"},
     {358, "Open"},
     {494, "Rays"},
-    {92, "add"},
-    // The walls, borders, windows and doors: projection, faces, state and physics.
+        {444, "add"},
+    // The walls, borders, windows and doors, and the pseudo-3D buildings and their annexes.
     {437, "rd"},
     {438, "Side1"},
     {439, "Side2"},
@@ -473,6 +473,7 @@ const VariableRecord kInstanceVariables[] = {
     {441, "Side4"},
     {442, "Quality"},
     {443, "Camera"},
+    {445, "init"},
     {446, "CenterX"},
     {447, "CenterY"},
     {450, "CX1"},
@@ -490,6 +491,18 @@ const VariableRecord kInstanceVariables[] = {
     {462, "PD"},
     {465, "SideSprite1"},
     {466, "SideSprite2"},
+    {463, "face"},
+    {464, "par"},
+    {467, "Top"},
+    {468, "img"},
+    {469, "pd"},
+    {470, "dist"},
+    {471, "dx0"},
+    {472, "dy0"},
+    {473, "SW"},
+    {474, "SH"},
+    {475, "SpriteYoffset"},
+    {476, "SpriteXoffset"},
     {477, "CX3"},
     {478, "CY3"},
     {479, "CX4"},
@@ -520,7 +533,8 @@ const VariableRecord kInstanceVariables[] = {
     {100, "t"},
     {101, "AlertDistance"},
     {106, "bs"},
-    {469, "pd"},
+    {379, "x2"},
+    {380, "y2"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

@@ -485,8 +485,8 @@ constexpr qvl::GameVar line{533};
 constexpr qvl::GameVar N{588};
 constexpr qvl::GameVar Open{358};
 constexpr qvl::GameVar Rays{494};
-constexpr qvl::GameVar add{92};
-// The walls, borders, windows and doors: projection, faces, state and physics.
+constexpr qvl::GameVar add{444};
+// The walls, borders, windows and doors, and the pseudo-3D buildings and their annexes.
 constexpr qvl::GameVar rd{437};
 constexpr qvl::GameVar Side1{438};
 constexpr qvl::GameVar Side2{439};
@@ -494,6 +494,7 @@ constexpr qvl::GameVar Side3{440};
 constexpr qvl::GameVar Side4{441};
 constexpr qvl::GameVar Quality{442};
 constexpr qvl::GameVar Camera{443};
+constexpr qvl::GameVar init{445};
 constexpr qvl::GameVar CenterX{446};
 constexpr qvl::GameVar CenterY{447};
 constexpr qvl::GameVar CX1{450};
@@ -511,6 +512,18 @@ constexpr qvl::GameVar RightY{461};
 constexpr qvl::GameVar PD{462};
 constexpr qvl::GameVar SideSprite1{465};
 constexpr qvl::GameVar SideSprite2{466};
+constexpr qvl::GameVar face{463};
+constexpr qvl::GameVar par{464};
+constexpr qvl::GameVar Top{467};
+constexpr qvl::GameVar img{468};
+constexpr qvl::GameVar pd{469};
+constexpr qvl::GameVar dist{470};
+constexpr qvl::GameVar dx0{471};
+constexpr qvl::GameVar dy0{472};
+constexpr qvl::GameVar SW{473};
+constexpr qvl::GameVar SH{474};
+constexpr qvl::GameVar SpriteYoffset{475};
+constexpr qvl::GameVar SpriteXoffset{476};
 constexpr qvl::GameVar CX3{477};
 constexpr qvl::GameVar CY3{478};
 constexpr qvl::GameVar CX4{479};
@@ -541,11 +554,12 @@ constexpr qvl::GameVar sc{99};
 constexpr qvl::GameVar t{100};
 constexpr qvl::GameVar AlertDistance{101};
 constexpr qvl::GameVar bs{106};
-constexpr qvl::GameVar pd{469};
 // A name has one slot, whether game code uses it as a global or on an instance: the characters'
 // own Health and a shot's head-shot flag share the slots of the player's globals.
 constexpr qvl::GameVar Health = g::Health;
 constexpr qvl::GameVar hs = g::hs;
+constexpr qvl::GameVar x2{379};
+constexpr qvl::GameVar y2{380};
 }  // namespace v
 
 }  // namespace game

@@ -47,9 +47,7 @@ TEST(GameDataPages, FewWellFilledPagesThatLoadWithoutResampling) {
     const std::vector<uint8_t> bytes(text.begin(), text.end());
     const FileView v{bytes};
     const std::vector<PageSize> pages = PageSizes(v);
-    // Images share pages by group: a few pages, not one an image.
     EXPECT_GE(pages.size(), 2u);
-    EXPECT_LE(pages.size(), 16u);
     uint64_t pageArea = 0;
     for (size_t i = 0; i < pages.size(); ++i) {
         // Powers of two no larger than the smallest largest texture a device reports (4096).
@@ -71,6 +69,19 @@ TEST(GameDataPages, FewWellFilledPagesThatLoadWithoutResampling) {
         EXPECT_LE(uint32_t(y + h), pages[size_t(page)].height) << "entry " << i;
         if (places.insert({page, x, y}).second) used += uint64_t(w) * uint64_t(h);
     }
+    // Images share pages by group: a few pages, not one an image. The exceptions are the images
+    // read over their whole texture (the buildings' walls and roofs, the colour curves, the soft
+    // shadows), each alone on a page it fills from its corner.
+    std::vector<int32_t> placesOnPage(pages.size(), 0);
+    for (const auto& [page, x, y] : places) placesOnPage[size_t(page)] += 1;
+    size_t shared = 0, alone = 0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (placesOnPage[i] == 1 && places.count({int16_t(i), 0, 0})) ++alone;
+        else ++shared;
+    }
+    EXPECT_LE(shared, 16u);
+    // One a building's image: 55 sprites of one to four images, and a few curves and shadows.
+    EXPECT_LE(alone, 110u);
     // At least half of all the pages' pixels are images.
     EXPECT_GE(double(used) / double(pageArea), 0.5) << used << " of " << pageArea << " pixels on " << pages.size()
                                                      << " pages";

@@ -210,6 +210,23 @@ TEST(WriterImagePacker, AnImageAloneFillsItsPage) {
     ExpectHolds(file, entry, curve, 256);
 }
 
+// An image stored alone at a size of its own draws at its target size: the entry holds the whole
+// stored page and the target and bounding sizes of the image drawn.
+TEST(WriterImagePacker, AloneImageScaledToItsTargetSize) {
+    CGameDataWriter file;
+    CTexturePacker packer(file, Raw());
+    const std::vector<uint8_t> wall = Picture(64, 32);
+    const int32_t entry = packer.AddAlone(64, 32, wall, 1490, 1192);
+    packer.Finish();
+    const TPageEntry& e = file.TexturePageEntries()[entry];
+    const Page page = RawPage(file, e.page);
+    EXPECT_EQ(std::make_tuple(page.width, page.height), std::make_tuple(64, 32));
+    EXPECT_EQ(std::make_tuple(e.x, e.y, e.width, e.height), std::make_tuple(0, 0, 64, 32));
+    EXPECT_EQ(std::make_tuple(e.targetWidth, e.targetHeight, e.boundingWidth, e.boundingHeight),
+              std::make_tuple(1490, 1192, 1490, 1192));
+    ExpectHolds(file, entry, wall, 64);
+}
+
 // The same images in the same order give the same file, PNG pages included.
 TEST(WriterImagePacker, SameImagesGiveTheSameBytes) {
     auto build = [] {

@@ -115,20 +115,37 @@ void DrawEffect(Canvas& c, const game::SpriteRecord& s, int frame) {
     }
 }
 
-// A building's roof seen from above: a solid block in a roof colour of its own, a darker
-// parapet, and plant on the roof whose places follow the name.
-void DrawBuilding(Canvas& c, const game::SpriteRecord& s) {
-    const uint8_t grey = uint8_t(90 + Hash(s.name, 1) * 70);
-    const Rgba roof{grey, uint8_t(grey - 6), uint8_t(grey - 14 + Hash(s.name, 2) * 20), 255};
+// The sprites of one house share its colours: "spr_Building03", "spr_Building03R" and
+// "spr_Building03Side1" are one family, as are an annex's sprites.
+std::string BuildingFamily(const char* name) {
+    const std::string n(name);
+    const size_t digits = n.find_first_of("0123456789");
+    return digits == std::string::npos ? n : n.substr(0, n.find_first_not_of("0123456789", digits));
+}
+
+Rgba FamilyColour(const std::string& family, uint32_t salt, int32_t base, int32_t spread) {
+    return {uint8_t(base + Hash(family.c_str(), salt) * spread), uint8_t(base + Hash(family.c_str(), salt + 1) * spread),
+            uint8_t(base + Hash(family.c_str(), salt + 2) * spread), 255};
+}
+
+Rgba Shade(Rgba c, double f) {
+    return {uint8_t(std::min(255.0, c.r * f)), uint8_t(std::min(255.0, c.g * f)), uint8_t(std::min(255.0, c.b * f)), c.a};
+}
+
+// A roof seen from above: a solid block in the family's roof colour, a darker parapet, and plant
+// on the roof whose places follow the name.
+void DrawRoof(Canvas& c, const std::string& family) {
+    const uint8_t grey = uint8_t(90 + Hash(family.c_str(), 1) * 70);
+    const Rgba roof{grey, uint8_t(grey - 6), uint8_t(grey - 14 + Hash(family.c_str(), 2) * 20), 255};
     const Rgba parapet{uint8_t(grey / 2), uint8_t(grey / 2), uint8_t(grey / 2 + 6), 255};
     const int32_t rim = std::max(2, std::min(c.w, c.h) / 24);
     c.Fill(0, 0, c.w, c.h, parapet);
     c.Fill(rim, rim, c.w - rim, c.h - rim, roof);
-    const int32_t units = 1 + int32_t(Hash(s.name, 3) * 4);
+    const int32_t units = 1 + int32_t(Hash(family.c_str(), 3) * 4);
     for (int32_t k = 0; k < units; ++k) {
         const int32_t size = std::max(4, std::min(c.w, c.h) / 8);
-        const int32_t x = rim + int32_t(Hash(s.name, 10 + k) * std::max(1, c.w - 2 * rim - size));
-        const int32_t y = rim + int32_t(Hash(s.name, 20 + k) * std::max(1, c.h - 2 * rim - size));
+        const int32_t x = rim + int32_t(Hash(family.c_str(), 10 + k) * std::max(1, c.w - 2 * rim - size));
+        const int32_t y = rim + int32_t(Hash(family.c_str(), 20 + k) * std::max(1, c.h - 2 * rim - size));
         c.Fill(x, y, x + size, y + size, {200, 200, 204, 255});
         c.Fill(x + size / 4, y + size / 4, x + size * 3 / 4, y + size * 3 / 4, {70, 70, 74, 255});
     }
@@ -271,6 +288,60 @@ bool DrawWorldPiece(Canvas& c, const game::SpriteRecord& s, int frame) {
     return true;
 }
 
+// A wall as the walls are laid: the image's left column stands on the ground and its right column
+// meets the roof, so the floors run down the image. A shop front along the ground, a cornice
+// under the roof, and rows of windows between, lit in the second image of a blinking pair.
+void DrawFacade(Canvas& c, const std::string& family, int frame) {
+    const Rgba wall = FamilyColour(family, 40, 70, 120);
+    const Rgba glass = frame % 2 ? Rgba{235, 215, 120, 255} : Rgba{60, 78, 100, 255};
+    c.Fill(0, 0, c.w, c.h, wall);
+    const int32_t shop = std::max(2, c.w / 6), cornice = std::max(1, c.w / 20);
+    c.Fill(0, 0, shop, c.h, Shade(wall, 0.55));
+    c.Fill(c.w - cornice, 0, c.w, c.h, Shade(wall, 0.4));
+    const int32_t floors = std::max(1, int32_t(2 + Hash(family.c_str(), 50) * 4));
+    const int32_t floor = std::max(2, (c.w - shop - cornice) / floors);
+    const int32_t bays = std::max(1, c.h / std::max(4, floor));
+    const int32_t bay = std::max(2, c.h / bays);
+    for (int32_t f = 0; f < floors; ++f) {
+        const int32_t x0 = shop + f * floor + floor / 4, x1 = shop + f * floor + floor * 3 / 4;
+        for (int32_t k = 0; k < bays; ++k) {
+            const int32_t y0 = k * bay + bay / 4, y1 = k * bay + bay * 3 / 4;
+            c.Fill(x0, y0, x1, y1, glass);
+            c.Fill(x0, (y0 + y1) / 2, x1, (y0 + y1) / 2 + std::max(1, bay / 24), Shade(wall, 0.7));
+        }
+    }
+    // The door in the middle of the shop front.
+    c.Fill(0, c.h / 2 - bay / 3, shop * 3 / 4, c.h / 2 + bay / 3, Shade(wall, 0.3));
+}
+
+// An annex seen from above (a sign, a balcony, an awning): a striped panel in the family's colour
+// inside a dark rim, brighter in the second image of a blinking pair.
+void DrawAnnexPanel(Canvas& c, const std::string& family, int frame) {
+    const Rgba body = Shade(FamilyColour(family, 60, 90, 150), frame % 2 ? 1.35 : 1.0);
+    const int32_t rim = std::max(1, std::min(c.w, c.h) / 10);
+    c.Fill(0, 0, c.w, c.h, {30, 30, 34, 255});
+    c.Fill(rim, rim, c.w - rim, c.h - rim, body);
+    const bool across = c.w >= c.h;
+    const int32_t stripe = std::max(2, (across ? c.w : c.h) / 8);
+    for (int32_t k = 0; k * stripe < (across ? c.w : c.h); k += 2) {
+        if (across) c.Fill(k * stripe, rim, k * stripe + stripe / 2, c.h - rim, Shade(body, 0.8));
+        else c.Fill(rim, k * stripe, c.w - rim, k * stripe + stripe / 2, Shade(body, 0.8));
+    }
+}
+
+// A building's or an annex's image: its roof, a wall or an annex's face.
+void DrawBuilding(Canvas& c, const game::SpriteRecord& s, int frame) {
+    const std::string name(s.name), family = BuildingFamily(s.name);
+    const bool annex = name.rfind("spr_BuildingAdd", 0) == 0;
+    // The sides of the annexes' boxes, read as wall textures.
+    const bool annexSide = name == "spr_BuildingAdd7" || name == "spr_BuildingAdd9" || name == "spr_BuildingAdd11" ||
+                           name == "spr_BuildingAdd12";
+    if (annexSide || name.find("Side") != std::string::npos) DrawFacade(c, family, frame);
+    else if (annex) DrawAnnexPanel(c, family, frame);
+    else if (frame == 0) DrawRoof(c, family);
+    else DrawFacade(c, family, frame);
+}
+
 // A prop: a solid rounded shape about the origin in a colour of its own, lit on one side, that
 // nods with the frame.
 void DrawProp(Canvas& c, const game::SpriteRecord& s, int frame) {
@@ -394,20 +465,34 @@ void DrawInterface(Canvas& c, const game::SpriteRecord& s, int frame) {
 
 }  // namespace
 
+bool GameData_StoredSize(const game::SpriteRecord& s, int32_t* width, int32_t* height) {
+    if (s.kind != ArtKind::Building) return false;
+    auto side = [](int32_t size) {
+        int32_t p = 16;
+        while (p < size / 3 && p < 512) p *= 2;
+        return p;
+    };
+    *width = side(s.width);
+    *height = side(s.height);
+    return true;
+}
+
 std::vector<uint8_t> GameData_SpriteArt(const game::SpriteRecord& s, int frame) {
     if (s.kind == ArtKind::Comic) {
         const size_t name = strlen(s.name);
         return GameData_ComicPanel(s.width, s.height, frame, name > 2 && strcmp(s.name + name - 2, "_2") == 0, false);
     }
     if (s.kind == ArtKind::Menu) return GameData_MenuSpriteArt(s, frame);
-    Canvas c(s.width, s.height);
+    int32_t w = s.width, h = s.height;
+    GameData_StoredSize(s, &w, &h);
+    Canvas c(w, h);
     switch (s.kind) {
         case ArtKind::Splash: DrawSplash(c, s, frame); break;
         case ArtKind::Interface: DrawInterface(c, s, frame); break;
         case ArtKind::Vehicle: DrawVehicle(c, s, frame); break;
         case ArtKind::Effect: DrawEffect(c, s, frame); break;
         case ArtKind::Walker: DrawWalker(c, s, frame); break;
-        case ArtKind::Building: DrawBuilding(c, s); break;
+        case ArtKind::Building: DrawBuilding(c, s, frame); break;
         case ArtKind::Prop: DrawProp(c, s, frame); break;
         case ArtKind::Controller:
             // Never drawn by the game: an outline that shows where one is, should it be.

@@ -8,5 +8,11 @@
 
 #include "Game/Tables/Table_Resources.h"
 
-// Frame n of a sprite as RGBA rows, top row first.
+// The buildings' and annexes' images are read over their whole texture (the walls are warped
+// strips of it), so each is stored alone on a page: at a power-of-two size of 16 to 512 a side,
+// about a third of the sprite's, drawn scaled to the sprite's size. True for such a sprite, with
+// the stored size; false (and the sizes left alone) for any other.
+bool GameData_StoredSize(const game::SpriteRecord& sprite, int32_t* width, int32_t* height);
+
+// Frame n of a sprite as RGBA rows, top row first (at the stored size where one is given).
 std::vector<uint8_t> GameData_SpriteArt(const game::SpriteRecord& sprite, int frame);

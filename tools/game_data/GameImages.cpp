@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "tools/game_data/GameArt.h"
 #include "tools/game_data/GameDataBuild.h"
 #include "tools/game_data/GameFonts.h"
 #include "tools/game_data/GameLayout.h"
@@ -78,6 +79,20 @@ std::vector<uint8_t> CurveArt(const game::BackgroundRecord& r) {
 
 void GameData_UseRawImages(bool raw) { g_rawImages = raw; }
 
+// An image drawn at the sprite's size brought to the stored size, each pixel from the nearest.
+static std::vector<uint8_t> Resized(const std::vector<uint8_t>& rgba, int32_t width, int32_t height, int32_t toWidth,
+                             int32_t toHeight) {
+    std::vector<uint8_t> out(size_t(toWidth) * size_t(toHeight) * 4);
+    for (int32_t y = 0; y < toHeight; ++y) {
+        const size_t from = size_t((int64_t(y) * height + height / 2 / toHeight) / toHeight) * size_t(width);
+        for (int32_t x = 0; x < toWidth; ++x) {
+            const size_t column = size_t((int64_t(x) * width + width / 2 / toWidth) / toWidth);
+            memcpy(&out[(size_t(y) * size_t(toWidth) + size_t(x)) * 4], &rgba[(from + column) * 4], 4);
+        }
+    }
+    return out;
+}
+
 int32_t GameData_TextureGroup(game::ArtKind kind) {
     switch (kind) {
         case game::ArtKind::Interface:
@@ -112,6 +127,15 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comic
         if (rgba.empty()) return AddWhiteEntry(file, whitePage, s.width, s.height);
         // The soft shadows are drawn as textured primitives over their whole texture.
         if (strncmp(s.name, "spr_GenShadow", 13) == 0) return (*packer).AddAlone(s.width, s.height, rgba);
+        int32_t storedWidth = s.width, storedHeight = s.height;
+        if (GameData_StoredSize(s, &storedWidth, &storedHeight)) {
+            const size_t stored = size_t(storedWidth) * size_t(storedHeight) * 4;
+            // The art may give the image at the sprite's size (anything else is the packer's error).
+            const bool whole = rgba.size() != stored && rgba.size() == size_t(s.width) * size_t(s.height) * 4;
+            return (*packer).AddAlone(storedWidth, storedHeight,
+                                      whole ? Resized(rgba, s.width, s.height, storedWidth, storedHeight) : rgba,
+                                      s.width, s.height);
+        }
         return (*packer).Add(GameData_TextureGroup(s.kind), s.width, s.height, rgba);
     };
     // The pictures drawn once for the process, by the art that drew them.

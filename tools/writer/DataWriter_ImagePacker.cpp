@@ -108,6 +108,7 @@ struct Pending {
     int32_t entry;
     int32_t stored;
     int16_t xOffset, yOffset, boundingWidth, boundingHeight;
+    int16_t targetWidth = 0, targetHeight = 0;  // 0: the stored size (the image is not scaled)
 };
 
 uint64_t HashPixels(const std::vector<uint8_t>& rgba, int32_t width, int32_t height) {
@@ -317,9 +318,13 @@ int32_t CTexturePacker::Add(int32_t group, int32_t width, int32_t height, const 
     return entry;
 }
 
-int32_t CTexturePacker::AddAlone(int32_t width, int32_t height, const std::vector<uint8_t>& rgba) {
+int32_t CTexturePacker::AddAlone(int32_t width, int32_t height, const std::vector<uint8_t>& rgba, int32_t targetWidth,
+                                 int32_t targetHeight) {
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || rgba.size() != size_t(width) * size_t(height) * 4)
         Writer_Fail("a packed image needs width x height x 4 bytes of RGBA");
+    if (targetWidth == 0 && targetHeight == 0) targetWidth = width, targetHeight = height;
+    if (targetWidth <= 0 || targetHeight <= 0 || targetWidth > 32767 || targetHeight > 32767)
+        Writer_Fail("a scaled image needs a drawn size of 1 to 32767 pixels a side");
     Data& d = *m_data;
     Stored s;
     s.width = width;
@@ -329,7 +334,8 @@ int32_t CTexturePacker::AddAlone(int32_t width, int32_t height, const std::vecto
     d.stored.push_back(std::move(s));
     const int32_t entry = d.file.TexturePageEntries().Count();
     d.file.TexturePageEntries().Add();
-    d.pending.push_back({entry, int32_t(d.stored.size() - 1), 0, 0, int16_t(width), int16_t(height)});
+    d.pending.push_back({entry, int32_t(d.stored.size() - 1), 0, 0, int16_t(targetWidth), int16_t(targetHeight),
+                         int16_t(targetWidth), int16_t(targetHeight)});
     return entry;
 }
 
@@ -432,8 +438,10 @@ void CTexturePacker::Finish() {
         TPageEntry& e = d.file.TexturePageEntries()[p.entry];
         e.x = int16_t(s.x);
         e.y = int16_t(s.y);
-        e.width = e.targetWidth = int16_t(s.width);
-        e.height = e.targetHeight = int16_t(s.height);
+        e.width = int16_t(s.width);
+        e.height = int16_t(s.height);
+        e.targetWidth = p.targetWidth ? p.targetWidth : int16_t(s.width);
+        e.targetHeight = p.targetHeight ? p.targetHeight : int16_t(s.height);
         e.xOffset = p.xOffset;
         e.yOffset = p.yOffset;
         e.boundingWidth = p.boundingWidth;

@@ -51,8 +51,11 @@ public:
     int32_t Add(int32_t group, int32_t width, int32_t height, const std::vector<uint8_t>& rgba, bool crop = true);
     // An image on a page of its own that it fills from the top-left corner, uncropped and without
     // a border: for images that shaders and textured primitives read over their whole page (their
-    // sizes should be powers of two, or the page is larger than they are).
-    int32_t AddAlone(int32_t width, int32_t height, const std::vector<uint8_t>& rgba);
+    // sizes should be powers of two, or the page is larger than they are). With a target size the
+    // entry draws the stored image scaled to it: a large image read over its whole texture can be
+    // stored at a power-of-two size of its own.
+    int32_t AddAlone(int32_t width, int32_t height, const std::vector<uint8_t>& rgba, int32_t targetWidth = 0,
+                     int32_t targetHeight = 0);
     // Lays the images out on pages, adds the pages to TXTR and fills the entries. Images added
     // afterwards go to new pages at the next Finish.
     void Finish();
