@@ -479,6 +479,47 @@ constexpr qvl::GameVar chair{569};
 constexpr qvl::GameVar bat{570};
 constexpr qvl::GameVar destroyed{571};
 constexpr qvl::GameVar Section{572};
+// The walkers, the police and the wanted level.
+constexpr qvl::GameVar Skin{432};
+constexpr qvl::GameVar Walk2{433};
+constexpr qvl::GameVar Legs{434};
+constexpr qvl::GameVar DeadI{435};
+constexpr qvl::GameVar DeadAnim{436};
+constexpr qvl::GameVar DampL{437};
+constexpr qvl::GameVar DampA{438};
+constexpr qvl::GameVar DirVar{439};
+constexpr qvl::GameVar rp{440};
+constexpr qvl::GameVar VarSet{441};
+constexpr qvl::GameVar VarSet2{442};
+constexpr qvl::GameVar SetRot{443};
+constexpr qvl::GameVar SetRot2{444};
+constexpr qvl::GameVar RandomRot{445};
+constexpr qvl::GameVar dpp{446};
+constexpr qvl::GameVar line{447};
+constexpr qvl::GameVar FirstAlert{448};
+constexpr qvl::GameVar FirstFall{449};
+constexpr qvl::GameVar Still{450};
+constexpr qvl::GameVar checkconer{451};
+constexpr qvl::GameVar dtpc{452};
+constexpr qvl::GameVar conex{453};
+constexpr qvl::GameVar coney{454};
+constexpr qvl::GameVar cid{455};
+constexpr qvl::GameVar Try{456};
+constexpr qvl::GameVar AlphaLeft{457};
+constexpr qvl::GameVar AlphaLeftCheck{458};
+constexpr qvl::GameVar AlphaRight{459};
+constexpr qvl::GameVar AlphaRightCheck{460};
+constexpr qvl::GameVar near{461};
+constexpr qvl::GameVar AlertDistance{101};
+constexpr qvl::GameVar Ambulance{462};
+constexpr qvl::GameVar n{463};
+constexpr qvl::GameVar n2{464};
+constexpr qvl::GameVar ts{465};
+constexpr qvl::GameVar pd{469};
+// A name has one slot, whether game code uses it as a global or on an instance: the walkers' own
+// Health and Weapon share the slots of the player's globals.
+constexpr qvl::GameVar Health = g::Health;
+constexpr qvl::GameVar Weapon = g::Weapon;
 }  // namespace v
 
 }  // namespace game
