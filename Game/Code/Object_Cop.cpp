@@ -44,15 +44,7 @@ void OfficerCreate(Scope& s, const OfficerKind& kind) {
     self[v::DeadI] = choose(s, 3, 4, 5);
     self[v::Walk] = 1;
     // 6.
-    self[v::DampL] = 30;
-    self[v::DampA] = 1;
-    self[v::FireRate] = 0;
-    self[v::Punch] = 0;
-    self[v::PunchAnim] = 0;
-    self[v::Anim] = 0;
-    self[v::AnimSpeed] = 0.5;
-    self[v::AnimFrames] = 20;
-    self[v::DeadAnim] = 2;
+    Walker_Counters(s);
     // 7.
     self[b::image_speed] = 0;
     self[b::image_single] = 0;
@@ -63,13 +55,7 @@ void OfficerCreate(Scope& s, const OfficerKind& kind) {
     // 8.
     self[v::DirVar] = choose(s, 1, 2);
     // 9.
-    if (self[v::DirVar] == 1) {
-        self[v::Target] = instance_nearest(s, self[b::x], self[b::y], obj::obj_Path2);
-        self[v::PrevTarget] = instance_nearest(s, self[b::x], self[b::y], obj::obj_Path1);
-    } else {
-        self[v::Target] = instance_nearest(s, self[b::x], self[b::y], obj::obj_Path1);
-        self[v::PrevTarget] = instance_nearest(s, self[b::x], self[b::y], obj::obj_Path2);
-    }
+    Walker_FirstNodes(s, obj::obj_Path2, obj::obj_Path1);
     // 10.
     mp_potential_settings(s, 360, 20, kind.lookAhead, 0);
     // 11.
@@ -206,16 +192,7 @@ void OfficerStep(Scope& s, const OfficerKind& kind) {
     Instance self = s.self;
     // 1.
     if (self[v::Target] != kNoone && instance_exists(s, self[v::Target])) {
-        if (self[v::rp] == 0) {
-            mp_potential_step(s, GetOn(self[v::Target], b::x), GetOn(self[v::Target], b::y), self[v::MaxSpeed] * 100,
-                              false);
-            self[v::rp] = kind.replan;
-        } else {
-            self[v::rp] -= 1;
-        }
-        self[v::tdir] = self[b::direction];
-        self[v::dir] += sin(s, degtorad(s, self[v::tdir] - self[v::dir])) * 10;
-        if (self[v::Walk] == 0) self[v::Walk] = 1;
+        Walker_Steer(s, kind.replan, false);
     }
     // 2.
     if (self[v::Walk] == 1) {

@@ -30,6 +30,45 @@ void Walker_SetLook(const Instance& self, const WalkerLook& look) {
     self[v::PunchSprite] = look.punch;
 }
 
+void Walker_Counters(Scope& s) {
+    Instance self = s.self;
+    self[v::DampL] = 30;
+    self[v::DampA] = 1;
+    self[v::FireRate] = 0;
+    self[v::Punch] = 0;
+    self[v::PunchAnim] = 0;
+    self[v::Anim] = 0;
+    self[v::AnimSpeed] = 0.5;
+    self[v::AnimFrames] = 20;
+    self[v::DeadAnim] = 2;
+}
+
+void Walker_FirstNodes(Scope& s, int32_t ahead, int32_t behind) {
+    Instance self = s.self;
+    if (self[v::DirVar] == 1) {
+        self[v::Target] = instance_nearest(s, self[b::x], self[b::y], ahead);
+        self[v::PrevTarget] = instance_nearest(s, self[b::x], self[b::y], behind);
+    } else {
+        self[v::Target] = instance_nearest(s, self[b::x], self[b::y], behind);
+        self[v::PrevTarget] = instance_nearest(s, self[b::x], self[b::y], ahead);
+    }
+}
+
+void Walker_Steer(Scope& s, const Value& replan, bool setSpeed) {
+    Instance self = s.self;
+    if (self[v::rp] == 0) {
+        mp_potential_step(s, GetOn(self[v::Target], b::x), GetOn(self[v::Target], b::y), self[v::MaxSpeed] * 100,
+                          false);
+        self[v::rp] = replan;
+    } else {
+        self[v::rp] -= 1;
+    }
+    if (setSpeed) self[b::speed] = self[v::MaxSpeed] * 100;
+    self[v::tdir] = self[b::direction];
+    self[v::dir] += sin(s, degtorad(s, self[v::tdir] - self[v::dir])) * 10;
+    if (self[v::Walk] == 0) self[v::Walk] = 1;
+}
+
 void Walker_WalkCycle(Scope& s, bool bySpeed) {
     Instance self = s.self;
     if (bySpeed) {
@@ -109,15 +148,7 @@ void Walker_Create(Scope& s, const StreetCharacter* street) {
     self[v::DeadI] = choose(s, 3, 4, 5);
     self[v::Walk] = street ? -1 : 1;
     // 6.
-    self[v::DampL] = 30;
-    self[v::DampA] = 1;
-    self[v::FireRate] = 0;
-    self[v::Punch] = 0;
-    self[v::PunchAnim] = 0;
-    self[v::Anim] = 0;
-    self[v::AnimSpeed] = 0.5;
-    self[v::AnimFrames] = 20;
-    self[v::DeadAnim] = 2;
+    Walker_Counters(s);
     // 7.
     self[b::image_speed] = 0;
     self[b::image_single] = 0;
@@ -126,13 +157,7 @@ void Walker_Create(Scope& s, const StreetCharacter* street) {
     self[v::Depth] = -99;
     // 8.
     self[v::DirVar] = choose(s, 1, 2);
-    if (self[v::DirVar] == 1) {
-        self[v::Target] = instance_nearest(s, self[b::x], self[b::y], obj::obj_Path2);
-        self[v::PrevTarget] = instance_nearest(s, self[b::x], self[b::y], obj::obj_Path1);
-    } else {
-        self[v::Target] = instance_nearest(s, self[b::x], self[b::y], obj::obj_Path1);
-        self[v::PrevTarget] = instance_nearest(s, self[b::x], self[b::y], obj::obj_Path2);
-    }
+    Walker_FirstNodes(s, obj::obj_Path2, obj::obj_Path1);
     // 9.
     mp_potential_settings(s, 360, 20, 2, false);
     // 10.
@@ -233,17 +258,7 @@ void Walker_Step(Scope& s, const StandingVariant* standing) {
     const Value replan = self[b::visible] == 1 ? 20 : 60;
     // 3.
     if (self[v::Target] != kNoone) {
-        if (self[v::rp] == 0) {
-            mp_potential_step(s, GetOn(self[v::Target], b::x), GetOn(self[v::Target], b::y), self[v::MaxSpeed] * 100,
-                              false);
-            self[v::rp] = replan;
-        } else {
-            self[v::rp] -= 1;
-        }
-        self[b::speed] = self[v::MaxSpeed] * 100;
-        self[v::tdir] = self[b::direction];
-        self[v::dir] += sin(s, degtorad(s, self[v::tdir] - self[v::dir])) * 10;
-        if (self[v::Walk] == 0) self[v::Walk] = 1;
+        Walker_Steer(s, replan, true);
     }
     // 4.
     if (self[v::Target] == kNoone) {

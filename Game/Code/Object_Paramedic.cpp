@@ -27,15 +27,7 @@ QVL_FUNCTION(qvl_Object_obj_04_Create_0) {
     self[v::PunchSprite] = spr_DoctorPunch;
     self[v::DeadI] = choose(s, 3, 4, 5);
     self[v::Walk] = 1;
-    self[v::DampL] = 30;
-    self[v::DampA] = 1;
-    self[v::FireRate] = 0;
-    self[v::Punch] = 0;
-    self[v::PunchAnim] = 0;
-    self[v::Anim] = 0;
-    self[v::AnimSpeed] = 0.5;
-    self[v::AnimFrames] = 20;
-    self[v::DeadAnim] = 2;
+    Walker_Counters(s);
     self[b::image_speed] = 0;
     self[b::image_single] = 0;
     self[v::dir] = 0;
@@ -101,17 +93,7 @@ QVL_FUNCTION(qvl_Object_obj_04_Step_0) {
     const Value replan = self[b::visible] == 1 ? 20 : 30;
     // 2.
     if (self[v::Target] != kNoone) {
-        if (self[v::rp] == 0) {
-            mp_potential_step(s, GetOn(self[v::Target], b::x), GetOn(self[v::Target], b::y), self[v::MaxSpeed] * 100,
-                              false);
-            self[v::rp] = replan;
-        } else {
-            self[v::rp] -= 1;
-        }
-        self[b::speed] = self[v::MaxSpeed] * 100;
-        self[v::tdir] = self[b::direction];
-        self[v::dir] += sin(s, degtorad(s, self[v::tdir] - self[v::dir])) * 10;
-        if (self[v::Walk] == 0) self[v::Walk] = 1;
+        Walker_Steer(s, replan, true);
     } else if (self[v::Walk] == 1) {
         // 3.
         self[v::Walk] = 0;

@@ -30,15 +30,7 @@ QVL_FUNCTION(qvl_Object_obj_Protester_Create_0) {
     self[v::DeadI] = choose(s, 3, 4, 5);
     self[v::Walk] = -1;
     // 7.
-    self[v::DampL] = 30;
-    self[v::DampA] = 1;
-    self[v::FireRate] = 0;
-    self[v::Punch] = 0;
-    self[v::PunchAnim] = 0;
-    self[v::Anim] = 0;
-    self[v::AnimSpeed] = 0.5;
-    self[v::AnimFrames] = 20;
-    self[v::DeadAnim] = 2;
+    Walker_Counters(s);
     // 8.
     self[b::image_speed] = 0;
     self[b::image_single] = 0;
@@ -48,13 +40,7 @@ QVL_FUNCTION(qvl_Object_obj_Protester_Create_0) {
     self[v::Depth] = -99;
     // 9. The kinds the other way round from the pedestrian's.
     self[v::DirVar] = choose(s, 1, 2);
-    if (self[v::DirVar] == 1) {
-        self[v::Target] = instance_nearest(s, self[b::x], self[b::y], obj::obj_Path1);
-        self[v::PrevTarget] = instance_nearest(s, self[b::x], self[b::y], obj::obj_Path2);
-    } else {
-        self[v::Target] = instance_nearest(s, self[b::x], self[b::y], obj::obj_Path2);
-        self[v::PrevTarget] = instance_nearest(s, self[b::x], self[b::y], obj::obj_Path1);
-    }
+    Walker_FirstNodes(s, obj::obj_Path1, obj::obj_Path2);
     // 10.
     mp_potential_settings(s, 360, 20, 5, false);
     // 11.
@@ -85,17 +71,7 @@ QVL_FUNCTION(qvl_Object_obj_Protester_Step_0) {
     Instance self = s.self;
     // 1.
     if (self[v::Target] != kNoone && self[b::visible] == 1) {
-        if (self[v::rp] == 0) {
-            mp_potential_step(s, GetOn(self[v::Target], b::x), GetOn(self[v::Target], b::y), self[v::MaxSpeed] * 100,
-                              false);
-            self[v::rp] = 5;
-        } else {
-            self[v::rp] -= 1;
-        }
-        self[b::speed] = self[v::MaxSpeed] * 100;
-        self[v::tdir] = self[b::direction];
-        self[v::dir] += sin(s, degtorad(s, self[v::tdir] - self[v::dir])) * 10;
-        if (self[v::Walk] == 0) self[v::Walk] = 1;
+        Walker_Steer(s, 5, true);
     } else if (self[v::Walk] == 1) {
         self[v::Walk] = 0;
         self[v::Target] = instance_nearest(s, self[b::x], self[b::y], obj::obj_Path2);

@@ -17,6 +17,14 @@ extern const WalkerLook kPedestrianLooks[10];
 // Sets Walk2, Body, Legs, Dead and PunchSprite from the look.
 void Walker_SetLook(const qvl::Instance& self, const WalkerLook& look);
 
+// The counters every walker starts with: resting damping, attack, walk cycle and fall.
+void Walker_Counters(qvl::Scope& s);
+// The first nodes by DirVar: forward the nearest `ahead` is the Target and the nearest `behind`
+// the PrevTarget; backward the other way round.
+void Walker_FirstNodes(qvl::Scope& s, int32_t ahead, int32_t behind);
+// Steering to Target: the planner every `replan` steps, the heading eased towards the direction it
+// leaves; a walker without a node yet starts walking.
+void Walker_Steer(qvl::Scope& s, const qvl::Value& replan, bool setSpeed);
 // The walk-cycle counter: by the body's speed (unless bySpeed is false), wrapped at AnimFrames.
 void Walker_WalkCycle(qvl::Scope& s, bool bySpeed);
 // The reactions: confronting the player (Walk 2.1; fleeing without one), fleeing (2.2), and the
