@@ -1,6 +1,7 @@
 // The city's crowd: the spawn markers under their cap and distance rules, the street characters
 // who stand on their spot, the riot's protesters, and the corpses with their ambulance call.
 #include <algorithm>
+#include <set>
 
 #include "tests/game/GameWalkerSupport.h"
 
@@ -84,16 +85,16 @@ TEST_F(GameCrowd, TheMarkersFillTheCityUpToTheCapOfFortyTwo) {
     StartCity();
     SetGlobal("Gfx", 0);
     size_t most = 0;
+    std::set<int32_t> seen;
     for (int i = 0; i < 2400; ++i) {
         Frames(1);
         most = std::max(most, Crowd());
-        for (CInstance* w : All(obj::obj_NPC))
-            if (Var(w, "Anim") == 0 && w->marked == 0 && Num(w, "Walk") == 1 && Num(w, "rp") == 0) {
-                // A new one, still where it was made.
-                const double d = std::hypot(w->x - 5000, w->y - 5000);
-                EXPECT_GT(d, 1400);
-            }
+        // Each new one where it was made: within 50 px of a marker beyond 1,400 px of the camera.
+        for (int32_t object : {obj::obj_NPC, obj::obj_Cop})
+            for (CInstance* w : All(object))
+                if (seen.insert(w->id).second) EXPECT_GT(std::hypot(w->x - 5000, w->y - 5000), 2000 - 75);
     }
+    EXPECT_GE(seen.size(), 40u);
     EXPECT_GE(Crowd(), 40u);
     EXPECT_LE(most, 44u);
     EXPECT_LE(Count(obj::obj_Cop), 4u);
