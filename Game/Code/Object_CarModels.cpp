@@ -67,7 +67,7 @@ void CarModel_Create(Scope& s, const CarModel& m) {
     if (m.police) {
         self[v::PoliceLight] = instance_create(s, self[b::x], self[b::y], obj::obj_PoliceLight);
         SetOn(self[v::PoliceLight], v::Parent2, self[b::id]);
-        if (m.standing) SetOn(self[v::PoliceLight], v::Fixed, 1);
+        if (m.fixed) SetOn(self[v::PoliceLight], v::Fixed, 1);
     }
     // 14.
     self[v::Horn] = m.horn;
@@ -82,12 +82,13 @@ void CarModel_Create(Scope& s, const CarModel& m) {
     self[v::Forward] = 1;
     self[v::CollisionBreak] = 0;
     if (m.police) {
-        self[v::PoliceAlert] = m.standing ? 1 : 0;
+        self[v::PoliceAlert] = m.fixed ? 1 : 0;
         self[v::SayTimer] = 0;
     }
     self[v::MaxDamageExit] = self[v::MaxDamage] / 1.5;
-    // A standing car never chases, so it has no chase values.
-    if (m.standing) return;
+    // A car that stands at a road block never waits in a chase, counts no kills and has no siren of
+    // its own.
+    if (m.fixed) return;
     self[v::CarWait] = 0;
     self[v::KillCount] = 0;
     if (m.ambulance) self[v::Target2] = noone;
@@ -116,7 +117,7 @@ constexpr CarModel kCar12{PaintSet(25), PaintSet(26), -70, 0, "Parent", 46, 730,
 constexpr CarModel kCar13{PaintSet(27), PaintSet(28), -70, 0, "Parent", 46, 740, 2330, 130, kDoorX, kDoorY, snd_Horn1, snd_Drive1, obj_NPCDriver};
 constexpr CarModel kCar14{PaintSet(30), PaintSet(31), -70, 0, "Parent", 46, 800, 1800, 180, kDoorX, kDoorY, snd_Horn1, snd_Drive1, obj_NPCDriver};
 constexpr CarModel kPolice{PaintSet(18), kNoPaint, -70, 0, "Police Car", 34, 930, 2300, 200, kDoorX, kDoorY, snd_Horn3, snd_Drive1, obj::obj_Cop, true};
-// The standing police car wears the patrol car's paint.
+// The police car that stands at a road block, with its lights on.
 constexpr CarModel kPoliceFixed{PaintSet(18), kNoPaint, 30, 1, "Parent", 29, 630, 5000, 200, kDoorX, kDoorY, snd_Horn3, snd_Drive1, obj::obj_Cop, true, false, true};
 constexpr CarModel kAmbulance{PaintSet(29), kNoPaint, -70, 0, "Ambulance", 30, 1200, 2300, 300, kDoorX, kDoorY, snd_Horn3, snd_Drive1, obj::obj_04, true, true};
 

@@ -1,5 +1,6 @@
-// The police car and the ambulance on an emergency run: after the parent car's Step, the police
-// car's driver shouts warnings and calls the wanted level, and one siren sounds for all of them.
+// The police cars and the ambulance on an emergency run: after the parent car's Step, the police
+// car's driver shouts warnings and calls the wanted level, and one siren sounds for all of them; the
+// stationary police car at a road block sounds it while the camera is near.
 #include "Game/Code/Vehicle.h"
 
 namespace game {
@@ -54,7 +55,15 @@ QVL_FUNCTION(qvl_Object_obj_Police_Step_0) {
     return result;
 }
 
-// The police car left at a road block: its siren sounds once at a time while the camera is near.
+QVL_FUNCTION(qvl_Object_obj_Ambulance_Step_0) {
+    QVL_SCOPE(s);
+    event_inherited(s);
+    if (OnEmergencyRun(s)) Siren(s);
+    return result;
+}
+
+// The stationary police car: after the parent car's Step, its siren while the camera is near, one
+// siren for every source of it.
 QVL_FUNCTION(qvl_Object_obj_PoliceFixed_Step_0) {
     QVL_SCOPE(s);
     Instance self = s.self;
@@ -63,14 +72,7 @@ QVL_FUNCTION(qvl_Object_obj_PoliceFixed_Step_0) {
     // 2.
     if (self[v::PoliceAlert] == 1 && !(self[v::Destroyed] == 2) && !audio_is_playing(s, snd_Police) &&
         distance_to_object(s, obj::obj_Camera) < 1500)
-        CallScript(qvl_Script_audio_play_sound2, s, snd_Police, 0, 0);
-    return result;
-}
-
-QVL_FUNCTION(qvl_Object_obj_Ambulance_Step_0) {
-    QVL_SCOPE(s);
-    event_inherited(s);
-    if (OnEmergencyRun(s)) Siren(s);
+        CallScript(qvl_Script_audio_play_sound2, s, snd_Police, 0, false);
     return result;
 }
 

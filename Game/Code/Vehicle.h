@@ -56,7 +56,7 @@ struct CarModel {
     double npcObject;
     bool police = false;     // the roof light and the emergency values
     bool ambulance = false;  // and the corpse it drives to
-    bool standing = false;   // a police car left at a road block: on alert, its light kept
+    bool fixed = false;      // stands at a road block: its light marked fixed, alerted from the start
 };
 void CarModel_Create(qvl::Scope& s, const CarModel& m);
 

@@ -560,6 +560,40 @@ constexpr qvl::GameVar Health = g::Health;
 constexpr qvl::GameVar hs = g::hs;
 constexpr qvl::GameVar x2{379};
 constexpr qvl::GameVar y2{380};
+// The walkers, the police and the wanted level.
+constexpr qvl::GameVar Skin{432};
+constexpr qvl::GameVar Walk2{433};
+constexpr qvl::GameVar Legs{434};
+constexpr qvl::GameVar DeadI{435};
+constexpr qvl::GameVar DeadAnim{436};
+constexpr qvl::GameVar DampL{92};
+constexpr qvl::GameVar DampA{108};
+constexpr qvl::GameVar DirVar{109};
+constexpr qvl::GameVar rp{110};
+constexpr qvl::GameVar VarSet{111};
+constexpr qvl::GameVar VarSet2{114};
+constexpr qvl::GameVar SetRot{115};
+constexpr qvl::GameVar SetRot2{117};
+constexpr qvl::GameVar RandomRot{118};
+constexpr qvl::GameVar dpp{119};
+constexpr qvl::GameVar FirstAlert{448};
+constexpr qvl::GameVar FirstFall{449};
+constexpr qvl::GameVar Still{120};
+constexpr qvl::GameVar checkconer{121};
+constexpr qvl::GameVar dtpc{122};
+constexpr qvl::GameVar conex{123};
+constexpr qvl::GameVar coney{124};
+constexpr qvl::GameVar cid{125};
+constexpr qvl::GameVar Try{126};
+constexpr qvl::GameVar AlphaLeft{127};
+constexpr qvl::GameVar AlphaLeftCheck{128};
+constexpr qvl::GameVar AlphaRight{130};
+constexpr qvl::GameVar AlphaRightCheck{132};
+constexpr qvl::GameVar near{136};
+constexpr qvl::GameVar Ambulance{139};
+constexpr qvl::GameVar n{140};
+constexpr qvl::GameVar n2{142};
+constexpr qvl::GameVar ts{143};
 }  // namespace v
 
 }  // namespace game

@@ -489,6 +489,9 @@ TEST_F(GameControllerStep, WordsThatMakeObjectsMakeOneAndKilmarStoresAnInteger) 
     Place(obj::obj_Car1, 20, 10, rm::rm_Game);
     Place(obj::obj_Camera, 20, 10, rm::rm_Game);  // cars and the crocodile far from any camera go
     Place(obj::obj_NPC, 20, 10, rm::rm_Game);
+    // A pedestrian of no events of its own: with no player about, its own Step would turn the
+    // confronting the word asks for into fleeing before the test reads it.
+    Passive(obj::obj_NPC);
     StartIn(rm::rm_Game);
     CInstance* car = First(obj::obj_Car1);
     ASSERT_NE(car, nullptr);

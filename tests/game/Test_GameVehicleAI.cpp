@@ -117,7 +117,8 @@ class GameVehicleDrivers : public GameVehicle, public ::testing::WithParamInterf
 // The game's driver gets out on the 12th step of the door cycle; the car is empty on the 18th.
 TEST_P(GameVehicleDrivers, GetOutAtTheDoor) {
     const DriverCase& c = GetParam();
-    // The ambulance crew's own code is for a later day: here it stands where it gets out.
+    // The ambulance crew runs none of its own code here: it stands where it gets out. (A pedestrian
+    // driver's own Create gives it After 0.)
     if (c.driver == obj::obj_04) StandIn(c.driver);
     StartCity();
     CInstance* car = Make(c.car, 5000, 5400);
@@ -147,7 +148,7 @@ TEST_P(GameVehicleDrivers, GetOutAtTheDoor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameVehicleDrivers,
-    ::testing::Values(DriverCase{"Traffic", obj::obj_Car1, 1, obj::obj_NPC, 1, 2.2, -1},
+    ::testing::Values(DriverCase{"Traffic", obj::obj_Car1, 1, obj::obj_NPC, 1, 2.2, 0},
                       DriverCase{"Police", obj::obj_Police, 1, obj::obj_Cop, 1, 2, 1},
                       DriverCase{"AmbulanceCrew", obj::obj_Ambulance, 1, obj::obj_04, 2, 1, 1},
                       DriverCase{"StoryDriverStaysIn", obj::obj_Car1, 2, obj::obj_NPC, 0, 0, -1}),
@@ -155,6 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Guided driving: the car follows its guide, sets its pace, and ends at a finished route.
 TEST_F(GameVehicle, AGuidedCarReachesItsGuide) {
+    // The driver who gets out keeps the Walk it was given: without pavement nodes its own Step
+    // would stop it.
+    Passive(obj::obj_NPC);
     StartCity(5000, 5000);
     CInstance* guide = Create(obj::obj_CarGuide, 6200, 5400);
     CInstance* marker = Create(obj::obj_MCPath, 6400, 5400);

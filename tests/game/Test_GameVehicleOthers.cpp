@@ -159,6 +159,9 @@ TEST_F(GameVehicle, TheCrocodileIsMountedRiddenAndLeft) {
 }
 
 TEST_F(GameVehicle, TheCrocodileFrightensCalmPedestriansButNotCops) {
+    // Pedestrians that keep the Walk they are given: without pavement nodes their own Step would
+    // stop the walking ones.
+    Passive(obj::obj_NPC);
     StartCity(5000, 5000);
     CInstance* calm = Create(obj::obj_NPC, 5000, 5600);
     CInstance* cop = Create(obj::obj_Cop, 5100, 5600);
