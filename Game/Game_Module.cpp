@@ -8,7 +8,6 @@
 #include "Game/Code/Game_Scripts.h"
 #include "Game/Code/Script_ActivityGates.h"
 #include "Game/QVL/QVL_NotBuilt.h"
-#include "Game/Rooms/Room_Setup.h"
 #include "Game/Tables/Table_Code.h"
 #include "Game/Tables/Table_Variables.h"
 

@@ -478,22 +478,22 @@ namespace {
 
 
 // The drop-shadow layers and the body: offset, colour and alpha.
-struct Layer {
+struct ShadowLayer {
     double offset, colour, alpha;
 };
-constexpr Layer kFar{-6, c_black, 0.2};
-constexpr Layer kNear{-3, c_black, 0.26};
-constexpr Layer kSingle{-3, c_black, 0.4};
-constexpr Layer kBody{0, c_white, 1};
+constexpr ShadowLayer kFar{-6, c_black, 0.2};
+constexpr ShadowLayer kNear{-3, c_black, 0.26};
+constexpr ShadowLayer kSingle{-3, c_black, 0.4};
+constexpr ShadowLayer kBody{0, c_white, 1};
 
-void DrawElement(Scope& s, const Value& sprite, const Value& frame, const Value& angle, const Layer& layer) {
+void DrawElement(Scope& s, const Value& sprite, const Value& frame, const Value& angle, const ShadowLayer& layer) {
     Instance self = s.self;
     draw_sprite_ext(s, sprite, frame, self[b::x] + layer.offset, self[b::y] + layer.offset, 1, 1, angle, layer.colour,
                     layer.alpha);
 }
 
 // The upper body: unarmed walking or punching, or holding a weapon.
-void DrawUpper(Scope& s, const Layer& layer, double armedShift) {
+void DrawUpper(Scope& s, const ShadowLayer& layer, double armedShift) {
     Instance self = s.self;
     if (self[v::Weapon] < 2) {
         if (self[v::Punch] == 0) {
@@ -506,7 +506,7 @@ void DrawUpper(Scope& s, const Layer& layer, double armedShift) {
     }
 }
 
-void DrawFall(Scope& s, const Layer& layer) {
+void DrawFall(Scope& s, const ShadowLayer& layer) {
     Instance self = s.self;
     DrawElement(s, self[v::Dead], round(s, self[v::DeadAnim]), -self[b::phy_rotation], layer);
 }

@@ -141,8 +141,8 @@ protected:
             if (!IsSegment(i.object)) continue;
             segments.push_back(i);
             Writer::RoomInstance& record = Put(i.object, i.x, i.y, room, i.rotation);
-            record.scaleX = i.scaleX;
-            record.scaleY = i.scaleY;
+            record.scaleX = i.xScale;
+            record.scaleY = i.yScale;
         }
         Begin(room);
         return segments;
@@ -155,8 +155,8 @@ TEST_P(GameWallLayouts, EverySegmentJoinsAsItsNeighboursSay) {
     ASSERT_FALSE(segments.empty());
     std::set<std::pair<int32_t, int32_t>> cells;
     for (const LayoutInstance& i : segments) {
-        ASSERT_EQ(i.scaleX, 1.0f);
-        ASSERT_EQ(i.scaleY, 1.0f);
+        ASSERT_EQ(i.xScale, 1.0f);
+        ASSERT_EQ(i.yScale, 1.0f);
         cells.insert({i.x, i.y});
     }
     const auto has = [&](int32_t x, int32_t y) { return cells.count({x, y}) > 0; };
