@@ -99,21 +99,16 @@ bool CPhysicsObject::SetPosition(float x, float y) {
 }
 
 bool CPhysicsObject::SetRotation(float degrees) {
-    const float angle = degrees * kPi / 180.0f;
+    // Converted in double and rounded once, as the getter converts back: whole degrees then make
+    // the round trip exactly.
+    const float angle = float(double(degrees) * double(kPi) / 180.0);
     if (!std::isfinite(angle)) return false;
     body->SetTransform(body->GetPosition(), angle);
     body->SetAwake(true);
-    m_writtenDegrees = degrees;
-    m_writtenAngle = body->GetAngle();
-    m_written = true;
     return true;
 }
 
-double CPhysicsObject::Rotation() const {
-    const float angle = body->GetAngle();
-    if (m_written && angle == m_writtenAngle) return m_writtenDegrees;
-    return angle * 180.0 / double(kPi);
-}
+double CPhysicsObject::Rotation() const { return float(double(body->GetAngle()) * 180.0 / double(kPi)); }
 
 bool CPhysicsObject::SetLinearVelocity(float vx, float vy) {
     if (!Physics_ValidLength(vx) || !Physics_ValidLength(vy)) return false;

@@ -92,9 +92,8 @@ public:
 
     bool SetPosition(float x, float y);
     bool SetRotation(float degrees);
-    // The body's angle in degrees: what was last written while the body has not turned since, so
-    // that a script's turn by whole degrees reads back as it was written (the radians the body
-    // keeps would give it back off by float rounding).
+    // The body's angle in degrees, read back in single precision: a script that turns a body by
+    // whole degrees reads back what it wrote.
     double Rotation() const;
     bool SetLinearVelocity(float vx, float vy);
     bool SetAngularVelocity(float degrees);
@@ -119,11 +118,6 @@ public:
     int32_t slot;
     int32_t fixtureCounter = 0;
     std::vector<std::pair<int32_t, b2Fixture*>> fixtures;  // in order of creation
-
-private:
-    float m_writtenDegrees = 0.0f;
-    float m_writtenAngle = 0.0f;  // radians, as the body took it
-    bool m_written = false;
 };
 
 // One fixture pair's contacts of the current frame.

@@ -119,10 +119,11 @@ TEST_F(GameHitReplay, EveryWeaponGivesTheKnownStateInEveryFrame) {
     const std::vector<uint64_t> frames = Play(script);
     ASSERT_EQ(frames.size(), 600u);
     // The chain after every 60th frame, the last included, as recorded (the targets with their
-    // tables' own sprites, depths and bodies).
-    const char* const recorded[] = {"2877679e3fffe739", "22ff337c134f5663", "be45ef37ffca2386", "8542907c3a359f93",
-                                    "e3fc4542a2a52782", "471dc567cbedad03", "e82fbbeb12081a88", "ac45cc014b2ca6d3",
-                                    "c4d113ff1820c210", "453263fc9e11c074"};
+    // tables' own sprites, depths and bodies, the pedestrian and the officer walking by their own
+    // events).
+    const char* const recorded[] = {"85d6373a6bddabee", "f6137e62059b56e8", "9f8678688419145d", "7f5cac18ddda9760",
+                                    "fcb14a85b079b2e8", "23ce25a5301658b8", "38d524ac15d0076f", "2e844596c8102b16",
+                                    "5767cb671cb1dc95", "97a5b814d144fd45"};
     for (size_t n = 0; n < 10; ++n) EXPECT_EQ(Hex(frames[n * 60 + 59]), recorded[n]) << "frame " << n * 60 + 60;
     // What the targets took: the first enemy the fists and the bat, the pedestrian the pistol, the
     // officer the sub-machine gun, the second enemy the rifle; the car the grenade's blast, the

@@ -83,9 +83,9 @@ TEST_F(GamePlayerReplay, RecordedRunGivesTheKnownStateInEveryFrame) {
     const std::vector<uint64_t> frames = Play(Parsed());
     ASSERT_EQ(frames.size(), 420u);
     // The chain after every 60th frame, the last included, as recorded (the shots fly with the
-    // bullets' own sensor bodies, turned by rotations that read back as written).
-    const char* const recorded[] = {"521463d8b088cdfb", "95fbdf15bd66501d", "f99a07d25d39ede8", "7ec261c203d3a6bd",
-                                    "eb5955d449afc56a", "ddb5a65d665cef7d", "ca7b5d7dbfff479f"};
+    // bullets' own sensor bodies, turned by rotations read back in single precision).
+    const char* const recorded[] = {"521463d8b088cdfb", "95fbdf15bd66501d", "e0a33b7b48d32958", "3d09d4413f325f02",
+                                    "e439bd1134b1c820", "620ceb47991b60ed", "ee4105b21bc0b3b7"};
     for (size_t n = 0; n < 7; ++n) EXPECT_EQ(Hex(frames[n * 60 + 59]), recorded[n]) << "frame " << n * 60 + 60;
     // The input reached the player: it walked and ran right, punched, and fired both guns.
     EXPECT_GT(Num(player, "phy_position_x"), 1300);

@@ -552,8 +552,14 @@ TEST_F(RoomSetupTest, AnErrorInsideABodyCodeNamesTheCodeAtLine1) {
     ASSERT_TRUE(Code_Function_Find("instance_create", &id));
     BuiltinFunctionPtr original = nullptr;
     Code_Function_Get(id, nullptr, &original, nullptr, nullptr);
-    Code_Function_Replace("instance_create", [](ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {
-        Script_Error("the pistol cannot be made");
+    // Only the pistol fails: the body's own Create makes its blood pool with the same built-in.
+    static BuiltinFunctionPtr passOn = nullptr;
+    passOn = original;
+    Code_Function_Replace("instance_create", [](ScriptValue* result, CInstance* self, CInstance* other, int argc,
+                                                ScriptValue* args) {
+        if (argc == 3 && Value_Kind(&args[2]) == VALUE_REAL && args[2].real == obj::obj_Pistol)
+            Script_Error("the pistol cannot be made");
+        else passOn(result, self, other, argc, args);
     });
     Record(rm::rm_Mission19, obj::obj_NPCDead).creationCode = 2432;
     Enter(rm::rm_Mission19);

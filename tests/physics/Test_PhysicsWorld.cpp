@@ -192,21 +192,24 @@ TEST_F(PhysicsWorld, WritingRotationAndPositionMovesTheBody) {
 }
 
 // Scripts turn bodies by steps of whole degrees and compare the result (a door turns by 5 up to
-// 90): what was written reads back as written while the body keeps that angle.
-TEST_F(PhysicsWorld, RotationReadsBackAsWrittenUntilTheBodyTurns) {
+// 90): the angle reads back in single precision, so every step reads back exactly as written.
+TEST_F(PhysicsWorld, WholeDegreeTurnsReadBackExactly) {
     Circle(file.Objects().Add("obj_ball"), 0, 8);
     PhysicsRoom().AddInstance(0, 100, 100).id = 100001;
     Begin();
     CInstance* ball = Instance_FindById(100001);
-    for (int step = 1; step <= 18; ++step) {
-        ASSERT_TRUE(Write(ball, "phy_rotation", Read(ball, "phy_rotation") + 5));
-        ASSERT_EQ(Read(ball, "phy_rotation"), 5.0 * step);
+    for (const double start : {0.0, -90.0, 90.0, 180.0}) {
+        ASSERT_TRUE(Write(ball, "phy_rotation", start));
+        for (int step = 1; step <= 18; ++step) {
+            ASSERT_TRUE(Write(ball, "phy_rotation", Read(ball, "phy_rotation") + 5));
+            ASSERT_EQ(Read(ball, "phy_rotation"), start + 5.0 * step) << "from " << start;
+        }
     }
     Run_Step();
-    EXPECT_EQ(Read(ball, "phy_rotation"), 90.0) << "a world step that leaves the angle alone";
+    EXPECT_EQ(Read(ball, "phy_rotation"), 270.0) << "a world step that leaves the angle alone";
     ASSERT_TRUE(Write(ball, "phy_angular_velocity", 90));
     Run_Step();
-    EXPECT_GT(Read(ball, "phy_rotation"), 90.5) << "turned by the world: read from the body";
+    EXPECT_GT(Read(ball, "phy_rotation"), 270.5) << "turned by the world";
 }
 
 TEST_F(PhysicsWorld, SpeedAndVelocityVariablesConvertThroughScaleAndGameSpeed) {
