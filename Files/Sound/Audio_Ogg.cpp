@@ -85,6 +85,19 @@ struct COggAudio {
     int32_t threadCount = 4;
     int32_t sourcesServed = 0;
     int32_t sourceCount = 0;
+
+    // A script error ends the process with exit() from inside a frame, with the stream threads
+    // still running: they stop here, before the channels they read are freed.
+    ~COggAudio() {
+        for (auto& self : threads) {
+            if (!self->started) continue;
+            {
+                MutexGuard lock(self->mutex);
+                self->quit = true;
+            }
+            thread_wait(&self->thread);
+        }
+    }
 };
 COggAudio g_ogg;
 

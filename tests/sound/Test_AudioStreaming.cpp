@@ -1,6 +1,8 @@
 // Ogg Vorbis decoded while playing, from memory and from a file: the rendered mix must be the
 // decoded file sample for sample (no gap, no repeat), loops must join seamlessly, and stopping or
 // shutting down mid-play must end the decoding threads cleanly.
+#include <unistd.h>
+
 #include "tests/sound/AudioTestSupport.h"
 
 using namespace audiotest;
@@ -34,6 +36,14 @@ double MaxDifference(const Stereo& out, const std::vector<int16_t>& reference, s
         worst = std::max(worst, std::fabs(double(out.left[i]) - expected));
     }
     return worst;
+}
+
+// Set in a child that ends with exit(): the process then lingers after the static destructors (a
+// function of the executable's own clean-up list runs after them), giving any thread still
+// running the time to read what they freed.
+bool g_lingerAfterExit = false;
+__attribute__((destructor)) void LingerAfterStaticDestructors() {
+    if (g_lingerAfterExit) usleep(200 * 1000);
 }
 
 class AudioStreaming : public AudioFixture {
@@ -107,6 +117,23 @@ TEST_F(AudioStreaming, ShutdownMidPlayEndsEveryDecodingThread) {
     Render(kRate / 10);
     Audio_Shutdown();  // joins the four stream threads; the test ends under the sanitizers
     EXPECT_FALSE(Audio_IsPlaying(0));
+}
+
+// A script error ends the process with exit() in the middle of a frame, streams still playing:
+// the decoding threads stop before the channels they read are freed, so the process ends with the
+// code it was given and not with a sanitizer's report of memory used after it was freed.
+TEST_F(AudioStreaming, ExitMidPlayStopsTheDecodingThreadsFirst) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            LoadOgg(102, EncodeOgg(Sweep(2.0), 1));
+            for (int i = 0; i < 6; ++i) Audio_PlaySimpleSound(0, 1.0, 1);
+            WaitUntilSourcePlays(400006);
+            Render(kRate / 10);
+            g_lingerAfterExit = true;
+            exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
 }
 
 TEST_F(AudioStreaming, TrackPositionOfADecodedVoiceCountsPlayedBuffers) {
