@@ -205,7 +205,7 @@ protected:
             const GameChunk chunk{Read_U32LE(&game.bytes[at]), &game.bytes[at + 8], size, at + 8};
             if (memcmp(&game.bytes[at], "SHDR", 4) == 0)
                 ASSERT_TRUE(m_device ? RunnerGraphics_LoadShaders(chunk) : Shader_Load(chunk));
-            if (m_device && memcmp(&game.bytes[at], "TPAG", 4) == 0) ASSERT_TRUE(RunnerGraphics_StoreTexturePages(chunk));
+            if (memcmp(&game.bytes[at], "TPAG", 4) == 0) ASSERT_TRUE(RunnerGraphics_StoreTexturePages(chunk));
             if (m_device && memcmp(&game.bytes[at], "TXTR", 4) == 0) ASSERT_TRUE(RunnerGraphics_LoadTextures(chunk));
             if (memcmp(&game.bytes[at], "SPRT", 4) == 0) ASSERT_TRUE(Sprite_Load(chunk));
             if (memcmp(&game.bytes[at], "BGND", 4) == 0) ASSERT_TRUE(Background_Load(chunk));

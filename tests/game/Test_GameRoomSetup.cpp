@@ -38,12 +38,16 @@ struct RoomCase {
 
 class GameRoomSetupRooms : public RoomSetupTest, public ::testing::WithParamInterface<RoomCase> {
 protected:
-    // The value a variable the row leaves alone keeps: the room light's Create gives its three.
+    // The value a variable the row leaves alone keeps: what the object's Create gives it (the room
+    // light's three, a pedestrian's Walk), else unset (NaN).
     static double Default(int32_t object, qvl::GameVar variable) {
-        if (object != obj::obj_RoomLight) return std::nan("");
-        if (variable.slot == v::Radius.slot) return 2;
-        if (variable.slot == v::Flicker.slot) return 1;
-        return 0;  // Double
+        if (object == obj::obj_RoomLight) {
+            if (variable.slot == v::Radius.slot) return 2;
+            if (variable.slot == v::Flicker.slot) return 1;
+            return 0;  // Double
+        }
+        if (object == obj::obj_NPC && variable.slot == v::Walk.slot) return 1;
+        return std::nan("");
     }
     static std::vector<qvl::GameVar> Variables(rc::Family family) {
         switch (family) {
@@ -73,7 +77,10 @@ protected:
                 EXPECT_EQ(Num(held), Default(site.object, variables[n])) << "variable " << n;
             }
         }
-        if (row.lines.form == rc::Form::Left) {
+        if (row.lines.form == rc::Form::Left && site.object == obj::obj_NPC) {
+            // Left to the pedestrian's Create, which gives it five empty lines.
+            for (int32_t k = 0; k < 5; ++k) EXPECT_EQ(Text(Get(instance, v::line, k)), "");
+        } else if (row.lines.form == rc::Form::Left) {
             EXPECT_TRUE(Unset(Get(instance, v::line)));
         } else {
             for (int32_t k = 0; k < 5; ++k)

@@ -19,6 +19,13 @@ struct EnterCase {
     int32_t mission, sideMission;
 };
 
+// The object or one of its ancestors is obj_Enemy1.
+bool InEnemyFamily(int32_t object) {
+    for (int32_t o = object; o >= 0; o = game::kObjects[o].parent)
+        if (o == game::obj::obj_Enemy1) return true;
+    return false;
+}
+
 class GameRoomEnter : public gametest::GameTest, public ::testing::WithParamInterface<EnterCase> {};
 
 TEST_P(GameRoomEnter, RunsThreeHundredFramesWithoutAScriptError) {
@@ -51,15 +58,15 @@ TEST_P(GameRoomEnter, RunsThreeHundredFramesWithoutAScriptError) {
     EXPECT_EQ(errors.Take(), "");
     fntest::Call("room_goto", room);
     Frames(1);
-    // A mission room's own code has run: it has numbered the room's enemies (the enemy objects not
-    // yet in obj_Enemy1's family are not counted).
+    // A mission room's own code has run: it has numbered the room's enemies, obj_Enemy1 and the
+    // objects of its family.
     const bool numbers = std::any_of(game::roomcode::kSites.begin(), game::roomcode::kSites.end(), [&](const auto& site) {
         return site.room == room && (site.family == game::roomcode::Family::MissionRoom ||
                                      site.family == game::roomcode::Family::MissionRoomWithBoris);
     });
     if (numbers) {
         const auto enemies = std::count_if(layout.instances.begin(), layout.instances.end(),
-                                           [](const LayoutInstance& i) { return i.object == game::obj::obj_Enemy1; });
+                                           [](const LayoutInstance& i) { return InEnemyFamily(i.object); });
         EXPECT_EQ(Global("EnemyMax").Real(), double(enemies));
     }
     for (int32_t n = 1; n < 300; n += 50) {

@@ -170,8 +170,12 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comic
         sprite.bboxMode = 1;
         sprite.precise = 0;
         for (int f = 0; f < s.frames; ++f) {
-            if (!art || (s.kind == game::ArtKind::Comic && !comicPages)) {
+            if (s.kind == game::ArtKind::Comic && !comicPages) {
                 sprite.frames.push_back(-1);
+            } else if (!art) {
+                // Without art (a file for headless tests) every frame still has an entry, as the
+                // game's code reads frames' textures: the shared white one, which costs no image.
+                sprite.frames.push_back(addImage(s, {}));
             } else if (s.kind == game::ArtKind::Comic) {
                 sprite.frames.push_back(comicFrame(s, f));
             } else if (s.kind == game::ArtKind::Menu) {
