@@ -788,7 +788,7 @@ const SpriteRecord kSprites[] = {
     SPRITE(spr_KitchenCounter, 64, 64, 32, 32, 1, ArtKind::Pending),
     SPRITE(spr_Fridge, 64, 64, 32, 32, 1, ArtKind::Pending),
     SPRITE(spr_Billiard, 64, 64, 32, 32, 1, ArtKind::Pending),
-    SPRITE(spr_TV, 64, 64, 32, 32, 1, ArtKind::Pending),
+    SPRITE(spr_TV, 64, 64, 32, 32, 7, ArtKind::Pending),
     SPRITE(spr_Pole2, 64, 64, 32, 32, 1, ArtKind::Pending),
     SPRITE(spr_Pole3, 64, 64, 32, 32, 1, ArtKind::Pending),
     SPRITE(spr_ClubPole1, 272, 272, 136, 136, 3, ArtKind::Pending),
