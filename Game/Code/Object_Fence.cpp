@@ -38,22 +38,22 @@ struct FenceCorner {
     GameVar x, y, cx, cy;
 };
 // Left, Top, Right, Bottom: top offsets 1 to 4.
-const FenceCorner kLeft{0, 0, v::LeftX, v::LeftY, v::CX1, v::CY1};
-const FenceCorner kTop{1, 0, v::TopX, v::TopY, v::CX2, v::CY2};
-const FenceCorner kRight{1, 1, v::RightX, v::RightY, v::CX3, v::CY3};
-const FenceCorner kBottom{0, 1, v::BottomX, v::BottomY, v::CX4, v::CY4};
+const FenceCorner kFenceLeft{0, 0, v::LeftX, v::LeftY, v::CX1, v::CY1};
+const FenceCorner kFenceTop{1, 0, v::TopX, v::TopY, v::CX2, v::CY2};
+const FenceCorner kFenceRight{1, 1, v::RightX, v::RightY, v::CX3, v::CY3};
+const FenceCorner kFenceBottom{0, 1, v::BottomX, v::BottomY, v::CX4, v::CY4};
 
 // A side face: its texture sprite and frame, and the two corners of its ground edge.
 struct FenceFace {
     GameVar sprite, frame;
     const FenceCorner *a, *b;
 };
-const FenceFace kFaces[4] = {{v::SideSprite2, v::Side1, &kLeft, &kBottom},
-                        {v::SideSprite2, v::Side2, &kTop, &kRight},
-                        {v::SideSprite1, v::Side3, &kLeft, &kTop},
-                        {v::SideSprite1, v::Side4, &kBottom, &kRight}};
+const FenceFace kFenceFaces[4] = {{v::SideSprite2, v::Side1, &kFenceLeft, &kFenceBottom},
+                        {v::SideSprite2, v::Side2, &kFenceTop, &kFenceRight},
+                        {v::SideSprite1, v::Side3, &kFenceLeft, &kFenceTop},
+                        {v::SideSprite1, v::Side4, &kFenceBottom, &kFenceRight}};
 
-void DrawFace(Scope& s, const FenceFace& f) {
+void DrawFenceFace(Scope& s, const FenceFace& f) {
     Instance self = s.self;
     const Value texture = sprite_get_texture(s, self[f.sprite], self[f.frame]);
     CallScript(qvl_Script_draw_sprite_warp, s, texture, self[f.a->x], self[f.a->y], self[f.a->x] + self[f.a->cx],
@@ -62,12 +62,12 @@ void DrawFace(Scope& s, const FenceFace& f) {
 }
 
 // The sector from start to end counter-clockwise, its start included: the seam form first.
-bool InSector(const Value& pd, const Value& start, const Value& end) {
+bool FenceSector(const Value& pd, const Value& start, const Value& end) {
     if (start > end && (pd >= start || pd < end)) return true;
     return start < end && pd >= start && pd < end;
 }
 
-Value CameraOf(const Scope& s, const VariableSlot& axis) {
+Value FenceCamera(const Scope& s, const VariableSlot& axis) {
     return ObjectVar(int32_t(s.self[v::Camera].Real()), axis);
 }
 
@@ -91,7 +91,7 @@ QVL_FUNCTION(qvl_Object_obj_Fence1_Draw_0) {
     self[v::SpriteYoffset] = sprite_get_yoffset(s, self[v::Top]);
     self[v::SpriteXoffset] = sprite_get_xoffset(s, self[v::Top]);
     // 8. The ground corners: the Top sprite's rectangle turned about the instance, plus the shift.
-    for (const FenceCorner* c : {&kLeft, &kBottom, &kTop, &kRight}) {
+    for (const FenceCorner* c : {&kFenceLeft, &kFenceBottom, &kFenceTop, &kFenceRight}) {
         const Value px = c->px ? self[v::SW].Get() : Value(0), py = c->py ? self[v::SH].Get() : Value(0);
         const Value r = point_distance(s, self[v::SpriteXoffset], self[v::SpriteYoffset], px, py);
         const Value a = point_direction(s, self[v::SpriteXoffset], self[v::SpriteYoffset], px, py) + self[b::image_angle];
@@ -99,15 +99,15 @@ QVL_FUNCTION(qvl_Object_obj_Fence1_Draw_0) {
         self[c->y] = self[b::y] + lengthdir_y(s, r, a) + self[v::dy] * self[v::Height4];
     }
     // 9. The top offsets: a tenth of each corner's offset from the camera, limited and scaled.
-    for (const FenceCorner* c : {&kLeft, &kTop, &kRight, &kBottom}) {
+    for (const FenceCorner* c : {&kFenceLeft, &kFenceTop, &kFenceRight, &kFenceBottom}) {
         const Value scale = self[v::Height] / self[v::Height5];
-        self[c->cx] = clamp(s, (self[c->x] - self[v::dx] * self[v::Height4] - CameraOf(s, b::x)) / 10,
+        self[c->cx] = clamp(s, (self[c->x] - self[v::dx] * self[v::Height4] - FenceCamera(s, b::x)) / 10,
                             self[v::Height] / -10, self[v::Height] / 10) * scale;
-        self[c->cy] = clamp(s, (self[c->y] - self[v::dy] * self[v::Height4] - CameraOf(s, b::y)) / 10,
+        self[c->cy] = clamp(s, (self[c->y] - self[v::dy] * self[v::Height4] - FenceCamera(s, b::y)) / 10,
                             self[v::Height] / -10, self[v::Height] / 10) * scale;
     }
     // 10, 11.
-    self[v::PD] = point_direction(s, self[v::CenterX], self[v::CenterY], CameraOf(s, b::x), CameraOf(s, b::y));
+    self[v::PD] = point_direction(s, self[v::CenterX], self[v::CenterY], FenceCamera(s, b::x), FenceCamera(s, b::y));
     const Value dirTop = point_direction(s, self[v::CenterX], self[v::CenterY], self[v::TopX], self[v::TopY]);
     const Value dirRight = point_direction(s, self[v::CenterX], self[v::CenterY], self[v::RightX], self[v::RightY]);
     const Value dirBottom = point_direction(s, self[v::CenterX], self[v::CenterY], self[v::BottomX], self[v::BottomY]);
@@ -122,8 +122,8 @@ QVL_FUNCTION(qvl_Object_obj_Fence1_Draw_0) {
                     {dirLeft, dirBottom, {3, 2, 0}}};
     const Value pd = self[v::PD];
     for (const auto& sector : kSectors) {
-        if (!InSector(pd, sector.start, sector.end)) continue;
-        for (int face : sector.faces) DrawFace(s, kFaces[face]);
+        if (!FenceSector(pd, sector.start, sector.end)) continue;
+        for (int face : sector.faces) DrawFenceFace(s, kFenceFaces[face]);
     }
     // 13. The top over the raised corners.
     draw_sprite_pos(s, self[v::Top], 0, self[v::LeftX] + self[v::CX1], self[v::LeftY] + self[v::CY1],
