@@ -3,6 +3,8 @@
 // bar counters' bodies.
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Files/IO/IO_Main.h"
 #include "tests/game/GameHitSupport.h"
@@ -267,6 +269,91 @@ TEST_F(GamePropsCounters, FixturesBindToOneBody) {
     EXPECT_EQ(Num(bar2, "my_fix3"), 2);
     EXPECT_EQ(Num(bar1, "Depth"), 110);
     EXPECT_NEAR(Num(bar1, "phy_position_x"), 1000, 1e-3) << "the body stands at the counter's origin";
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The pseudo-3D props draw from the camera's position: what their Step and Draw leave, one frame
+// drawn on a device, against the worked cases.
+struct ViewCase {
+    const char* name;
+    int32_t object;
+    double x, y, cameraX, cameraY;
+    std::vector<std::pair<const char*, double>> expected;
+};
+
+class GamePropsView : public gametest::GameTest, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(GamePropsView, OneFrameFromTheCamera) {
+    const ViewCase& c = GetParam();
+    UseDevice(320, 180);
+    Passive(obj::obj_Camera);
+    Passive(obj::obj_LightMap);
+    Passive(obj::obj_ShadowMap);
+    Place(obj::obj_Camera, int32_t(c.cameraX), int32_t(c.cameraY), rm::rm_Game);
+    Place(c.object, int32_t(c.x), int32_t(c.y), rm::rm_Game);
+    StartIn(rm::rm_Game);
+    Frames(1);
+    EXPECT_EQ(errors.Take(), "");
+    CInstance* prop = First(c.object);
+    ASSERT_NE(prop, nullptr);
+    for (const auto& [name, value] : c.expected) EXPECT_NEAR(Num(prop, name), value, 1e-3) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GamePropsView,
+    ::testing::Values(
+        // A camera 70 pixels right of the fence's Right corner, level with it: that corner's top
+        // moves 5 pixels left.
+        ViewCase{"FenceCornerTop", obj::obj_Fence1, 1000, 1000, 1077, 1075,
+                 {{"RightX", 1007}, {"RightY", 1075}, {"CX3", -5}, {"CY3", 0}, {"LeftX", 993}, {"LeftY", 926}}},
+        // Far away the head's lift stops at 98 pixels.
+        ViewCase{"TrafficLightFar", obj::obj_TrafficLightH, 3000, 1000, 5000, 1000,
+                 {{"CX1", -98}, {"CX2", -98}, {"CY1", -3.01}, {"CY2", 3.01}, {"SW", 43}, {"SH", 43}}},
+        // The camera on the tree: pd 0, half a pixel, the lean -1.5 and -1.
+        ViewCase{"TreeUnderTheCamera", obj::obj_Tree1, 5000, 5000, 5000, 5000,
+                 {{"pd", 0}, {"dist", 0.5}, {"dx", -1.5}, {"dy", -1}}},
+        // The strip of an unrotated street billboard with the camera 200 pixels to its right.
+        ViewCase{"StreetBillboardStrip", obj::obj_StreetBillboard, 1000, 1000, 1200, 1000,
+                 {{"LeftX", 974}, {"LeftY", 300}, {"RightX", 1026}, {"RightY", 1700}, {"CX1", -56.5}, {"CY1", -175},
+                  {"CX2", -43.5}, {"CY2", -175}, {"CX3", -43.5}, {"CY3", 175}, {"CX4", -56.5}, {"CY4", 175}, {"init", 1}}},
+        // The camera at the pole's foot: the box shifts by a third of (-1.5, -1).
+        ViewCase{"BillboardAtTheCamera", obj::obj_Billboard1, 2000, 2000, 2000, 2000,
+                 {{"pd", 0}, {"dist", 0.5}, {"dx", -1.5}, {"dy", -1}, {"CenterX", 1999.5}, {"CenterY", 2000 - 1.0 / 3}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The street billboard builds its parts on its first step: posts along its strip, each told its
+// billboard, the panel with the billboard's rotation and the lamp across the strip.
+class GamePropsStreet : public gametest::GameTest {};
+
+TEST_F(GamePropsStreet, StreetBillboardBuildsItsPartsOnce) {
+    Passive(obj::obj_Camera);
+    Place(obj::obj_Camera, 0, 0, rm::rm_Game);
+    Place(obj::obj_StreetBillboard, 3000, 3000, rm::rm_Game);
+    StartIn(rm::rm_Game);
+    CInstance* board = First(obj::obj_StreetBillboard);
+    // Drawing needs a device; the step is what builds.
+    SetVar(board, "visible", 0);
+    Frames(2);
+    const auto posts = All(obj::obj_StreetBillboardPart1);
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(Num(posts[0], "x"), 3000);
+    EXPECT_EQ(std::abs(Num(posts[0], "y") - 3000), 685);
+    EXPECT_EQ(Num(posts[0] , "y") + Num(posts[1], "y"), 6000);
+    for (CInstance* post : posts) {
+        EXPECT_EQ(Num(post, "par"), Num(board, "id"));
+        EXPECT_EQ(Num(post, "HeightM"), 1000);
+        EXPECT_EQ(Num(post, "SW"), 56);
+        EXPECT_EQ(Num(post, "Depth"), -800);
+    }
+    ASSERT_EQ(All(obj::obj_Billboard2).size(), 1u);
+    const auto lamps = All(obj::obj_BillboardLight);
+    ASSERT_EQ(lamps.size(), 1u);
+    EXPECT_EQ(Num(lamps[0], "image_angle"), 0);
+    EXPECT_EQ(Num(board, "init"), 1);
 }
 
 }  // namespace
