@@ -2,7 +2,7 @@
 // bushes and the road blocks sort themselves by their distance to the camera, so that the nearer
 // one is drawn over the farther, and draw over a soft shadow of their own (the shadow map casts
 // none for them).
-#include "Game/Code/Game_Scripts.h"
+#include "Game/Code/Props.h"
 
 namespace game {
 
@@ -10,24 +10,6 @@ using namespace qvl;
 using namespace qvl::fn;
 
 namespace {
-
-void PropCreate(const Scope& s) {
-    Instance self = s.self;
-    self[v::Shadow] = 0;
-    self[v::Height] = 10;
-    self[v::Depth] = self[b::depth].Get();
-}
-
-void PropStep(const Scope& s) {
-    Instance self = s.self;
-    self[b::depth] =
-        self[v::Depth] + distance_to_point(s, ObjectVar(obj::obj_Camera, b::x), ObjectVar(obj::obj_Camera, b::y));
-}
-
-void PropDraw(const Scope& s) {
-    CallScript(qvl_Script_draw_offset_shadow, s);
-    draw_self(s);
-}
 
 // The four borders of the city: no shadow, full opacity whatever the room gave, and a static box
 // the size of the scaled sprite, so that nothing leaves the city across the edge. The two whose
@@ -60,7 +42,7 @@ QVL_FUNCTION(qvl_Object_obj_Pool_Create_0) {
 #define GARDEN_PROP(name)                                                \
     QVL_FUNCTION(qvl_Object_##name##_Create_0) {                         \
         QVL_SCOPE(s); \
-        PropCreate(s);                                                   \
+        PropCreate(s, 4);                                                   \
         return result;                                                   \
     }                                                                    \
     QVL_FUNCTION(qvl_Object_##name##_Step_0) {                           \
@@ -70,7 +52,7 @@ QVL_FUNCTION(qvl_Object_obj_Pool_Create_0) {
     }                                                                    \
     QVL_FUNCTION(qvl_Object_##name##_Draw_0) {                           \
         QVL_SCOPE(s); \
-        PropDraw(s);                                                     \
+        PropShadowDraw(s);                                                     \
         return result;                                                   \
     }
 GARDEN_PROP(obj_Bush)

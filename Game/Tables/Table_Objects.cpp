@@ -167,6 +167,25 @@ constexpr PhysicsBlock kStreetBillboardPart1Body{false, 1, 0, 0.1f, 1, 0, 0, 0.2
 constexpr float kDeleteShape[][2] = {{-74, -74}, {74, -74}, {74, 74}, {-74, 74}};
 constexpr PhysicsBlock kDeleteBody{false, 1, 0, 0, 1, 0, 0, 0.2f, true, false, kDeleteShape, 4};
 
+// The furniture whose art is still the stand-in square (64 pixels, origin at the centre): a box
+// of the square, a disc inside it, and convex polygons inscribed in it, clockwise on the screen.
+constexpr float kPropBoxShape[][2] = {{-32, -32}, {32, -32}, {32, 32}, {-32, 32}};
+constexpr PhysicsBlock kPropBoxBody{false, 1, 0, 0.1f, 1, 0, 0, 0.2f, true, false, kPropBoxShape, 4};
+constexpr PhysicsBlock kPropSensorBoxBody{true, 1, 0, 0.1f, 1, 0, 0, 0.2f, true, false, kPropBoxShape, 4};
+constexpr float kPropCircleShape[][2] = {{0, 0}, {30, 30}};
+constexpr PhysicsBlock kPropCircleBody{false, 0, 0, 0.1f, 1, 0, 0, 0.2f, true, false, kPropCircleShape, 2};
+constexpr PhysicsBlock kPropSensorCircleBody{true, 0, 0, 0.1f, 1, 0, 0, 0.2f, true, false, kPropCircleShape, 2};
+constexpr float kPropPolygon5Shape[][2] = {{30, 0}, {9.27f, 28.53f}, {-24.27f, 17.63f}, {-24.27f, -17.63f}, {9.27f, -28.53f}};
+constexpr float kPropPolygon6Shape[][2] = {{30, 0}, {15, 25.98f}, {-15, 25.98f}, {-30, 0}, {-15, -25.98f}, {15, -25.98f}};
+constexpr float kPropPolygon7Shape[][2] = {{30, 0},           {18.7f, 23.45f},   {-6.68f, 29.25f}, {-27.03f, 13.02f},
+                                           {-27.03f, -13.02f}, {-6.68f, -29.25f}, {18.7f, -23.45f}};
+constexpr float kPropPolygon8Shape[][2] = {{30, 0},   {21.21f, 21.21f},   {0, 30},  {-21.21f, 21.21f},
+                                           {-30, 0}, {-21.21f, -21.21f}, {0, -30}, {21.21f, -21.21f}};
+constexpr PhysicsBlock kPropPolygon5Body{false, 2, 0, 0.1f, 1, 0, 0, 0.2f, true, false, kPropPolygon5Shape, 5};
+constexpr PhysicsBlock kPropPolygon6Body{false, 2, 0, 0.1f, 1, 0, 0, 0.2f, true, false, kPropPolygon6Shape, 6};
+constexpr PhysicsBlock kPropPolygon7Body{false, 2, 0, 0.1f, 1, 0, 0, 0.2f, true, false, kPropPolygon7Shape, 7};
+constexpr PhysicsBlock kPropPolygon8Body{false, 2, 0, 0.1f, 1, 0, 0, 0.2f, true, false, kPropPolygon8Shape, 8};
+
 }  // namespace
 
 // index, name, sprite, depth, visible, persistent, parent, solid, physics block
@@ -390,41 +409,41 @@ const ObjectRecord kObjects[kObjectCount] = {
     {obj::obj_GameCheckpoint2, "obj_GameCheckpoint2", spr_GameCheckpoint, -1000, false, false, -100, false, &kGameCheckpointBody},
     {obj::obj_Bottle1, "obj_Bottle1", spr_Bottle1, -400, true, false, obj::obj_ParentBreak, true, &kBottle1Body},
     {obj::obj_Bottle2, "obj_Bottle2", spr_Bottle2, -400, true, false, obj::obj_ParentBreak, true, &kBottle1Body},
-    {obj::obj_Laptop, "obj_Laptop", spr_Laptop, -400, true, false, obj::obj_ParentBreak, true, nullptr},  // body: sensor circle, its points to come
-    {obj::obj_Papers, "obj_Papers", spr_Papers, -400, true, false, obj::obj_ParentBreak, true, nullptr},  // body: sensor circle, its points to come
-    {obj::obj_Chip, "obj_Chip", spr_Chip, -400, true, false, obj::obj_ParentBreak, true, nullptr},  // body: sensor box, its points to come
-    {obj::obj_Table1, "obj_Table1", spr_Table1, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: box, its points to come
-    {obj::obj_Table2, "obj_Table2", spr_Table2, 110, true, false, obj::obj_ParentBlockPass, true, nullptr},  // body: box, its points to come
-    {obj::obj_Table3, "obj_Table3", spr_Table3, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: box, its points to come
-    {obj::obj_Table4, "obj_Table4", spr_Table4, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: box, its points to come
-    {obj::obj_Table5, "obj_Table5", spr_Table5, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: polygon 8, its points to come
-    {obj::obj_Table6, "obj_Table6", spr_Table6, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: box, its points to come
-    {obj::obj_GlassTable, "obj_GlassTable", spr_GlassTable, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: circle, its points to come
-    {obj::obj_GlassTable2, "obj_GlassTable2", spr_GlassTable2, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: box, its points to come
-    {obj::obj_Tumbo1, "obj_Tumbo1", spr_Tumbo1, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: box, its points to come
-    {obj::obj_Tumbo2, "obj_Tumbo2", spr_Tumbo2, 110, true, false, obj::obj_ParentBlockPass, true, nullptr},  // body: box, its points to come
-    {obj::obj_Tumbo3, "obj_Tumbo3", spr_Tumbo3, 110, true, false, obj::obj_ParentBlockPass, true, nullptr},  // body: box, its points to come
-    {obj::obj_Tumbo4, "obj_Tumbo4", spr_Tumbo4, 110, true, false, obj::obj_ParentBlockPass, true, nullptr},  // body: box, its points to come
-    {obj::obj_Shelf1, "obj_Shelf1", spr_Shelf1, 110, true, false, obj::obj_ParentBlockPass, true, nullptr},  // body: box, its points to come
-    {obj::obj_Shelf2, "obj_Shelf2", spr_Shelf2, 110, true, false, obj::obj_ParentBlockPass, true, nullptr},  // body: polygon 5, its points to come
-    {obj::obj_Shelf3, "obj_Shelf3", spr_Shelf3, 110, true, false, obj::obj_ParentBlockPass, true, nullptr},  // body: box, its points to come
-    {obj::obj_Shelf4, "obj_Shelf4", spr_Shelf4, 110, true, false, obj::obj_ParentBlockPass, true, nullptr},  // body: polygon 6, its points to come
+    {obj::obj_Laptop, "obj_Laptop", spr_Laptop, -400, true, false, obj::obj_ParentBreak, true, &kPropSensorCircleBody},
+    {obj::obj_Papers, "obj_Papers", spr_Papers, -400, true, false, obj::obj_ParentBreak, true, &kPropSensorCircleBody},
+    {obj::obj_Chip, "obj_Chip", spr_Chip, -400, true, false, obj::obj_ParentBreak, true, &kPropSensorBoxBody},
+    {obj::obj_Table1, "obj_Table1", spr_Table1, 110, true, false, obj::obj_ParentBlockJump, true, &kPropBoxBody},
+    {obj::obj_Table2, "obj_Table2", spr_Table2, 110, true, false, obj::obj_ParentBlockPass, true, &kPropBoxBody},
+    {obj::obj_Table3, "obj_Table3", spr_Table3, 110, true, false, obj::obj_ParentBlockJump, true, &kPropBoxBody},
+    {obj::obj_Table4, "obj_Table4", spr_Table4, 110, true, false, obj::obj_ParentBlockJump, true, &kPropBoxBody},
+    {obj::obj_Table5, "obj_Table5", spr_Table5, 110, true, false, obj::obj_ParentBlockJump, true, &kPropPolygon8Body},
+    {obj::obj_Table6, "obj_Table6", spr_Table6, 110, true, false, obj::obj_ParentBlockJump, true, &kPropBoxBody},
+    {obj::obj_GlassTable, "obj_GlassTable", spr_GlassTable, 110, true, false, obj::obj_ParentBlockJump, true, &kPropCircleBody},
+    {obj::obj_GlassTable2, "obj_GlassTable2", spr_GlassTable2, 110, true, false, obj::obj_ParentBlockJump, true, &kPropBoxBody},
+    {obj::obj_Tumbo1, "obj_Tumbo1", spr_Tumbo1, 110, true, false, obj::obj_ParentBlockJump, true, &kPropBoxBody},
+    {obj::obj_Tumbo2, "obj_Tumbo2", spr_Tumbo2, 110, true, false, obj::obj_ParentBlockPass, true, &kPropBoxBody},
+    {obj::obj_Tumbo3, "obj_Tumbo3", spr_Tumbo3, 110, true, false, obj::obj_ParentBlockPass, true, &kPropBoxBody},
+    {obj::obj_Tumbo4, "obj_Tumbo4", spr_Tumbo4, 110, true, false, obj::obj_ParentBlockPass, true, &kPropBoxBody},
+    {obj::obj_Shelf1, "obj_Shelf1", spr_Shelf1, 110, true, false, obj::obj_ParentBlockPass, true, &kPropBoxBody},
+    {obj::obj_Shelf2, "obj_Shelf2", spr_Shelf2, 110, true, false, obj::obj_ParentBlockPass, true, &kPropPolygon5Body},
+    {obj::obj_Shelf3, "obj_Shelf3", spr_Shelf3, 110, true, false, obj::obj_ParentBlockPass, true, &kPropBoxBody},
+    {obj::obj_Shelf4, "obj_Shelf4", spr_Shelf4, 110, true, false, obj::obj_ParentBlockPass, true, &kPropPolygon6Body},
     {obj::obj_TableBar1, "obj_TableBar1", spr_TableBar1, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},
     {obj::obj_TableBar2, "obj_TableBar2", spr_TableBar2, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},
-    {obj::obj_TableBar3, "obj_TableBar3", spr_TableBar3, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: box, its points to come
-    {obj::obj_Chair1, "obj_Chair1", spr_Chair1, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: box, its points to come
-    {obj::obj_Chair2, "obj_Chair2", spr_Chair2, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: box, its points to come
-    {obj::obj_Chair3, "obj_Chair3", spr_Chair3, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: box, its points to come
+    {obj::obj_TableBar3, "obj_TableBar3", spr_TableBar3, 110, true, false, obj::obj_ParentBlockJump, true, &kPropBoxBody},
+    {obj::obj_Chair1, "obj_Chair1", spr_Chair1, 110, true, false, obj::obj_ParentBlockJump, true, &kPropBoxBody},
+    {obj::obj_Chair2, "obj_Chair2", spr_Chair2, 110, true, false, obj::obj_ParentBlockJump, true, &kPropBoxBody},
+    {obj::obj_Chair3, "obj_Chair3", spr_Chair3, 110, true, false, obj::obj_ParentBlockJump, true, &kPropBoxBody},
     {obj::obj_Chair4Pick, "obj_Chair4Pick", spr_Chair4Throw, 110, true, false, obj::obj_ParentBlock, true, &kChair4PickBody},
-    {obj::obj_Chair5, "obj_Chair5", spr_Chair5, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: box, its points to come
-    {obj::obj_Chair6, "obj_Chair6", spr_Chair6, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: box, its points to come
-    {obj::obj_Chair7, "obj_Chair7", spr_Chair7, 110, true, false, obj::obj_ParentBlockPass, true, nullptr},  // body: circle, its points to come
-    {obj::obj_Chair8, "obj_Chair8", spr_Chair8, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: box, its points to come
-    {obj::obj_Chair9, "obj_Chair9", spr_Chair9, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: box, its points to come
-    {obj::obj_Chair10, "obj_Chair10", spr_Chair10, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: circle, its points to come
-    {obj::obj_Chair11, "obj_Chair11", spr_Chair11, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: circle, its points to come
-    {obj::obj_Chair12, "obj_Chair12", spr_Chair12, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: box, its points to come
-    {obj::obj_Chair13, "obj_Chair13", spr_Chair13, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: box, its points to come
+    {obj::obj_Chair5, "obj_Chair5", spr_Chair5, 110, true, false, obj::obj_ParentBlockJump, true, &kPropBoxBody},
+    {obj::obj_Chair6, "obj_Chair6", spr_Chair6, 110, true, false, obj::obj_ParentBlockJump, true, &kPropBoxBody},
+    {obj::obj_Chair7, "obj_Chair7", spr_Chair7, 110, true, false, obj::obj_ParentBlockPass, true, &kPropCircleBody},
+    {obj::obj_Chair8, "obj_Chair8", spr_Chair8, 110, true, false, obj::obj_ParentBlockJump, true, &kPropBoxBody},
+    {obj::obj_Chair9, "obj_Chair9", spr_Chair9, 110, true, false, obj::obj_ParentBlockJump, true, &kPropBoxBody},
+    {obj::obj_Chair10, "obj_Chair10", spr_Chair10, 110, true, false, obj::obj_ParentBlockJump, true, &kPropCircleBody},
+    {obj::obj_Chair11, "obj_Chair11", spr_Chair11, 110, true, false, obj::obj_ParentBlockJump, true, &kPropCircleBody},
+    {obj::obj_Chair12, "obj_Chair12", spr_Chair12, 110, true, false, obj::obj_ParentBlockJump, true, &kPropBoxBody},
+    {obj::obj_Chair13, "obj_Chair13", spr_Chair13, 110, true, false, obj::obj_ParentBlockJump, true, &kPropBoxBody},
     {obj::obj_Rug1, "obj_Rug1", spr_Rug1, 9000, true, false, -100, false, nullptr},
     {obj::obj_Rug2, "obj_Rug2", spr_Rug2, 9000, true, false, -100, false, nullptr},
     {obj::obj_Rug3, "obj_Rug3", spr_Rug3, 9000, true, false, -100, false, nullptr},
@@ -446,47 +465,47 @@ const ObjectRecord kObjects[kObjectCount] = {
     {obj::obj_Rug19, "obj_Rug19", spr_Rug19, 9000, true, false, -100, false, nullptr},
     {obj::obj_Rug20, "obj_Rug20", spr_Rug20, 9000, true, false, -100, false, nullptr},
     {obj::obj_Rug21, "obj_Rug21", spr_Rug21, 9000, true, false, -100, false, nullptr},
-    {obj::obj_Couch1, "obj_Couch1", spr_Couch1, 110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: box, its points to come
-    {obj::obj_Couch2, "obj_Couch2", spr_Couch2, 110, true, false, obj::obj_ParentBlockPass, true, nullptr},  // body: polygon 5, its points to come
-    {obj::obj_Couch3, "obj_Couch3", spr_Couch3, 110, true, false, obj::obj_ParentBlockPass, true, nullptr},  // body: box, its points to come
-    {obj::obj_Couch4, "obj_Couch4", spr_Couch4, 110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: polygon 5, its points to come
-    {obj::obj_Couch5, "obj_Couch5", spr_Couch5, 110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: box, its points to come
-    {obj::obj_Couch6, "obj_Couch6", spr_Couch6, 110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: polygon 6, its points to come
-    {obj::obj_Couch7, "obj_Couch7", spr_Couch7, 110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: box, its points to come
-    {obj::obj_Couch8, "obj_Couch8", spr_Couch8, 110, true, false, obj::obj_ParentBlockPass, true, nullptr},  // body: box, its points to come
-    {obj::obj_Plant1, "obj_Plant1", spr_Plant1, 110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: box, its points to come
-    {obj::obj_Plant2, "obj_Plant2", spr_Plant2, 110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: box, its points to come
-    {obj::obj_Plant3, "obj_Plant3", spr_Plant3, 110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: circle, its points to come
-    {obj::obj_Plant4, "obj_Plant4", spr_Plant4, 110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: circle, its points to come
-    {obj::obj_Plant5, "obj_Plant5", spr_Plant5, 110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: circle, its points to come
-    {obj::obj_Bed, "obj_Bed", spr_Bed, 110, true, false, obj::obj_ParentBlockPass, true, nullptr},  // body: box, its points to come
-    {obj::obj_Bed2, "obj_Bed2", spr_Bed2, 110, true, false, obj::obj_ParentBlockPass, true, nullptr},  // body: box, its points to come
-    {obj::obj_Bed3, "obj_Bed3", spr_Bed3, 110, true, false, obj::obj_ParentBlockPass, true, nullptr},  // body: box, its points to come
-    {obj::obj_Bed4, "obj_Bed4", spr_Bed4, 110, true, false, obj::obj_ParentBlockPass, true, nullptr},  // body: box, its points to come
+    {obj::obj_Couch1, "obj_Couch1", spr_Couch1, 110, true, false, obj::obj_ParentBlock, true, &kPropBoxBody},
+    {obj::obj_Couch2, "obj_Couch2", spr_Couch2, 110, true, false, obj::obj_ParentBlockPass, true, &kPropPolygon5Body},
+    {obj::obj_Couch3, "obj_Couch3", spr_Couch3, 110, true, false, obj::obj_ParentBlockPass, true, &kPropBoxBody},
+    {obj::obj_Couch4, "obj_Couch4", spr_Couch4, 110, true, false, obj::obj_ParentBlock, true, &kPropPolygon5Body},
+    {obj::obj_Couch5, "obj_Couch5", spr_Couch5, 110, true, false, obj::obj_ParentBlock, true, &kPropBoxBody},
+    {obj::obj_Couch6, "obj_Couch6", spr_Couch6, 110, true, false, obj::obj_ParentBlock, true, &kPropPolygon6Body},
+    {obj::obj_Couch7, "obj_Couch7", spr_Couch7, 110, true, false, obj::obj_ParentBlock, true, &kPropBoxBody},
+    {obj::obj_Couch8, "obj_Couch8", spr_Couch8, 110, true, false, obj::obj_ParentBlockPass, true, &kPropBoxBody},
+    {obj::obj_Plant1, "obj_Plant1", spr_Plant1, 110, true, false, obj::obj_ParentBlock, true, &kPropBoxBody},
+    {obj::obj_Plant2, "obj_Plant2", spr_Plant2, 110, true, false, obj::obj_ParentBlock, true, &kPropBoxBody},
+    {obj::obj_Plant3, "obj_Plant3", spr_Plant3, 110, true, false, obj::obj_ParentBlock, true, &kPropCircleBody},
+    {obj::obj_Plant4, "obj_Plant4", spr_Plant4, 110, true, false, obj::obj_ParentBlock, true, &kPropCircleBody},
+    {obj::obj_Plant5, "obj_Plant5", spr_Plant5, 110, true, false, obj::obj_ParentBlock, true, &kPropCircleBody},
+    {obj::obj_Bed, "obj_Bed", spr_Bed, 110, true, false, obj::obj_ParentBlockPass, true, &kPropBoxBody},
+    {obj::obj_Bed2, "obj_Bed2", spr_Bed2, 110, true, false, obj::obj_ParentBlockPass, true, &kPropBoxBody},
+    {obj::obj_Bed3, "obj_Bed3", spr_Bed3, 110, true, false, obj::obj_ParentBlockPass, true, &kPropBoxBody},
+    {obj::obj_Bed4, "obj_Bed4", spr_Bed4, 110, true, false, obj::obj_ParentBlockPass, true, &kPropBoxBody},
     {obj::obj_Lamp1, "obj_Lamp1", spr_Lamp1, 110, true, false, obj::obj_ParentBlock, true, &kLamp1Body},
     {obj::obj_Lamp2, "obj_Lamp2", spr_Lamp2, 110, true, false, obj::obj_ParentBlock, true, &kSmallLampBody},
     {obj::obj_Lamp3, "obj_Lamp3", spr_Lamp3, -300, true, false, obj::obj_ParentBlock, true, &kSmallLampBody},
     {obj::obj_Lamp4, "obj_Lamp4", spr_Lamp4, -200, true, false, obj::obj_ParentBlock, true, &kSmallLampBody},
-    {obj::obj_Bath, "obj_Bath", spr_Bath, 110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: box, its points to come
-    {obj::obj_Sink, "obj_Sink", spr_Sink, 110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: box, its points to come
-    {obj::obj_Toilet, "obj_Toilet", spr_Toilet, 110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: box, its points to come
-    {obj::obj_Stove, "obj_Stove", spr_Stove, 110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: box, its points to come
-    {obj::obj_KitchenCounter, "obj_KitchenCounter", spr_KitchenCounter, 110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: box, its points to come
-    {obj::obj_Fridge, "obj_Fridge", spr_Fridge, 110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: box, its points to come
-    {obj::obj_Billiard, "obj_Billiard", spr_Billiard, 110, true, false, obj::obj_ParentBlockPass, true, nullptr},  // body: box, its points to come
-    {obj::obj_TV, "obj_TV", spr_TV, 110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: box, its points to come
-    {obj::obj_Pole2, "obj_Pole2", spr_Pole2, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: circle, its points to come
-    {obj::obj_Pole3, "obj_Pole3", spr_Pole3, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: box, its points to come
-    {obj::obj_ClubPole1, "obj_ClubPole1", spr_ClubPole1, 110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: circle, its points to come
-    {obj::obj_Crate1, "obj_Crate1", spr_Crate1, 110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: box, its points to come
-    {obj::obj_Pallet1, "obj_Pallet1", spr_Pallet1, 110, true, false, obj::obj_ParentBlockPass, true, nullptr},  // body: box, its points to come
-    {obj::obj_Pallet2, "obj_Pallet2", spr_Pallet2, 110, true, false, obj::obj_ParentBlockPass, true, nullptr},  // body: box, its points to come
-    {obj::obj_Tires1, "obj_Tires1", spr_Tires1, 110, true, false, obj::obj_ParentBlockPass, true, nullptr},  // body: circle, its points to come
-    {obj::obj_Tires2, "obj_Tires2", spr_Tires2, 110, true, false, obj::obj_ParentBlockPass, true, nullptr},  // body: circle, its points to come
-    {obj::obj_Roulette, "obj_Roulette", spr_Roulette, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: polygon 5, its points to come
-    {obj::obj_Blackjack, "obj_Blackjack", spr_Blackjack, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: polygon 7, its points to come
-    {obj::obj_Poker, "obj_Poker", spr_Poker, 110, true, false, obj::obj_ParentBlockJump, true, nullptr},  // body: polygon 8, its points to come
-    {obj::obj_Slots, "obj_Slots", spr_Slots, 110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: box, its points to come
+    {obj::obj_Bath, "obj_Bath", spr_Bath, 110, true, false, obj::obj_ParentBlock, true, &kPropBoxBody},
+    {obj::obj_Sink, "obj_Sink", spr_Sink, 110, true, false, obj::obj_ParentBlock, true, &kPropBoxBody},
+    {obj::obj_Toilet, "obj_Toilet", spr_Toilet, 110, true, false, obj::obj_ParentBlock, true, &kPropBoxBody},
+    {obj::obj_Stove, "obj_Stove", spr_Stove, 110, true, false, obj::obj_ParentBlock, true, &kPropBoxBody},
+    {obj::obj_KitchenCounter, "obj_KitchenCounter", spr_KitchenCounter, 110, true, false, obj::obj_ParentBlock, true, &kPropBoxBody},
+    {obj::obj_Fridge, "obj_Fridge", spr_Fridge, 110, true, false, obj::obj_ParentBlock, true, &kPropBoxBody},
+    {obj::obj_Billiard, "obj_Billiard", spr_Billiard, 110, true, false, obj::obj_ParentBlockPass, true, &kPropBoxBody},
+    {obj::obj_TV, "obj_TV", spr_TV, 110, true, false, obj::obj_ParentBlock, true, &kPropBoxBody},
+    {obj::obj_Pole2, "obj_Pole2", spr_Pole2, 110, true, false, obj::obj_ParentBlockJump, true, &kPropCircleBody},
+    {obj::obj_Pole3, "obj_Pole3", spr_Pole3, 110, true, false, obj::obj_ParentBlockJump, true, &kPropBoxBody},
+    {obj::obj_ClubPole1, "obj_ClubPole1", spr_ClubPole1, 110, true, false, obj::obj_ParentBlock, true, &kPropCircleBody},
+    {obj::obj_Crate1, "obj_Crate1", spr_Crate1, 110, true, false, obj::obj_ParentBlock, true, &kPropBoxBody},
+    {obj::obj_Pallet1, "obj_Pallet1", spr_Pallet1, 110, true, false, obj::obj_ParentBlockPass, true, &kPropBoxBody},
+    {obj::obj_Pallet2, "obj_Pallet2", spr_Pallet2, 110, true, false, obj::obj_ParentBlockPass, true, &kPropBoxBody},
+    {obj::obj_Tires1, "obj_Tires1", spr_Tires1, 110, true, false, obj::obj_ParentBlockPass, true, &kPropCircleBody},
+    {obj::obj_Tires2, "obj_Tires2", spr_Tires2, 110, true, false, obj::obj_ParentBlockPass, true, &kPropCircleBody},
+    {obj::obj_Roulette, "obj_Roulette", spr_Roulette, 110, true, false, obj::obj_ParentBlockJump, true, &kPropPolygon5Body},
+    {obj::obj_Blackjack, "obj_Blackjack", spr_Blackjack, 110, true, false, obj::obj_ParentBlockJump, true, &kPropPolygon7Body},
+    {obj::obj_Poker, "obj_Poker", spr_Poker, 110, true, false, obj::obj_ParentBlockJump, true, &kPropPolygon8Body},
+    {obj::obj_Slots, "obj_Slots", spr_Slots, 110, true, false, obj::obj_ParentBlock, true, &kPropBoxBody},
     {obj::obj_ParentLight, "obj_ParentLight", spr_Lights, -9999, true, false, -100, false, nullptr},
     {obj::obj_LampLight, "obj_LampLight", spr_Lights, -9999, true, false, obj::obj_ParentLight, false, nullptr},
     {obj::obj_WindowLight, "obj_WindowLight", spr_WindowLight, -9999, true, false, obj::obj_ParentLight, false, nullptr},
@@ -600,13 +619,13 @@ const ObjectRecord kObjects[kObjectCount] = {
     {obj::obj_StreetLamp, "obj_StreetLamp", spr_StreetLamp, -110, true, false, obj::obj_ParentBlock, true, &kStreetLampBody},
     {obj::obj_Billboard1, "obj_Billboard1", spr_Pole, -110, true, false, obj::obj_ParentBlock, true, &kBillboard1Body},
     {obj::obj_Billboard2, "obj_Billboard2", spr_PoleTop, -110, true, false, -100, false, &kBillboard2Body},
-    {obj::obj_Bench, "obj_Bench", spr_Bench, -110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: box, its points to come
+    {obj::obj_Bench, "obj_Bench", spr_Bench, -110, true, false, obj::obj_ParentBlock, true, &kPropBoxBody},
     {obj::obj_BarrelFire, "obj_BarrelFire", spr_BarrelFire, -110, true, false, obj::obj_ParentBlock, true, &kBarrelFireBody},
-    {obj::obj_Barrel, "obj_Barrel", spr_Barrel, -110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: circle, its points to come
-    {obj::obj_Dumpster, "obj_Dumpster", spr_Dumpster, -110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: box, its points to come
+    {obj::obj_Barrel, "obj_Barrel", spr_Barrel, -110, true, false, obj::obj_ParentBlock, true, &kPropCircleBody},
+    {obj::obj_Dumpster, "obj_Dumpster", spr_Dumpster, -110, true, false, obj::obj_ParentBlock, true, &kPropBoxBody},
     {obj::obj_Fence1, "obj_Fence1", spr_Fence1Top, -550, true, false, obj::obj_ParentBlock, true, &kFence1Body},
-    {obj::obj_Trash, "obj_Trash", spr_Trash, -110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: box, its points to come
-    {obj::obj_Tree1, "obj_Tree1", spr_Tree1, -110, true, false, obj::obj_ParentBlock, true, nullptr},  // body: circle, its points to come
+    {obj::obj_Trash, "obj_Trash", spr_Trash, -110, true, false, obj::obj_ParentBlock, true, &kPropBoxBody},
+    {obj::obj_Tree1, "obj_Tree1", spr_Tree1, -110, true, false, obj::obj_ParentBlock, true, &kPropCircleBody},
     {obj::obj_TrafficLightH, "obj_TrafficLightH", spr_TrafficLightPole, -110, true, false, obj::obj_ParentBlock, true, &kTrafficLightHBody},
     {obj::obj_TrafficLightV, "obj_TrafficLightV", spr_TrafficLightPole, -110, true, false, obj::obj_ParentBlock, true, &kTrafficLightHBody},
     {obj::obj_Duck, "obj_Duck", spr_Duck, -51, true, false, -100, false, nullptr},

@@ -569,6 +569,16 @@ const VariableRecord kInstanceVariables[] = {
     {140, "n"},
     {142, "n2"},
     {143, "ts"},
+    // Street props and furniture: traffic light signals, billboard pictures, post and pole heights,
+    // the bar counters' fixtures.
+    {652, "Billboard"},
+    {653, "Light"},
+    {144, "LightI"},
+    {153, "HeightM"},
+    {164, "calc"},
+    {610, "my_fix2"},
+    {611, "my_fix3"},
+    {651, "Height3"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

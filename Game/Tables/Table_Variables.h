@@ -594,6 +594,16 @@ constexpr qvl::GameVar Ambulance{139};
 constexpr qvl::GameVar n{140};
 constexpr qvl::GameVar n2{142};
 constexpr qvl::GameVar ts{143};
+// Street props and furniture: traffic light signals, billboard pictures, post and pole heights,
+// the bar counters' fixtures.
+constexpr qvl::GameVar Billboard{652};
+constexpr qvl::GameVar Light{653};
+constexpr qvl::GameVar LightI{144};
+constexpr qvl::GameVar HeightM{153};
+constexpr qvl::GameVar calc{164};
+constexpr qvl::GameVar my_fix2{610};
+constexpr qvl::GameVar my_fix3{611};
+constexpr qvl::GameVar Height3{651};
 }  // namespace v
 
 }  // namespace game
