@@ -234,16 +234,17 @@ const ScreenKind kLoading{"loading room",
                           {{960, 430, 150}},
                           {{960, 748, 110}},
                           [](const Screen& s) { return Violet(s.At(100, 100)) && Violet(s.At(1800, 100)); }};
-// The city at night, as a new game finds it at midnight: dark everywhere but the rain.
-bool Night(uint32_t c) {
+// The city as a new game finds it: the clock at 0, so no darkness over the ground yet, and the
+// player's start on grass, green under the rain wherever the rain is not.
+bool Grass(uint32_t c) {
     const int r = int(c >> 16), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
-    return r < 48 && g < 48 && b < 48 && b > 0;
+    return g > r && g > b && g < 160;
 }
 const ScreenKind kCity{"city", {}, {}, [](const Screen& s) {
-                           int night = 0, points = 0;
+                           int grass = 0, points = 0;
                            for (double y = 60; y < 1080; y += 120)
-                               for (double x = 60; x < 1920; x += 120, ++points) night += Night(s.At(x, y));
-                           return night * 10 >= points * 9 && !Violet(s.At(100, 100));
+                               for (double x = 60; x < 1920; x += 120, ++points) grass += Grass(s.At(x, y));
+                           return grass * 10 >= points * 8 && !Violet(s.At(100, 100));
                        }};
 
 const ScreenKind* const kScreens[] = {&kMainMenu,     &kHub,   &kGameOptions, &kVideoOptions, &kAudioOptions,
