@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Files/IO/IO_Main.h"
 #include "Files/IO/IO_State.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/run/Replay_TestSupport.h"
