@@ -103,18 +103,13 @@ protected:
             add(p, {"phy_position_x", "phy_position_y", "phy_rotation", "FireRate", "GetIn"});
         if (CInstance* car = First(obj::obj_Car1)) add(car, {"phy_rotation", "phy_speed", "Driving"});
         for (const char* name : {"Health", "Clip", "InCar", "NPCCount"}) hash->Add(Global(name).Real());
-        for (CInstance* i = Room_GetCurrent()->active.first; i; i = i->next) {
-            if (i->marked) continue;
+        gametest::HashPlaces(hash, [&](CInstance* i) {
             seen.insert(i->object_index);
             if (i->object_index == obj::obj_NPC) {
                 walkers.insert(i->id);
                 add(i, {"Walk", "Health"});
             }
-            hash->Add(i->id);
-            hash->Add(i->object_index);
-            hash->Add(i->x);
-            hash->Add(i->y);
-        }
+        });
     }
 
     std::set<int32_t> seen, walkers;
@@ -122,10 +117,7 @@ protected:
 };
 
 TEST_F(GameCrowdReplay, WalkShootAndDriveIntoTheCrowdGiveTheKnownStateInEveryFrame) {
-    ReplayScript script;
-    std::string error;
-    ASSERT_TRUE(ParseReplay(kScript, &script, &error)) << error;
-    const std::vector<uint64_t> frames = Play(script);
+    const std::vector<uint64_t> frames = Play(gametest::ParsedReplay(kScript));
     ASSERT_EQ(frames.size(), 360u);
     // The chain after every 60th frame, the last included, as recorded.
     const char* const recorded[] = {"0d2af768844e4d09", "3a500e9a538a9699", "471e62c725eedb84",

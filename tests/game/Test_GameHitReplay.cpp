@@ -97,14 +97,7 @@ protected:
                 hash->Add(v.Kind() == VALUE_UNSET ? -1e300 : v.Real());
             }
         }
-        for (CInstance* i = Room_GetCurrent()->active.first; i; i = i->next) {
-            if (i->marked) continue;
-            seen.insert(i->object_index);
-            hash->Add(i->id);
-            hash->Add(i->object_index);
-            hash->Add(i->x);
-            hash->Add(i->y);
-        }
+        gametest::HashPlaces(hash, [this](CInstance* i) { seen.insert(i->object_index); });
     }
 
     std::vector<double> ids;
@@ -113,10 +106,7 @@ protected:
 };
 
 TEST_F(GameHitReplay, EveryWeaponGivesTheKnownStateInEveryFrame) {
-    ReplayScript script;
-    std::string error;
-    ASSERT_TRUE(ParseReplay(kScript, &script, &error)) << error;
-    const std::vector<uint64_t> frames = Play(script);
+    const std::vector<uint64_t> frames = Play(gametest::ParsedReplay(kScript));
     ASSERT_EQ(frames.size(), 600u);
     // The chain after every 60th frame, the last included, as recorded (the targets with their
     // tables' own sprites, depths and bodies, the pedestrian and the officer walking by their own
