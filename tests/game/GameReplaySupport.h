@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Files/Graphics/Graphics_Window.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/IO_State.h"
 #include "Files/Object/Instance_Class.h"
@@ -56,6 +57,21 @@ std::vector<uint64_t> PlayBack(const replaytest::ReplayScript& script, const std
     }
     IO_Reset();
     return frames;
+}
+
+// PlayBack with the pointer moved to each button message's point just before its frame: the
+// recording keeps the buttons, not the pointer.
+template <class Step, class HashFrame>
+std::vector<uint64_t> PlayBackPointing(const replaytest::ReplayScript& script, const std::string& recording, Step step,
+                                       HashFrame hashFrame) {
+    int32_t frame = 0;
+    auto pointAndStep = [&] {
+        ++frame;
+        for (const replaytest::InputMessage& m : script.messages)
+            if (!m.key && m.frame == frame) Window_SetDevicePosition(0, m.x, m.y);
+        step();
+    };
+    return PlayBack(script, recording, pointAndStep, hashFrame);
 }
 
 }  // namespace gametest

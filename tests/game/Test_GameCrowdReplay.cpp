@@ -62,14 +62,8 @@ protected:
         // The crowd: eight walkers on the road ahead of the car, who make for their nearest nodes
         // on the pavement.
         for (int k = 0; k < 8; ++k) Walker(28500 + 100 * k, 18900 + 60 * (k % 4));
-        int32_t frame = 0;
-        auto step = [&] {
-            ++frame;
-            for (const InputMessage& m : script.messages)
-                if (!m.key && m.frame == frame) Window_SetDevicePosition(0, m.x, m.y);
-            Frames(1);
-        };
-        return gametest::PlayBack(script, recording, step, [this](StateHash* hash) { HashFrame(hash); });
+        return gametest::PlayBackPointing(script, recording, [this] { Frames(1); },
+                                          [this](StateHash* hash) { HashFrame(hash); });
     }
 
     // The records of the city's layout within 2,500 px of the start that the walkers use: the

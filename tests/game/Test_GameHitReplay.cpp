@@ -69,14 +69,8 @@ protected:
                              Character(obj::obj_Cop, 1500, 730, 400), Character(obj::obj_Enemy1, 1500, 380, 400),
                              Make(obj::obj_Car1, 1700, 300), Window(1600, 600), Prop(1450, 550)})
             ids.push_back(Id(t));
-        int32_t frame = 0;
-        auto step = [&] {
-            ++frame;
-            for (const InputMessage& m : script.messages)
-                if (!m.key && m.frame == frame) Window_SetDevicePosition(0, m.x, m.y);
-            Frames(1);
-        };
-        return gametest::PlayBack(script, recording, step, [this](StateHash* hash) { HashFrame(hash); });
+        return gametest::PlayBackPointing(script, recording, [this] { Frames(1); },
+                                          [this](StateHash* hash) { HashFrame(hash); });
     }
 
     // The player's body and weapons, what the targets took, and every instance's place.
