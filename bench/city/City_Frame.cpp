@@ -6,7 +6,16 @@
 // in a corner of the city. The city's clock is held at noon and then at midnight: at night the
 // light map draws every light near the view. The frame-budget sleep is off.
 //
+// With crowd=N the player stands at each place before its frames, and the frames run first (drawn,
+// untimed) until the city's spawn markers have brought N walkers (obj_NPC with its children, the
+// officers, as the game counts its crowd) or fill frames have passed; walkers still missing then
+// are made on the pavement nodes within 2,000 px of the place, nearest first, a few pixels apart
+// where a node takes more than one. The cost of the pedestrians round the player is the difference
+// from a run without it. With shadows=0 the game's shadow quality is held at 0, as its options can
+// set it: no shadow map is painted.
+//
 //     skarrow_city_frame [frames=120] [warmup=30] [settle=400] [place=centre|west|south-east]
+//                        [crowd=0] [fill=600] [shadows=1]
 //
 // Prints the start-up time, then one line a place and time: per frame, wall times, the main
 // thread's CPU times and the whole process's CPU time, which holds what software GL draws on its
@@ -14,13 +23,17 @@
 // those threads):
 //     RESULT place=... time=day|night x=... y=... frames=... update_ms=... update_cpu_ms=... frame_ms=...
 //            frame_cpu_ms=... frame_process_cpu_ms=... draw_ms=... draw_process_cpu_ms=... active=...
-//            deactivated=...
+//            deactivated=... walkers=...
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Files/Base/Timer.h"
 #include "Files/Code/Code_BuiltinVariable.h"
@@ -32,6 +45,7 @@
 #include "Files/Object/Instance_Class.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
+#include "Files/Run/Run_Command.h"
 #include "Files/Run/Run_Graphics.h"
 #include "Files/Run/Run_Loop.h"
 #include "Files/Run/Run_MessagePump.h"
@@ -58,7 +72,8 @@ struct Place {
 // The middle of the city, a western quarter near the ring road, and the south-east.
 const Place kPlaces[] = {{"centre", 25600, 25600}, {"west", 6000, 14000}, {"south-east", 42000, 42000}};
 
-int32_t g_frames = 120, g_warmup = 30, g_settle = 400;
+int32_t g_frames = 120, g_warmup = 30, g_settle = 400, g_crowd = 0, g_fill = 600;
+bool g_shadows = true;
 std::string g_only;  // one place alone
 
 // CPU time of the main thread, and of the whole process (software GL renders on threads of its own).
@@ -74,14 +89,20 @@ void SetBuiltin(CInstance* i, const char* name, double value) {
     Variable_SetByIndex(i, Variable_FindBuiltin(name), kArrayNoIndex, &v);
 }
 
-// The city's clock (the global Time): 1.2 is full day, 0 the night.
-void HoldClock(double time) {
+void SetGlobal(qvl::GameVar variable, double value) {
     ScriptValue v;
-    Value_MakeReal(&v, time);
-    Variable_SetByIndex(Code_GlobalSelf(), game::g::Time.Id(), kArrayNoIndex, &v);
+    Value_MakeReal(&v, value);
+    Variable_SetByIndex(Code_GlobalSelf(), variable.Id(), kArrayNoIndex, &v);
 }
 
-// Holds the camera at the place: with no player to follow it stays where it is put.
+// The city's clock (the global Time): 1.2 is full day, 0 the night; and the shadows as asked.
+void HoldClock(double time) {
+    SetGlobal(game::g::Time, time);
+    if (!g_shadows) SetGlobal(game::g::ShadowQuality, 0);
+}
+
+// Holds the camera at the place: with no player to follow it stays where it is put (with the
+// crowd the player stands there too).
 void HoldCamera(const Place& p) {
     CRoom* room = Room_GetCurrent();
     for (CInstance* i = room ? room->active.first : nullptr; i; i = i->next) {
@@ -92,6 +113,43 @@ void HoldCamera(const Place& p) {
         SetBuiltin(i, "yprevious", p.y);
         return;
     }
+}
+
+// The player at the place: made there the first time, moved there after.
+void PlacePlayer(const Place& p) {
+    CRoom* room = Room_GetCurrent();
+    for (CInstance* i = room ? room->active.first : nullptr; i; i = i->next) {
+        if (i->object_index != game::obj::obj_Player || i->marked) continue;
+        SetBuiltin(i, "phy_position_x", p.x);
+        SetBuiltin(i, "phy_position_y", p.y);
+        SetBuiltin(i, "phy_speed_x", 0);
+        SetBuiltin(i, "phy_speed_y", 0);
+        return;
+    }
+    Command_CreateInstance(game::obj::obj_Player, float(p.x), float(p.y));
+}
+
+// The crowd as the game counts it.
+int32_t Walkers() { return Command_InstanceNumber(game::obj::obj_NPC); }
+
+// Walkers made on the pavement nodes near the place until the crowd is n; how many were made.
+int32_t TopUpCrowd(const Place& p, int32_t n) {
+    std::vector<std::pair<double, CInstance*>> nodes;
+    CRoom* room = Room_GetCurrent();
+    for (CInstance* i = room ? room->active.first : nullptr; i; i = i->next) {
+        const double d = std::hypot(i->x - p.x, i->y - p.y);
+        if (i->object_index >= game::obj::obj_Path1 && i->object_index <= game::obj::obj_Path4 && !i->marked &&
+            d < 2000)
+            nodes.push_back({d, i});
+    }
+    std::sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    int32_t made = 0;
+    for (; !nodes.empty() && Walkers() < n; ++made) {
+        const CInstance* node = nodes[size_t(made) % nodes.size()].second;
+        const float apart = 20.0f * float(size_t(made) / nodes.size());
+        Command_CreateInstance(game::obj::obj_NPC, float(node->x) + apart, float(node->y) + apart);
+    }
+    return made;
 }
 
 int32_t CountList(const CInstanceList& list) {
@@ -110,6 +168,7 @@ void Tick() {
 // The seconds a run of frames took: wall time, the main thread's CPU time, the process's.
 struct Times {
     double wall = 0, cpu = 0, process = 0;
+    int32_t frames = 0;
 };
 
 // Runs the frames at the place and time.
@@ -124,6 +183,7 @@ Times Measure(const Place& p, double time, int32_t frames) {
         t.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
         t.cpu += Cpu(CLOCK_THREAD_CPUTIME_ID) - c0;
         t.process += Cpu(CLOCK_PROCESS_CPUTIME_ID) - p0;
+        ++t.frames;
     }
     return t;
 }
@@ -135,16 +195,22 @@ bool Parse(int argc, char** argv) {
         else if (a.rfind("warmup=", 0) == 0) g_warmup = atoi(a.c_str() + 7);
         else if (a.rfind("place=", 0) == 0) g_only = a.substr(6);
         else if (a.rfind("settle=", 0) == 0) g_settle = atoi(a.c_str() + 7);
+        else if (a.rfind("crowd=", 0) == 0) g_crowd = atoi(a.c_str() + 6);
+        else if (a.rfind("fill=", 0) == 0) g_fill = atoi(a.c_str() + 5);
+        else if (a.rfind("shadows=", 0) == 0) g_shadows = atoi(a.c_str() + 8) != 0;
         else return false;
     }
-    return g_frames > 0 && g_warmup >= 0;
+    return g_frames > 0 && g_warmup >= 0 && g_crowd >= 0 && g_fill >= 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (!Parse(argc, argv)) {
-        fprintf(stderr, "usage: %s [frames=120] [warmup=30] [settle=400] [place=centre|west|south-east]\n", argv[0]);
+        fprintf(stderr,
+                "usage: %s [frames=120] [warmup=30] [settle=400] [place=centre|west|south-east] [crowd=0] "
+                "[fill=600] [shadows=1]\n",
+                argv[0]);
         return 2;
     }
     CodeLink_SetModule(Game_FillCodeLinkRecord);
@@ -163,6 +229,7 @@ int main(int argc, char** argv) {
     Run_SetFrameWait(false);
     // The first room sets the game's globals up; then into the city.
     Tick();
+    if (!g_shadows) SetGlobal(game::g::ShadowQuality, 0);
     Run_SetPendingRoom(game::rm::rm_Game);
     Tick();
     if (Run_CurrentRoom() != game::rm::rm_Game) {
@@ -178,6 +245,18 @@ int main(int argc, char** argv) {
     } kTimes[] = {{"day", 1.2}, {"night", 0.0}};
     for (const Place& p : kPlaces) {
         if (!g_only.empty() && g_only != p.name) continue;
+        if (g_crowd > 0) {
+            PlacePlayer(p);
+            Run_SetDrawEnabled(true);
+            // The walkers of the last place leave in their first step far from the camera.
+            int32_t filled = Measure(p, 1.2, 1).frames;
+            while (Walkers() < g_crowd && filled < g_fill && Run_IsRunning())
+                filled += Measure(p, 1.2, 10).frames;
+            const int32_t spawned = Walkers();
+            const int32_t made = TopUpCrowd(p, g_crowd);
+            printf("RESULT place=%s crowd=%d fill_frames=%d spawned=%d made=%d\n", p.name, g_crowd, filled, spawned,
+                   made);
+        }
         for (const auto& t : kTimes) {
             Run_SetDrawEnabled(true);
             Measure(p, t.time, g_warmup);
@@ -189,10 +268,10 @@ int main(int argc, char** argv) {
             auto ms = [](double seconds) { return 1000 * seconds / g_frames; };
             printf("RESULT place=%s time=%s x=%.0f y=%.0f frames=%d update_ms=%.3f update_cpu_ms=%.3f frame_ms=%.3f "
                    "frame_cpu_ms=%.3f frame_process_cpu_ms=%.3f draw_ms=%.3f draw_process_cpu_ms=%.3f active=%d "
-                   "deactivated=%d\n",
+                   "deactivated=%d walkers=%d\n",
                    p.name, t.name, p.x, p.y, g_frames, ms(update.wall), ms(update.cpu), ms(frame.wall), ms(frame.cpu),
                    ms(frame.process), ms(frame.wall - update.wall), ms(frame.process - update.process),
-                   CountList(room->active), CountList(room->deactivated));
+                   CountList(room->active), CountList(room->deactivated), Walkers());
             fflush(stdout);
         }
     }

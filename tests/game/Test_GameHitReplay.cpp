@@ -69,14 +69,8 @@ protected:
                              Character(obj::obj_Cop, 1500, 730, 400), Character(obj::obj_Enemy1, 1500, 380, 400),
                              Make(obj::obj_Car1, 1700, 300), Window(1600, 600), Prop(1450, 550)})
             ids.push_back(Id(t));
-        int32_t frame = 0;
-        auto step = [&] {
-            ++frame;
-            for (const InputMessage& m : script.messages)
-                if (!m.key && m.frame == frame) Window_SetDevicePosition(0, m.x, m.y);
-            Frames(1);
-        };
-        return gametest::PlayBack(script, recording, step, [this](StateHash* hash) { HashFrame(hash); });
+        return gametest::PlayBackPointing(script, recording, [this] { Frames(1); },
+                                          [this](StateHash* hash) { HashFrame(hash); });
     }
 
     // The player's body and weapons, what the targets took, and every instance's place.
@@ -97,14 +91,7 @@ protected:
                 hash->Add(v.Kind() == VALUE_UNSET ? -1e300 : v.Real());
             }
         }
-        for (CInstance* i = Room_GetCurrent()->active.first; i; i = i->next) {
-            if (i->marked) continue;
-            seen.insert(i->object_index);
-            hash->Add(i->id);
-            hash->Add(i->object_index);
-            hash->Add(i->x);
-            hash->Add(i->y);
-        }
+        gametest::HashPlaces(hash, [this](CInstance* i) { seen.insert(i->object_index); });
     }
 
     std::vector<double> ids;
@@ -113,10 +100,7 @@ protected:
 };
 
 TEST_F(GameHitReplay, EveryWeaponGivesTheKnownStateInEveryFrame) {
-    ReplayScript script;
-    std::string error;
-    ASSERT_TRUE(ParseReplay(kScript, &script, &error)) << error;
-    const std::vector<uint64_t> frames = Play(script);
+    const std::vector<uint64_t> frames = Play(gametest::ParsedReplay(kScript));
     ASSERT_EQ(frames.size(), 600u);
     // The chain after every 60th frame, the last included, as recorded (the targets with their
     // tables' own sprites, depths and bodies, the pedestrian and the officer walking by their own

@@ -60,27 +60,14 @@ protected:
         hash->Add(Global("SelWeapon").Real());
         hash->Add(Global("Clip").Real());
         for (int n = 1; n <= 8; ++n) hash->Add(Weapon(n));
-        for (CInstance* i = Room_GetCurrent()->active.first; i; i = i->next) {
-            if (i->marked) continue;
-            hash->Add(i->id);
-            hash->Add(i->object_index);
-            hash->Add(i->x);
-            hash->Add(i->y);
-        }
+        gametest::HashPlaces(hash, [](CInstance*) {});
     }
 
     testsupport::TempDir dir;
 };
 
-ReplayScript Parsed() {
-    ReplayScript script;
-    std::string error;
-    EXPECT_TRUE(ParseReplay(kScript, &script, &error)) << error;
-    return script;
-}
-
 TEST_F(GamePlayerReplay, RecordedRunGivesTheKnownStateInEveryFrame) {
-    const std::vector<uint64_t> frames = Play(Parsed());
+    const std::vector<uint64_t> frames = Play(gametest::ParsedReplay(kScript));
     ASSERT_EQ(frames.size(), 420u);
     // The chain after every 60th frame, the last included, as recorded (the shots fly with the
     // bullets' own sensor bodies, turned by rotations read back in single precision).

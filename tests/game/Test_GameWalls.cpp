@@ -15,6 +15,7 @@
 #include "Files/Option/Option_Main.h"
 #include "Files/Particle/Particle_Main.h"
 #include "Game/Code/Game_Scripts.h"
+#include "Game/QVL/QVL_Builtins.h"
 #include "Game/Tables/Table_Code.h"
 #include "tests/game/GameTestSupport.h"
 #include "tools/game_data/GameArt.h"
@@ -393,29 +394,37 @@ struct BreakCase {
     double cellAfter;  // the grid cell under the pane once broken
 };
 
-class GameWindowBreaks : public GameWalls, public ::testing::WithParamInterface<BreakCase> {};
+class GameWindowBreaks : public GameWalls, public ::testing::WithParamInterface<BreakCase> {
+protected:
+    // The pane at (1500, 1500), facing 0: its body spans 1463..1613 x 1500..1516.
+    CInstance* StartPane(int32_t object) {
+        Passive(obj::obj_Camera);
+        Put(obj::obj_Camera, 3000, 3000, rm::rm_Mission3);
+        Put(obj::obj_Game, 3000, 3000, rm::rm_Mission3);
+        Put(object, 1500, 1500, rm::rm_Mission3);
+        Begin(rm::rm_Mission3);
+        return First(object);
+    }
+    static double Shards() {
+        return fntest::Call("part_particles_count", int32_t(Global("ParticleA").Real())).real();
+    }
+};
 
 TEST_P(GameWindowBreaks, HitBurstsShardsAndLaysTheGlassDown) {
     const BreakCase& c = GetParam();
-    Passive(obj::obj_Camera);
-    Put(obj::obj_Camera, 3000, 3000, rm::rm_Mission3);
-    Put(obj::obj_Game, 3000, 3000, rm::rm_Mission3);
-    Put(c.object, 1500, 1500, rm::rm_Mission3);
-    Begin(rm::rm_Mission3);
-    CInstance* pane = First(c.object);
+    CInstance* pane = StartPane(c.object);
     ASSERT_NE(pane, nullptr);
     Frames(2);
     EXPECT_EQ(GridCell(1540, 1505), -1) << "its Alarm 0 forbids the cells";
     EXPECT_LT(Num(pane, "depth"), 50000);
     const double sound = Num(pane, "BreakSound");
     EXPECT_TRUE(sound == 51 || sound == 52);
-    const int32_t particles = int32_t(Global("ParticleA").Real());
-    const double before = fntest::Call("part_particles_count", particles).real();
+    const double before = Shards();
     SetVar(pane, "Broken", 1);
     Frames(1);
     EXPECT_EQ(Num(pane, "Broken"), 2);
     EXPECT_EQ(Num(pane, "depth"), 50000);
-    const double shards = fntest::Call("part_particles_count", particles).real() - before;
+    const double shards = Shards() - before;
     EXPECT_GE(shards, 30);
     EXPECT_LE(shards, 39);
     EXPECT_EQ(Num(pane, "phy_active") != 0, c.bodyStays);
@@ -424,6 +433,55 @@ TEST_P(GameWindowBreaks, HitBurstsShardsAndLaysTheGlassDown) {
     SetVar(pane, "Broken", 2);
     Frames(1);
     EXPECT_EQ(Num(pane, "Broken"), 2);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+// A pistol bullet fired up at the pane from 330 px below, as a shooter fires one: its body is a
+// small sensor seen where each 80 px step leaves it, and the fourth step ends inside the pane (the
+// world finds the overlap as its next step begins, so the pane is marked in the fifth frame). The
+// bullet marks it and flies on; the pane's next Step breaks it.
+TEST_P(GameWindowBreaks, BulletFiredAtItBreaksIt) {
+    const BreakCase& c = GetParam();
+    CInstance* pane = StartPane(c.object);
+    ASSERT_NE(pane, nullptr);
+    Frames(2);
+    ASSERT_EQ(GridCell(1540, 1505), -1);
+    CInstance* shot = nullptr;
+    {
+        const qvl::Scope global(Code_GlobalSelf(), Code_GlobalSelf());
+        shot = Instance_FindById(int32_t(qvl::fn::instance_create(global, 1540, 1830, obj::obj_PistolBullet).Real()));
+    }
+    ASSERT_NE(shot, nullptr);
+    const double shotId = Num(shot, "id");
+    SetVar(shot, "phy_rotation", -90);  // its own axis pointing up the room
+    qvl::fn::physics_apply_local_impulse(qvl::Scope(shot, shot), 0, 0, 5000, 0);
+    // Frame by frame until the pane is marked: the bullet's collision sets Broken 1 and nothing
+    // else has happened to the pane yet.
+    int frames = 0;
+    while (Num(pane, "Broken") == 0 && frames < 10) {
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_EQ(Num(pane, "Broken"), 1) << "not reached in " << frames << " frames";
+    EXPECT_EQ(frames, 5);
+    EXPECT_LT(Num(pane, "depth"), 50000);
+    EXPECT_EQ(GridCell(1540, 1505), -1);
+    // The next Step shatters it where it stands.
+    const double before = Shards();
+    Frames(1);
+    EXPECT_EQ(Num(pane, "Broken"), 2);
+    EXPECT_EQ(Num(pane, "depth"), 50000) << "the glass lies under everything";
+    const double shards = Shards() - before;
+    EXPECT_GE(shards, 30);
+    EXPECT_LE(shards, 39);
+    EXPECT_EQ(Num(pane, "phy_active") != 0, c.bodyStays);
+    EXPECT_EQ(GridCell(1540, 1505), c.cellAfter);
+    EXPECT_EQ(Num(pane, "x"), 1500) << "held where it stood";
+    EXPECT_EQ(Num(pane, "y"), 1500);
+    // The bullet flew on through the pane.
+    CInstance* flying = Instance_FindById(int32_t(shotId));
+    ASSERT_NE(flying, nullptr);
+    EXPECT_LT(flying->y, 1500);
     EXPECT_EQ(errors.Take(), "");
 }
 
