@@ -569,6 +569,20 @@ const VariableRecord kInstanceVariables[] = {
     {140, "n"},
     {142, "n2"},
     {143, "ts"},
+    // The hostile characters.
+    {152, "path1"},
+    {163, "AI"},
+    {187, "ptimer"},
+    {191, "LOS"},
+    {195, "conecheckr"},
+    {199, "shout"},
+    {204, "efreverse"},
+    {214, "efreverse2"},
+    {218, "efscale"},
+    {231, "effade"},
+    {237, "BatSprite"},
+    {241, "Agressive"},
+    {245, "ACheck"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

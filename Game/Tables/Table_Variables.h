@@ -594,6 +594,20 @@ constexpr qvl::GameVar Ambulance{139};
 constexpr qvl::GameVar n{140};
 constexpr qvl::GameVar n2{142};
 constexpr qvl::GameVar ts{143};
+// The hostile characters: planned paths, sight, taunts and the glow under them.
+constexpr qvl::GameVar path1{152};
+constexpr qvl::GameVar AI{163};
+constexpr qvl::GameVar ptimer{187};
+constexpr qvl::GameVar LOS{191};
+constexpr qvl::GameVar conecheckr{195};
+constexpr qvl::GameVar shout{199};
+constexpr qvl::GameVar efreverse{204};
+constexpr qvl::GameVar efreverse2{214};
+constexpr qvl::GameVar efscale{218};
+constexpr qvl::GameVar effade{231};
+constexpr qvl::GameVar BatSprite{237};
+constexpr qvl::GameVar Agressive{241};
+constexpr qvl::GameVar ACheck{245};
 }  // namespace v
 
 }  // namespace game

@@ -38,8 +38,13 @@ struct RoomCase {
 
 class GameRoomSetupRooms : public RoomSetupTest, public ::testing::WithParamInterface<RoomCase> {
 protected:
-    // The value a variable the row leaves alone keeps: the room light's Create gives its three.
+    // The value a variable the row leaves alone keeps: the room light's Create gives its three, an
+    // enemy's Create its fists (a boss its pistol), its patrol and its first route.
     static double Default(int32_t object, qvl::GameVar variable) {
+        if (IsEnemy(object)) {
+            if (variable.slot == v::Weapon.slot) return object == obj::obj_Enemy1 ? 1 : 3;
+            return 1;  // Walk, Path
+        }
         if (object != obj::obj_RoomLight) return std::nan("");
         if (variable.slot == v::Radius.slot) return 2;
         if (variable.slot == v::Flicker.slot) return 1;
@@ -73,7 +78,10 @@ protected:
                 EXPECT_EQ(Num(held), Default(site.object, variables[n])) << "variable " << n;
             }
         }
-        if (row.lines.form == rc::Form::Left) {
+        if (row.lines.form == rc::Form::Left && IsEnemy(site.object)) {
+            // Left as the enemy's Create made them: five empty texts.
+            for (int32_t k = 0; k < 5; ++k) EXPECT_EQ(Text(Get(instance, v::line, k)), "");
+        } else if (row.lines.form == rc::Form::Left) {
             EXPECT_TRUE(Unset(Get(instance, v::line)));
         } else {
             for (int32_t k = 0; k < 5; ++k)
