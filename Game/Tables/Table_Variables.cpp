@@ -583,6 +583,14 @@ const VariableRecord kInstanceVariables[] = {
     {237, "BatSprite"},
     {241, "Agressive"},
     {245, "ACheck"},
+    // The mission cars and the guides they make.
+    {251, "ChangeSpeed"},
+    {255, "Won"},
+    {260, "visix"},
+    {264, "dto_camera"},
+    {268, "TargetNo"},
+    {349, "Maker"},
+    {353, "Distance"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

@@ -608,6 +608,14 @@ constexpr qvl::GameVar effade{231};
 constexpr qvl::GameVar BatSprite{237};
 constexpr qvl::GameVar Agressive{241};
 constexpr qvl::GameVar ACheck{245};
+// The mission cars and the guides they make.
+constexpr qvl::GameVar ChangeSpeed{251};
+constexpr qvl::GameVar Won{255};
+constexpr qvl::GameVar visix{260};
+constexpr qvl::GameVar dto_camera{264};
+constexpr qvl::GameVar TargetNo{268};
+constexpr qvl::GameVar Maker{349};
+constexpr qvl::GameVar Distance{353};
 }  // namespace v
 
 }  // namespace game

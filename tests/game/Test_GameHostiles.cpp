@@ -2,7 +2,8 @@
 // enemy's alerts (its own sight, a shot fired near it, a neighbour's death) and the cadence of each
 // weapon; its patrol between the markers of its route; the side-mission targets who stay calm until
 // a fight starts; a guard run over rousing the whole family; and the two shoot-out rooms with their
-// setup codes, patrolled and then emptied.
+// setup codes, patrolled and then emptied; the story's own cars as they are set up, and the chaser
+// letting its driver out.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -373,5 +374,88 @@ INSTANTIATE_TEST_SUITE_P(Rooms, GameShootOutRooms,
                          ::testing::Values(RoomCase{"rm_Mission3", game::rm::rm_Mission3, 3, false, 0},
                                            RoomCase{"rm_Mission11", game::rm::rm_Mission11, 11, true, 2}),
                          [](const ::testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
+
+// The story's own cars as their Creates set them up: who drives and how, who gets out, the guide,
+// the damage at which the driver leaves, and the AI traffic the racers and the chaser clear away.
+struct MissionCarCase {
+    const char* name;
+    int32_t object;
+    double driving, npc, npcObject, spawn, maxDamageExit, carWait, pathCheck, carSpd;
+    double guideDx, guideDy, guideDistance;  // guideDistance 0: no guide
+    bool clearsTraffic;
+};
+
+class GameMissionCars : public GameHostiles, public ::testing::WithParamInterface<MissionCarCase> {};
+
+TEST_P(GameMissionCars, SetUpAsTheirStoryNeeds) {
+    const MissionCarCase& c = GetParam();
+    StartCity();
+    SetGlobal("Mission", 5);
+    CInstance* traffic = Make(obj::obj_Car1, 4000, 4000);
+    SetVar(traffic, "Driving", 4);
+    CInstance* parked = Make(obj::obj_Car1, 6000, 4000);
+    CInstance* car = Make(c.object, 5000, 5000);
+    EXPECT_TRUE(Var(car, "Driving") == c.driving);
+    EXPECT_TRUE(Var(car, "NPC") == c.npc);
+    EXPECT_TRUE(Var(car, "NPC_Object") == c.npcObject);
+    EXPECT_TRUE(Var(car, "Spawn") == c.spawn);
+    EXPECT_NEAR(Num(car, "MaxDamageExit"), c.maxDamageExit, 0.01);
+    EXPECT_TRUE(Var(car, "CarWait") == c.carWait);
+    EXPECT_TRUE(Var(car, "Horn") == 1);
+    if (c.driving != 0) {
+        EXPECT_TRUE(Var(car, "PathCollisionCheck") == c.pathCheck);
+        EXPECT_TRUE(Var(car, "CarSpd") == c.carSpd);
+        EXPECT_TRUE(Var(car, "efscale") == 0.7);
+        EXPECT_TRUE(Var(car, "direction") == 0);
+    }
+    const std::vector<CInstance*> guides = All(obj::obj_CarGuide);
+    if (c.guideDistance > 0) {
+        ASSERT_EQ(guides.size(), 1u);
+        EXPECT_DOUBLE_EQ(Num(car, "Guide"), Num(guides[0], "id"));
+        EXPECT_DOUBLE_EQ(guides[0]->x - car->x, c.guideDx);
+        EXPECT_DOUBLE_EQ(guides[0]->y - car->y, c.guideDy);
+        EXPECT_TRUE(Var(guides[0], "TargetNo") == 2);
+        EXPECT_DOUBLE_EQ(Num(guides[0], "Maker"), Num(car, "id"));
+        // The guide keeps its own distance unless the car sets one.
+        if (c.guideDistance != 400) EXPECT_TRUE(Var(guides[0], "Distance") == c.guideDistance);
+    } else {
+        EXPECT_TRUE(guides.empty());
+    }
+    EXPECT_EQ(Exists(Num(traffic, "id")), !c.clearsTraffic);
+    EXPECT_TRUE(Exists(Num(parked, "id")));
+    EXPECT_EQ(errors.Take(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cars, GameMissionCars,
+    ::testing::Values(
+        // Mission 5 tails this car: its guide 400 px to its right.
+        MissionCarCase{"EnemyCar1", obj::obj_EnemyCar1, 6, 2, obj::obj_M5NPC, 0, 1000 / 1.5, 0, 1, 20, 400, 0, 400,
+                       false},
+        MissionCarCase{"Limo", obj::obj_Limo, 0, 0, obj::obj_NPC, 1, 120 / 1.5, 0, 0, 0, 0, 0, 0, false},
+        MissionCarCase{"DinoCar", obj::obj_DinoCar, 6, 1, obj::obj_NPC, 1, 100 / 1.2, 0, 0, 55, 0, -400, 300, true},
+        MissionCarCase{"ThomasCar", obj::obj_ThomasCar, 6, 1, obj::obj_NPC, 1, 1000 / 1.2, 0, 0, 55, 0, -400, 300,
+                       true},
+        MissionCarCase{"EnemyCar", obj::obj_EnemyCar, 4.1, 1, obj::obj_EnemyNPCCar, 1, 1000 / 1.2, 300, 0, 55, 0, 0,
+                       0, true}),
+    [](const ::testing::TestParamInfo<MissionCarCase>& info) { return std::string(info.param.name); });
+
+// The chasing car waits out its CarWait while the player is on foot, then stops, and its driver
+// gets out alarmed with the rifle and fights.
+TEST_F(GameHostiles, TheChaserLetsItsDriverOutOnceItsWaitIsOver) {
+    StartCity(5000, 5000, true);
+    Passive(obj::obj_Player);
+    CInstance* car = Make(obj::obj_EnemyCar, 5000, 5700);
+    SetVar(car, "CarWait", 3);
+    ASSERT_GE(Until([&] { return Var(car, "Driving") == 5; }, 30), 0);
+    ASSERT_GE(Until([] { return Count(obj::obj_EnemyNPCCar) == 1; }, 30), 0);
+    CInstance* driver = First(obj::obj_EnemyNPCCar);
+    EXPECT_TRUE(Var(car, "NPC") == 0);
+    EXPECT_TRUE(Var(driver, "Weapon") == 6);
+    Frames(1);
+    EXPECT_TRUE(Var(driver, "Walk") == 2);
+    EXPECT_TRUE(Var(driver, "Target") == obj::obj_Player);
+    EXPECT_EQ(errors.Take(), "");
+}
 
 }  // namespace
