@@ -530,8 +530,9 @@ void Hostile_Draw(Scope& s) {
 // ------------------------------------------------------------------------------------------------
 // obj_EnemyNPCCar, the driver of an enemy car.
 
-QVL_FUNCTION(qvl_Object_obj_EnemyNPCCar_Create_0) {
-    QVL_SCOPE(s);
+namespace {
+
+void DriverStart(Scope& s) {
     Instance self = s.self;
     // 1.
     self[v::Height] = 50;
@@ -588,6 +589,13 @@ QVL_FUNCTION(qvl_Object_obj_EnemyNPCCar_Create_0) {
     self[v::efreverse] = 0;
     self[v::efscale] = 0.3;
     self[v::effade] = 1;
+}
+
+}  // namespace
+
+QVL_FUNCTION(qvl_Object_obj_EnemyNPCCar_Create_0) {
+    QVL_SCOPE(s);
+    DriverStart(s);
     return result;
 }
 
@@ -730,6 +738,105 @@ QVL_FUNCTION(qvl_Object_obj_EnemyNPCCar_Step_0) {
 
 HOSTILE_SHARED_EVENTS(obj_EnemyNPCCar)
 HOSTILE_SHARED_EVENTS(obj_Enemy1)
+
+// ------------------------------------------------------------------------------------------------
+// obj_M5NPC, the driver of the tailed car of missions 5 and 33, who walks off to a place of the
+// story once his car has stopped. PROVISIONAL: he starts as the enemy driver does, with a pistol,
+// and walks his planned path as the driver walks to a target; what happens at the place, the
+// mission's end when he dies and the pistol he leaves are settled.
+
+namespace {
+
+// Where each mission's driver goes, what is said when he gets out and the pages shown when he is
+// there.
+struct DriverErrand {
+    double mission;
+    const char* line;
+    double x, y;
+    const char* page1;
+    const char* page2;
+};
+constexpr DriverErrand kErrands[2] = {
+    {5, "He got out of the car.", 46240, 32628, "6-1", "6-2"},
+    {33, "He is getting out.", 42925, 8931, "34-1", "34-2"},
+};
+
+const DriverErrand* Errand() {
+    for (const DriverErrand& e : kErrands)
+        if (Global()[g::Mission] == e.mission) return &e;
+    return nullptr;
+}
+
+// Along a path planned every 25 steps to the place.
+void WalkToPlace(Scope& s) {
+    Instance self = s.self;
+    if (self[v::ptimer] == 0) {
+        if (self[v::AI] == 0)
+            mp_potential_path(s, self[v::path1], self[v::TargetX], self[v::TargetY], self[v::AIpathspeed], 1, 0);
+        if (self[v::AI] == 1)
+            mp_grid_path(s, Global()[g::Grid], self[v::path1], self[b::x], self[b::y], self[v::TargetX], self[v::TargetY],
+                         1);
+        path_start(s, self[v::path1], self[v::AIpathspeed], 2, 1);
+        self[v::ptimer] = 25;
+    }
+    if (self[v::ptimer] > 0) self[v::ptimer] -= 1;
+    self[b::speed] = self[v::AIpathspeed];
+    self[v::tdir] = self[b::direction];
+    self[v::dir] += sin(s, degtorad(s, self[v::tdir] - self[v::dir])) * 10;
+    if (self[v::Walk] == 1) {
+        self[v::Shadow] = 2;
+        self[b::phy_rotation] = lerp(s, self[b::phy_rotation], -self[v::dir], 0.25);
+        physics_apply_local_force(s, 0, 0, self[v::MaxSpeed], 0);
+    }
+}
+
+}  // namespace
+
+QVL_FUNCTION(qvl_Object_obj_M5NPC_Create_0) {
+    QVL_SCOPE(s);
+    Instance self = s.self;
+    Instance global = Global();
+    DriverStart(s);
+    self[v::Weapon] = 3;
+    self[v::Health] = 100;
+    const DriverErrand* errand = Errand();
+    if (!errand) return result;
+    // Said over the player, or over the car the player drives.
+    const Value line = CallScript(qvl_Script_translate, s, errand->line);
+    if (instance_exists(s, obj::obj_Player)) {
+        With(s, obj::obj_Player, [&](Scope& w) { CallScript(qvl_Script_say_show, w, 150, 0, -100, line); });
+    } else if (global[g::InCar] == 1) {
+        With(s, global[g::Car], [&](Scope& w) { CallScript(qvl_Script_say_show, w, 150, 0, -100, line); });
+    }
+    self[v::TargetX] = errand->x;
+    self[v::TargetY] = errand->y;
+    return result;
+}
+
+QVL_FUNCTION(qvl_Object_obj_M5NPC_Step_0) {
+    QVL_SCOPE(s);
+    Instance self = s.self;
+    const DriverErrand* errand = Errand();
+    if (!errand) return result;
+    WalkToPlace(s);
+    if (distance_to_point(s, self[v::TargetX], self[v::TargetY]) < 25) {
+        instance_destroy(s);
+        CallScript(qvl_Script_show_cutscene, s, errand->page1, errand->page2, 1, 2);
+        SetOn(obj::obj_Mission, v::Target, kNoone);
+    }
+    if (errand->mission == 5 && distance_to_object(s, obj::obj_Camera) > 3200) instance_destroy(s);
+    return result;
+}
+
+// His pistol stays where he falls, and his death fails the mission.
+QVL_FUNCTION(qvl_Object_obj_M5NPC_Destroy_0) {
+    QVL_SCOPE(s);
+    Instance self = s.self;
+    if (self[v::Weapon] == 3) instance_create(s, self[b::x], self[b::y], obj::obj_Pistol);
+    if (self[v::Health] <= 0 && !instance_exists(s, obj::obj_MissionFailed))
+        instance_create(s, self[b::x], self[b::y], obj::obj_MissionFailed);
+    return result;
+}
 
 // ------------------------------------------------------------------------------------------------
 // The patrol markers. PROVISIONAL: every fourth step a marker takes one enemy that overlaps it; if

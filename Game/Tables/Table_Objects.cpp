@@ -325,7 +325,7 @@ const ObjectRecord kObjects[kObjectCount] = {
     {obj::obj_Trash3, "obj_Trash3", spr_Interact, -1000000, true, false, -100, false, &kMarkerBody},
     {obj::obj_Mission2Start, "obj_Mission2Start", spr_Interact, -1000000, true, false, -100, false, &kMarkerBody},
     {obj::obj_EnemyCar1, "obj_EnemyCar1", spr_Car13Mask, -500, true, false, obj::obj_ParentCar, true, &kEnemyCarBody},
-    {obj::obj_M5NPC, "obj_M5NPC", -1, -99, true, false, obj::obj_Shadow, false, nullptr},  // record to come
+    {obj::obj_M5NPC, "obj_M5NPC", spr_Enemy, -99, true, false, obj::obj_Shadow, false, &kWalkerBody},  // provisional: the enemy driver's
     {obj::obj_Mission5Start, "obj_Mission5Start", spr_Interact, -1000000, true, false, -100, false, &kMarkerBody},
     {obj::obj_Mission7Start, "obj_Mission7Start", spr_Interact, -1000000, true, false, -100, false, &kMarkerBody},
     {obj::obj_Limo, "obj_Limo", spr_Car19Mask, -500, true, false, obj::obj_ParentCar, true, &kLimoBody},

@@ -591,6 +591,9 @@ const VariableRecord kInstanceVariables[] = {
     {268, "TargetNo"},
     {349, "Maker"},
     {353, "Distance"},
+    // The tailed car's driver on his way.
+    {357, "TargetX"},
+    {362, "TargetY"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

@@ -616,6 +616,9 @@ constexpr qvl::GameVar dto_camera{264};
 constexpr qvl::GameVar TargetNo{268};
 constexpr qvl::GameVar Maker{349};
 constexpr qvl::GameVar Distance{353};
+// The tailed car's driver on his way.
+constexpr qvl::GameVar TargetX{357};
+constexpr qvl::GameVar TargetY{362};
 }  // namespace v
 
 }  // namespace game

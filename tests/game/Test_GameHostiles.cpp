@@ -375,6 +375,34 @@ INSTANTIATE_TEST_SUITE_P(Rooms, GameShootOutRooms,
                                            RoomCase{"rm_Mission11", game::rm::rm_Mission11, 11, true, 2}),
                          [](const ::testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
 
+// The tailed car's driver in mission 33: he says he gets out, walks to his place, and once there he
+// goes and the comic pages show; killed on the way, he leaves his pistol and fails the mission.
+TEST_F(GameHostiles, TheTailedCarsDriverWalksToHisPlace) {
+    StartCity(5000, 5000, true);
+    Passive(obj::obj_Player);
+    SetGlobal("Mission", 33);
+    CInstance* driver = Create(obj::obj_M5NPC, 5300, 5300);
+    EXPECT_TRUE(Var(driver, "Health") == 100);
+    EXPECT_TRUE(Var(driver, "TargetX") == 42925);
+    EXPECT_TRUE(Var(driver, "TargetY") == 8931);
+    EXPECT_TRUE(Var(player, "saying") == 1) << "the line shows over the player";
+    // His place brought near.
+    SetVar(driver, "TargetX", 5300);
+    SetVar(driver, "TargetY", 5700);
+    const double id = Num(driver, "id");
+    ASSERT_GE(Until([&] { return !Exists(id); }, 600), 0);
+    EXPECT_EQ(Count(obj::obj_CutScene), 1u);
+    EXPECT_EQ(Count(obj::obj_MissionFailed), 0u);
+    EXPECT_EQ(Count(obj::obj_Pistol), 1u) << "his pistol stays";
+    // Another, killed: the mission fails.
+    CInstance* second = Create(obj::obj_M5NPC, 5300, 5300);
+    SetVar(second, "Health", 0);
+    qvl::fn::instance_destroy(qvl::Scope(second, second));
+    Frames(1);
+    EXPECT_EQ(Count(obj::obj_MissionFailed), 1u);
+    EXPECT_EQ(errors.Take(), "");
+}
+
 // The story's own cars as their Creates set them up: who drives and how, who gets out, the guide,
 // the damage at which the driver leaves, and the AI traffic the racers and the chaser clear away.
 struct MissionCarCase {
