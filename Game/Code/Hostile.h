@@ -23,6 +23,13 @@ extern const HostileKind kTargetKind;
 
 // The Step of every hostile walker, by its kind.
 void Hostile_Step(qvl::Scope& s, const HostileKind& kind);
+// The start values every hostile walker's Create gives alike: the planner (the engine-wide
+// potential-field settings, its own path, path speed, grid or field by room), the first idle talk and
+// five empty lines; and the looking about from its placed facing.
+void Hostile_PlannerStart(qvl::Scope& s);
+// Standing still on the placed facing: no image animation, no heading, the base depth.
+void Hostile_PoseStart(qvl::Scope& s);
+void Hostile_LookStart(qvl::Scope& s);
 // The shared alarms (0: getting up, 1: the route's first markers, 2: the idle talk), the car hit,
 // the room end and the drawing.
 void Hostile_RouteTargets(qvl::Scope& s);

@@ -55,27 +55,14 @@ void TargetCreate(Scope& s, const TargetLook& look) {
     // 6.
     Walker_Counters(s);
     // 7.
-    self[b::image_speed] = 0;
-    self[b::image_single] = 0;
-    self[v::dir] = 0;
-    self[b::direction] = 0;
-    self[v::Depth] = self[b::depth];
+    Hostile_PoseStart(s);
     self[v::DirVar] = 1;
     self[b::alarm][1] = 1;
     // 8.
     Hostile_RouteTargets(s);
-    // 9 to 12.
-    mp_potential_settings(s, 70, 35, 15, 1);
-    self[v::path1] = path_add(s);
-    self[v::AIpathspeed] = self[v::MaxSpeed] * 20;
-    self[v::AI] = self[b::room] == rm::rm_Game ? 0 : 1;
-    // 13.
-    self[v::ptimer] = 0;
-    self[v::FirstAlert] = 0;
-    self[b::alarm][2] = random(s, 600) + 200;
-    self[v::saying] = 0;
-    // 14, 15.
-    ClearLines(self);
+    // 9 to 14.
+    Hostile_PlannerStart(s);
+    // 15.
     self[v::LOS] = look.los;
 }
 

@@ -26,22 +26,6 @@ namespace {
 
 constexpr double kPlayerTarget = obj::obj_Player;
 
-// Turns the body towards the point, at most 15 degrees a step.
-void TurnTowards(Scope& s, const Value& px, const Value& py) {
-    Instance self = s.self;
-    self[b::phy_rotation] +=
-        sin(s, degtorad(s, -point_direction(s, self[b::phy_position_x], self[b::phy_position_y], px, py) -
-                               self[b::phy_rotation])) *
-        15;
-}
-
-// Runs along the path's heading.
-void RunAlongPath(Scope& s) {
-    Instance self = s.self;
-    physics_apply_local_force(s, 0, 0, self[v::MaxRunSpeed], 0);
-    self[b::phy_rotation] = lerp(s, self[b::phy_rotation], -self[v::dir], 0.5);
-}
-
 // One shot of the firearm: the muzzle about 50 px ahead and 4 px to the right of the facing, each
 // projectile turned, owned and pushed along its own facing.
 void FireShot(Scope& s, int32_t weapon) {
@@ -88,10 +72,10 @@ void FirearmAttack(Scope& s, const Value& px, const Value& py) {
     for (int32_t weapon = 3; weapon <= 7; ++weapon) {
         if (!(self[v::Weapon] == weapon)) continue;
         if (self[v::Alert] == 1) {
-            TurnTowards(s, px, py);
+            Walker_Face(s, px, py);
             if (self[v::FireRate] == 0) FireShot(s, weapon);
         } else if (self[v::dpp] > 67) {
-            RunAlongPath(s);
+            Walker_Run(s);
         }
     }
 }
@@ -128,9 +112,9 @@ void AttackPlayerOnFoot(Scope& s) {
             self[v::FireRate] = 1;
         }
         if (self[v::dpp] > 67) {
-            RunAlongPath(s);
+            Walker_Run(s);
         } else {
-            TurnTowards(s, px, py);
+            Walker_Face(s, px, py);
         }
     }
     // 5.
@@ -381,6 +365,38 @@ void Hostile_Step(Scope& s, const HostileKind& kind) {
     }
 }
 
+void Hostile_PoseStart(Scope& s) {
+    Instance self = s.self;
+    self[b::image_speed] = 0;
+    self[b::image_single] = 0;
+    self[v::dir] = 0;
+    self[b::direction] = 0;
+    self[v::Depth] = self[b::depth];
+}
+
+void Hostile_PlannerStart(Scope& s) {
+    Instance self = s.self;
+    mp_potential_settings(s, 70, 35, 15, 1);
+    self[v::path1] = path_add(s);
+    self[v::AIpathspeed] = self[v::MaxSpeed] * 20;
+    self[v::AI] = self[b::room] == rm::rm_Game ? 0 : 1;
+    self[v::ptimer] = 0;
+    self[v::FirstAlert] = 0;
+    self[b::alarm][2] = random(s, 600) + 200;
+    self[v::saying] = 0;
+    for (int32_t k = 0; k < 5; ++k) self[v::line][k] = "";
+}
+
+void Hostile_LookStart(Scope& s) {
+    Instance self = s.self;
+    self[v::VarSet] = 10;
+    self[v::VarSet2] = 0;
+    self[v::SetRot] = self[b::phy_rotation];
+    self[v::SetRot2] = self[b::phy_rotation];
+    self[v::RandomRot] = 100;
+    self[v::conecheckr] = 0;
+}
+
 void Hostile_RouteTargets(Scope& s) {
     Instance self = s.self;
     // 1.
@@ -554,37 +570,17 @@ void DriverStart(Scope& s) {
     self[v::Walk] = 1;
     // 7.
     Walker_Counters(s);
-    // 8.
-    self[b::image_speed] = 0;
-    self[b::image_single] = 0;
-    self[v::dir] = 0;
-    self[b::direction] = 0;
-    // 9, 10.
-    self[v::Depth] = self[b::depth];
+    // 8, 9.
+    Hostile_PoseStart(s);
+    // 10.
     self[b::alarm][1] = 1;
     // 11, 12.
     Hostile_RouteTargets(s);
-    // 13 to 15.
-    mp_potential_settings(s, 70, 35, 15, 1);
-    self[v::path1] = path_add(s);
-    self[v::AIpathspeed] = self[v::MaxSpeed] * 20;
-    // 16.
-    self[v::AI] = self[b::room] == rm::rm_Game ? 0 : 1;
-    // 17 to 19.
-    self[v::ptimer] = 0;
-    self[v::FirstAlert] = 0;
-    self[b::alarm][2] = random(s, 600) + 200;
-    self[v::saying] = 0;
-    // 20.
-    for (int32_t k = 0; k < 5; ++k) self[v::line][k] = "";
+    // 13 to 20.
+    Hostile_PlannerStart(s);
     // 21 to 23.
     self[v::LOS] = 450;
-    self[v::VarSet] = 10;
-    self[v::VarSet2] = 0;
-    self[v::SetRot] = self[b::phy_rotation];
-    self[v::SetRot2] = self[b::phy_rotation];
-    self[v::RandomRot] = 100;
-    self[v::conecheckr] = 0;
+    Hostile_LookStart(s);
     // 24.
     self[v::efreverse] = 0;
     self[v::efscale] = 0.3;
@@ -644,31 +640,14 @@ QVL_FUNCTION(qvl_Object_obj_Enemy1_Create_0) {
     self[v::DeadI] = choose(s, 3, 4, 5);
     self[v::Walk] = 1;
     Walker_Counters(s);
-    self[b::image_speed] = 0;
-    self[b::image_single] = 0;
-    self[v::dir] = 0;
-    self[b::direction] = 0;
-    self[v::Depth] = self[b::depth];
+    Hostile_PoseStart(s);
     self[v::DirVar] = 1;
     self[b::alarm][1] = 1;
     Hostile_RouteTargets(s);
     // PROVISIONAL: the driver's planner settings.
-    mp_potential_settings(s, 70, 35, 15, 1);
-    self[v::path1] = path_add(s);
-    self[v::AIpathspeed] = self[v::MaxSpeed] * 20;
-    self[v::AI] = self[b::room] == rm::rm_Game ? 0 : 1;
-    self[v::ptimer] = 0;
-    self[v::FirstAlert] = 0;
-    self[b::alarm][2] = random(s, 600) + 200;
-    self[v::saying] = 0;
-    for (int32_t k = 0; k < 5; ++k) self[v::line][k] = "";
+    Hostile_PlannerStart(s);
     self[v::LOS] = 500;
-    self[v::VarSet] = 10;
-    self[v::VarSet2] = 0;
-    self[v::SetRot] = self[b::phy_rotation];
-    self[v::SetRot2] = self[b::phy_rotation];
-    self[v::RandomRot] = 100;
-    self[v::conecheckr] = 0;
+    Hostile_LookStart(s);
     for (int32_t k = 0; k < 5; ++k) self[v::shout][k] = CallScript(qvl_Script_translate, s, kEnemyTaunts[k]);
     self[v::efreverse] = 0;
     self[v::efreverse2] = 0;
