@@ -69,22 +69,6 @@ void OfficerCreate(Scope& s, const OfficerKind& kind) {
     self[v::saying] = 0;
 }
 
-// Turns the body towards the point, at most 15 degrees a step.
-void Face(Scope& s, const Value& px, const Value& py) {
-    Instance self = s.self;
-    self[b::phy_rotation] +=
-        sin(s, degtorad(s, -point_direction(s, self[b::phy_position_x], self[b::phy_position_y], px, py) -
-                               self[b::phy_rotation])) *
-        15;
-}
-
-// Runs along its heading.
-void Run(Scope& s) {
-    Instance self = s.self;
-    physics_apply_local_force(s, 0, 0, self[v::MaxRunSpeed], 0);
-    self[b::phy_rotation] = lerp(s, self[b::phy_rotation], -self[v::dir], 0.5);
-}
-
 // A pistol shot from the muzzle, about 50 px ahead and 4 px to the right of the facing.
 void Shoot(Scope& s) {
     Instance self = s.self;
@@ -119,17 +103,17 @@ void Hunt(Scope& s) {
                 self[v::FireRate] = 1;
             }
             if (self[v::dpp] > 67) {
-                Run(s);
+                Walker_Run(s);
             } else {
-                Face(s, px, py);
+                Walker_Face(s, px, py);
             }
         }
         if (self[v::Weapon] == 3) {
             if (self[v::Alert] == 1) {
-                Face(s, px, py);
+                Walker_Face(s, px, py);
                 if (self[v::FireRate] == 0) Shoot(s);
             } else if (self[v::dpp] > 80) {
-                Run(s);
+                Walker_Run(s);
             }
         }
     } else if (global[g::InCar] == 1) {
@@ -140,10 +124,10 @@ void Hunt(Scope& s) {
         self[v::dpp] = point_distance(s, cx, cy, self[b::phy_position_x], self[b::phy_position_y]);
         if (self[v::Weapon] == 3 && instance_exists(s, global[g::Car])) {
             if (self[v::Alert] == 1) {
-                Face(s, cx, cy);
+                Walker_Face(s, cx, cy);
                 if (self[v::FireRate] == 0) Shoot(s);
             } else if (self[v::dpp] > 80) {
-                Run(s);
+                Walker_Run(s);
             }
         }
     } else {

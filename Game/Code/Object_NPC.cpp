@@ -99,6 +99,20 @@ void Walker_Punch(Scope& s) {
     }
 }
 
+void Walker_Face(Scope& s, const Value& px, const Value& py) {
+    Instance self = s.self;
+    self[b::phy_rotation] +=
+        sin(s, degtorad(s, -point_direction(s, self[b::phy_position_x], self[b::phy_position_y], px, py) -
+                               self[b::phy_rotation])) *
+        15;
+}
+
+void Walker_Run(Scope& s) {
+    Instance self = s.self;
+    physics_apply_local_force(s, 0, 0, self[v::MaxRunSpeed], 0);
+    self[b::phy_rotation] = lerp(s, self[b::phy_rotation], -self[v::dir], 0.5);
+}
+
 void Walker_Cooldown(Scope& s) {
     Instance self = s.self;
     if (self[v::FireRate] > 0 && self[v::FireRate] < Global()[g::WeaponFR][Index(self[v::Weapon])]) {

@@ -34,6 +34,10 @@ void Walker_Flee(qvl::Scope& s);
 void Walker_FallAndRise(qvl::Scope& s);
 // The punch under way: the hit lands in the eighth of fifteen steps, 50 px in front of the body.
 void Walker_Punch(qvl::Scope& s);
+// Fighting on foot: the body turned towards the point, at most 15 degrees a step; running along
+// the planned heading.
+void Walker_Face(qvl::Scope& s, const qvl::Value& px, const qvl::Value& py);
+void Walker_Run(qvl::Scope& s);
 // The attack cooldown by the weapon's delay.
 void Walker_Cooldown(qvl::Scope& s);
 // Death: the fall forced, and the corpse left once the fall reaches the lying frame.

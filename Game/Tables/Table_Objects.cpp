@@ -344,7 +344,7 @@ const ObjectRecord kObjects[kObjectCount] = {
     {obj::obj_Trash3, "obj_Trash3", spr_Interact, -1000000, true, false, -100, false, &kMarkerBody},
     {obj::obj_Mission2Start, "obj_Mission2Start", spr_Interact, -1000000, true, false, -100, false, &kMarkerBody},
     {obj::obj_EnemyCar1, "obj_EnemyCar1", spr_Car13Mask, -500, true, false, obj::obj_ParentCar, true, &kEnemyCarBody},
-    {obj::obj_M5NPC, "obj_M5NPC", -1, -99, true, false, obj::obj_Shadow, false, nullptr},  // record to come
+    {obj::obj_M5NPC, "obj_M5NPC", spr_Enemy, -99, true, false, obj::obj_Shadow, false, &kWalkerBody},  // provisional: the enemy driver's
     {obj::obj_Mission5Start, "obj_Mission5Start", spr_Interact, -1000000, true, false, -100, false, &kMarkerBody},
     {obj::obj_Mission7Start, "obj_Mission7Start", spr_Interact, -1000000, true, false, -100, false, &kMarkerBody},
     {obj::obj_Limo, "obj_Limo", spr_Car19Mask, -500, true, false, obj::obj_ParentCar, true, &kLimoBody},
@@ -385,14 +385,14 @@ const ObjectRecord kObjects[kObjectCount] = {
     {obj::obj_Enemy1, "obj_Enemy1", spr_Enemy, -99, true, false, obj::obj_Shadow, false, &kWalkerBody},  // the record of obj_EnemyNPCCar
     {obj::obj_Boris, "obj_Boris", -1, -99, true, false, obj::obj_Shadow, false, nullptr},  // record to come
     {obj::obj_Mission, "obj_Mission", spr_Controller2, -100000, true, false, -100, false, nullptr},
-    {obj::obj_EPath1, "obj_EPath1", -1, 0, false, false, -100, false, nullptr},  // record to come
-    {obj::obj_EPath2, "obj_EPath2", -1, 0, false, false, -100, false, nullptr},  // record to come
-    {obj::obj_EPath3, "obj_EPath3", -1, 0, false, false, -100, false, nullptr},  // record to come
-    {obj::obj_EPath4, "obj_EPath4", -1, 0, false, false, -100, false, nullptr},  // record to come
-    {obj::obj_E2Path1, "obj_E2Path1", -1, 0, false, false, -100, false, nullptr},  // record to come
-    {obj::obj_E2Path2, "obj_E2Path2", -1, 0, false, false, -100, false, nullptr},  // record to come
-    {obj::obj_E2Path3, "obj_E2Path3", -1, 0, false, false, -100, false, nullptr},  // record to come
-    {obj::obj_E2Path4, "obj_E2Path4", -1, 0, false, false, -100, false, nullptr},  // record to come
+    {obj::obj_EPath1, "obj_EPath1", spr_Path1, -9999, false, false, -100, false, &kPathNodeBody},  // provisional: the pavement nodes' records
+    {obj::obj_EPath2, "obj_EPath2", spr_Path2, -9999, false, false, -100, false, &kPathNodeBody},
+    {obj::obj_EPath3, "obj_EPath3", spr_Path3, -9999, false, false, -100, false, &kPathNodeBody},
+    {obj::obj_EPath4, "obj_EPath4", spr_Path4, -9999, false, false, -100, false, &kPathNodeBody},
+    {obj::obj_E2Path1, "obj_E2Path1", spr_Path1, -9999, false, false, -100, false, &kPathNodeBody},
+    {obj::obj_E2Path2, "obj_E2Path2", spr_Path2, -9999, false, false, -100, false, &kPathNodeBody},
+    {obj::obj_E2Path3, "obj_E2Path3", spr_Path3, -9999, false, false, -100, false, &kPathNodeBody},
+    {obj::obj_E2Path4, "obj_E2Path4", spr_Path4, -9999, false, false, -100, false, &kPathNodeBody},
     {obj::obj_MissionComplete, "obj_MissionComplete", spr_MissionComplete, -100001, true, false, -100, false, nullptr},
     {obj::obj_ShowCheckpoint, "obj_ShowCheckpoint", spr_ShowCheckpoint, -100001, true, false, -100, false, nullptr},
     {obj::obj_MissionDead, "obj_MissionDead", spr_Dead, -100001, true, false, -100, false, nullptr},
@@ -614,7 +614,7 @@ const ObjectRecord kObjects[kObjectCount] = {
     {obj::obj_NeighborCar, "obj_NeighborCar", spr_Car14Mask, -500, true, false, obj::obj_ParentCar, true, &kNeighborCarBody},
     {obj::obj_CarNabo, "obj_CarNabo", spr_Car24Mask, -500, true, false, obj::obj_ParentCar, true, &kCarNaboBody},
     {obj::obj_Neighbor, "obj_Neighbor", spr_Civilian, -99, true, false, obj::obj_NPC, true, &kWalkerBody},
-    {obj::obj_HuiSmoll, "obj_HuiSmoll", spr_Enemy, -99, true, false, obj::obj_Enemy1, false, &kWalkerBody},  // record to come
+    {obj::obj_HuiSmoll, "obj_HuiSmoll", spr_Enemy, -99, true, false, obj::obj_Enemy1, false, &kWalkerBody},  // provisional: obj_Keath's
     {obj::obj_StreetBillboard, "obj_StreetBillboard", spr_StreetBillboardTop, -5950, true, false, -100, false, &kStreetBillboardBody},
     {obj::obj_StreetLamp, "obj_StreetLamp", spr_StreetLamp, -110, true, false, obj::obj_ParentBlock, true, &kStreetLampBody},
     {obj::obj_Billboard1, "obj_Billboard1", spr_Pole, -110, true, false, obj::obj_ParentBlock, true, &kBillboard1Body},

@@ -579,6 +579,31 @@ const VariableRecord kInstanceVariables[] = {
     {610, "my_fix2"},
     {611, "my_fix3"},
     {651, "Height3"},
+    // The hostile characters.
+    {152, "path1"},
+    {163, "AI"},
+    {187, "ptimer"},
+    {191, "LOS"},
+    {195, "conecheckr"},
+    {199, "shout"},
+    {204, "efreverse"},
+    {214, "efreverse2"},
+    {218, "efscale"},
+    {231, "effade"},
+    {237, "BatSprite"},
+    {241, "Agressive"},
+    {245, "ACheck"},
+    // The mission cars and the guides they make.
+    {251, "ChangeSpeed"},
+    {255, "Won"},
+    {260, "visix"},
+    {264, "dto_camera"},
+    {268, "TargetNo"},
+    {349, "Maker"},
+    {353, "Distance"},
+    // The tailed car's driver on his way.
+    {357, "TargetX"},
+    {362, "TargetY"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

@@ -604,6 +604,31 @@ constexpr qvl::GameVar calc{164};
 constexpr qvl::GameVar my_fix2{610};
 constexpr qvl::GameVar my_fix3{611};
 constexpr qvl::GameVar Height3{651};
+// The hostile characters: planned paths, sight, taunts and the glow under them.
+constexpr qvl::GameVar path1{152};
+constexpr qvl::GameVar AI{163};
+constexpr qvl::GameVar ptimer{187};
+constexpr qvl::GameVar LOS{191};
+constexpr qvl::GameVar conecheckr{195};
+constexpr qvl::GameVar shout{199};
+constexpr qvl::GameVar efreverse{204};
+constexpr qvl::GameVar efreverse2{214};
+constexpr qvl::GameVar efscale{218};
+constexpr qvl::GameVar effade{231};
+constexpr qvl::GameVar BatSprite{237};
+constexpr qvl::GameVar Agressive{241};
+constexpr qvl::GameVar ACheck{245};
+// The mission cars and the guides they make.
+constexpr qvl::GameVar ChangeSpeed{251};
+constexpr qvl::GameVar Won{255};
+constexpr qvl::GameVar visix{260};
+constexpr qvl::GameVar dto_camera{264};
+constexpr qvl::GameVar TargetNo{268};
+constexpr qvl::GameVar Maker{349};
+constexpr qvl::GameVar Distance{353};
+// The tailed car's driver on his way.
+constexpr qvl::GameVar TargetX{357};
+constexpr qvl::GameVar TargetY{362};
 }  // namespace v
 
 }  // namespace game

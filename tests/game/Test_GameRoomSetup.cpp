@@ -39,8 +39,13 @@ struct RoomCase {
 class GameRoomSetupRooms : public RoomSetupTest, public ::testing::WithParamInterface<RoomCase> {
 protected:
     // The value a variable the row leaves alone keeps: what the object's Create gives it (the room
-    // light's three, a pedestrian's Walk), else unset (NaN).
+    // light's three, a pedestrian's Walk, an enemy's fists (a boss its pistol), its patrol and its
+    // first route), else unset (NaN).
     static double Default(int32_t object, qvl::GameVar variable) {
+        if (IsEnemy(object)) {
+            if (variable.slot == v::Weapon.slot) return object == obj::obj_Enemy1 ? 1 : 3;
+            return 1;  // Walk, Path
+        }
         if (object == obj::obj_RoomLight) {
             if (variable.slot == v::Radius.slot) return 2;
             if (variable.slot == v::Flicker.slot) return 1;
@@ -77,8 +82,8 @@ protected:
                 EXPECT_EQ(Num(held), Default(site.object, variables[n])) << "variable " << n;
             }
         }
-        if (row.lines.form == rc::Form::Left && site.object == obj::obj_NPC) {
-            // Left to the pedestrian's Create, which gives it five empty lines.
+        if (row.lines.form == rc::Form::Left && (site.object == obj::obj_NPC || IsEnemy(site.object))) {
+            // Left as the pedestrian's or the enemy's Create made them: five empty texts.
             for (int32_t k = 0; k < 5; ++k) EXPECT_EQ(Text(Get(instance, v::line, k)), "");
         } else if (row.lines.form == rc::Form::Left) {
             EXPECT_TRUE(Unset(Get(instance, v::line)));

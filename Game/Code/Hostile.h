@@ -1,0 +1,43 @@
+// The hostile walkers' shared pieces: the enemy (obj_Enemy1) and its children, the enemy driver on
+// foot (obj_EnemyNPCCar), and the passive targets of the side missions (obj_Keath, obj_Virtha,
+// obj_HuiSmoll) with the guards. They share one set of alarms, one car hit, one room end and one
+// drawing, and their Steps are one sequence of blocks that differ in a few switches (HostileKind).
+#pragma once
+
+#include "Game/Code/Walker.h"
+
+namespace game {
+
+// How a hostile's Step differs from the enemy driver's.
+struct HostileKind {
+    bool cutSceneGuard;  // the Step but the sight rays waits while a cut-scene shows
+    bool alertFold;      // Walk 2.2 becomes 2 before any block reads it
+    bool carBranch;      // while the player drives, the fight is against the car
+    double replan;       // steps between two planned paths
+    bool losByWeapon;    // obj_Enemy1's own instances see as far as their weapon reaches
+    bool passive;        // no sight until an attack object exists in the room
+};
+extern const HostileKind kDriverKind;
+extern const HostileKind kEnemyKind;
+extern const HostileKind kTargetKind;
+
+// The Step of every hostile walker, by its kind.
+void Hostile_Step(qvl::Scope& s, const HostileKind& kind);
+// The start values every hostile walker's Create gives alike: the planner (the engine-wide
+// potential-field settings, its own path, path speed, grid or field by room), the first idle talk and
+// five empty lines; and the looking about from its placed facing.
+void Hostile_PlannerStart(qvl::Scope& s);
+// Standing still on the placed facing: no image animation, no heading, the base depth.
+void Hostile_PoseStart(qvl::Scope& s);
+void Hostile_LookStart(qvl::Scope& s);
+// The shared alarms (0: getting up, 1: the route's first markers, 2: the idle talk), the car hit,
+// the room end and the drawing.
+void Hostile_RouteTargets(qvl::Scope& s);
+void Hostile_IdleTalk(qvl::Scope& s);
+void Hostile_CarHit(qvl::Scope& s);
+void Hostile_RoomEnd(qvl::Scope& s);
+void Hostile_Draw(qvl::Scope& s);
+// The weapon left as a pick-up where a character dies: 3 to 7 in the player's weapon numbering.
+void Hostile_DropWeapon(qvl::Scope& s);
+
+}  // namespace game

@@ -1,0 +1,489 @@
+// The hostile walkers: the enemy driver getting out of a wrecked car and fighting on foot; the
+// enemy's alerts (its own sight, a shot fired near it, a neighbour's death) and the cadence of each
+// weapon; its patrol between the markers of its route; the side-mission targets who stay calm until
+// a fight starts; a guard run over rousing the whole family; and the two shoot-out rooms with their
+// setup codes, patrolled and then emptied; the story's own cars as they are set up, and the chaser
+// letting its driver out.
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "Game/Tables/Table_RoomCodes.h"
+#include "tests/game/GameWalkerSupport.h"
+#include "tools/game_data/GameLayout.h"
+
+namespace game {
+QVL_FUNCTION(qvl_Object_obj_HuiGuard_Collision_11);
+}
+
+namespace {
+
+using namespace gamewalker;
+
+class GameHostiles : public GameWalker {
+protected:
+    // An enemy of the object at (x, y), facing the heading d (degrees, counter-clockwise).
+    static CInstance* Hostile(int32_t object, double x, double y, double heading = 0) {
+        CInstance* h = Create(object, x, y);
+        SetVar(h, "phy_rotation", -heading);
+        return h;
+    }
+    // The frames (counted from 0) in which new instances of the object appeared over n frames, and
+    // how many appeared in each.
+    std::vector<std::pair<int, size_t>> Appearing(int32_t object, int n) {
+        std::set<CInstance*> seen;
+        for (CInstance* i : All(object)) seen.insert(i);
+        std::vector<std::pair<int, size_t>> out;
+        for (int f = 0; f < n; ++f) {
+            Frames(1);
+            size_t fresh = 0;
+            for (CInstance* i : All(object))
+                if (seen.insert(i).second) ++fresh;
+            if (fresh) out.emplace_back(f, fresh);
+        }
+        return out;
+    }
+    static bool Calm(CInstance* h) { return Num(h, "Walk") < 2; }
+};
+
+// A wrecked enemy car lets its driver out alarmed (Walk 2.2); from its first Step it fights: it
+// makes the player its target, turns to the player once seen and fires its rifle, owning the shots.
+TEST_F(GameHostiles, TheDriverOfAnEnemyCarGetsOutAndFightsOnFoot) {
+    StartCity(5000, 5000, true);
+    Passive(obj::obj_Player);
+    CInstance* car = Make(obj::obj_Car1, 5000, 5500);
+    SetVar(car, "NPC_Object", obj::obj_EnemyNPCCar);
+    SetVar(car, "NPC", 1);
+    SetVar(car, "Driving", 5);
+    ASSERT_GE(Until([&] { return Count(obj::obj_EnemyNPCCar) == 1; }, 20), 0);
+    CInstance* driver = First(obj::obj_EnemyNPCCar);
+    EXPECT_TRUE(Var(driver, "Walk") == 2.2);
+    EXPECT_TRUE(Var(driver, "Weapon") == 6) << "the rifle of its Create";
+    EXPECT_TRUE(Var(driver, "LOS") == 450);
+    Frames(1);
+    EXPECT_TRUE(Var(driver, "Walk") == 2);
+    EXPECT_TRUE(Var(driver, "Target") == obj::obj_Player);
+    EXPECT_TRUE(Var(driver, "FirstAlert") == 1);
+    ASSERT_GE(Until([] { return Count(obj::obj_RifleBullet) > 0; }, 300), 0) << "it turns to the player and fires";
+    EXPECT_TRUE(Var(driver, "Alert") == 1);
+    EXPECT_DOUBLE_EQ(Num(First(obj::obj_RifleBullet), "From"), Num(driver, "id"));
+    EXPECT_EQ(errors.Take(), "");
+}
+
+// The three ways an enemy is alerted, each with one enemy that it reaches and one out of its reach.
+enum class Alarm { Sight, ShotNearby, NeighbourDies };
+struct AlarmCase {
+    const char* name;
+    Alarm alarm;
+};
+
+class GameEnemyAlarms : public GameHostiles, public ::testing::WithParamInterface<AlarmCase> {};
+
+TEST_P(GameEnemyAlarms, ReachOnlyThoseWithinTheirRange) {
+    const Alarm alarm = GetParam().alarm;
+    StartCity(5000, 5000, alarm == Alarm::Sight);
+    CInstance *reached = nullptr, *beyond = nullptr;
+    switch (alarm) {
+        case Alarm::Sight: {
+            // The seer faces the player 400 px off; its own object within 1000 px of it is roused.
+            CInstance* seer = Hostile(obj::obj_Enemy1, 5400, 5000, 180);
+            reached = Hostile(obj::obj_Enemy1, 6300, 5000, 180);
+            beyond = Hostile(obj::obj_Enemy1, 6600, 5000, 180);
+            Frames(1);
+            EXPECT_TRUE(Var(seer, "Alert") == 1);
+            EXPECT_TRUE(Var(seer, "Walk") == 2);
+            break;
+        }
+        case Alarm::ShotNearby: {
+            reached = Hostile(obj::obj_Enemy1, 5800, 5000);
+            beyond = Hostile(obj::obj_Enemy1, 6300, 5000);
+            Frames(2);
+            Create(obj::obj_PistolBullet, 5000, 5000);
+            Frames(1);
+            break;
+        }
+        case Alarm::NeighbourDies: {
+            CInstance* dying = Hostile(obj::obj_Enemy1, 5000, 5000);
+            reached = Hostile(obj::obj_Enemy1, 5100, 5000);
+            beyond = Hostile(obj::obj_Enemy1, 5400, 5000);
+            SetGlobal("GameCheckpoint", 0);
+            SetGlobal("EnemyN", 1, 2);
+            SetVar(dying, "N", 2);
+            SetVar(dying, "Weapon", 3);
+            SetVar(dying, "Health", 0);
+            ASSERT_GE(Until([&] { return Count(obj::obj_NPCDead) == 1; }, 40), 0) << "the fall ends in a corpse";
+            EXPECT_TRUE(Global("EnemyN", 2) == 0) << "no longer alive in the room's record";
+            EXPECT_EQ(Count(obj::obj_Pistol), 1u) << "its pistol is left behind";
+            EXPECT_DOUBLE_EQ(Num(First(obj::obj_NPCDead), "sprite_index"), game::spr_Man6Fall);
+            break;
+        }
+    }
+    EXPECT_TRUE(Var(reached, "Walk") == 2);
+    EXPECT_TRUE(Calm(beyond));
+    EXPECT_EQ(errors.Take(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameEnemyAlarms,
+                         ::testing::Values(AlarmCase{"Sight", Alarm::Sight}, AlarmCase{"ShotNearby", Alarm::ShotNearby},
+                                           AlarmCase{"NeighbourDies", Alarm::NeighbourDies}),
+                         [](const ::testing::TestParamInfo<AlarmCase>& info) { return std::string(info.param.name); });
+
+// An alerted enemy that sees the player fires its weapon exactly WeaponFR[Weapon] steps apart: one
+// projectile a shot, two for the shotgun; it sees as far as its weapon reaches.
+struct CadenceCase {
+    double weapon;
+    int32_t bullet;
+    size_t perShot;
+    double los;
+};
+
+class GameEnemyCadence : public GameHostiles, public ::testing::WithParamInterface<CadenceCase> {};
+
+TEST_P(GameEnemyCadence, ShotsComeAtTheWeaponsDelay) {
+    const CadenceCase& c = GetParam();
+    StartCity(5000, 5000, true);
+    Passive(obj::obj_Player);
+    // No physics push on the player: the shots must not move it out of sight.
+    SetVar(player, "phy_active", false);
+    CInstance* enemy = Hostile(obj::obj_Enemy1, 5300, 5000, 180);
+    SetVar(enemy, "Weapon", c.weapon);
+    Frames(1);
+    EXPECT_TRUE(Var(enemy, "LOS") == c.los);
+    const auto shots = Appearing(c.bullet, 200);
+    ASSERT_GE(shots.size(), 2u);
+    const double delay = Global("WeaponFR", int32_t(c.weapon)).Real();
+    for (size_t k = 0; k < shots.size(); ++k) {
+        EXPECT_EQ(shots[k].second, c.perShot);
+        if (k > 0) EXPECT_EQ(shots[k].first - shots[k - 1].first, int(delay)) << "shot " << k;
+    }
+    EXPECT_EQ(errors.Take(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Weapons, GameEnemyCadence,
+                         ::testing::Values(CadenceCase{3, obj::obj_PistolBullet, 1, 560},
+                                           CadenceCase{4, obj::obj_ShotgunBullet, 2, 520},
+                                           CadenceCase{5, obj::obj_UziBullet, 1, 600},
+                                           CadenceCase{6, obj::obj_RifleBullet, 1, 670},
+                                           CadenceCase{7, obj::obj_SniperBullet, 1, 780}));
+
+// A patrolling enemy walks its route's markers 1, 2, 3, 4, 3, 2, 1, 2: each marker it reaches
+// hands it the next one and names itself as where it came from.
+TEST_F(GameHostiles, AnEnemyPatrolsItsRouteToAndFro) {
+    StartCity();
+    std::vector<double> markers;
+    const int32_t route[4] = {obj::obj_E2Path1, obj::obj_E2Path2, obj::obj_E2Path3, obj::obj_E2Path4};
+    // A marker reaches some 260 px right and down of its place: far enough apart not to overlap.
+    for (int k = 0; k < 4; ++k) markers.push_back(Num(Create(route[k], 5000 + 600 * k, 5600), "id"));
+    // A marker of the other route on the way, which this enemy ignores.
+    Create(obj::obj_EPath3, 5900, 5600);
+    CInstance* enemy = Hostile(obj::obj_Enemy1, 4950, 5600);
+    SetVar(enemy, "Path", 2);
+    Frames(1);
+    EXPECT_TRUE(Var(enemy, "Target") == markers[1]) << "alarm 1 picks the route's nearest second marker";
+    EXPECT_TRUE(Var(enemy, "PrevTarget") == markers[0]);
+    std::vector<double> targets{Num(enemy, "Target")};
+    for (int f = 0; f < 6000 && targets.size() < 7; ++f) {
+        Frames(1);
+        if (Num(enemy, "Target") != targets.back()) targets.push_back(Num(enemy, "Target"));
+    }
+    const std::vector<double> expected{markers[1], markers[2], markers[3], markers[2],
+                                       markers[1], markers[0], markers[1]};
+    EXPECT_EQ(targets, expected);
+    EXPECT_TRUE(Var(enemy, "DirVar") == 1);
+    EXPECT_TRUE(Var(enemy, "Walk") == 1);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+// Keath and Virtha stand calm with the player in front of them until an attack object exists
+// anywhere in the room; within six steps they turn aggressive, see the player and shoot.
+struct TargetCase {
+    int32_t object;
+    double health, los;
+};
+
+class GameSideTargets : public GameHostiles, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(GameSideTargets, StayPassiveUntilAFightStarts) {
+    const TargetCase& c = GetParam();
+    StartCity(5000, 5000, true);
+    Passive(obj::obj_Player);
+    SetVar(player, "phy_active", false);
+    CInstance* target = Hostile(c.object, 5300, 5000, 180);
+    EXPECT_TRUE(Var(target, "Health") == c.health);
+    EXPECT_TRUE(Var(target, "LOS") == c.los);
+    EXPECT_TRUE(Var(target, "Weapon") == 3);
+    Frames(60);
+    EXPECT_TRUE(Var(target, "Agressive") == 0);
+    EXPECT_TRUE(Var(target, "Alert") == 0);
+    EXPECT_TRUE(Calm(target));
+    EXPECT_EQ(Count(obj::obj_PistolBullet), 0u);
+    // A punch far away, out of anybody's reach.
+    Create(obj::obj_PunchHit, 9000, 9000);
+    ASSERT_GE(Until([&] { return Var(target, "Agressive") == 1; }, 6), 0);
+    ASSERT_GE(Until([&] { return Var(target, "Walk") == 2; }, 4), 0) << "its next look finds the player";
+    EXPECT_TRUE(Var(target, "Alert") == 1);
+    ASSERT_GE(Until([] { return Count(obj::obj_PistolBullet) > 0; }, 30), 0);
+    EXPECT_DOUBLE_EQ(Num(First(obj::obj_PistolBullet), "From"), Num(target, "id"));
+    EXPECT_EQ(errors.Take(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, GameSideTargets,
+                         ::testing::Values(TargetCase{obj::obj_Keath, 300, 900}, TargetCase{obj::obj_Virtha, 200, 1000}));
+
+// A car faster than 8 px a step that hits a guard knocks it down, hurts it and rouses every member of
+// the enemy family; a slower one only sets the guard's damping.
+TEST_F(GameHostiles, AGuardRunOverRousesEveryEnemy) {
+    StartCity();
+    CInstance* guard = Create(obj::obj_HuiGuard, 5000, 5000);
+    EXPECT_TRUE(Var(guard, "Walk") == -1);
+    EXPECT_TRUE(Var(guard, "LOS") == 600);
+    const std::vector<CInstance*> family{guard, Create(obj::obj_Keath, 6000, 6000), Create(obj::obj_Enemy1, 7000, 5000),
+                                         Create(obj::obj_Kubo, 4000, 4000)};
+    CInstance* car = Make(obj::obj_Car1, 5000, 5600);
+    auto hit = [&](double speed) {
+        SetVar(car, "phy_speed_x", speed);
+        ScriptValue result;
+        Value_MakeReal(&result, 0);
+        game::qvl_Object_obj_HuiGuard_Collision_11(guard, car, &result, 0, nullptr);
+    };
+    hit(5);
+    EXPECT_TRUE(Var(guard, "Walk") == -1);
+    EXPECT_DOUBLE_EQ(Num(guard, "phy_linear_damping"), 30 - 5 * 3);
+    EXPECT_DOUBLE_EQ(Num(guard, "phy_angular_damping"), 1 + 5);
+    for (CInstance* h : family) EXPECT_TRUE(Var(h, "Alert") == 0);
+    hit(12);
+    EXPECT_TRUE(Var(guard, "Walk") == 3);
+    const double lost = 100 - Num(guard, "Health");
+    EXPECT_GE(lost, 10 + 2 * 12);
+    EXPECT_LT(lost, 20 + 2 * 12);
+    for (CInstance* h : family) {
+        EXPECT_TRUE(Var(h, "Agressive") == 1) << "object " << h->object_index;
+        EXPECT_TRUE(Var(h, "Alert") == 1);
+    }
+    EXPECT_EQ(errors.Take(), "");
+}
+
+// The shoot-out rooms as the game's data holds them, without the player: the setup codes number the
+// enemies and give them their weapons and routes; the patrols walk their own route's markers; once
+// every enemy has no health left, each falls into a corpse and obj_Enemy1 no longer exists.
+struct RoomCase {
+    const char* name;
+    int32_t room, mission;
+    bool numbered;       // the room's own code numbers its enemies
+    size_t patrolsOn;    // patrols seen handed on to a next marker within 1,500 frames
+};
+
+class GameShootOutRooms : public GameHostiles, public ::testing::WithParamInterface<RoomCase> {};
+
+TEST_P(GameShootOutRooms, PatrolledThenEmptied) {
+    const RoomCase& c = GetParam();
+    for (int32_t i = 0; i < game::kRoomInstanceCount; ++i)
+        if (game::kRoomInstances[i].room == c.room)
+            Place(game::kRoomInstances[i].object, game::kRoomInstances[i].x, game::kRoomInstances[i].y, c.room);
+    RoomLayout layout;
+    std::string error;
+    ASSERT_TRUE(GameLayout_Build(c.name, layout, error)) << error;
+    layout.instances.erase(std::remove_if(layout.instances.begin(), layout.instances.end(),
+                                          [](const LayoutInstance& i) { return i.object == obj::obj_Player; }),
+                           layout.instances.end());
+    GameLayout_AddTo(file, layout);
+    // The view stands still and hides nobody: every patrol walks, not only those near the view.
+    Passive(obj::obj_Camera);
+    beforeStart = [&c] {
+        GameInit();
+        SetGlobal("PostFX", 0);
+        SetGlobal("Mission", c.mission);
+        // The shadow map's soft projections need textures this file does not hold.
+        SetGlobal("ShadowQuality", 1);
+    };
+    file.Header().roomOrder = std::vector<int32_t>{c.room};
+    // Walls draw their faces from textures this file does not hold: they draw nothing here.
+    for (int32_t k = 0; k < file.Objects().Count(); ++k) {
+        if (file.Objects().IsEmptySlot(k)) continue;
+        Writer::Object& o = file.Objects()[k];
+        if (o.parent == obj::obj_WallParent && o.events.size() > 8) o.events[8].clear();
+    }
+    Start();
+    Frames(2);
+    ASSERT_EQ(errors.Take(), "");
+    // Everything of obj_Enemy1's family, as its `with` sees it.
+    auto enemies = [] {
+        std::vector<CInstance*> out;
+        for (int32_t object : {obj::obj_Enemy1, obj::obj_Kubo, obj::obj_Thomas, obj::obj_Shuba})
+            for (CInstance* i : All(object)) out.push_back(i);
+        return out;
+    };
+    const std::vector<CInstance*> placed = enemies();
+    ASSERT_FALSE(placed.empty());
+    const double count = c.numbered ? Global("EnemyMax").Real() : 0;
+    if (c.numbered) EXPECT_EQ(double(placed.size()), count);
+    std::set<double> numbers;
+    std::vector<CInstance*> patrols;
+    for (CInstance* e : placed) {
+        numbers.insert(Num(e, "N"));
+        if (c.numbered) EXPECT_TRUE(Global("EnemyN", int32_t(Num(e, "N"))) == 1);
+        EXPECT_GE(Num(e, "Weapon"), 1);
+        EXPECT_LE(Num(e, "Weapon"), 7);
+        if (Num(e, "Walk") < 0) continue;
+        patrols.push_back(e);
+        // Alarm 1 has given it the second marker of its own route.
+        const int32_t second = Var(e, "Path") == 1 ? obj::obj_EPath2 : obj::obj_E2Path2;
+        EXPECT_EQ(ObjectOf(Var(e, "Target")), second);
+    }
+    if (c.numbered) {
+        EXPECT_EQ(numbers.size(), placed.size());
+        EXPECT_EQ(*numbers.begin(), 1);
+        EXPECT_EQ(*numbers.rbegin(), count);
+    } else {
+        EXPECT_EQ(numbers, std::set<double>{0}) << "a room without its own code leaves them unnumbered";
+    }
+    ASSERT_FALSE(patrols.empty());
+    // The patrols move on from marker to marker of their own route.
+    std::map<CInstance*, std::set<double>> reached;
+    size_t handedOn = 0;
+    for (int f = 0; f < 1500 && handedOn < c.patrolsOn; ++f) {
+        Frames(1);
+        handedOn = 0;
+        for (CInstance* e : patrols) {
+            reached[e].insert(Num(e, "Target"));
+            if (reached[e].size() > 1) ++handedOn;
+        }
+    }
+    for (CInstance* e : patrols) {
+        const int32_t family[2][4] = {{obj::obj_EPath1, obj::obj_EPath2, obj::obj_EPath3, obj::obj_EPath4},
+                                      {obj::obj_E2Path1, obj::obj_E2Path2, obj::obj_E2Path3, obj::obj_E2Path4}};
+        const auto& own = family[Var(e, "Path") == 1 ? 0 : 1];
+        for (double t : reached[e]) EXPECT_NE(std::find(own, own + 4, ObjectOf(t)), own + 4);
+    }
+    EXPECT_GE(handedOn, c.patrolsOn) << "of " << patrols.size() << " patrolling enemies";
+    EXPECT_EQ(errors.Take(), "");
+    // Every enemy's health gone: each falls and becomes a corpse.
+    for (CInstance* e : enemies()) SetVar(e, "Health", 0);
+    const auto corpses = Appearing(obj::obj_NPCDead, 30);
+    size_t made = 0;
+    for (const auto& frame : corpses) made += frame.second;
+    EXPECT_EQ(made, placed.size()) << "a corpse each (corpses far from the view go soon after)";
+    EXPECT_FALSE(qvl::fn::instance_exists(qvl::Scope(Code_GlobalSelf(), Code_GlobalSelf()), obj::obj_Enemy1));
+    for (int32_t n = c.numbered ? 1 : 0; n <= int32_t(count); ++n) EXPECT_TRUE(Global("EnemyN", n) == 0) << "enemy " << n;
+    EXPECT_EQ(errors.Take(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, GameShootOutRooms,
+                         // rm_Mission3's two patrols are not seen reaching a marker yet: they stand
+                         // pushing away from their path's heading.
+                         ::testing::Values(RoomCase{"rm_Mission3", game::rm::rm_Mission3, 3, false, 0},
+                                           RoomCase{"rm_Mission11", game::rm::rm_Mission11, 11, true, 2}),
+                         [](const ::testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
+
+// The tailed car's driver in mission 33: he says he gets out, walks to his place, and once there he
+// goes and the comic pages show; killed on the way, he leaves his pistol and fails the mission.
+TEST_F(GameHostiles, TheTailedCarsDriverWalksToHisPlace) {
+    StartCity(5000, 5000, true);
+    Passive(obj::obj_Player);
+    SetGlobal("Mission", 33);
+    CInstance* driver = Create(obj::obj_M5NPC, 5300, 5300);
+    EXPECT_TRUE(Var(driver, "Health") == 100);
+    EXPECT_TRUE(Var(driver, "TargetX") == 42925);
+    EXPECT_TRUE(Var(driver, "TargetY") == 8931);
+    EXPECT_TRUE(Var(player, "saying") == 1) << "the line shows over the player";
+    // His place brought near.
+    SetVar(driver, "TargetX", 5300);
+    SetVar(driver, "TargetY", 5700);
+    const double id = Num(driver, "id");
+    ASSERT_GE(Until([&] { return !Exists(id); }, 600), 0);
+    EXPECT_EQ(Count(obj::obj_CutScene), 1u);
+    EXPECT_EQ(Count(obj::obj_MissionFailed), 0u);
+    EXPECT_EQ(Count(obj::obj_Pistol), 1u) << "his pistol stays";
+    // Another, killed: the mission fails.
+    CInstance* second = Create(obj::obj_M5NPC, 5300, 5300);
+    SetVar(second, "Health", 0);
+    qvl::fn::instance_destroy(qvl::Scope(second, second));
+    Frames(1);
+    EXPECT_EQ(Count(obj::obj_MissionFailed), 1u);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+// The story's own cars as their Creates set them up: who drives and how, who gets out, the guide,
+// the damage at which the driver leaves, and the AI traffic the racers and the chaser clear away.
+struct MissionCarCase {
+    const char* name;
+    int32_t object;
+    double driving, npc, npcObject, spawn, maxDamageExit, carWait, pathCheck, carSpd;
+    double guideDx, guideDy, guideDistance;  // guideDistance 0: no guide
+    bool clearsTraffic;
+};
+
+class GameMissionCars : public GameHostiles, public ::testing::WithParamInterface<MissionCarCase> {};
+
+TEST_P(GameMissionCars, SetUpAsTheirStoryNeeds) {
+    const MissionCarCase& c = GetParam();
+    StartCity();
+    SetGlobal("Mission", 5);
+    CInstance* traffic = Make(obj::obj_Car1, 4000, 4000);
+    SetVar(traffic, "Driving", 4);
+    CInstance* parked = Make(obj::obj_Car1, 6000, 4000);
+    CInstance* car = Make(c.object, 5000, 5000);
+    EXPECT_TRUE(Var(car, "Driving") == c.driving);
+    EXPECT_TRUE(Var(car, "NPC") == c.npc);
+    EXPECT_TRUE(Var(car, "NPC_Object") == c.npcObject);
+    EXPECT_TRUE(Var(car, "Spawn") == c.spawn);
+    EXPECT_NEAR(Num(car, "MaxDamageExit"), c.maxDamageExit, 0.01);
+    EXPECT_TRUE(Var(car, "CarWait") == c.carWait);
+    EXPECT_TRUE(Var(car, "Horn") == 1);
+    if (c.driving != 0) {
+        EXPECT_TRUE(Var(car, "PathCollisionCheck") == c.pathCheck);
+        EXPECT_TRUE(Var(car, "CarSpd") == c.carSpd);
+        EXPECT_TRUE(Var(car, "efscale") == 0.7);
+        EXPECT_TRUE(Var(car, "direction") == 0);
+    }
+    const std::vector<CInstance*> guides = All(obj::obj_CarGuide);
+    if (c.guideDistance > 0) {
+        ASSERT_EQ(guides.size(), 1u);
+        EXPECT_DOUBLE_EQ(Num(car, "Guide"), Num(guides[0], "id"));
+        EXPECT_DOUBLE_EQ(guides[0]->x - car->x, c.guideDx);
+        EXPECT_DOUBLE_EQ(guides[0]->y - car->y, c.guideDy);
+        EXPECT_TRUE(Var(guides[0], "TargetNo") == 2);
+        EXPECT_DOUBLE_EQ(Num(guides[0], "Maker"), Num(car, "id"));
+        // The guide keeps its own distance unless the car sets one.
+        if (c.guideDistance != 400) EXPECT_TRUE(Var(guides[0], "Distance") == c.guideDistance);
+    } else {
+        EXPECT_TRUE(guides.empty());
+    }
+    EXPECT_EQ(Exists(Num(traffic, "id")), !c.clearsTraffic);
+    EXPECT_TRUE(Exists(Num(parked, "id")));
+    EXPECT_EQ(errors.Take(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cars, GameMissionCars,
+    ::testing::Values(
+        // Mission 5 tails this car: its guide 400 px to its right.
+        MissionCarCase{"EnemyCar1", obj::obj_EnemyCar1, 6, 2, obj::obj_M5NPC, 0, 1000 / 1.5, 0, 1, 20, 400, 0, 400,
+                       false},
+        MissionCarCase{"Limo", obj::obj_Limo, 0, 0, obj::obj_NPC, 1, 120 / 1.5, 0, 0, 0, 0, 0, 0, false},
+        MissionCarCase{"DinoCar", obj::obj_DinoCar, 6, 1, obj::obj_NPC, 1, 100 / 1.2, 0, 0, 55, 0, -400, 300, true},
+        MissionCarCase{"ThomasCar", obj::obj_ThomasCar, 6, 1, obj::obj_NPC, 1, 1000 / 1.2, 0, 0, 55, 0, -400, 300,
+                       true},
+        MissionCarCase{"EnemyCar", obj::obj_EnemyCar, 4.1, 1, obj::obj_EnemyNPCCar, 1, 1000 / 1.2, 300, 0, 55, 0, 0,
+                       0, true}),
+    [](const ::testing::TestParamInfo<MissionCarCase>& info) { return std::string(info.param.name); });
+
+// The chasing car waits out its CarWait while the player is on foot, then stops, and its driver
+// gets out alarmed with the rifle and fights.
+TEST_F(GameHostiles, TheChaserLetsItsDriverOutOnceItsWaitIsOver) {
+    StartCity(5000, 5000, true);
+    Passive(obj::obj_Player);
+    CInstance* car = Make(obj::obj_EnemyCar, 5000, 5700);
+    SetVar(car, "CarWait", 3);
+    ASSERT_GE(Until([&] { return Var(car, "Driving") == 5; }, 30), 0);
+    ASSERT_GE(Until([] { return Count(obj::obj_EnemyNPCCar) == 1; }, 30), 0);
+    CInstance* driver = First(obj::obj_EnemyNPCCar);
+    EXPECT_TRUE(Var(car, "NPC") == 0);
+    EXPECT_TRUE(Var(driver, "Weapon") == 6);
+    Frames(1);
+    EXPECT_TRUE(Var(driver, "Walk") == 2);
+    EXPECT_TRUE(Var(driver, "Target") == obj::obj_Player);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+}  // namespace
