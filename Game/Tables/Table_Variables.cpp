@@ -569,6 +569,26 @@ const VariableRecord kInstanceVariables[] = {
     {140, "n"},
     {142, "n2"},
     {143, "ts"},
+    // The traffic, the route markers and guides, and the world-section files and their loader.
+    {155, "Maybe"},
+    {151, "RestartTarget"},
+    {152, "RestartNo"},
+    {169, "TargetNo"},
+    {190, "Distance"},
+    {194, "Maker"},
+    {198, "gridx"},
+    {202, "gridy"},
+    {207, "file"},
+    {217, "sectionx"},
+    {230, "sectiony"},
+    {236, "Lines"},
+    {240, "sx"},
+    {244, "sy"},
+    {250, "xs"},
+    {254, "ys"},
+    {259, "i1"},
+    {263, "gridloaded"},
+    {267, "lines"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

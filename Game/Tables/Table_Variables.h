@@ -594,6 +594,26 @@ constexpr qvl::GameVar Ambulance{139};
 constexpr qvl::GameVar n{140};
 constexpr qvl::GameVar n2{142};
 constexpr qvl::GameVar ts{143};
+// The traffic, the route markers and guides, and the world-section files and their loader.
+constexpr qvl::GameVar Maybe{155};
+constexpr qvl::GameVar RestartTarget{151};
+constexpr qvl::GameVar RestartNo{152};
+constexpr qvl::GameVar TargetNo{169};
+constexpr qvl::GameVar Distance{190};
+constexpr qvl::GameVar Maker{194};
+constexpr qvl::GameVar gridx{198};
+constexpr qvl::GameVar gridy{202};
+constexpr qvl::GameVar file{207};
+constexpr qvl::GameVar sectionx{217};
+constexpr qvl::GameVar sectiony{230};
+constexpr qvl::GameVar Lines{236};
+constexpr qvl::GameVar sx{240};
+constexpr qvl::GameVar sy{244};
+constexpr qvl::GameVar xs{250};
+constexpr qvl::GameVar ys{254};
+constexpr qvl::GameVar i1{259};
+constexpr qvl::GameVar gridloaded{263};
+constexpr qvl::GameVar lines{267};
 }  // namespace v
 
 }  // namespace game
