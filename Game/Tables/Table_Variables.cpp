@@ -589,6 +589,9 @@ const VariableRecord kInstanceVariables[] = {
     {259, "i1"},
     {263, "gridloaded"},
     {267, "lines"},
+    // The posters and their viewer.
+    {348, "poster"},
+    {352, "spr"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

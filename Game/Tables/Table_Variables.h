@@ -614,6 +614,9 @@ constexpr qvl::GameVar ys{254};
 constexpr qvl::GameVar i1{259};
 constexpr qvl::GameVar gridloaded{263};
 constexpr qvl::GameVar lines{267};
+// The posters and their viewer.
+constexpr qvl::GameVar poster{348};
+constexpr qvl::GameVar spr{352};
 }  // namespace v
 
 }  // namespace game
