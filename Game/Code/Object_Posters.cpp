@@ -14,12 +14,9 @@ namespace {
 
 void PosterCreate(Scope& s, int n) {
     Instance self = s.self;
-    // 1 to 6.
-    self[v::Shadow] = 0;
-    self[v::Height] = 10;
-    self[v::Depth] = self[b::depth];
-    self[b::alarm][0] = 25;
-    self[v::Ready] = 0;
+    // 1 to 5.
+    Pickup_Create(s);
+    // 6.
     self[v::poster] = n;
     // 7. A flag that is not a number keeps the poster hidden.
     self[b::visible] = Global()[g::Poster][n] == 0 ? 1 : 0;
