@@ -590,8 +590,8 @@ const VariableRecord kInstanceVariables[] = {
     {263, "gridloaded"},
     {267, "lines"},
     // The posters and their viewer.
-    {348, "poster"},
-    {352, "spr"},
+    {361, "poster"},
+    {365, "spr"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

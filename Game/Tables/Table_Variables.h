@@ -615,8 +615,8 @@ constexpr qvl::GameVar i1{259};
 constexpr qvl::GameVar gridloaded{263};
 constexpr qvl::GameVar lines{267};
 // The posters and their viewer.
-constexpr qvl::GameVar poster{348};
-constexpr qvl::GameVar spr{352};
+constexpr qvl::GameVar poster{361};
+constexpr qvl::GameVar spr{365};
 }  // namespace v
 
 }  // namespace game
