@@ -64,6 +64,9 @@ QVL_FUNCTION(qvl_Script_show_cutscene);
 QVL_FUNCTION(qvl_Script_say_show);
 QVL_FUNCTION(qvl_Script_draw_sprite_warp);
 QVL_FUNCTION(qvl_Script_draw_shadow);
+QVL_FUNCTION(qvl_Script_scr_Divide);
+QVL_FUNCTION(qvl_Script_scr_DivLoad);
+QVL_FUNCTION(qvl_Script_scr_Chunk);
 
 // The translation table's rows, in order (for checks of the table itself).
 int32_t TranslationRowCount();

@@ -9,6 +9,18 @@ namespace game {
 using namespace qvl;
 using namespace qvl::fn;
 
+void Pickup_Create(Scope& s) {
+    Instance self = s.self;
+    // 1 to 3.
+    self[v::Shadow] = 0;
+    self[v::Height] = 10;
+    self[v::Depth] = self[b::depth];
+    // 4.
+    self[b::alarm][0] = 25;
+    // 5.
+    self[v::Ready] = 0;
+}
+
 namespace {
 
 struct Pickup {
@@ -23,18 +35,6 @@ constexpr Pickup kRifle{6, 30};
 constexpr Pickup kSniper{7, 3};
 constexpr Pickup kGrenadeLauncher{8, 3};
 constexpr Pickup kBat{2, 0};
-
-void Pickup_Create(Scope& s) {
-    Instance self = s.self;
-    // 1 to 3.
-    self[v::Shadow] = 0;
-    self[v::Height] = 10;
-    self[v::Depth] = self[b::depth];
-    // 4.
-    self[b::alarm][0] = 25;
-    // 5.
-    self[v::Ready] = 0;
-}
 
 void Pickup_Alarm(Scope& s) {
     Instance self = s.self;

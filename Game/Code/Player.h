@@ -22,6 +22,10 @@ void Player_MoveStyle1(qvl::Scope& s);      // 12
 void Player_RunningCleanUp(qvl::Scope& s);  // 13
 void Player_GetInKey(qvl::Scope& s);        // 14
 
+// The first steps of a ground item's or a poster's Create: no shadow, a low height, the base
+// depth, and ready 25 steps on.
+void Pickup_Create(qvl::Scope& s);
+
 // Unspent shots back to the selected weapon's reserve, the magazine to be filled again.
 void Player_MagazineReturn(qvl::Scope& s);
 

@@ -580,7 +580,7 @@ const VariableRecord kInstanceVariables[] = {
     {611, "my_fix3"},
     {651, "Height3"},
     // The hostile characters.
-    {152, "path1"},
+    {268, "path1"},
     {163, "AI"},
     {187, "ptimer"},
     {191, "LOS"},
@@ -598,12 +598,32 @@ const VariableRecord kInstanceVariables[] = {
     {255, "Won"},
     {260, "visix"},
     {264, "dto_camera"},
-    {268, "TargetNo"},
-    {349, "Maker"},
-    {353, "Distance"},
     // The tailed car's driver on his way.
     {357, "TargetX"},
     {362, "TargetY"},
+    // The traffic, the route markers and guides, and the world-section files and their loader.
+    {155, "Maybe"},
+    {151, "RestartTarget"},
+    {152, "RestartNo"},
+    {169, "TargetNo"},
+    {190, "Distance"},
+    {194, "Maker"},
+    {198, "gridx"},
+    {202, "gridy"},
+    {207, "file"},
+    {217, "sectionx"},
+    {230, "sectiony"},
+    {236, "Lines"},
+    {240, "sx"},
+    {244, "sy"},
+    {250, "xs"},
+    {254, "ys"},
+    {259, "i1"},
+    {263, "gridloaded"},
+    {267, "lines"},
+    // The posters and their viewer.
+    {361, "poster"},
+    {365, "spr"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

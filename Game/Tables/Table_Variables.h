@@ -605,7 +605,7 @@ constexpr qvl::GameVar my_fix2{610};
 constexpr qvl::GameVar my_fix3{611};
 constexpr qvl::GameVar Height3{651};
 // The hostile characters: planned paths, sight, taunts and the glow under them.
-constexpr qvl::GameVar path1{152};
+constexpr qvl::GameVar path1{268};
 constexpr qvl::GameVar AI{163};
 constexpr qvl::GameVar ptimer{187};
 constexpr qvl::GameVar LOS{191};
@@ -623,12 +623,32 @@ constexpr qvl::GameVar ChangeSpeed{251};
 constexpr qvl::GameVar Won{255};
 constexpr qvl::GameVar visix{260};
 constexpr qvl::GameVar dto_camera{264};
-constexpr qvl::GameVar TargetNo{268};
-constexpr qvl::GameVar Maker{349};
-constexpr qvl::GameVar Distance{353};
 // The tailed car's driver on his way.
 constexpr qvl::GameVar TargetX{357};
 constexpr qvl::GameVar TargetY{362};
+// The traffic, the route markers and guides, and the world-section files and their loader.
+constexpr qvl::GameVar Maybe{155};
+constexpr qvl::GameVar RestartTarget{151};
+constexpr qvl::GameVar RestartNo{152};
+constexpr qvl::GameVar TargetNo{169};
+constexpr qvl::GameVar Distance{190};
+constexpr qvl::GameVar Maker{194};
+constexpr qvl::GameVar gridx{198};
+constexpr qvl::GameVar gridy{202};
+constexpr qvl::GameVar file{207};
+constexpr qvl::GameVar sectionx{217};
+constexpr qvl::GameVar sectiony{230};
+constexpr qvl::GameVar Lines{236};
+constexpr qvl::GameVar sx{240};
+constexpr qvl::GameVar sy{244};
+constexpr qvl::GameVar xs{250};
+constexpr qvl::GameVar ys{254};
+constexpr qvl::GameVar i1{259};
+constexpr qvl::GameVar gridloaded{263};
+constexpr qvl::GameVar lines{267};
+// The posters and their viewer.
+constexpr qvl::GameVar poster{361};
+constexpr qvl::GameVar spr{365};
 }  // namespace v
 
 }  // namespace game

@@ -45,6 +45,7 @@
 #include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Run/Run_Graphics.h"
+#include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_Room.h"
 #include "Platform/Host.h"
 #include "Files/Run/Run_Step.h"
@@ -345,7 +346,8 @@ protected:
                                     {"object_get_name", Object_RegisterFunctions},
                                     {"path_start", Path_RegisterFunctions},
                                     {"path_add", Path_RegisterFunctions},
-                                    {"asset_get_index", Asset_RegisterFunctions}};
+                                    {"asset_get_index", Asset_RegisterFunctions},
+                                    {"room_get_name", Room_RegisterFunctions}};
     test::LoadedGame game;
     Writer::CGameDataWriter file;
 };
