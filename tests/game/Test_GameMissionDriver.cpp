@@ -110,3 +110,85 @@ TEST_F(GameMissionDriver, NewGamePlaysTheIntroStageZeroAndMissionOneToStageTwo) 
 
 }  // namespace
 
+
+namespace game {
+QVL_FUNCTION(qvl_Object_obj_BtnRetry2_Mouse_7);
+QVL_FUNCTION(qvl_Object_obj_BtnContinue2_Mouse_7);
+}  // namespace game
+
+namespace {
+
+using namespace gamemission;
+
+class GameMissionFlow : public MissionDriver {};
+
+// Death in free roam: the death banner, its fade-out asks for the reset, and the stage puts a new
+// player at its start point with the marker placed anew.
+TEST_F(GameMissionFlow, DeathInFreeRoamRespawnsAtTheStagesStart) {
+    Activity stage2;
+    stage2.mission = 2;
+    Enter(rm::rm_Game, stage2);
+    Frames(1);
+    ASSERT_EQ(State(), 1);
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_NEAR(Player()->x, 28757, 1);
+    SetGlobal("Health", -1);
+    ASSERT_GE(Until(300, [] { return First(obj::obj_MissionDead) != nullptr; }), 0);
+    Frames(1);
+    EXPECT_EQ(All(obj::obj_MissionDead).size(), 1u) << "one death, one banner";
+    const int32_t gone = Until(200, [] { return First(obj::obj_MissionDead) == nullptr; });
+    EXPECT_GE(gone, 138);
+    EXPECT_LE(gone, 140);
+    EXPECT_EQ(Global("PlayerDead").Real(), 0);
+    // The reset in the controller's next step, the set-up in the one after.
+    EXPECT_EQ(Until(3, [] { return State() == 1; }), 2) << "reset and set up again";
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_NEAR(Player()->x, 28757, 1);
+    EXPECT_NEAR(Player()->y, 23989, 1);
+    ASSERT_NE(Actor(1), nullptr);
+    EXPECT_EQ(Actor(1)->object_index, obj::obj_Mission2Start);
+}
+
+// Mission 1 lost: the failure screen with its two buttons; Retry sets the mission up again,
+// Continue goes back to stage 0.
+struct Choice {
+    int32_t button;
+    CodeFunction released;
+    double mission;
+    int32_t actor;
+};
+class GameMissionFailed : public MissionDriver, public ::testing::WithParamInterface<Choice> {};
+
+TEST_P(GameMissionFailed, TheButtonsRetryOrGoBackAStage) {
+    const Choice& row = GetParam();
+    Activity mission1;
+    mission1.mission = 1;
+    Enter(rm::rm_Game, mission1);
+    Frames(1);
+    ASSERT_EQ(State(), 1);
+    SetGlobal("Health", -1);
+    ASSERT_GE(Until(300, [] { return First(obj::obj_MissionFailed) != nullptr; }), 0);
+    EXPECT_EQ(Global("Paused").Real(), 1);
+    ASSERT_NE(First(obj::obj_BtnRetry2), nullptr);
+    ASSERT_NE(First(obj::obj_BtnContinue2), nullptr);
+    CallAs(First(row.button), row.released);
+    EXPECT_EQ(First(obj::obj_MissionFailed), nullptr);
+    EXPECT_EQ(First(obj::obj_BtnRetry2), nullptr);
+    EXPECT_EQ(First(obj::obj_BtnContinue2), nullptr);
+    EXPECT_EQ(Global("Paused").Real(), 0);
+    EXPECT_EQ(Global("PlayerDead").Real(), 0);
+    Frames(2);
+    EXPECT_EQ(Mission(), row.mission);
+    EXPECT_EQ(State(), 1);
+    ASSERT_NE(Actor(1), nullptr);
+    EXPECT_EQ(Actor(1)->object_index, row.actor);
+    EXPECT_NE(Player(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, GameMissionFailed,
+                         ::testing::Values(Choice{obj::obj_BtnRetry2, game::qvl_Object_obj_BtnRetry2_Mouse_7, 1,
+                                                  obj::obj_Car2},
+                                           Choice{obj::obj_BtnContinue2, game::qvl_Object_obj_BtnContinue2_Mouse_7, 0,
+                                                  obj::obj_Mission1Start}));
+
+}  // namespace
