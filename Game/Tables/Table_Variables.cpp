@@ -624,6 +624,26 @@ const VariableRecord kInstanceVariables[] = {
     // The posters and their viewer.
     {361, "poster"},
     {365, "spr"},
+    // The mission flow: the controller, the stages, the markers, the result screens and the timer.
+    {149, "single"},
+    {167, "ambient"},
+    {189, "music"},
+    {193, "lastvolume"},
+    {197, "lastvolume2"},
+    {201, "Level"},
+    {206, "ii"},
+    {216, "Interacting"},
+    {220, "fv"},
+    {233, "col1"},
+    {239, "col1s"},
+    {243, "col2"},
+    {249, "col2s"},
+    {253, "coln"},
+    {257, "cols"},
+    {262, "Timer"},
+    {266, "col"},
+    {331, "back"},
+    {351, "Intro"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

@@ -649,6 +649,27 @@ constexpr qvl::GameVar lines{267};
 // The posters and their viewer.
 constexpr qvl::GameVar poster{361};
 constexpr qvl::GameVar spr{365};
+// The mission flow: the controller, the stages, the markers, the result screens and the timer.
+constexpr qvl::GameVar single{149};
+constexpr qvl::GameVar ambient{167};
+constexpr qvl::GameVar music{189};
+constexpr qvl::GameVar lastvolume{193};
+constexpr qvl::GameVar lastvolume2{197};
+constexpr qvl::GameVar Level{201};
+constexpr qvl::GameVar ii{206};
+constexpr qvl::GameVar Interacting{216};
+constexpr qvl::GameVar fv{220};
+constexpr qvl::GameVar col1{233};
+constexpr qvl::GameVar col1s{239};
+constexpr qvl::GameVar col2{243};
+constexpr qvl::GameVar col2s{249};
+constexpr qvl::GameVar coln{253};
+constexpr qvl::GameVar cols{257};
+constexpr qvl::GameVar Timer{262};
+constexpr qvl::GameVar col{266};
+constexpr qvl::GameVar back{331};
+// The controller's own flag, apart from the global of that name: read by side-mission scripts.
+constexpr qvl::GameVar Intro{351};
 }  // namespace v
 
 }  // namespace game

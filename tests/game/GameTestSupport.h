@@ -199,6 +199,9 @@ protected:
         // Backgrounds and sprites have images only where something can draw them.
         GameData_AddBackgrounds(file, m_device && menuImages);
         GameData_AddSprites(file, m_device ? art : nullptr, comicPages);
+        // The mission controller runs the story's stage scripts, which build their stage around a
+        // player of their own; tests of other areas leave it out unless they ask for it.
+        if (!missionFlow) Passive(game::obj::obj_Mission);
         ASSERT_TRUE(game.Load(file));
         // Sprites and shaders besides the chunks the object tests read.
         for (uint32_t at = 8; at + 8 <= game.bytes.size();) {
@@ -317,6 +320,9 @@ protected:
 
     // The sprites' images with a device: every frame solid white unless a test draws its own.
     FrameArt art = SolidArt;
+    // The mission controller with its events (the stages, the activities): only in the tests of
+    // the mission flow.
+    bool missionFlow = false;
     // The screen-sized comic pages get images only in the tests that show them.
     bool comicPages = false;
     // So do the large skyline pictures behind the menus.

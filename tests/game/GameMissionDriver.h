@@ -1,0 +1,272 @@
+// The mission driver: the test support for the story's stages, the challenges and the side
+// missions. It enters a room with the activity's globals chosen (Mission, OnChallenge, Challenge,
+// SideMission, GameCheckpoint), or goes there from the main menu as a player would, with the
+// mission controller and the in-game controller running; it drives the player by scripted keys
+// (walking along the screen's axes, getting in and out of a car, steering it to a point) and reads
+// the outcome: the globals, the controller's state and the progress file. Every wait is counted in
+// frames and ends at a limit the test gives.
+#pragma once
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Files/IO/IO_Main.h"
+#include "Game/Code/Game_Scripts.h"
+#include "tests/game/GameTestSupport.h"
+
+namespace gamemission {
+
+namespace obj = game::obj;
+namespace rm = game::rm;
+using qvl::Value;
+
+constexpr int32_t kW = 87, kA = 65, kS = 83, kD = 68, kSpace = 32, kEnter = 69, kLeft = 1;
+
+// The chosen globals of an activity; those left unset keep the start-up values.
+struct Activity {
+    double mission = 0, onChallenge = 0, challenge = 0, sideMission = 0, gameCheckpoint = 0;
+    double intro = 0;
+};
+
+class MissionDriver : public gametest::GameTest {
+protected:
+    MissionDriver() {
+        missionFlow = true;
+        // The intro walks its path.
+        GameData_AddPaths(file);
+    }
+    void TearDown() override { EXPECT_EQ(errors.Take(), ""); }
+
+    // The rooms as the game's tables lay them out (menus, loading room, the play rooms' camera and
+    // in-game controller), with the device of a 960 x 540 window when asked for (the menus read
+    // the pointer through the window).
+    void LayOut(bool device) {
+        if (device) UseDevice(960, 540);
+        for (int32_t i = 0; i < game::kRoomInstanceCount; ++i) {
+            const game::RoomInstanceRecord& r = game::kRoomInstances[i];
+            Place(r.object, r.x, r.y, r.room);
+        }
+    }
+    // The hook's globals over the start-up values; keys move the player along the screen's axes.
+    std::function<void()> Globals(const Activity& a, std::function<void()> hook) {
+        return [this, a, hook] {
+            LoadPaths();
+            GameInit();
+            SetGlobal("Language", "ENG");
+            SetGlobal("Controls", 1);
+            SetGlobal("Mission", a.mission);
+            SetGlobal("OnChallenge", a.onChallenge);
+            SetGlobal("Challenge", a.challenge);
+            SetGlobal("SideMission", a.sideMission);
+            SetGlobal("GameCheckpoint", a.gameCheckpoint);
+            SetGlobal("Intro", a.intro);
+            if (hook) hook();
+        };
+    }
+    // Enters the room with the activity's globals.
+    void Enter(int32_t room, const Activity& a, std::function<void()> hook = nullptr) {
+        LayOut(false);
+        // Without a device the controller's shaders stay uncompiled, so post-processing is off.
+        beforeStart = Globals(a, [hook] {
+            SetGlobal("PostFX", 0);
+            if (hook) hook();
+        });
+        file.Header().roomOrder = std::vector<int32_t>{room};
+        Start();
+    }
+    // Starts at the main menu as a first start does (the intro still to come).
+    void StartAtMenu(std::function<void()> hook = nullptr) {
+        LayOut(true);
+        Activity first;
+        first.intro = 1;
+        beforeStart = Globals(first, [hook] {
+            // The window size the start-up's resolution script would have worked out.
+            SetGlobal("RW", 1920);
+            SetGlobal("RH", 1080);
+            SetGlobal("Progress", 0);
+            if (hook) hook();
+        });
+        file.Header().roomOrder = std::vector<int32_t>{rm::rm_Menu};
+        Start();
+    }
+
+    // Runs frames until `done` holds, at most `limit`; the frames it took, or -1.
+    int32_t Until(int32_t limit, const std::function<bool()>& done) {
+        for (int32_t n = 0; n <= limit; ++n) {
+            if (done()) return n;
+            if (n < limit) Frames(1);
+        }
+        return -1;
+    }
+    void Tap(int32_t key) {
+        KeyDown(key);
+        Frames(1);
+        KeyUp(key);
+        Frames(1);
+    }
+    void Click(int32_t x, int32_t y) {
+        IO_OnMouseMove(x, y);
+        IO_OnMouseDown(kLeft, x, y);
+        Frames(1);
+        IO_OnMouseUp(kLeft, x, y);
+        Frames(1);
+    }
+
+    static CInstance* Controller() { return First(obj::obj_Mission); }
+    static CInstance* Player() { return First(obj::obj_Player); }
+    static double Mission() { return Global("Mission").Real(); }
+    static double State() {
+        CInstance* c = Controller();
+        return c ? Num(c, "MissionCreated") : std::nan("");
+    }
+    // The instance the controller keeps at m[n].
+    static CInstance* Actor(int32_t n) {
+        CInstance* c = Controller();
+        const Value id = c ? Var(c, "m", n) : Value();
+        CInstance* i = id.IsNumber() ? Instance_FindById(int32_t(id.Real())) : nullptr;
+        return i && !i->marked ? i : nullptr;
+    }
+    static bool IsTarget(CInstance* i) {
+        CInstance* c = Controller();
+        return c && i && Num(c, "Target") == i->id;
+    }
+
+    // Walks the player on foot along the screen's axes until it is within `near` pixels of (x, y),
+    // or until `arrived` holds; the frames it took, or -1.
+    int32_t WalkTo(double x, double y, double near, int32_t limit, std::function<bool()> arrived = nullptr) {
+        int32_t held = 0;
+        const int32_t n = Until(limit, [&] {
+            if (arrived && arrived()) return true;
+            CInstance* p = Player();
+            if (!p) return false;
+            const double dx = x - p->x, dy = y - p->y;
+            if (std::hypot(dx, dy) < near) return true;
+            // The axis with the longer way to go.
+            const int32_t key = std::fabs(dx) > std::fabs(dy) ? (dx > 0 ? kD : kA) : (dy > 0 ? kS : kW);
+            if (key != held) {
+                if (held) KeyUp(held);
+                KeyDown(key);
+                held = key;
+            }
+            return false;
+        });
+        if (held) KeyUp(held);
+        Frames(1);
+        return n;
+    }
+
+    // Walks up or down to the line of (x, y) first, then along it: out of a car's way when the
+    // player stands at its side.
+    int32_t WalkAcross(double x, double y, double near, int32_t limit, std::function<bool()> arrived = nullptr) {
+        CInstance* p = Player();
+        if (!p) return -1;
+        const int32_t first = WalkTo(p->x, y, 40, limit, arrived);
+        if (first < 0) return -1;
+        const int32_t second = WalkTo(x, y, near, limit - first, arrived);
+        return second < 0 ? -1 : first + second;
+    }
+    // Whether the player is within `gap` pixels of the instance, box to box, as the game measures.
+    static bool Beside(CInstance* i, double gap) {
+        return Player() && qvl::fn::distance_to_object(qvl::Scope(i, i), obj::obj_Player).Real() < gap;
+    }
+    // Walks to the car's door spot, from where the get-in key reaches it.
+    int32_t WalkToDoor(CInstance* car, int32_t limit) {
+        return WalkAcross(Num(car, "EnterX"), Num(car, "EnterY"), 200, limit);
+    }
+
+    // Steers the car the player drives to within `near` pixels of (x, y) and stops it there: the
+    // accelerator while far, a turn towards the point while the nose is more than 8 degrees off
+    // it, the brake in the last stretch. The frames it took, or -1.
+    int32_t DriveTo(double x, double y, double near, int32_t limit) {
+        std::map<int32_t, bool> held;
+        auto hold = [&](int32_t key, bool down) {
+            if (held[key] == down) return;
+            held[key] = down;
+            if (down) {
+                KeyDown(key);
+            } else {
+                KeyUp(key);
+            }
+        };
+        const int32_t n = Until(limit, [&] {
+            const Value carId = Global("Car");
+            CInstance* car = carId.IsNumber() ? Instance_FindById(int32_t(carId.Real())) : nullptr;
+            if (!car) return false;
+            const double dx = x - car->x, dy = y - car->y, distance = std::hypot(dx, dy);
+            const double speed = Num(car, "phy_speed");
+            if (distance < near && speed < 1) return true;
+            // Headings on screen, in degrees counter-clockwise from the right.
+            const double want = std::atan2(-dy, dx) * 180 / M_PI;
+            const double heading = -Num(car, "phy_rotation");
+            const double off = std::remainder(want - heading, 360.0);
+            const bool close = distance < near + speed * 12;
+            hold(kA, !close && off > 8);
+            hold(kD, !close && off < -8);
+            // Near the point only a nose that points at it drives on (no circling round it); a car
+            // at a standstill does not turn, so it creeps on to turn.
+            hold(kW, !close && (std::fabs(off) < (distance > 600 ? 60 : 20) || speed < 2));
+            hold(kS, close && speed > 1);
+            return false;
+        });
+        for (auto& [key, down] : held)
+            if (down) KeyUp(key);
+        Frames(1);
+        return n;
+    }
+
+    // Closes the comic with Space once the page and its companion are ready; the frames waited,
+    // or -1 when it did not close.
+    int32_t CloseComic(int32_t limit) {
+        const int32_t ready = Until(limit, [] {
+            CInstance* next = First(obj::obj_CutSceneNext);
+            CInstance* page = First(obj::obj_CutScene);
+            return next && page && Var(next, "Ready").Real() == 1 && Var(page, "Ready").Real() == 1;
+        });
+        if (ready < 0) return -1;
+        Tap(kSpace);
+        return First(obj::obj_CutScene) == nullptr ? ready : -1;
+    }
+
+    // Gets out of the car the player drives; a door spot the car's own turned box covers stays
+    // shut, so the car is first squared up by a short drive to the right. The frames it took, or -1.
+    int32_t GetOut(int32_t tries) {
+        int32_t frames = 0;
+        for (int32_t t = 0; t < tries; ++t) {
+            Tap(kEnter);
+            const int32_t n = Until(40, [] { return Global("InCar").Real() == 0 && Player() != nullptr; });
+            if (n >= 0) return frames + n + 2;
+            const Value carId = Global("Car");
+            CInstance* car = carId.IsNumber() ? Instance_FindById(int32_t(carId.Real())) : nullptr;
+            if (!car) return -1;
+            const int32_t d = DriveTo(car->x + 500, car->y, 100, 600);
+            if (d < 0) return -1;
+            frames += 42 + d;
+        }
+        return -1;
+    }
+
+    // The progress file's keys and values ("key" -> number).
+    std::map<std::string, double> Progress() {
+        std::map<std::string, double> keys;
+        const std::string text = testsupport::ReadFile(folders.save + "skarrow_data.dat");
+        size_t at = 0;
+        while (at < text.size()) {
+            const size_t end = text.find('\n', at);
+            const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            const size_t eq = line.find('=');
+            if (eq != std::string::npos) {
+                std::string value = line.substr(eq + 1);
+                if (!value.empty() && value[0] == '"') value = value.substr(1);
+                keys[line.substr(0, eq)] = atof(value.c_str());
+            }
+            if (end == std::string::npos) break;
+            at = end + 1;
+        }
+        return keys;
+    }
+};
+
+}  // namespace gamemission
