@@ -77,12 +77,7 @@ QVL_FUNCTION(qvl_Object_obj_Fence1_Draw_0) {
     QVL_SCOPE(s);
     Instance self = s.self;
     // 1-4. The lean away from the camera, at most Height on each axis.
-    self[v::pd] = point_direction(s, self[b::x], self[b::y], ObjectVar(obj::obj_Camera, b::x), ObjectVar(obj::obj_Camera, b::y));
-    self[v::dist] = (distance_to_object(s, obj::obj_Camera) + 1) / 2;
-    self[v::dx0] = lengthdir_x(s, self[v::dist], self[v::pd]);
-    self[v::dy0] = lengthdir_y(s, self[v::dist], self[v::pd]);
-    self[v::dx] = -(clamp(s, self[v::dx0], -self[v::Height], self[v::Height]) + 1);
-    self[v::dy] = -(clamp(s, self[v::dy0], -self[v::Height], self[v::Height]) + 1);
+    PropLean(s);
     // 5-7.
     self[v::SW] = sprite_get_width(s, self[v::Top]);
     self[v::SH] = sprite_get_height(s, self[v::Top]);

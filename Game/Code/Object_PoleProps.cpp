@@ -80,13 +80,8 @@ QVL_FUNCTION(qvl_Object_obj_StreetLamp_Draw_0) {
     QVL_SCOPE(s);
     Instance self = s.self;
     const Value sprite = self[b::sprite_index];
-    // 1, 2.
-    PoleAim(s);
-    // 3.
-    self[v::dx0] = lengthdir_x(s, self[v::dist], self[v::pd]);
-    self[v::dy0] = lengthdir_y(s, self[v::dist], self[v::pd]);
-    // 4.
-    PoleLean(s, self[v::dx0], self[v::dy0], -self[v::Height], self[v::Height]);
+    // 1-4.
+    PropLean(s);
     // 5. Base.
     draw_sprite(s, sprite, 0, self[b::x], self[b::y]);
     // 6. Pole.

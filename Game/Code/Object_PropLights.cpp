@@ -13,16 +13,19 @@ namespace {
 
 // The light's own Create has already derived its image scale from its default radius; only the
 // colour is copied again, so every lamp's glow has one size and the lamp's colour.
-void LampCreate(Scope& s, double radius, double colour) {
+void MakeRoomLight(Scope& s, double radius, double colour) {
     Instance self = s.self;
-    // 1-3.
-    PropCreate(s, 4);
-    // 4.
     self[v::lt] = instance_create(s, self[b::x], self[b::y], obj::obj_RoomLight);
-    // 5-7.
     SetOn(self[v::lt], v::Radius, radius);
     SetOn(self[v::lt], v::Color, colour);
     SetOn(self[v::lt], b::image_blend, GetOn(self[v::lt], v::Color));
+}
+
+void LampCreate(Scope& s, double radius, double colour) {
+    // 1-3.
+    PropCreate(s, 4);
+    // 4-7.
+    MakeRoomLight(s, radius, colour);
 }
 
 }  // namespace
@@ -62,12 +65,8 @@ QVL_FUNCTION(qvl_Object_obj_BarrelFire_Create_0) {
     PropCreate(s, 4);
     // 2.
     self[b::image_speed] = 0.2;
-    // 3.
-    self[v::lt] = instance_create(s, self[b::x], self[b::y], obj::obj_RoomLight);
-    // 4. A flicker below 1 makes the glow's alpha unsteady while the hole in the dark stays.
-    SetOn(self[v::lt], v::Radius, 0.75);
-    SetOn(self[v::lt], v::Color, 18687);
-    SetOn(self[v::lt], b::image_blend, GetOn(self[v::lt], v::Color));
+    // 3, 4. A flicker below 1 makes the glow's alpha unsteady while the hole in the dark stays.
+    MakeRoomLight(s, 0.75, 18687);
     SetOn(self[v::lt], v::Flicker, 0.9);
     return result;
 }

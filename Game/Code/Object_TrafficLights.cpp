@@ -160,12 +160,7 @@ Value CameraAxis(const Instance& self, const VariableSlot& axis) {
 void TrafficLightDraw(Scope& s) {
     Instance self = s.self;
     // 1-4. The lean away from the camera, a constant -1 on both axes.
-    self[v::pd] = point_direction(s, self[b::x], self[b::y], ObjectVar(obj::obj_Camera, b::x), ObjectVar(obj::obj_Camera, b::y));
-    self[v::dist] = (distance_to_object(s, obj::obj_Camera) + 1) / 2;
-    self[v::dx0] = lengthdir_x(s, self[v::dist], self[v::pd]);
-    self[v::dy0] = lengthdir_y(s, self[v::dist], self[v::pd]);
-    self[v::dx] = -(clamp(s, self[v::dx0], -self[v::Height], self[v::Height]) + 1);
-    self[v::dy] = -(clamp(s, self[v::dy0], -self[v::Height], self[v::Height]) + 1);
+    PropLean(s);
     // 5, 6. The pole's foot, then its body turned toward the camera and reaching away from it.
     draw_sprite(s, self[b::sprite_index], 0, self[b::x], self[b::y]);
     draw_sprite_ext(s, self[b::sprite_index], 1, self[b::x], self[b::y],

@@ -34,6 +34,21 @@ inline void PropShadowDraw(qvl::Scope& s) {
     qvl::fn::draw_self(s);
 }
 
+// The lean of a tall prop away from the camera: the direction to the camera, half the gap to it
+// plus a half, that length along the direction, each component clamped to Height by itself and
+// turned round with one added first.
+inline void PropLean(qvl::Scope& s) {
+    using namespace qvl;
+    using namespace qvl::fn;
+    Instance self = s.self;
+    self[v::pd] = point_direction(s, self[b::x], self[b::y], ObjectVar(obj::obj_Camera, b::x), ObjectVar(obj::obj_Camera, b::y));
+    self[v::dist] = (distance_to_object(s, obj::obj_Camera) + 1) / 2;
+    self[v::dx0] = lengthdir_x(s, self[v::dist], self[v::pd]);
+    self[v::dy0] = lengthdir_y(s, self[v::dist], self[v::pd]);
+    self[v::dx] = -(clamp(s, self[v::dx0], -self[v::Height], self[v::Height]) + 1);
+    self[v::dy] = -(clamp(s, self[v::dy0], -self[v::Height], self[v::Height]) + 1);
+}
+
 inline void PropPlainDraw(qvl::Scope& s) {
     s.Line(4);
     qvl::fn::draw_self(s);

@@ -1,7 +1,7 @@
 // The props that stand still: each member's parent, object record, physics block kind and which of
 // the shared event bodies it takes, with the number of placements the rooms make of it. The object
-// records (Table_Objects.cpp) and the code list (Table_CodeList.h) must agree with this table; the
-// tests hold them to it, and the layout builder places the counts it gives.
+// records (Table_Objects.cpp) and the code list (Table_CodeList.h) must agree with this table, and
+// the tests hold them to it.
 #pragma once
 
 #include <cstdint>

@@ -654,6 +654,10 @@ TEST_F(GameConsole, RunsItsCommands) {
     Place(obj::obj_CityMap, 0, 0, rm::rm_Game);
     Place(obj::obj_Enemy1, 0, 0, rm::rm_Game);
     Place(obj::obj_Enemy1, 0, 0, rm::rm_Game);
+    // The fence and the panel only hold what the console writes: their own drawing and depth
+    // would need a camera and a device.
+    Passive(obj::obj_Fence1);
+    Passive(obj::obj_Billboard2);
     Place(obj::obj_Fence1, 0, 0, rm::rm_Game);
     Place(obj::obj_Billboard2, 0, 0, rm::rm_Game);
     Place(obj::obj_WallParent, 0, 0, rm::rm_Game);

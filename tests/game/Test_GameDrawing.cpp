@@ -32,6 +32,8 @@ protected:
         r.views[0].visible = 0;
         r.colour = colour;
         file.Objects()[kThing].sprite = kSprController;
+        // The borrowed prop has events of its own now; here it only stands.
+        Passive(kThing);
         for (const auto& [x, y] : things) Place(kThing, x, y, room);
         file.Header().roomOrder = std::vector<int32_t>{room};
         Start();

@@ -33,6 +33,9 @@ protected:
             o.parent = -1;
             o.usesPhysics = 0;
         }
+        // The borrowed prop has events and a body of its own now; here it only holds variables.
+        Passive(kController);
+        file.Objects()[kController].usesPhysics = 0;
         Place(kController, 0, 0, rm::rm_Game);
         for (int32_t o : objects) Place(o, 0, 0, rm::rm_Game);
         file.Header().roomOrder = std::vector<int32_t>{rm::rm_Game};

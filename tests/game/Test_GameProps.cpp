@@ -2,13 +2,18 @@
 // events as the data file gives them, the shared body's Create values, depth and shadow-map pass
 // in a running room, and the parents.
 #include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "Files/Object/Object_Class.h"
 #include "Game/Code/Game_Scripts.h"
 #include "Game/Tables/Table_Code.h"
 #include "Game/Tables/Table_Props.h"
 #include "Game/Tables/Table_Resources.h"
+#include "tests/game/GameDataFileSupport.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace {
@@ -167,5 +172,93 @@ INSTANTIATE_TEST_SUITE_P(Cases, GamePropsDepth,
                                            DepthCase{"AboveAndLeft", -50, -10, 110 + std::sqrt(50.0 * 50 + 10 * 10)},
                                            DepthCase{"StraightAbove", 5, -300, 410}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Drawing order: a rug under a table unless the rug is nearer the camera by more than the 8,890
+// between their base depths; of two tables the nearer covers the farther.
+TEST_F(GameProps, NearerPropsDrawOverFartherOnesWithinTheirClass) {
+    Place(obj::obj_Camera, 0, 0, rm::rm_Mission3);
+    Place(obj::obj_Table2, 1000, 1000, rm::rm_Mission3);
+    Place(obj::obj_Table3, 3000, 1000, rm::rm_Mission3);
+    Place(obj::obj_Rug1, 1200, 1000, rm::rm_Mission3);
+    Passive(obj::obj_Camera);
+    StartIn(rm::rm_Mission3);
+    SetVar(First(obj::obj_Camera), "x", 1000);
+    SetVar(First(obj::obj_Camera), "y", 1000);
+    Frames(1);
+    const double nearTable = Num(First(obj::obj_Table2), "depth");
+    const double farTable = Num(First(obj::obj_Table3), "depth");
+    const double rug = Num(First(obj::obj_Rug1), "depth");
+    EXPECT_EQ(nearTable, 110) << "the camera stands in its box";
+    EXPECT_GT(farTable, nearTable);
+    EXPECT_GT(rug, farTable) << "the rug lies under both";
+}
+
+// A prop in a room without a camera: its first step ends the game with distance_to_point's
+// argument error, named by the Step handler.
+TEST_F(GameProps, StepWithoutACameraIsAnArgumentError) {
+    Place(obj::obj_Table2, 1000, 1000, rm::rm_Mission3);
+    StartIn(rm::rm_Mission3);
+    Frames(1);
+    const std::string report = errors.Take();
+    EXPECT_NE(report.find("distance_to_point argument 1 incorrect type (undefined) expecting a Number"), std::string::npos)
+        << report;
+}
+
+}  // namespace
+
+namespace {
+
+class GamePropsPlaced : public gametest::GameDataFileTest {
+protected:
+    void SetUp() override { LoadEmbeddedGame(); }
+};
+
+// The embedded game places every member as the table says: its total over all rooms, its count in
+// the city and the fight club, at least one in every mission room named and none in any other.
+TEST_F(GamePropsPlaced, EveryMemberIsPlacedInItsRoomsOnly) {
+    std::map<int32_t, std::vector<RoomInstanceFields>> rooms;
+    for (int32_t r = 0; r < game::kRoomCount; ++r) rooms[game::kRooms[r].index] = Instances(game::kRooms[r].index);
+    auto count = [&](int32_t room, int32_t object) {
+        int32_t n = 0;
+        for (const RoomInstanceFields& f : rooms[room]) n += f.object == object;
+        return n;
+    };
+    int32_t total = 0;
+    for (const PropMember& m : game::kPropMembers) {
+        SCOPED_TRACE(ObjectName(m.object));
+        const std::string rooms_ = m.rooms;
+        std::set<int32_t> named;
+        int32_t city = 0, club = 0;
+        if (rooms_.rfind("G ", 0) == 0) {
+            city = atoi(rooms_.c_str() + 2);
+            const size_t f = rooms_.find("F ");
+            if (f != std::string::npos) club = atoi(rooms_.c_str() + f + 2);
+        } else if (rooms_.rfind("made", 0) != 0) {
+            for (size_t at = 0; at < rooms_.size();) {
+                char* end = nullptr;
+                named.insert(int32_t(strtol(rooms_.c_str() + at, &end, 10)));
+                at = size_t(end - rooms_.c_str());
+                while (at < rooms_.size() && rooms_[at] == ' ') ++at;
+            }
+        }
+        int32_t placed = 0;
+        for (int32_t r = 0; r < game::kRoomCount; ++r) {
+            const std::string name = game::kRooms[r].name;
+            const int32_t n = count(game::kRooms[r].index, m.object);
+            placed += n;
+            if (name == "rm_Game") EXPECT_EQ(n, city);
+            else if (name == "rm_FightClub") EXPECT_EQ(n, club);
+            else if (name.rfind("rm_Mission", 0) == 0 && named.count(atoi(name.c_str() + 10))) EXPECT_GT(n, 0) << name;
+            else EXPECT_EQ(n, 0) << name;
+        }
+        EXPECT_EQ(placed, m.placed);
+        total += placed;
+    }
+    EXPECT_EQ(total, 8184);
+}
 
 }  // namespace

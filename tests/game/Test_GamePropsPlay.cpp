@@ -357,3 +357,36 @@ TEST_F(GamePropsStreet, StreetBillboardBuildsItsPartsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The advertising panel lifts itself away from the camera by its billboard's distance, a fifth of
+// the lean, and changes its pictures on its alarm.
+TEST_F(GamePropsStreet, PanelLiftsByItsBillboardsDistance) {
+    UseDevice(320, 180);
+    Passive(obj::obj_Camera);
+    Passive(obj::obj_LightMap);
+    Passive(obj::obj_ShadowMap);
+    Place(obj::obj_Camera, 1600, 1000, rm::rm_Game);
+    Place(obj::obj_StreetBillboard, 1000, 1000, rm::rm_Game);
+    StartIn(rm::rm_Game);
+    Frames(2);
+    EXPECT_EQ(errors.Take(), "");
+    CInstance* board = First(obj::obj_StreetBillboard);
+    CInstance* panel = First(obj::obj_Billboard2);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(Num(panel, "par"), Num(board, "id"));
+    EXPECT_EQ(Num(panel, "Height"), 1000);
+    EXPECT_EQ(Num(panel, "alarm", 0), 599) << "made in the first step, counted down in the second";
+    EXPECT_EQ(Num(panel, "Side2"), Num(panel, "Billboard") + 1);
+    EXPECT_EQ(Num(panel, "SW"), 28);
+    EXPECT_EQ(Num(panel, "SH"), 444);
+    // The camera straight to the right: the lift is -(dist + 1) on x and -1 on y, a fifth of it.
+    EXPECT_EQ(Num(panel, "pd"), 0);
+    const double dist = Num(board, "dist");
+    EXPECT_GT(dist, 0.5);
+    EXPECT_NEAR(Num(panel, "CenterX"), 1000 - (dist + 1) * 0.2, 1e-3);
+    EXPECT_NEAR(Num(panel, "CenterY"), 1000 - 0.2, 1e-3);
+}
+
+}  // namespace

@@ -24,6 +24,8 @@ protected:
     void StartWithSpeakers(std::vector<std::pair<int32_t, int32_t>> at, int32_t room = rm::rm_Mission3) {
         Writer::Object& o = file.Objects()[kSpeaker];
         o.sprite = kSprController;
+        // The borrowed prop has events of its own now; here it only speaks.
+        Passive(kSpeaker);
         o.usesPhysics = 1;
         o.shape = 0;
         o.shapePoints = {{32.0f, 32.0f}, {20.0f, 0.0f}};

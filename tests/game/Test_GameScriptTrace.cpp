@@ -58,6 +58,11 @@ class GameScriptTrace : public GameTest {
 protected:
     void StartRoom() {
         file.Objects()[kThing].sprite = kSprController;
+        // The borrowed props have events and bodies of their own now; here they only stand.
+        for (int32_t borrowed : {kThing, int32_t(obj::obj_Dumpster)}) {
+            Passive(borrowed);
+            file.Objects()[size_t(borrowed)].usesPhysics = 0;
+        }
         Place(kThing, 100, 100);
         Place(obj::obj_Dumpster, 500, 0);
         Passive(obj::obj_Sun);  // only the sun point is read

@@ -22,6 +22,11 @@ protected:
     GameSearch() {
         file.Objects()[kBlock].sprite = kSprController;
         file.Objects()[kSearcher].sprite = kSprController;
+        // The borrowed props have events and bodies of their own now; here they only stand.
+        for (int32_t borrowed : {kBlock, kSearcher}) {
+            Passive(borrowed);
+            file.Objects()[size_t(borrowed)].usesPhysics = 0;
+        }
     }
     static double Id(CInstance* i) { return Var(i, "id").Real(); }
 };
