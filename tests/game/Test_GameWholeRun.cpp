@@ -234,8 +234,9 @@ const ScreenKind kLoading{"loading room",
                           {{960, 430, 150}},
                           {{960, 748, 110}},
                           [](const Screen& s) { return Violet(s.At(100, 100)) && Violet(s.At(1800, 100)); }};
-// The city as a new game finds it: the clock at 0, so no darkness over the ground yet, and the
-// player's start on grass, green under the rain wherever the rain is not.
+// The city as a new game finds it: at full night, as the loading room leaves the clock, but lit
+// through the dark by the street lamps round the player's start, which is on grass: green under
+// the rain wherever the rain is not.
 bool Grass(uint32_t c) {
     const int r = int(c >> 16), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
     return g > r && g > b && g < 160;
