@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -234,18 +235,20 @@ const ScreenKind kLoading{"loading room",
                           {{960, 430, 150}},
                           {{960, 748, 110}},
                           [](const Screen& s) { return Violet(s.At(100, 100)) && Violet(s.At(1800, 100)); }};
-// The city as a new game finds it: at full night, as the loading room leaves the clock, but lit
-// through the dark by the street lamps round the player's start, which is on grass: green under
-// the rain wherever the rain is not.
-bool Grass(uint32_t c) {
-    const int r = int(c >> 16), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
-    return g > r && g > b && g < 160;
-}
+// The city as a new game finds it: the opening stage at night among the buildings and lamps round
+// the player's start, under the rain. Its look is the stand-in art's, so the check asks only that
+// the loading room's violet is gone and that the screen shows many colours, as the loading room's
+// plain screen does not, and that it reads as none of the menus.
 const ScreenKind kCity{"city", {}, {}, [](const Screen& s) {
-                           int grass = 0, points = 0;
+                           std::set<uint32_t> colours;
                            for (double y = 60; y < 1080; y += 120)
-                               for (double x = 60; x < 1920; x += 120, ++points) grass += Grass(s.At(x, y));
-                           return grass * 10 >= points * 8 && !Violet(s.At(100, 100));
+                               for (double x = 60; x < 1920; x += 120) colours.insert(s.At(x, y) >> 4 & 0x0F0F0F);
+                           if (colours.size() < 8 || Violet(s.At(100, 100)) || Violet(s.At(1800, 100))) return false;
+                           // Nor any of the menu screens, whose art shows many colours too.
+                           for (const ScreenKind* menu : {&kMainMenu, &kHub, &kGameOptions, &kVideoOptions,
+                                                          &kAudioOptions, &kControlOptions, &kStats})
+                               if (Is(*menu, s)) return false;
+                           return true;
                        }};
 
 const ScreenKind* const kScreens[] = {&kMainMenu,     &kHub,   &kGameOptions, &kVideoOptions, &kAudioOptions,
