@@ -302,6 +302,7 @@ int32_t CPhysicsWorld::AssignCollisionCategory(int32_t objectIndex) {
         if (categories[k].object != -1) continue;
         categories[k] = Category{owner, 1u << k, 0};
         slot = k;
+        filtersStale = true;
     }
     if (slot < 0) {
         char text[1024];
@@ -316,21 +317,32 @@ int32_t CPhysicsWorld::AssignCollisionCategory(int32_t objectIndex) {
     for (int32_t p : partners) {
         for (int32_t k = 0; k < 32; ++k) {
             if (categories[k].object != p) continue;
+            const uint32_t mine = categories[slot].mask, theirs = categories[k].mask;
             categories[slot].mask |= categories[k].bits;
             categories[k].mask |= categories[slot].bits;
+            if (categories[slot].mask != mine || categories[k].mask != theirs) filtersStale = true;
         }
     }
     return slot;
 }
 
+// Every fixture takes the bits and mask of its object's category. Only a change of the table can
+// make a fixture's filter differ from its slot's, and only a fixture whose filter changed is
+// filtered again: a city of thousands of bodies of a few objects binds in linear time, where
+// touching every fixture at each new body would fill the broad phase's move buffer with the
+// square of their number.
 void CPhysicsWorld::RefreshFilters() {
+    if (!filtersStale) return;
+    filtersStale = false;
     for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
         CPhysicsObject* object = Physics_ObjectOf(InstanceOf(b));
         if (!object || object->slot < 0) continue;
+        const Category& c = categories[object->slot];
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
             PhysicsFilter* own = FilterOf(f);
-            own->category = categories[object->slot].bits;
-            own->mask = categories[object->slot].mask;
+            if (own->category == c.bits && own->mask == c.mask) continue;
+            own->category = c.bits;
+            own->mask = c.mask;
             f->Refilter();
         }
     }

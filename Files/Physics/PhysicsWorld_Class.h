@@ -218,6 +218,8 @@ public:
     float scale;
     bool paused = false;
     Category categories[32];
+    // Set when a category's bits or mask changed since the fixtures last took theirs.
+    bool filtersStale = false;
     std::vector<PhysicsContactRecord> contacts;
     const PhysicsContactRecord* current = nullptr;
     std::unique_ptr<CPhysicsParticleSystem> particles;
