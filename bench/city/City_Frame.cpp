@@ -3,10 +3,11 @@
 // held at each of three places of the city. At each place the frames first run without drawing
 // (the update: every phase of the frame step but the drawing) and then with it; the draw figure is
 // the difference. Before anything is timed the game settles in the room for a few hundred frames,
-// in a corner of the city. The city's clock is held at noon and then at midnight: at night the
+// in a corner of the city. The game is in free roam after its first mission, the player standing
+// at each place with the camera following. The city's clock is held at noon and then at midnight: at night the
 // light map draws every light near the view. The frame-budget sleep is off.
 //
-// With crowd=N the player stands at each place before its frames, and the frames run first (drawn,
+// With crowd=N the frames at each place run first (drawn,
 // untimed) until the city's spawn markers have brought N walkers (obj_NPC with its children, the
 // officers, as the game counts its crowd) or fill frames have passed; walkers still missing then
 // are made on the pavement nodes within 2,000 px of the place, nearest first, a few pixels apart
@@ -17,7 +18,7 @@
 //     skarrow_city_frame [frames=120] [warmup=30] [settle=400] [place=centre|west|south-east]
 //                        [crowd=0] [fill=600] [shadows=1]
 //
-// Prints the start-up time, then one line a place and time: per frame, wall times, the main
+// Prints the start-up time and the time of the frame that enters the city, then one line a place and time: per frame, wall times, the main
 // thread's CPU times and the whole process's CPU time, which holds what software GL draws on its
 // own threads (on a loaded machine the wall time of the drawing mostly measures the wait for
 // those threads):
@@ -41,6 +42,7 @@
 #include "Files/Code/Code_Pending.h"
 #include "Files/Code/Code_RunState.h"
 #include "Files/Code/Code_Value.h"
+#include "Files/Function/Function_Game_Builtins.h"
 #include "Files/IO/IO_InputBlock.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Room/Room_Class.h"
@@ -89,6 +91,12 @@ void SetBuiltin(CInstance* i, const char* name, double value) {
     Variable_SetByIndex(i, Variable_FindBuiltin(name), kArrayNoIndex, &v);
 }
 
+void SetVariable(CInstance* i, qvl::GameVar variable, double value) {
+    ScriptValue v;
+    Value_MakeReal(&v, value);
+    Variable_SetByIndex(i, variable.Id(), kArrayNoIndex, &v);
+}
+
 void SetGlobal(qvl::GameVar variable, double value) {
     ScriptValue v;
     Value_MakeReal(&v, value);
@@ -99,20 +107,6 @@ void SetGlobal(qvl::GameVar variable, double value) {
 void HoldClock(double time) {
     SetGlobal(game::g::Time, time);
     if (!g_shadows) SetGlobal(game::g::ShadowQuality, 0);
-}
-
-// Holds the camera at the place: with no player to follow it stays where it is put (with the
-// crowd the player stands there too).
-void HoldCamera(const Place& p) {
-    CRoom* room = Room_GetCurrent();
-    for (CInstance* i = room ? room->active.first : nullptr; i; i = i->next) {
-        if (i->object_index != game::obj::obj_Camera) continue;
-        SetBuiltin(i, "x", p.x);
-        SetBuiltin(i, "y", p.y);
-        SetBuiltin(i, "xprevious", p.x);
-        SetBuiltin(i, "yprevious", p.y);
-        return;
-    }
 }
 
 // The player at the place: made there the first time, moved there after.
@@ -127,6 +121,32 @@ void PlacePlayer(const Place& p) {
         return;
     }
     Command_CreateInstance(game::obj::obj_Player, float(p.x), float(p.y));
+}
+
+// Holds the camera at the place, where the player stands too (the camera follows the player). A
+// jump to a new place is made as the game's own moves of the scene are: the camera's culling
+// suspended (its Ready 2) and everything activated, so that the in-game controller, the light and
+// shadow maps, the sun and the other followers of the camera step to it before the culling
+// resumes a frame later.
+void HoldCamera(const Place& p) {
+    static std::string last;
+    static bool suspended = false;
+    const bool moved = last != p.name;
+    last = p.name;
+    if (moved) {
+        F_InstanceActivateAll(nullptr, nullptr, nullptr, 0, nullptr);
+        PlacePlayer(p);
+    }
+    CRoom* room = Room_GetCurrent();
+    for (CInstance* i = room ? room->active.first : nullptr; i; i = i->next) {
+        if (i->object_index != game::obj::obj_Camera) continue;
+        SetBuiltin(i, "x", p.x);
+        SetBuiltin(i, "y", p.y);
+        SetBuiltin(i, "xprevious", p.x);
+        SetBuiltin(i, "yprevious", p.y);
+        if (moved || suspended) SetVariable(i, game::v::Ready, moved ? 2 : 1);
+    }
+    suspended = moved;
 }
 
 // The crowd as the game counts it.
@@ -230,8 +250,13 @@ int main(int argc, char** argv) {
     // The first room sets the game's globals up; then into the city.
     Tick();
     if (!g_shadows) SetGlobal(game::g::ShadowQuality, 0);
+    // Free roam after the first mission: no intro walking the player, no mission set-up.
+    SetGlobal(game::g::Mission, 2);
+    SetGlobal(game::g::Intro, 0);
     Run_SetPendingRoom(game::rm::rm_Game);
+    const auto entering = std::chrono::steady_clock::now();
     Tick();
+    printf("RESULT enter_ms=%.1f\n", 1000 * std::chrono::duration<double>(std::chrono::steady_clock::now() - entering).count());
     if (Run_CurrentRoom() != game::rm::rm_Game) {
         fprintf(stderr, "the game did not go to rm_Game\n");
         return 1;
@@ -246,7 +271,6 @@ int main(int argc, char** argv) {
     for (const Place& p : kPlaces) {
         if (!g_only.empty() && g_only != p.name) continue;
         if (g_crowd > 0) {
-            PlacePlayer(p);
             Run_SetDrawEnabled(true);
             // The walkers of the last place leave in their first step far from the camera.
             int32_t filled = Measure(p, 1.2, 1).frames;

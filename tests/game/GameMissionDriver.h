@@ -87,6 +87,8 @@ protected:
             SetGlobal("RW", 1920);
             SetGlobal("RH", 1080);
             SetGlobal("Progress", 0);
+            SetGlobal("PostFX", 0);
+            SetGlobal("ShadowQuality", 0);
             if (hook) hook();
         });
         file.Header().roomOrder = std::vector<int32_t>{rm::rm_Menu};
