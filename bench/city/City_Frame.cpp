@@ -13,10 +13,11 @@
 // are made on the pavement nodes within 2,000 px of the place, nearest first, a few pixels apart
 // where a node takes more than one. The cost of the pedestrians round the player is the difference
 // from a run without it. With shadows=0 the game's shadow quality is held at 0, as its options can
-// set it: no shadow map is painted.
+// set it: no shadow map is painted. With postfx=0 the game's post effects are off, as its options
+// can set them: the finished frame is presented as drawn.
 //
 //     skarrow_city_frame [frames=120] [warmup=30] [settle=400] [place=centre|west|south-east]
-//                        [crowd=0] [fill=600] [shadows=1]
+//                        [crowd=0] [fill=600] [shadows=1] [postfx=1]
 //
 // Prints the start-up time and the time of the frame that enters the city, then one line a place and time: per frame, wall times, the main
 // thread's CPU times and the whole process's CPU time, which holds what software GL draws on its
@@ -75,7 +76,7 @@ struct Place {
 const Place kPlaces[] = {{"centre", 25600, 25600}, {"west", 6000, 14000}, {"south-east", 42000, 42000}};
 
 int32_t g_frames = 120, g_warmup = 30, g_settle = 400, g_crowd = 0, g_fill = 600;
-bool g_shadows = true;
+bool g_shadows = true, g_postfx = true;
 std::string g_only;  // one place alone
 
 // CPU time of the main thread, and of the whole process (software GL renders on threads of its own).
@@ -107,6 +108,7 @@ void SetGlobal(qvl::GameVar variable, double value) {
 void HoldClock(double time) {
     SetGlobal(game::g::Time, time);
     if (!g_shadows) SetGlobal(game::g::ShadowQuality, 0);
+    if (!g_postfx) SetGlobal(game::g::PostFX, 0);
 }
 
 // The player at the place: made there the first time, moved there after.
@@ -218,6 +220,7 @@ bool Parse(int argc, char** argv) {
         else if (a.rfind("crowd=", 0) == 0) g_crowd = atoi(a.c_str() + 6);
         else if (a.rfind("fill=", 0) == 0) g_fill = atoi(a.c_str() + 5);
         else if (a.rfind("shadows=", 0) == 0) g_shadows = atoi(a.c_str() + 8) != 0;
+        else if (a.rfind("postfx=", 0) == 0) g_postfx = atoi(a.c_str() + 7) != 0;
         else return false;
     }
     return g_frames > 0 && g_warmup >= 0 && g_crowd >= 0 && g_fill >= 0;
@@ -229,7 +232,7 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv)) {
         fprintf(stderr,
                 "usage: %s [frames=120] [warmup=30] [settle=400] [place=centre|west|south-east] [crowd=0] "
-                "[fill=600] [shadows=1]\n",
+                "[fill=600] [shadows=1] [postfx=1]\n",
                 argv[0]);
         return 2;
     }
@@ -250,6 +253,7 @@ int main(int argc, char** argv) {
     // The first room sets the game's globals up; then into the city.
     Tick();
     if (!g_shadows) SetGlobal(game::g::ShadowQuality, 0);
+    if (!g_postfx) SetGlobal(game::g::PostFX, 0);
     // Free roam after the first mission: no intro walking the player, no mission set-up.
     SetGlobal(game::g::Mission, 2);
     SetGlobal(game::g::Intro, 0);
