@@ -42,6 +42,7 @@ void Variable_RegisterBuiltin(const char* name, BuiltinVariableGetter getter, Bu
     record.getter = getter;
     record.setter = setter;
     record.settable = setter != nullptr;
+    record.field = kBuiltinFieldNone;
     NameMap_Insert(&g_builtinNames, record.name, index);
     ++g_builtinRecords.count;
 }
@@ -49,6 +50,11 @@ void Variable_RegisterBuiltin(const char* name, BuiltinVariableGetter getter, Bu
 int32_t Variable_FindBuiltin(const char* name) {
     int32_t index = NameMap_Find(&g_builtinNames, name);
     return index < g_builtinRecords.count ? index : -1;
+}
+
+void Variable_SetBuiltinField(const char* name, BuiltinField field) {
+    const int32_t index = Variable_FindBuiltin(name);
+    if (index >= 0) g_builtinRecords.records[index].field = field;
 }
 
 const char* Variable_BuiltinName(int32_t index) {

@@ -13,9 +13,9 @@
 #include "Files/Code/Code_Main.h"
 #include "Platform/Double.h"
 
-namespace {
+double g_valueEpsilon = 1e-10;
 
-double g_epsilon = 1e-10;
+namespace {
 
 // The decimal number at the start of text, as the C library's atof reads it but without the
 // hexadecimal and "inf"/"nan" forms: blanks, a sign, digits with an optional fraction, and an
@@ -68,8 +68,7 @@ int CompareWithEpsilon(double d, double epsilon) {
 
 }  // namespace
 
-double Value_Epsilon() { return g_epsilon; }
-void Value_SetEpsilon(double epsilon) { g_epsilon = epsilon; }
+void Value_SetEpsilon(double epsilon) { g_valueEpsilon = epsilon; }
 
 double Value_ToReal(ScriptValue* value) {
     for (;;) {
@@ -201,7 +200,7 @@ void* Value_ToPtr(ScriptValue* value) {
 
 bool Value_ToBool(ScriptValue* value) { return Value_ToInt32(value) > 0; }
 
-int Value_Compare(const ScriptValue* a, const ScriptValue* b, double epsilon) {
+int Value_CompareAny(const ScriptValue* a, const ScriptValue* b, double epsilon) {
     const uint32_t ka = Value_Kind(a);
     const uint32_t kb = Value_Kind(b);
     const bool realA = ka == VALUE_REAL || ka == VALUE_BOOL;

@@ -12,10 +12,9 @@
 #include "Platform/MemoryManager.h"
 
 bool g_scriptErrorPending = false;
+TraceFrame* g_traceHead = nullptr;
 
 namespace {
-
-TraceFrame* g_traceHead = nullptr;
 
 struct ErrorFlags {
     bool catchErrors = false;
@@ -28,18 +27,6 @@ constexpr int32_t kErrStreamCapacity = 102400;
 constexpr int kErrStreamScratch = 16384;
 
 }  // namespace
-
-TraceFrame* TraceFrame_Head() { return g_traceHead; }
-TraceFrame** TraceFrame_HeadSlot() { return &g_traceHead; }
-
-void TraceFrame_Push(TraceFrame* frame, const char* name, int32_t line) {
-    frame->name = name;
-    frame->line = line;
-    frame->previous = g_traceHead;
-    g_traceHead = frame;
-}
-
-void TraceFrame_Pop(TraceFrame* frame) { g_traceHead = frame->previous; }
 
 void Script_SetCatchErrors(bool catchErrors) { g_errorFlags.catchErrors = catchErrors; }
 bool Script_CatchErrors() { return g_errorFlags.catchErrors; }

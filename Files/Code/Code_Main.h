@@ -14,12 +14,20 @@ struct TraceFrame {
     int32_t line;      // line of the running statement, -1 for frames without lines
 };
 
-TraceFrame* TraceFrame_Head();
+// The head of the chain (read through TraceFrame_Head); every compiled function pushes and pops
+// a frame, so the two are inline.
+extern TraceFrame* g_traceHead;
+inline TraceFrame* TraceFrame_Head() { return g_traceHead; }
 // The head's own address, for the compiled module's link record.
-TraceFrame** TraceFrame_HeadSlot();
-void TraceFrame_Push(TraceFrame* frame, const char* name, int32_t line = 0);
+inline TraceFrame** TraceFrame_HeadSlot() { return &g_traceHead; }
+inline void TraceFrame_Push(TraceFrame* frame, const char* name, int32_t line = 0) {
+    frame->name = name;
+    frame->line = line;
+    frame->previous = g_traceHead;
+    g_traceHead = frame;
+}
 // Makes the frame's previous frame the head again.
-void TraceFrame_Pop(TraceFrame* frame);
+inline void TraceFrame_Pop(TraceFrame* frame) { g_traceHead = frame->previous; }
 
 // Keeps a trace frame on the chain for the lifetime of a compiled function's scope, so that every
 // exit pops it.

@@ -202,15 +202,15 @@ ScriptValue* Step(ScriptValue* result, ScriptValue* v, int delta) {
 
 }  // namespace
 
-ScriptValue* Value_AddAssign(ScriptValue* left, ScriptValue* right) { return Compound(Op::Add, left, right); }
-ScriptValue* Value_SubAssign(ScriptValue* left, ScriptValue* right) { return Compound(Op::Sub, left, right); }
-ScriptValue* Value_MulAssign(ScriptValue* left, ScriptValue* right) { return Compound(Op::Mul, left, right); }
-ScriptValue* Value_DivAssign(ScriptValue* left, ScriptValue* right) { return Compound(Op::Div, left, right); }
+ScriptValue* Value_AddAssignAny(ScriptValue* left, ScriptValue* right) { return Compound(Op::Add, left, right); }
+ScriptValue* Value_SubAssignAny(ScriptValue* left, ScriptValue* right) { return Compound(Op::Sub, left, right); }
+ScriptValue* Value_MulAssignAny(ScriptValue* left, ScriptValue* right) { return Compound(Op::Mul, left, right); }
+ScriptValue* Value_DivAssignAny(ScriptValue* left, ScriptValue* right) { return Compound(Op::Div, left, right); }
 
-ScriptValue* Value_Add(ScriptValue* r, const ScriptValue* a, ScriptValue* b) { return TwoOperand(Op::Add, r, a, b); }
-ScriptValue* Value_Sub(ScriptValue* r, const ScriptValue* a, ScriptValue* b) { return TwoOperand(Op::Sub, r, a, b); }
-ScriptValue* Value_Mul(ScriptValue* r, const ScriptValue* a, ScriptValue* b) { return TwoOperand(Op::Mul, r, a, b); }
-ScriptValue* Value_Div(ScriptValue* r, const ScriptValue* a, ScriptValue* b) { return TwoOperand(Op::Div, r, a, b); }
+ScriptValue* Value_AddAny(ScriptValue* r, const ScriptValue* a, ScriptValue* b) { return TwoOperand(Op::Add, r, a, b); }
+ScriptValue* Value_SubAny(ScriptValue* r, const ScriptValue* a, ScriptValue* b) { return TwoOperand(Op::Sub, r, a, b); }
+ScriptValue* Value_MulAny(ScriptValue* r, const ScriptValue* a, ScriptValue* b) { return TwoOperand(Op::Mul, r, a, b); }
+ScriptValue* Value_DivAny(ScriptValue* r, const ScriptValue* a, ScriptValue* b) { return TwoOperand(Op::Div, r, a, b); }
 
 ScriptValue* Value_AddReal(ScriptValue* r, const ScriptValue* a, double x) { return AddPlain(r, a, x, false, 0); }
 ScriptValue* Value_AddInt(ScriptValue* r, const ScriptValue* a, int32_t x) { return AddPlain(r, a, x, true, x); }

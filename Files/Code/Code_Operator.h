@@ -7,15 +7,43 @@
 
 #include "Files/Code/Code_Value.h"
 
-ScriptValue* Value_AddAssign(ScriptValue* left, ScriptValue* right);
-ScriptValue* Value_SubAssign(ScriptValue* left, ScriptValue* right);
-ScriptValue* Value_MulAssign(ScriptValue* left, ScriptValue* right);
-ScriptValue* Value_DivAssign(ScriptValue* left, ScriptValue* right);
+// Every kind of operand (the forms below take the case of two numbers inline).
+ScriptValue* Value_AddAssignAny(ScriptValue* left, ScriptValue* right);
+ScriptValue* Value_SubAssignAny(ScriptValue* left, ScriptValue* right);
+ScriptValue* Value_MulAssignAny(ScriptValue* left, ScriptValue* right);
+ScriptValue* Value_DivAssignAny(ScriptValue* left, ScriptValue* right);
+ScriptValue* Value_AddAny(ScriptValue* result, const ScriptValue* left, ScriptValue* right);
+ScriptValue* Value_SubAny(ScriptValue* result, const ScriptValue* left, ScriptValue* right);
+ScriptValue* Value_MulAny(ScriptValue* result, const ScriptValue* left, ScriptValue* right);
+ScriptValue* Value_DivAny(ScriptValue* result, const ScriptValue* left, ScriptValue* right);
 
-ScriptValue* Value_Add(ScriptValue* result, const ScriptValue* left, ScriptValue* right);
-ScriptValue* Value_Sub(ScriptValue* result, const ScriptValue* left, ScriptValue* right);
-ScriptValue* Value_Mul(ScriptValue* result, const ScriptValue* left, ScriptValue* right);
-ScriptValue* Value_Div(ScriptValue* result, const ScriptValue* left, ScriptValue* right);
+// Compiled code computes with numbers nearly all the time: two numbers are worked inline, the
+// left one's kind and flags kept as the compound rule keeps them (no division check: a number
+// divides by zero as the processor does).
+#define VALUE_NUMBER_OPERATOR(Name, op)                                                               \
+    inline ScriptValue* Value_##Name##Assign(ScriptValue* left, ScriptValue* right) {                \
+        if (Value_Kind(left) == VALUE_REAL && Value_Kind(right) == VALUE_REAL) {                      \
+            left->real = left->real op right->real;                                                   \
+            return left;                                                                              \
+        }                                                                                             \
+        return Value_##Name##AssignAny(left, right);                                                  \
+    }                                                                                                 \
+    inline ScriptValue* Value_##Name(ScriptValue* result, const ScriptValue* left, ScriptValue* right) { \
+        if (Value_Kind(left) == VALUE_REAL && Value_Kind(right) == VALUE_REAL && !Value_NeedsRelease(result)) { \
+            const double d = left->real op right->real;                                               \
+            const uint32_t flags = left->flags, kind = left->kind;                                    \
+            result->real = d;                                                                         \
+            result->flags = flags;                                                                    \
+            result->kind = kind;                                                                      \
+            return result;                                                                            \
+        }                                                                                             \
+        return Value_##Name##Any(result, left, right);                                                \
+    }
+VALUE_NUMBER_OPERATOR(Add, +)
+VALUE_NUMBER_OPERATOR(Sub, -)
+VALUE_NUMBER_OPERATOR(Mul, *)
+VALUE_NUMBER_OPERATOR(Div, /)
+#undef VALUE_NUMBER_OPERATOR
 
 ScriptValue* Value_AddReal(ScriptValue* result, const ScriptValue* left, double x);
 ScriptValue* Value_AddInt(ScriptValue* result, const ScriptValue* left, int32_t x);

@@ -200,5 +200,10 @@ const Entry kRest[] = {RO(display_aa), RO(delta_time), RO(webgl_enabled), RW(lay
 
 }  // namespace
 
-void Variable_RegisterInstancePosition() { RegisterAll(kPosition); }
+void Variable_RegisterInstancePosition() {
+    RegisterAll(kPosition);
+    // Compiled code reaches these two fields directly: their getters and setters do nothing more.
+    Variable_SetBuiltinField("x", kBuiltinFieldX);
+    Variable_SetBuiltinField("y", kBuiltinFieldY);
+}
 void Variable_RegisterInstanceRest() { RegisterAll(kRest); }

@@ -103,13 +103,69 @@ inline void Event_RunFound(CInstance* self, CInstance* other, CEvent* event, int
     }
     --g_eventDepth;
 }
-// PerformEvent_ForInstance for lookup's event kind, finding the event through lookup. Inline:
-// the event phases run it for every instance.
-inline void PerformEvent_ForInstanceFound(CInstance* self, CInstance* other, EventLookup* lookup) {
-    if (!self || !Event_Allowed(self, lookup->type)) return;
-    if (!lookup->valid || lookup->objectIndex != self->object_index) Event_Look(lookup, self->object_index);
-    Event_RunFound(self, other, lookup->event, lookup->owner, lookup->type, lookup->subtype);
-}
+// One event kind run for the many instances of an event phase (self being other), as
+// PerformEvent_ForInstance runs it for each but finding the event through the phase's lookup and
+// with the dispatch's bookkeeping taken once for the walk where no script can
+// tell the difference: the walk counts as one nesting level and puts the current event and the
+// actions' relative flag back at its end. Between two events only engine code runs, and inside
+// each event a script sees its own event as current, the relative flag cleared and the same
+// nesting depth as under a dispatch of its own (a nested dispatch puts all three back).
+class CEventPhase {
+public:
+    CEventPhase(int32_t type, int32_t subtype)
+        : m_lookup{type, subtype}, m_saved(Event_GetCurrent()), m_relative(g_eventArgumentRelative) {}
+    ~CEventPhase() {
+        if (!m_entered) return;
+        --g_eventDepth;
+        Event_SetCurrent(m_saved);
+        g_eventArgumentRelative = m_relative;
+    }
+    CEventPhase(const CEventPhase&) = delete;
+    CEventPhase& operator=(const CEventPhase&) = delete;
+
+    void Run(CInstance* self) {
+        if (!self || !Event_Allowed(self, m_lookup.type)) return;
+        if (!m_lookup.valid || m_lookup.objectIndex != self->object_index) Look(self->object_index);
+        CEvent* event = m_lookup.event;
+        if (!event) return;
+        if (!m_entered) {
+            if (g_eventDepth >= kEventNestingLimit) {
+                Event_NestingFailure();
+                return;
+            }
+            ++g_eventDepth;
+            m_entered = true;
+        }
+        Event_SetCurrent(EventContext{m_lookup.type, m_lookup.subtype, m_lookup.owner});
+        g_eventArgumentRelative = false;
+        ScriptValue result;
+        Value_MakeUndefined(&result);
+        // Code_Run with the tests that depend only on the event's code taken once per object.
+        if (m_function && !Profiler_Profiling() && Code_Runs()) {
+            Script_ClearErrorPending();
+            m_function(self, self, &result, 0, nullptr);
+        } else {
+            Code_Run(self, self, event->code, &result, nullptr);
+        }
+        Value_Free(&result);
+    }
+
+private:
+    // The event for objectIndex, and its compiled function when Code_Run would call it directly.
+    void Look(int32_t objectIndex) {
+        Event_Look(&m_lookup, objectIndex);
+        const CCode* code = m_lookup.event ? m_lookup.event->code : nullptr;
+        m_function = code && code->entry && (code->kind == kCodeKindCode || code->kind == kCodeKindFlagged)
+                         ? code->entry->function
+                         : nullptr;
+    }
+
+    EventLookup m_lookup;
+    CodeFunction m_function = nullptr;
+    EventContext m_saved;
+    bool m_relative;
+    bool m_entered = false;
+};
 // The event for every live instance of the current room; nothing while a room change is pending.
 void PerformEvent_All(int32_t type, int32_t subtype);
 // The number of events running now, one inside another.

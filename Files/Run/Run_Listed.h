@@ -44,7 +44,10 @@ void Run_ForEachListed(int32_t type, int32_t subtype, uint64_t pass, Visit visit
             if (at + kFetchAhead < n) {
                 const CInstance* ahead = items[at + kFetchAhead].instance;
                 ahead->FetchHotFields();
-                __builtin_prefetch(ahead);  // the variables an event's code reads start here
+                // The variables an event's code reads: the object's header and its member cache.
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->member_cache_key[0]);
+                __builtin_prefetch(&ahead->member_cache_cell[TZObjectBase::kMemberCacheSize - 1]);
             }
             ObjectInstanceNode* next = at + 1 < n ? items[at + 1].node : nullptr;
             CInstance* instance = items[at].instance;

@@ -220,8 +220,8 @@ void Run_ClearDeferred() {
 void Run_StepEvents(int32_t subtype) {
     ProfileScope section(kProfileEngine, kProfHandleStep);
     const uint64_t pass = Run_NextPass();
-    EventLookup lookup{kEventStep, subtype};
-    Run_ForEachListed(kEventStep, subtype, pass, [&lookup](CInstance* i) { PerformEvent_ForInstanceFound(i, i, &lookup); });
+    CEventPhase phase(kEventStep, subtype);
+    Run_ForEachListed(kEventStep, subtype, pass, [&phase](CInstance* i) { phase.Run(i); });
 }
 
 void Run_AlarmEvents() {

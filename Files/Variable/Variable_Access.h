@@ -32,6 +32,12 @@ inline bool Variable_GetByIndex(CInstance* instance, int32_t id, int32_t arrayIn
     if (id < kVariableIdBuiltinLimit) {
         const BuiltinVariable* record = Variable_GetBuiltin(id);
         if (!record || !record->getter) return false;
+        // x and y read straight from their fields, as their getters read them.
+        if (record->field != kBuiltinFieldNone && instance) {
+            out->real = double(record->field == kBuiltinFieldX ? instance->x : instance->y);
+            out->kind = VALUE_REAL;
+            return true;
+        }
         return record->getter(instance, arrayIndex, out);
     }
     if (!instance) return false;
@@ -44,6 +50,14 @@ inline bool Variable_SetByIndex(CInstance* instance, int32_t id, int32_t arrayIn
     if (id < kVariableIdBuiltinLimit) {
         const BuiltinVariable* record = Variable_GetBuiltin(id);
         if (!record || !record->settable || !record->setter) return false;
+        // A number stored in x or y moves the instance as their setters do (the box and the
+        // collision tree marked); anything else takes the setter's conversion.
+        if (record->field != kBuiltinFieldNone && instance && Value_Kind(value) == VALUE_REAL) {
+            const float to = float(value->real);
+            if (record->field == kBuiltinFieldX) instance->SetPosition(to, instance->y);
+            else instance->SetPosition(instance->x, to);
+            return true;
+        }
         return record->setter(instance, arrayIndex, value);
     }
     if (!instance) return false;

@@ -39,36 +39,41 @@ public:
         Set(other.Get());
         return *this;
     }
-    const VarRef& operator+=(const Value& v) const {
-        Value t = Get();
-        t += v;
-        Set(t);
-        return *this;
+    // A compound assignment works a number in place in its cell, as reading, working and storing
+    // it back would leave it; any other case goes that long way.
+#define QVL_COMPOUND(op, AssignName)                                              \
+    [[gnu::always_inline]] const VarRef& operator op(const Value& v) const {       \
+        ScriptValue* cell = NumberCell();                                         \
+        if (cell && v.Kind() == VALUE_REAL) {                                     \
+            AssignName(cell, const_cast<ScriptValue*>(v.Raw()));                  \
+            return *this;                                                         \
+        }                                                                         \
+        Value t = Get();                                                          \
+        t op v;                                                                   \
+        Set(t);                                                                   \
+        return *this;                                                             \
     }
-    const VarRef& operator-=(const Value& v) const {
-        Value t = Get();
-        t -= v;
-        Set(t);
-        return *this;
-    }
-    const VarRef& operator*=(const Value& v) const {
-        Value t = Get();
-        t *= v;
-        Set(t);
-        return *this;
-    }
-    const VarRef& operator/=(const Value& v) const {
-        Value t = Get();
-        t /= v;
-        Set(t);
-        return *this;
-    }
+    QVL_COMPOUND(+=, Value_AddAssign)
+    QVL_COMPOUND(-=, Value_SubAssign)
+    QVL_COMPOUND(*=, Value_MulAssign)
+    QVL_COMPOUND(/=, Value_DivAssign)
+#undef QVL_COMPOUND
     // Element n of a one-dimensional array.
     VarRef operator[](int32_t n) const { return VarRef(m_owner, m_id, n); }
     explicit operator bool() const { return bool(Get()); }
     double Real() const { return Get().Real(); }
 
 private:
+    // The cell of a game variable of an instance that holds a number (no element, no variable
+    // list in the way), else null.
+    ScriptValue* NumberCell() const {
+        if (m_id < kVariableIdGameBase || m_index != kArrayNoIndex || !m_owner) return nullptr;
+        const int32_t slot = m_id - kVariableIdGameBase;
+        if (Variable_InList(m_owner, slot)) return nullptr;
+        ScriptValue* cell = m_owner->SlotCell(slot);
+        return Value_Kind(cell) == VALUE_REAL ? cell : nullptr;
+    }
+
     CInstance* m_owner;
     int32_t m_id;
     int32_t m_index;

@@ -3,12 +3,15 @@
 // controller instance's end step event. The frame-budget sleep is off, as the peer's harness
 // drops its own.
 //
-//     skarrow_peer_frame step|motion|draw|empty N [notree] [frames=600] [warmup=60]
+//     skarrow_peer_frame step|qstep|motion|draw|empty N [notree] [frames=600] [warmup=60]
 //
 // step:   N instances move by a compiled step event (x += vx, y += vy, turn at the 1280x720
-//         edges, count in n); motion: the same by hspeed/vspeed and an outside-room event;
-//         draw: the step body without the counter, each instance showing a 32x32 disc sprite
-//         drawn by the room's drawing; empty: nothing but the controller.
+//         edges, count in n) that does its arithmetic in doubles; qstep: the same step event as
+//         game code writes it, with the façade's values and variable references; motion: the
+//         same by hspeed/vspeed and an outside-room event; draw: the step body without the
+//         counter, each instance showing a 32x32 disc sprite drawn by the room's drawing, filtered
+//         linearly (the game's interpolate flag) as the peer draws it; empty: nothing but the
+//         controller.
 // Prints one line:
 //     RESULT game=... N=... frames=... ms_per_frame=... update_ms=... update_cpu_ms=... draw_ms=...
 //            checksum_n=...
@@ -38,6 +41,7 @@
 #include "Files/Run/Run_Loop.h"
 #include "Files/Variable/Variable_Access.h"
 #include "Files/Code/Code_BuiltinVariable.h"
+#include "Files/Graphics/Graphics_Display.h"
 #include "Files/IO/IO_InputBlock.h"
 #include "Files/Run/Run_Graphics.h"
 #include "Files/Run/Run_MessagePump.h"
@@ -46,6 +50,7 @@
 #include "Files/Runner/Runner_Globals.h"
 #include "Files/Runner/Runner_LaunchCycle.h"
 #include "Files/Runner/Runner_StartUp.h"
+#include "Game/QVL/QVL_Scope.h"
 #include "Platform/Host.h"
 #include "Win32/Win32_Main.h"
 #include "tools/writer/DataWriter.h"
@@ -58,7 +63,7 @@ constexpr int32_t kSlots = kGlobals + 3;
 constexpr int32_t kVx = 100000 + kGlobals, kVy = kVx + 1, kN = kVx + 2;  // the movers' game variables
 constexpr int32_t kMover = 0;
 
-enum class Workload { Step, Motion, Draw, Empty };
+enum class Workload { Step, FacadeStep, Motion, Draw, Empty };
 
 struct Settings {
     Workload workload = Workload::Step;
@@ -122,6 +127,21 @@ ScriptValue* MoverStep(CInstance* self, CInstance*, ScriptValue* result, int32_t
     return result;
 }
 
+// The same body as game code writes it: every read and write through the façade's references,
+// the arithmetic and comparisons on its values.
+VariableSlot g_x{"x", -1}, g_y{"y", -1};
+constexpr qvl::GameVar kVxVar{kVx - kVariableIdGameBase}, kVyVar{kVy - kVariableIdGameBase}, kNVar{kN - kVariableIdGameBase};
+
+QVL_FUNCTION(qvl_Object_obj_qmover_Step_0) {
+    QVL_SCOPE(s);
+    s.self[g_x] += s.self[kVxVar];
+    s.self[g_y] += s.self[kVyVar];
+    if (s.self[g_x] < 0 || s.self[g_x] > kWidth) s.self[kVxVar] = -s.self[kVxVar];
+    if (s.self[g_y] < 0 || s.self[g_y] > kHeight) s.self[kVyVar] = -s.self[kVyVar];
+    s.self[kNVar] += 1;
+    return result;
+}
+
 ScriptValue* MoverOutside(CInstance* self, CInstance*, ScriptValue* result, int32_t, ScriptValue**) {
     if (self->x < 0 || self->x > kWidth) self->SetHSpeed(-self->hspeed);
     if (self->y < 0 || self->y > kHeight) self->SetVSpeed(-self->vspeed);
@@ -132,6 +152,8 @@ ScriptValue* ControllerCreate(CInstance*, CInstance*, ScriptValue* result, int32
     Run_SetFrameWait(false);
     g_clock.x = Variable_FindBuiltin("x");
     g_clock.y = Variable_FindBuiltin("y");
+    g_x.id = g_clock.x;
+    g_y.id = g_clock.y;
     CRoom* room = Room_GetCurrent();
     for (int32_t k = 0; k < g_settings.count; ++k) {
         const double x = Random() * kWidth, y = Random() * kHeight;
@@ -171,7 +193,7 @@ void Report() {
     double checksum = 0.0;
     for (CInstance* i = Room_GetCurrent()->active.first; i; i = i->next)
         if (i->object_index == kMover) checksum += Get(i, kN);
-    static const char* const kNames[] = {"step", "motion", "draw", "empty"};
+    static const char* const kNames[] = {"step", "qstep", "motion", "draw", "empty"};
     printf("RESULT game=%s tree=%s N=%d frames=%d ms_per_frame=%.4f update_ms=%.4f update_cpu_ms=%.4f draw_ms=%.4f "
            "checksum_n=%.0f\n",
            kNames[int(g_settings.workload)], g_settings.tree ? "on" : "off", g_settings.count, g_settings.frames,
@@ -199,6 +221,7 @@ ScriptValue* ControllerEndStep(CInstance*, CInstance*, ScriptValue* result, int3
 
 const CodeEntry kCode[] = {
     {"qvl_Object_obj_mover_Step_0", MoverStep},
+    {"qvl_Object_obj_qmover_Step_0", qvl_Object_obj_qmover_Step_0},
     {"qvl_Object_obj_mover_Other_0", MoverOutside},
     {"qvl_Object_obj_clock_Create_0", ControllerCreate},
     {"qvl_Object_obj_clock_Step_1", ControllerBeginStep},
@@ -242,11 +265,14 @@ std::vector<uint8_t> BuildGame() {
     if (!g_settings.tree) options.flags &= ~kOptionCollisionTree;
     Writer::Object& mover = file.Objects().Add("obj_mover");
     if (g_settings.workload == Workload::Motion) {
-        mover.AddEvent(kEventOther, 0, 1);
+        mover.AddEvent(kEventOther, 0, 2);
+    } else if (g_settings.workload == Workload::FacadeStep) {
+        mover.AddEvent(kEventStep, 0, 1);
     } else if (g_settings.workload != Workload::Empty) {
         mover.AddEvent(kEventStep, 0, 0);
     }
     if (g_settings.workload == Workload::Draw) {
+        header.infoFlags |= kGameFlagInterpolate;
         Writer::Sprite& disc = file.Sprites().Add("spr_disc");
         disc.width = disc.height = 32;
         disc.bboxRight = disc.bboxBottom = 31;
@@ -257,9 +283,9 @@ std::vector<uint8_t> BuildGame() {
         mover.sprite = 0;
     }
     Writer::Object& clock = file.Objects().Add("obj_clock");
-    clock.AddEvent(kEventCreate, 0, 2);
-    clock.AddEvent(kEventStep, 1, 3);
-    clock.AddEvent(kEventStep, 2, 4);
+    clock.AddEvent(kEventCreate, 0, 3);
+    clock.AddEvent(kEventStep, 1, 4);
+    clock.AddEvent(kEventStep, 2, 5);
     Writer::Room& room = file.Rooms().Add("rm");
     room.width = kWidth;
     room.height = kHeight;
@@ -276,6 +302,7 @@ bool Parse(int argc, char** argv) {
     if (argc < 3) return false;
     const std::string kind = argv[1];
     if (kind == "step") g_settings.workload = Workload::Step;
+    else if (kind == "qstep") g_settings.workload = Workload::FacadeStep;
     else if (kind == "motion") g_settings.workload = Workload::Motion;
     else if (kind == "draw") g_settings.workload = Workload::Draw;
     else if (kind == "empty") g_settings.workload = Workload::Empty;
@@ -295,7 +322,7 @@ bool Parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (!Parse(argc, argv)) {
-        fprintf(stderr, "usage: %s step|motion|draw|empty N [notree] [frames=600] [warmup=60]\n", argv[0]);
+        fprintf(stderr, "usage: %s step|qstep|motion|draw|empty N [notree] [frames=600] [warmup=60]\n", argv[0]);
         return 2;
     }
     g_data = BuildGame();

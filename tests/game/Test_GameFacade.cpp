@@ -1,6 +1,7 @@
 // The façade's operators on variable references: a reference on either side of an operator, beside
 // a value, a number or another reference, or under unary minus, reads the variable and applies the
 // engine's rules (its arithmetic, its epsilon comparisons, its errors for text).
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -87,6 +88,30 @@ TEST_F(GameFacade, CompoundAssignmentsWriteBack) {
     EXPECT_TRUE(A() == 4.5);
     Text() += "d";
     EXPECT_TRUE(Text() == "abcd");
+    EXPECT_EQ(errors.Take(), "");
+
+    // Each leaves the kind the engine's rule leaves: a bool stays a bool, a number divides by zero
+    // as the processor does.
+    const struct {
+        const char* what;
+        Value start;
+        std::function<void()> assign;
+        uint32_t kind;
+        double expected;
+    } cases[] = {
+        {"bool += number", Value(true), [] { A() += 1; }, VALUE_BOOL, 2},
+        {"number += bool", Value(3), [] { A() += Value(true); }, VALUE_REAL, 4},
+        {"number -= reference", Value(3), [] { A() -= B(); }, VALUE_REAL, 2.5},
+        {"number /= 0", Value(3), [] { A() /= 0; }, VALUE_REAL, HUGE_VAL},
+        {"number *= number", Value(3), [] { A() *= -2; }, VALUE_REAL, -6},
+    };
+    for (const auto& c : cases) {
+        A() = c.start;
+        c.assign();
+        const Value v = A();
+        EXPECT_EQ(v.Kind(), c.kind) << c.what;
+        EXPECT_EQ(v.Raw()->real, c.expected) << c.what;
+    }
     EXPECT_EQ(errors.Take(), "");
 }
 

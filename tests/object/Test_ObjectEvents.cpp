@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Files/Base/GameData.h"
+#include "Files/Run/Run_Step.h"
 #include "tests/object/Game_TestSupport.h"
 
 using namespace test;
@@ -103,6 +104,48 @@ TEST_F(ObjectEvents, CollisionEventAgainstAParentFiresForItsChild) {
     EXPECT_EQ(ObjectLists_Pair(0)->a, 0);
     EXPECT_EQ(ObjectLists_Pair(0)->b, 1);
     EXPECT_TRUE(Object_Find(2)->flags & kObjectFlagCollisionPair);
+}
+
+// A step phase runs many instances' events in one walk: each event still sees its own event as
+// current (with the object whose table held it), the relative flag cleared and one nesting level,
+// whatever the event before it did; after the walk the state before it is back.
+TEST_F(ObjectEvents, EachEventOfAStepPhaseSeesItsOwnDispatchState) {
+    Writer::Object& parent = file.Objects().Add("obj_parent");
+    parent.AddEvent(kEventStep, 0, 1);
+    parent.AddEvent(kEventOther, kOtherUser0, 2);
+    file.Objects().Add("obj_child").parent = 0;
+    Writer::Room& room = file.Rooms().Add("rm");
+    room.AddInstance(0, 0, 0).id = 100001;
+    room.AddInstance(1, 0, 0).id = 100002;
+    room.AddInstance(1, 0, 0).id = 100003;
+    game.LoadAndPrepare(file);
+    Trace trace;
+    auto note = [&trace](CInstance* self) {
+        const EventContext e = Event_GetCurrent();
+        trace.Add(std::to_string(self->id - 100000) + ":" + std::to_string(e.type) + "/" + std::to_string(e.number) +
+                  "@" + std::to_string(e.object) + " depth " + std::to_string(Event_NestingDepth()) +
+                  (Event_GetArgumentRelative() ? " relative" : ""));
+    };
+    LoadedGame::On(1, [&](CInstance* self, CInstance* other, ScriptValue*, int32_t, ScriptValue**) {
+        note(self);
+        Event_SetArgumentRelative(true);
+        if (self->id == 100002) PerformEvent_ForInstance(self, other, kEventOther, kOtherUser0);
+    });
+    LoadedGame::On(2, [&](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) { note(self); });
+    Run_GameStart();
+    const EventContext before{kEventCreate, 4, 7};
+    Event_SetCurrent(before);
+    Event_SetArgumentRelative(true);
+
+    Run_StepEvents(0);
+    EXPECT_EQ(trace.Joined(), "1:3/0@0 depth 1 2:3/0@0 depth 1 2:7/10@0 depth 2 3:3/0@0 depth 1");
+    const EventContext after = Event_GetCurrent();
+    EXPECT_EQ(after.type, before.type);
+    EXPECT_EQ(after.number, before.number);
+    EXPECT_EQ(after.object, before.object);
+    EXPECT_EQ(Event_NestingDepth(), 0);
+    EXPECT_TRUE(Event_GetArgumentRelative()) << "the flag as it was before the phase";
+    Event_SetArgumentRelative(false);
 }
 
 TEST_F(ObjectEvents, TheThirtyThirdNestedEventEndsTheGame) {

@@ -146,6 +146,41 @@ TEST_F(BuiltinVariables, InstanceVariablesConvertAndCoupleAsTheTableSays) {
     }
 }
 
+// x and y written as numbers move the instance as their setters do: the field rounded to single
+// precision, the box marked and the collision tree's entry with it; the same position marks
+// nothing.
+TEST_F(BuiltinVariables, PositionWritesMoveTheInstanceAsTheirSettersDo) {
+    const struct {
+        const char* name;
+        double value;
+        float x, y;
+        bool moves;
+    } cases[] = {
+        {"x", 0.1, 0.1f, 0.0f, true},
+        {"y", -7.25, 0.1f, -7.25f, true},
+        {"y", -7.25, 0.1f, -7.25f, false},
+        {"x", 3.0, 3.0f, -7.25f, true},
+    };
+    CInstance* a = Start();
+    const uint32_t options = Option_GetFlags();
+    Option_SetFlags(options | kOptionCollisionTree);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " = " + std::to_string(c.value));
+        a->UpdateBoundingBox();
+        Collision_UpdateDirty();
+        ASSERT_FALSE(a->bbox_dirty);
+        ASSERT_FALSE(a->dirty_link.OnList());
+        ASSERT_TRUE(Write(a, c.name, c.value));
+        EXPECT_EQ(a->x, c.x);
+        EXPECT_EQ(a->y, c.y);
+        EXPECT_EQ(Read(a, "x"), double(c.x));
+        EXPECT_EQ(Read(a, "y"), double(c.y));
+        EXPECT_EQ(bool(a->bbox_dirty), c.moves);
+        EXPECT_EQ(a->dirty_link.OnList(), c.moves);
+    }
+    Option_SetFlags(options);
+}
+
 TEST_F(BuiltinVariables, SpeedAndDirectionStayInStep) {
     CInstance* a = Start();
     Write(a, "hspeed", 3.0);
