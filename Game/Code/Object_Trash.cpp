@@ -3,6 +3,7 @@
 // the first two hand the objective to the next can with a line from the truck, and the third opens
 // the mission's closing comic.
 #include "Game/Code/Game_Scripts.h"
+#include "Game/Code/Markers.h"
 #include "Game/Code/Player.h"
 
 namespace game {
