@@ -20,20 +20,6 @@ void Create(const Scope& s) {
     s.self[v::Interacting] = 0;
 }
 
-// Ready while this is the objective of mission `mission`.
-void Objective(const Scope& s, int32_t mission) {
-    if (Global()[g::Mission] == mission && ObjectVar(obj::obj_Mission, v::Target) == s.self[b::id]) {
-        s.self[v::Ready] = 1;
-    } else {
-        s.self[v::Ready] = 0;
-    }
-}
-
-void Burst(const Scope& s) {
-    part_particles_create(s, Global()[g::ParticleA], s.self[b::phy_position_x], s.self[b::phy_position_y],
-                          ObjectVar(obj::obj_Game, v::Check), 1);
-}
-
 // Steps in a row that `who` has overlapped the destination, up to 40; any step apart starts again.
 void Count(const Scope& s, const Value& who) {
     if (place_meeting(s, s.self[b::x], s.self[b::y], who) && s.self[v::Interacting] < 40) s.self[v::Interacting] += 1;
@@ -43,13 +29,13 @@ void Count(const Scope& s, const Value& who) {
 // Mission 9: the limo's arrival; the comic waits until the player is on foot.
 void LimoStep(const Scope& s) {
     // 1. and 2.
-    Objective(s, 9);
+    trash::Objective(s, 9);
     // 3. and 4.
     Count(s, obj::obj_Limo);
     // 5.
     if (s.self[v::Interacting] == 40) {
         s.self[v::Interacting] = 41;
-        Burst(s);
+        trash::Burst(s);
         SetOn(obj::obj_Mission, v::Target, -4);
         if (instance_exists(s, obj::obj_Player)) {
             instance_destroy(s);
@@ -73,7 +59,7 @@ void LimoStep(const Scope& s) {
 void StayStep(const Scope& s, int32_t mission, const char* page1, const char* page2) {
     Instance global = Global();
     // 1.
-    Objective(s, mission);
+    trash::Objective(s, mission);
     // 2.
     if (global[g::InCar] == 1) {
         Count(s, global[g::Car]);
@@ -83,7 +69,7 @@ void StayStep(const Scope& s, int32_t mission, const char* page1, const char* pa
     // 3.
     if (s.self[v::Interacting] == 40) {
         s.self[v::Interacting] = 41;
-        Burst(s);
+        trash::Burst(s);
         instance_destroy(s);
         if (instance_exists(s, obj::obj_Timer)) With(s, obj::obj_Timer, [](const Scope& w) { instance_destroy(w); });
         CallScript(qvl_Script_show_cutscene, s, page1, page2, 1, 2);
@@ -96,7 +82,7 @@ void StayStep(const Scope& s, int32_t mission, const char* page1, const char* pa
 void RaceStep(const Scope& s) {
     Instance global = Global();
     // 1.
-    Objective(s, 25);
+    trash::Objective(s, 25);
     // 2.
     if (distance_to_object(s, global[g::Car]) < 100 && s.self[v::Won] == 0 &&
         !instance_exists(s, obj::obj_MissionFailed)) {
