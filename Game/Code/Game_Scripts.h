@@ -29,6 +29,7 @@ constexpr double pt_shape_smoke = 12;
 constexpr double ag_sounds = 1;
 constexpr double ag_music = 2;
 constexpr double fnt_Menu = 6;
+constexpr double fnt_OpenBold = 7;
 constexpr double fa_left = 0;
 constexpr double fa_center = 1;
 constexpr double pr_trianglestrip = 5;

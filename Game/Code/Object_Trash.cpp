@@ -3,6 +3,7 @@
 // the first two hand the objective to the next can with a line from the truck, and the third opens
 // the mission's closing comic.
 #include "Game/Code/Game_Scripts.h"
+#include "Game/Code/Markers.h"
 #include "Game/Code/Player.h"
 
 namespace game {
@@ -26,6 +27,19 @@ void Glow(const Scope& s) {
                               ObjectVar(obj::obj_Game, v::Interact2), 1);
 }
 
+void Objective(const Scope& s, int32_t mission) {
+    if (Global()[g::Mission] == mission && ObjectVar(obj::obj_Mission, v::Target) == s.self[b::id]) {
+        s.self[v::Ready] = 1;
+    } else {
+        s.self[v::Ready] = 0;
+    }
+}
+
+void Burst(const Scope& s) {
+    part_particles_create(s, Global()[g::ParticleA], s.self[b::phy_position_x], s.self[b::phy_position_y],
+                          ObjectVar(obj::obj_Game, v::Check), 1);
+}
+
 Value Actor(int32_t n) { return ObjectVar(obj::obj_Mission, v::m).At(n); }
 
 // The objective moves on to the controller's m[next] and the truck (m[1]) says so.
@@ -44,19 +58,14 @@ template <class Complete>
 void Step(const Scope& s, Complete complete) {
     Instance global = Global();
     // 1. and 2.
-    if (global[g::Mission] == 1 && ObjectVar(obj::obj_Mission, v::Target) == s.self[b::id]) {
-        s.self[v::Ready] = 1;
-    } else {
-        s.self[v::Ready] = 0;
-    }
+    Objective(s, 1);
     // 3. Walking away cancels a collection.
     if (instance_exists(s, obj::obj_Player) && distance_to_object(s, obj::obj_Player) > 25) s.self[v::Interacting] = 0;
     // 4.
     if (s.self[v::Interacting] > 0 && s.self[v::Interacting] < 100) s.self[v::Interacting] += 1;
     // 5.
     if (s.self[v::Interacting] == 100) {
-        part_particles_create(s, global[g::ParticleA], s.self[b::phy_position_x], s.self[b::phy_position_y],
-                              ObjectVar(obj::obj_Game, v::Check), 1);
+        Burst(s);
         complete();
     }
     // 6. The key is cleared, so holding it starts no second collection.

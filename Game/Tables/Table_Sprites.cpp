@@ -499,7 +499,7 @@ const SpriteRecord kSprites[] = {
     SPRITE(spr_PlayerArrow, 200, 200, 100, 100, 20, ArtKind::Pending),
     SPRITE(spr_CarArrow, 800, 800, 400, 400, 20, ArtKind::Pending),
     SPRITE(spr_Interact, 149, 149, 74, 74, 1, ArtKind::Pending, 0, 147, 0, 148),
-    SPRITE(spr_Timer, 64, 64, 32, 32, 1, ArtKind::Pending),
+    SPRITE(spr_Timer, 64, 64, 32, 32, 1, ArtKind::Interface),
     SPRITE(spr_MissionComplete, 717, 400, 358, 200, 20, ArtKind::Pending),
     SPRITE(spr_Dead, 465, 350, 232, 175, 20, ArtKind::Pending),
     SPRITE(spr_MissionFailed, 561, 356, 280, 178, 20, ArtKind::Pending),

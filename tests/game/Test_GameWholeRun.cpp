@@ -2,8 +2,9 @@
 // come from the X server's test extension as a player's would, and every screen is recognised
 // from a photograph of the window, read at the places where its buttons' labels and plates lie.
 // One run goes from the splash through the main menu, every options screen and the statistics,
-// back with Escape at each level, to a new game over saved progress, the loading room and the
-// city; the files the game writes on the way are read back. The test keeps step with the game's
+// back with Escape at each level, to a new game over saved progress, the loading room, the city
+// with its intro, and a walk to the first mission's marker and its comic page; the files the game
+// writes on the way are read back. The test keeps step with the game's
 // frames, which the game's own input recording counts, so a loaded machine only makes it slower.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -250,6 +251,22 @@ const ScreenKind kCity{"city", {}, {}, [](const Screen& s) {
                                if (Is(*menu, s)) return false;
                            return true;
                        }};
+
+// The intro's screen: the city between the black bars of a film, above and below.
+bool Black(uint32_t c) { return (c & 0xFFFFFF) == 0; }
+bool IntroShown(const Screen& s) {
+    if (!Black(s.At(960, 40)) || !Black(s.At(300, 1050)) || !Black(s.At(1600, 1050))) return false;
+    std::set<uint32_t> colours;
+    for (double x = 60; x < 1920; x += 120) colours.insert(s.At(x, 540) >> 4 & 0x0F0F0F);
+    return colours.size() >= 3;
+}
+// A comic page: its first panel, a bright sheet of one strong colour, at the left of the black.
+bool ComicShown(const Screen& s) {
+    const uint32_t c = s.At(200, 500);
+    const int r = int(c >> 16), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+    const bool strong = std::max({r, g, b}) - std::min({r, g, b}) >= 90 && std::max({r, g, b}) >= 150;
+    return strong && Black(s.At(960, 1062)) && Black(s.At(960, 8));
+}
 
 const ScreenKind* const kScreens[] = {&kMainMenu,     &kHub,   &kGameOptions, &kVideoOptions, &kAudioOptions,
                                      &kControlOptions, &kStats, &kLoading,     &kCity};
@@ -507,9 +524,31 @@ TEST_F(GameWholeRunUnderX, FromTheSplashThroughEveryMenuScreenIntoTheCity) {
     // Through the fade and the loading room into the city, where the game goes on.
     ASSERT_TRUE(WaitFor(kLoading)) << "the loading room";
     ASSERT_TRUE(WaitFor(kCity, 2 * kScreenFrames)) << "the city";
+    // The new game opens with the intro, the city between the black bars of a film.
+    Screen intro;
+    ASSERT_TRUE(WaitUntil([&](const Screen& s) { return IntroShown(intro = s); })) << "the intro";
+    Dump(intro, "intro");
     EXPECT_TRUE(game.Run(120));
     EXPECT_TRUE(Is(kCity, Look())) << "still in the city";
     EXPECT_EQ(waitpid(game.pid, nullptr, WNOHANG), 0) << "the game runs on";
+
+    // Once the intro has ended, east along the street to the marker of mission 1 until its comic
+    // opens; behind the comic the stage hands over to mission 1, which is saved.
+    ASSERT_TRUE(WaitUntil([](const Screen& s) { return !IntroShown(s); })) << "the intro's end";
+    x.Key(XK_d, true);
+    Taken("D held", [](const std::vector<uint8_t>& r) { return gameframes::Recording::KeyHeld(r, 'D'); });
+    Screen comic;
+    const bool opened = WaitUntil([&](const Screen& s) { return ComicShown(comic = s); });
+    x.Key(XK_d, false);
+    Dump(comic, "comic");
+    ASSERT_TRUE(opened) << "the comic of mission 1";
+    EXPECT_TRUE(WaitUntil([&](const Screen&) {
+        return Read("skarrow_data.dat").find("mission=\"1.000000\"") != std::string::npos;
+    })) << Read("skarrow_data.dat");
+    // Ready 75 steps after it opened: Space closes it and the city comes back.
+    EXPECT_TRUE(game.Run(80));
+    Tap(XK_space, kVkSpace);
+    EXPECT_TRUE(WaitUntil([](const Screen& s) { return !ComicShown(s) && Is(kCity, s); })) << "back in the city";
 
     const std::string output = testsupport::ReadFile(dir.File("output.log"));
     EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
@@ -572,3 +611,4 @@ TEST_F(GameWholeRunUnderX, PlaybackSkipsTheSplashAndShutsOutThePlayersInput) {
 }
 
 }  // namespace
+
