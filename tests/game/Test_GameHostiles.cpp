@@ -556,6 +556,7 @@ TEST_F(GameHostiles, TheTailedCarsDriverWalksToHisPlace) {
 struct MissionCarCase {
     const char* name;
     int32_t object;
+    double mission;  // the story stage that makes it
     double driving, npc, npcObject, spawn, maxDamageExit, carWait, pathCheck, carSpd;
     double guideDx, guideDy, guideDistance;  // guideDistance 0: no guide
     bool clearsTraffic;
@@ -566,7 +567,7 @@ class GameMissionCars : public GameHostiles, public ::testing::WithParamInterfac
 TEST_P(GameMissionCars, SetUpAsTheirStoryNeeds) {
     const MissionCarCase& c = GetParam();
     StartCity();
-    SetGlobal("Mission", 5);
+    SetGlobal("Mission", c.mission);
     CInstance* traffic = Make(obj::obj_Car1, 4000, 4000);
     SetVar(traffic, "Driving", 4);
     CInstance* parked = Make(obj::obj_Car1, 6000, 4000);
@@ -605,15 +606,19 @@ TEST_P(GameMissionCars, SetUpAsTheirStoryNeeds) {
 INSTANTIATE_TEST_SUITE_P(
     Cars, GameMissionCars,
     ::testing::Values(
-        // Mission 5 tails this car: its guide 400 px to its right.
-        MissionCarCase{"EnemyCar1", obj::obj_EnemyCar1, 6, 2, obj::obj_M5NPC, 0, 1000 / 1.5, 0, 1, 20, 400, 0, 400,
-                       false},
-        MissionCarCase{"Limo", obj::obj_Limo, 0, 0, obj::obj_NPC, 1, 120 / 1.5, 0, 0, 0, 0, 0, 0, false},
-        MissionCarCase{"DinoCar", obj::obj_DinoCar, 6, 1, obj::obj_NPC, 1, 100 / 1.2, 0, 0, 55, 0, -400, 300, true},
-        MissionCarCase{"ThomasCar", obj::obj_ThomasCar, 6, 1, obj::obj_NPC, 1, 1000 / 1.2, 0, 0, 55, 0, -400, 300,
+        // Mission 5 tails this car: its guide 400 px to its right; mission 33 tails it with the
+        // guide above it, as every other guided car has it.
+        MissionCarCase{"EnemyCar1", obj::obj_EnemyCar1, 5, 6, 2, obj::obj_M5NPC, 0, 1000 / 1.5, 0, 1, 20, 400, 0,
+                       400, false},
+        MissionCarCase{"EnemyCar1InMission33", obj::obj_EnemyCar1, 33, 6, 2, obj::obj_M5NPC, 0, 1000 / 1.5, 0, 1, 20,
+                       0, -400, 400, false},
+        MissionCarCase{"Limo", obj::obj_Limo, 9, 0, 0, obj::obj_NPC, 1, 120 / 1.5, 0, 0, 0, 0, 0, 0, false},
+        MissionCarCase{"DinoCar", obj::obj_DinoCar, 17, 6, 1, obj::obj_NPC, 1, 100 / 1.2, 0, 0, 55, 0, -400, 300,
                        true},
-        MissionCarCase{"EnemyCar", obj::obj_EnemyCar, 4.1, 1, obj::obj_EnemyNPCCar, 1, 1000 / 1.2, 300, 0, 55, 0, 0,
-                       0, true}),
+        MissionCarCase{"ThomasCar", obj::obj_ThomasCar, 25, 6, 1, obj::obj_NPC, 1, 1000 / 1.2, 0, 0, 55, 0, -400,
+                       300, true},
+        MissionCarCase{"EnemyCar", obj::obj_EnemyCar, 29, 4.1, 1, obj::obj_EnemyNPCCar, 1, 1000 / 1.2, 300, 0, 55,
+                       0, 0, 0, true}),
     [](const ::testing::TestParamInfo<MissionCarCase>& info) { return std::string(info.param.name); });
 
 // The chasing car waits out its CarWait while the player is on foot, then stops, and its driver
