@@ -2,12 +2,14 @@
 // enemy's alerts (its own sight, a shot fired near it, a neighbour's death) and the cadence of each
 // weapon; its patrol between the markers of its route; the side-mission targets who stay calm until
 // a fight starts; a guard run over rousing the whole family; and the two shoot-out rooms with their
-// setup codes, patrolled and then emptied; the story's own cars as they are set up, and the chaser
-// letting its driver out.
+// setup codes, patrolled, alerted and then emptied; the story's own cars as they are set up, and the
+// chaser letting its driver out.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
+#include "Files/Motion/Motion_Grid.h"
 #include "Game/Tables/Table_RoomCodes.h"
 #include "tests/game/GameWalkerSupport.h"
 #include "tools/game_data/GameLayout.h"
@@ -263,9 +265,12 @@ TEST_F(GameHostiles, AGuardRunOverRousesEveryEnemy) {
     EXPECT_EQ(errors.Take(), "");
 }
 
-// The shoot-out rooms as the game's data holds them, without the player: the setup codes number the
-// enemies and give them their weapons and routes; the patrols walk their own route's markers; once
-// every enemy has no health left, each falls into a corpse and obj_Enemy1 no longer exists.
+// The shoot-out rooms as the game's data holds them, the player left out at first: the setup codes
+// number the enemies and give them their weapons and routes; the patrols walk their own route's
+// markers; a shot fired within 1,000 px rouses those it reaches, a death those of its object beside
+// it, and the sight of the player those of its object within 1,000 px; a seer with a firearm fires
+// at its weapon's cadence; once every enemy has no health left, each falls into a corpse and
+// obj_Enemy1 no longer exists. One set-up of the room serves every step, the enemies calmed between.
 struct RoomCase {
     const char* name;
     int32_t room, mission;
@@ -273,9 +278,29 @@ struct RoomCase {
     size_t patrolsOn;    // patrols seen handed on to a next marker within 1,500 frames
 };
 
-class GameShootOutRooms : public GameHostiles, public ::testing::WithParamInterface<RoomCase> {};
+class GameShootOutRooms : public GameHostiles, public ::testing::WithParamInterface<RoomCase> {
+protected:
+    // Everything of obj_Enemy1's family, as its `with` sees it.
+    static std::vector<CInstance*> Enemies() {
+        std::vector<CInstance*> out;
+        for (int32_t object : {obj::obj_Enemy1, obj::obj_Kubo, obj::obj_Thomas, obj::obj_Shuba})
+            for (CInstance* i : All(object)) out.push_back(i);
+        return out;
+    }
+    static double Between(CInstance* a, double other) {
+        return qvl::fn::distance_to_object(qvl::Scope(a, a), other).Real();
+    }
+    // Every living enemy back as its room set it: not alerted.
+    void CalmAll() {
+        for (CInstance* e : Enemies()) {
+            SetVar(e, "Walk", placedWalk[e->id]);
+            SetVar(e, "Alert", 0);
+        }
+    }
+    std::map<int32_t, double> placedWalk;
+};
 
-TEST_P(GameShootOutRooms, PatrolledThenEmptied) {
+TEST_P(GameShootOutRooms, PatrolledAlertedThenEmptied) {
     const RoomCase& c = GetParam();
     for (int32_t i = 0; i < game::kRoomInstanceCount; ++i)
         if (game::kRoomInstances[i].room == c.room)
@@ -306,20 +331,14 @@ TEST_P(GameShootOutRooms, PatrolledThenEmptied) {
     Start();
     Frames(2);
     ASSERT_EQ(errors.Take(), "");
-    // Everything of obj_Enemy1's family, as its `with` sees it.
-    auto enemies = [] {
-        std::vector<CInstance*> out;
-        for (int32_t object : {obj::obj_Enemy1, obj::obj_Kubo, obj::obj_Thomas, obj::obj_Shuba})
-            for (CInstance* i : All(object)) out.push_back(i);
-        return out;
-    };
-    const std::vector<CInstance*> placed = enemies();
+    const std::vector<CInstance*> placed = Enemies();
     ASSERT_FALSE(placed.empty());
     const double count = c.numbered ? Global("EnemyMax").Real() : 0;
     if (c.numbered) EXPECT_EQ(double(placed.size()), count);
     std::set<double> numbers;
     std::vector<CInstance*> patrols;
     for (CInstance* e : placed) {
+        placedWalk[e->id] = Num(e, "Walk");
         numbers.insert(Num(e, "N"));
         if (c.numbered) EXPECT_TRUE(Global("EnemyN", int32_t(Num(e, "N"))) == 1);
         EXPECT_GE(Num(e, "Weapon"), 1);
@@ -338,6 +357,15 @@ TEST_P(GameShootOutRooms, PatrolledThenEmptied) {
         EXPECT_EQ(numbers, std::set<double>{0}) << "a room without its own code leaves them unnumbered";
     }
     ASSERT_FALSE(patrols.empty());
+    // The enemies plan their ways on the motion grid, which is blocked under every prop's box: each
+    // marker of the routes, and each enemy where it was placed, stands on a free square of it.
+    const CGrid* grid = MotionGrid_Get(int32_t(Global("Grid").Real()));
+    ASSERT_NE(grid, nullptr);
+    auto freeSquare = [grid](CInstance* i) { return grid->GetCell(int32_t(i->x) / 32, int32_t(i->y) / 32) == 0; };
+    for (int32_t marker : {obj::obj_EPath1, obj::obj_EPath2, obj::obj_EPath3, obj::obj_EPath4, obj::obj_E2Path1,
+                           obj::obj_E2Path2, obj::obj_E2Path3, obj::obj_E2Path4})
+        for (CInstance* m : All(marker)) EXPECT_TRUE(freeSquare(m)) << "marker " << m->id << " at " << m->x << "," << m->y;
+    for (CInstance* e : placed) EXPECT_TRUE(freeSquare(e)) << "enemy " << e->id << " at " << e->x << "," << e->y;
     // The patrols move on from marker to marker of their own route.
     std::map<CInstance*, std::set<double>> reached;
     size_t handedOn = 0;
@@ -357,21 +385,141 @@ TEST_P(GameShootOutRooms, PatrolledThenEmptied) {
     }
     EXPECT_GE(handedOn, c.patrolsOn) << "of " << patrols.size() << " patrolling enemies";
     EXPECT_EQ(errors.Take(), "");
+
+    // The one who will see the player: a patrol of obj_Enemy1 with a firearm, on its way along a
+    // planned path (whose heading is clear of walls).
+    CInstance* seer = nullptr;
+    for (CInstance* e : patrols)
+        if (!seer && e->object_index == obj::obj_Enemy1 && Num(e, "Weapon") >= 3 && e->path_index >= 0) seer = e;
+    ASSERT_NE(seer, nullptr);
+
+    {
+        SCOPED_TRACE("a shot fired nearby");
+        CalmAll();
+        const std::vector<CInstance*> living = Enemies();
+        // A spot some way off one enemy, from which some are clearly within reach and some clearly
+        // beyond it.
+        double sx = 0, sy = 0;
+        bool found = false;
+        for (CInstance* e : living) {
+            for (double r : {900.0, 1100.0, 1300.0}) {
+                for (int k = 0; k < 8 && !found; ++k) {
+                    const double x = e->x + r * std::cos(k * M_PI / 4), y = e->y + r * std::sin(k * M_PI / 4);
+                    size_t within = 0, beyond = 0, unclear = 0;
+                    for (CInstance* o : living) {
+                        const double d = std::hypot(o->x - x, o->y - y);
+                        ++(d < 850 ? within : d > 1150 ? beyond : unclear);
+                    }
+                    if (within > 0 && beyond > 0 && unclear == 0) {
+                        sx = x;
+                        sy = y;
+                        found = true;
+                    }
+                }
+            }
+        }
+        ASSERT_TRUE(found);
+        CInstance* shot = Create(obj::obj_PistolBullet, sx, sy);
+        for (CInstance* e : living) {
+            const bool within = Between(e, shot->id) < 1000;
+            EXPECT_EQ(Var(e, "Walk") == 2, within) << "enemy " << e->id;
+        }
+        qvl::fn::instance_destroy(qvl::Scope(shot, shot));
+    }
+
+    {
+        SCOPED_TRACE("a neighbour's death");
+        CalmAll();
+        // One of obj_Enemy1's own instances, with another of the object set down beside it as a
+        // guard; the rest of the family as they stand.
+        std::vector<CInstance*> own = All(obj::obj_Enemy1);
+        own.erase(std::remove(own.begin(), own.end(), seer), own.end());
+        ASSERT_GE(own.size(), 2u);
+        CInstance *dying = own[0], *beside = own[1];
+        SetVar(beside, "phy_position_x", dying->x + 90);
+        SetVar(beside, "phy_position_y", dying->y);
+        SetVar(beside, "Walk", -1);
+        const double number = Num(dying, "N");
+        SetVar(dying, "Health", 0);
+        const size_t corpses = Count(obj::obj_NPCDead);
+        const double id = dying->id;
+        // Who is beyond its reach is measured as it falls, up to its last step.
+        std::map<CInstance*, double> apart;
+        ASSERT_GE(Until([&] {
+                      if (!Exists(id)) return true;
+                      for (CInstance* e : Enemies())
+                          if (e != dying) apart[e] = Between(e, id);
+                      return false;
+                  }, 40), 0);
+        EXPECT_EQ(Count(obj::obj_NPCDead), corpses + 1);
+        EXPECT_TRUE(Var(beside, "Walk") == 2);
+        size_t calm = 0;
+        for (const auto& [e, d] : apart) {
+            if (e->object_index == obj::obj_Enemy1 && d < 150) continue;
+            EXPECT_TRUE(Calm(e)) << "enemy " << e->id << " " << d << " px away";
+            ++calm;
+        }
+        EXPECT_GT(calm, 0u);
+        if (c.numbered) EXPECT_TRUE(Global("EnemyN", int32_t(number)) == 0);
+    }
+
+    {
+        SCOPED_TRACE("the player in sight");
+        CalmAll();
+        // A walking enemy with a firearm; the view beside it (enemies look only near it), and the
+        // player ahead of it on its planned way, which its path keeps clear of walls.
+        CInstance* camera = First(obj::obj_Camera);
+        SetVar(camera, "x", seer->x);
+        SetVar(camera, "y", seer->y);
+        const double heading = Num(seer, "direction");
+        const double px = seer->x + 150 * std::cos(heading * M_PI / 180);
+        const double py = seer->y - 150 * std::sin(heading * M_PI / 180);
+        SetVar(seer, "phy_rotation", -heading);
+        SetVar(seer, "dir", heading);
+        // The player stands where it is put, and lives through the shots.
+        player = Create(obj::obj_Player, px, py);
+        SetVar(player, "phy_active", false);
+        SetGlobal("Health", 1e9);
+        ASSERT_GE(Until([&] { return Var(seer, "Walk") == 2; }, 6), 0);
+        EXPECT_TRUE(Var(seer, "Alert") == 1);
+        for (CInstance* e : All(obj::obj_Enemy1)) {
+            const double d = Between(e, seer->id);
+            if (d < 1000) EXPECT_TRUE(Var(e, "Walk") == 2) << "enemy " << e->id << " " << d << " px away";
+        }
+        // It fires at its weapon's cadence, every projectile its own.
+        constexpr int32_t kShots[8] = {-1, -1, -1, obj::obj_PistolBullet, obj::obj_ShotgunBullet,
+                                       obj::obj_UziBullet, obj::obj_RifleBullet, obj::obj_SniperBullet};
+        const int32_t weapon = int32_t(Num(seer, "Weapon"));
+        const int delay = int(Global("WeaponFR", weapon).Real());
+        std::set<CInstance*> seen;
+        std::vector<int> shots;
+        for (int f = 0; f < 3 * delay + 12 && shots.size() < 3; ++f) {
+            Frames(1);
+            bool fired = false;
+            for (CInstance* b : All(kShots[weapon]))
+                if (seen.insert(b).second && Num(b, "From") == seer->id) fired = true;
+            if (fired) shots.push_back(f);
+        }
+        ASSERT_EQ(shots.size(), 3u);
+        EXPECT_EQ(shots[1] - shots[0], delay);
+        EXPECT_EQ(shots[2] - shots[1], delay);
+    }
+    EXPECT_EQ(errors.Take(), "");
+
     // Every enemy's health gone: each falls and becomes a corpse.
-    for (CInstance* e : enemies()) SetVar(e, "Health", 0);
+    const std::vector<CInstance*> living = Enemies();
+    for (CInstance* e : living) SetVar(e, "Health", 0);
     const auto corpses = Appearing(obj::obj_NPCDead, 30);
     size_t made = 0;
     for (const auto& frame : corpses) made += frame.second;
-    EXPECT_EQ(made, placed.size()) << "a corpse each (corpses far from the view go soon after)";
+    EXPECT_EQ(made, living.size()) << "a corpse each (corpses far from the view go soon after)";
     EXPECT_FALSE(qvl::fn::instance_exists(qvl::Scope(Code_GlobalSelf(), Code_GlobalSelf()), obj::obj_Enemy1));
     for (int32_t n = c.numbered ? 1 : 0; n <= int32_t(count); ++n) EXPECT_TRUE(Global("EnemyN", n) == 0) << "enemy " << n;
     EXPECT_EQ(errors.Take(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, GameShootOutRooms,
-                         // rm_Mission3's two patrols are not seen reaching a marker yet: they stand
-                         // pushing away from their path's heading.
-                         ::testing::Values(RoomCase{"rm_Mission3", game::rm::rm_Mission3, 3, false, 0},
+                         ::testing::Values(RoomCase{"rm_Mission3", game::rm::rm_Mission3, 3, false, 2},
                                            RoomCase{"rm_Mission11", game::rm::rm_Mission11, 11, true, 2}),
                          [](const ::testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
 
@@ -408,6 +556,7 @@ TEST_F(GameHostiles, TheTailedCarsDriverWalksToHisPlace) {
 struct MissionCarCase {
     const char* name;
     int32_t object;
+    double mission;  // the story stage that makes it
     double driving, npc, npcObject, spawn, maxDamageExit, carWait, pathCheck, carSpd;
     double guideDx, guideDy, guideDistance;  // guideDistance 0: no guide
     bool clearsTraffic;
@@ -418,7 +567,7 @@ class GameMissionCars : public GameHostiles, public ::testing::WithParamInterfac
 TEST_P(GameMissionCars, SetUpAsTheirStoryNeeds) {
     const MissionCarCase& c = GetParam();
     StartCity();
-    SetGlobal("Mission", 5);
+    SetGlobal("Mission", c.mission);
     CInstance* traffic = Make(obj::obj_Car1, 4000, 4000);
     SetVar(traffic, "Driving", 4);
     CInstance* parked = Make(obj::obj_Car1, 6000, 4000);
@@ -457,15 +606,19 @@ TEST_P(GameMissionCars, SetUpAsTheirStoryNeeds) {
 INSTANTIATE_TEST_SUITE_P(
     Cars, GameMissionCars,
     ::testing::Values(
-        // Mission 5 tails this car: its guide 400 px to its right.
-        MissionCarCase{"EnemyCar1", obj::obj_EnemyCar1, 6, 2, obj::obj_M5NPC, 0, 1000 / 1.5, 0, 1, 20, 400, 0, 400,
-                       false},
-        MissionCarCase{"Limo", obj::obj_Limo, 0, 0, obj::obj_NPC, 1, 120 / 1.5, 0, 0, 0, 0, 0, 0, false},
-        MissionCarCase{"DinoCar", obj::obj_DinoCar, 6, 1, obj::obj_NPC, 1, 100 / 1.2, 0, 0, 55, 0, -400, 300, true},
-        MissionCarCase{"ThomasCar", obj::obj_ThomasCar, 6, 1, obj::obj_NPC, 1, 1000 / 1.2, 0, 0, 55, 0, -400, 300,
+        // Mission 5 tails this car: its guide 400 px to its right; mission 33 tails it with the
+        // guide above it, as every other guided car has it.
+        MissionCarCase{"EnemyCar1", obj::obj_EnemyCar1, 5, 6, 2, obj::obj_M5NPC, 0, 1000 / 1.5, 0, 1, 20, 400, 0,
+                       400, false},
+        MissionCarCase{"EnemyCar1InMission33", obj::obj_EnemyCar1, 33, 6, 2, obj::obj_M5NPC, 0, 1000 / 1.5, 0, 1, 20,
+                       0, -400, 400, false},
+        MissionCarCase{"Limo", obj::obj_Limo, 9, 0, 0, obj::obj_NPC, 1, 120 / 1.5, 0, 0, 0, 0, 0, 0, false},
+        MissionCarCase{"DinoCar", obj::obj_DinoCar, 17, 6, 1, obj::obj_NPC, 1, 100 / 1.2, 0, 0, 55, 0, -400, 300,
                        true},
-        MissionCarCase{"EnemyCar", obj::obj_EnemyCar, 4.1, 1, obj::obj_EnemyNPCCar, 1, 1000 / 1.2, 300, 0, 55, 0, 0,
-                       0, true}),
+        MissionCarCase{"ThomasCar", obj::obj_ThomasCar, 25, 6, 1, obj::obj_NPC, 1, 1000 / 1.2, 0, 0, 55, 0, -400,
+                       300, true},
+        MissionCarCase{"EnemyCar", obj::obj_EnemyCar, 29, 4.1, 1, obj::obj_EnemyNPCCar, 1, 1000 / 1.2, 300, 0, 55,
+                       0, 0, 0, true}),
     [](const ::testing::TestParamInfo<MissionCarCase>& info) { return std::string(info.param.name); });
 
 // The chasing car waits out its CarWait while the player is on foot, then stops, and its driver

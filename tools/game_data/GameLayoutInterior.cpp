@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 
+#include "Game/Tables/Table_ObjectIds.h"
 #include "Game/Tables/Table_Resources.h"
 #include "tools/game_data/GameLayoutInternal.h"
 
@@ -453,6 +454,75 @@ private:
         return false;
     }
 
+    // Whether a walker can plan its way to and from the cell's middle: the motion grid, in squares
+    // of 32 pixels, blocks every square that a solid thing's box touches.
+    bool Clear(int32_t x, int32_t y) {
+        if (!In(x, y) || Kind(x, y) != kFloor || (Use(x, y) & (kKeep | kSwing | kTaken))) return false;
+        const double left = double(Mid(x) / 32 * 32), top = double(Mid(y) / 32 * 32);
+        for (const LayoutInstance& i : m_out.instances) {
+            double l, t, r, b;
+            if (SolidBox(i, l, t, r, b) && r >= left && l < left + 32 && b >= top && t < top + 32) return false;
+        }
+        return true;
+    }
+
+    // The box of a solid thing as its room will have it: its sprite's box about the origin, scaled,
+    // and when turned the box round the turned corners (either way round).
+    static bool SolidBox(const LayoutInstance& i, double& l, double& t, double& r, double& b) {
+        static const std::map<int32_t, const game::SpriteRecord*> sprites = [] {
+            std::map<int32_t, const game::SpriteRecord*> out;
+            for (int32_t k = 0; k < game::kSpriteCount; ++k) out[game::kSprites[k].index] = &game::kSprites[k];
+            return out;
+        }();
+        bool solid = false;
+        for (int32_t o = i.object; o >= 0 && !solid; o = game::Object(o).parent)
+            solid = o == game::obj::obj_ParentBlock || o == game::obj::obj_ParentBlockPass ||
+                    o == game::obj::obj_ParentBlockJump;
+        if (!solid) return false;
+        const auto found = sprites.find(game::Object(i.object).sprite);
+        if (found == sprites.end()) return false;
+        const game::SpriteRecord& sp = *found->second;
+        const double x0 = (sp.bboxLeft >= 0 ? sp.bboxLeft : 0) - sp.xOrigin;
+        const double x1 = (sp.bboxRight >= 0 ? sp.bboxRight + 1 : sp.width) - sp.xOrigin;
+        const double y0 = (sp.bboxTop >= 0 ? sp.bboxTop : 0) - sp.yOrigin;
+        const double y1 = (sp.bboxBottom >= 0 ? sp.bboxBottom + 1 : sp.height) - sp.yOrigin;
+        const double a = i.rotation * M_PI / 180, c = std::cos(a), sn = std::sin(a);
+        l = t = 1e18;
+        r = b = -1e18;
+        for (double px : {x0 * i.xScale, x1 * i.xScale}) {
+            for (double py : {y0 * i.yScale, y1 * i.yScale}) {
+                for (double k : {1.0, -1.0}) {
+                    const double qx = px * c + k * py * sn, qy = -k * px * sn + py * c;
+                    l = std::min(l, i.x + qx);
+                    r = std::max(r, i.x + qx);
+                    t = std::min(t, i.y + qy);
+                    b = std::max(b, i.y + qy);
+                }
+            }
+        }
+        return true;
+    }
+
+    // The clear cell of the same room nearest to (cx, cy), ring by ring and without a draw, so that
+    // the rest of the layout stays as it was; the cell itself when the room has none.
+    void NearestClear(int32_t& cx, int32_t& cy) {
+        const int32_t room = RoomOf(cx, cy);
+        if (room < 0) return;
+        const Rect& r = m_rooms[size_t(room)];
+        const int32_t reach = std::max(r.x1 - r.x0, r.y1 - r.y0);
+        for (int32_t ring = 0; ring <= reach; ++ring) {
+            for (int32_t y = cy - ring; y <= cy + ring; ++y) {
+                for (int32_t x = cx - ring; x <= cx + ring; ++x) {
+                    if (std::max(std::abs(x - cx), std::abs(y - cy)) != ring) continue;
+                    if (x < r.x0 || x > r.x1 || y < r.y0 || y > r.y1 || !Clear(x, y)) continue;
+                    cx = x;
+                    cy = y;
+                    return;
+                }
+            }
+        }
+    }
+
     int32_t RoomOf(int32_t cx, int32_t cy) const {
         for (size_t i = 0; i < m_rooms.size(); ++i) {
             const Rect& r = m_rooms[i];
@@ -613,6 +683,8 @@ private:
             for (size_t n = 0; n < objects.size(); ++n) {
                 int32_t cx = 0, cy = 0;
                 if (!FreeCell(int32_t(near[n % near.size()]), cx, cy, false)) Fail(s, "no floor for a route marker");
+                // The enemies plan their way to it on the motion grid.
+                NearestClear(cx, cy);
                 Add(objects[n], Mid(cx), Mid(cy));
             }
         }
@@ -671,6 +743,8 @@ private:
             } else {
                 int32_t cx = 0, cy = 0;
                 if (!FreeCell(-1, cx, cy, true)) Fail(s, "no floor is left for the coded records");
+                // The walkers among them plan their ways from here on the motion grid.
+                NearestClear(cx, cy);
                 Use(cx, cy) |= kTaken;
                 i.x = Mid(cx);
                 i.y = Mid(cy);
