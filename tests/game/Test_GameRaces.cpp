@@ -316,6 +316,68 @@ INSTANTIATE_TEST_SUITE_P(
                       FinishCase{"afterThePlayerWon", 1, true, obj::obj_ChallengeComplete, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The first rival clears the street traffic (Driving 4) of the room for the race; a parked car,
+// the player's car and the other rivals stay.
+TEST_F(GameRaces, RivalClearsTheTraffic) {
+    StartRace(5000, 5000, [] { SetGlobal("Countdown", 1); });
+    Route({{30000, 30000}, {31000, 30000}});
+    CInstance* traffic = Make(obj::obj_Car3, 6000, 6000);
+    SetVar(traffic, "Driving", 4);
+    CInstance* parked = Make(obj::obj_Car3, 6000, 7000);
+    CInstance* player = Make(obj::obj_Car1, 6000, 8000);
+    SetVar(player, "Driving", 2);
+    const double trafficId = Id(traffic);
+    CInstance* first = Create(obj::obj_RaceCar2, 5000, 6000);
+    EXPECT_FALSE(Exists(trafficId));
+    CInstance* second = Create(obj::obj_RaceCar1, 5000, 7000);
+    EXPECT_TRUE(Exists(Id(parked)));
+    EXPECT_TRUE(Exists(Id(player)));
+    EXPECT_TRUE(Exists(Id(first)));
+    EXPECT_EQ(Num(second, "Driving"), 6);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+// The rivals' cruising speeds: obj_RaceCar1 and obj_RaceCar2 draw a new one when their counter
+// of 1,000 steps runs out; obj_RaceCar3 goes one down and then one up again every 251 steps.
+struct SpeedCase {
+    const char* name;
+    int32_t object;
+    const char* counter;
+    double start, counterStart, reset;
+    double low, high;  // the new speed lies in [low, high)
+};
+
+class GameRacesSpeed : public GameRaces, public ::testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(GameRacesSpeed, ChangesTheCruisingSpeed) {
+    const SpeedCase& c = GetParam();
+    StartRace(5000, 5000, [] { SetGlobal("Countdown", 1); });
+    Route({{30000, 30000}, {31000, 30000}});
+    CInstance* car = Create(c.object, 5500, 5000);
+    EXPECT_EQ(Num(car, "CarSpd"), c.start);
+    EXPECT_EQ(Num(car, c.counter), c.counterStart);
+    Frames(1);
+    EXPECT_EQ(Num(car, c.counter), c.counterStart - 1);
+    SetVar(car, c.counter, 0);
+    Frames(1);
+    EXPECT_GE(Num(car, "CarSpd"), c.low);
+    EXPECT_LT(Num(car, "CarSpd"), c.high);
+    EXPECT_EQ(Num(car, c.counter), c.reset);
+    if (c.object == obj::obj_RaceCar3) {
+        SetVar(car, c.counter, 0);
+        Frames(1);
+        EXPECT_EQ(Num(car, "CarSpd"), c.start) << "back up";
+    }
+    EXPECT_EQ(errors.Take(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rivals, GameRacesSpeed,
+    ::testing::Values(SpeedCase{"raceCar1", obj::obj_RaceCar1, "ChangeSpeed", 55, 1000, 1000, 55, 61},
+                      SpeedCase{"raceCar2", obj::obj_RaceCar2, "ChangeSpeed", 53, 1000, 1000, 53, 63},
+                      SpeedCase{"raceCar3", obj::obj_RaceCar3, "RandomSlowdown", 59, 500, 250, 58, 58.5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The countdown holds the flag while it exists: the rival and its guide, 400 pixels ahead after
 // two steps, stand still; the picture's end frees them, and the rival sets off in the next steps.
 TEST_F(GameRaces, CountdownHoldsTheRivalsUntilItEnds) {
