@@ -432,7 +432,18 @@ namespace {
 
 using namespace gamewalker;
 
-class GameRacesDrawn : public GameRaces {};
+class GameRacesDrawn : public GameRaces {
+protected:
+    // The game's art for what a race shows (the cars, their glow, the race's pictures); every
+    // other sprite is the cheap white entry, which keeps the file quick to write.
+    static std::vector<uint8_t> RaceArt(const game::SpriteRecord& s, int frame) {
+        const std::string name = s.name;
+        const bool race = name == "spr_Checkpoint" || name == "spr_CheckTurn" || name == "spr_RaceCount" ||
+                          name == "spr_RaceTurn" || name == "spr_GlowEf";
+        if (!race && s.kind != game::ArtKind::Vehicle) return {};
+        return GameData_SpriteArt(s, frame);
+    }
+};
 
 // Challenge 7's start as a player sees it, with the game's art: the grid of four cars, the first
 // gate's two green bands across the road below them with its sign, and the countdown's red 3 in
@@ -441,7 +452,7 @@ TEST_F(GameRacesDrawn, TheStartOfChallengeSeven) {
     constexpr int32_t kW = 960, kH = 540;
     constexpr double kScale = 2.5, kLeft = 24400 - kW * kScale / 2, kTop = 27650 - kH * kScale / 2;
     UseDevice(kW, kH);
-    art = GameData_SpriteArt;
+    art = RaceArt;
     Writer::Room& room = file.Rooms()[rm::rm_Game];
     room.colour = 0x505050;
     Writer::RoomView& view = room.views[0];

@@ -104,13 +104,16 @@ void DrawWalker(Canvas& c, const game::SpriteRecord& s, int frame) {
 }
 
 // A soft blob that grows with the frame, so particle animations show; it stays within the
-// middle of the image, which keeps what the pages store small.
+// middle of the image, which keeps what the pages store small. The glow under the race and route
+// cars fills its whole image in warm yellow, so that it shows round the car drawn over it.
 void DrawEffect(Canvas& c, const game::SpriteRecord& s, int frame) {
-    const double r = std::min(0.9, 0.35 + 0.08 * frame);
+    const bool glow = std::string(s.name) == "spr_GlowEf";
+    const double r = glow ? 1.0 : std::min(0.9, 0.35 + 0.08 * frame);
+    const Rgba colour = glow ? Rgba{255, 220, 110, 255} : Rgba{255, 255, 255, 255};
     for (int32_t y = 0; y < c.h; ++y) {
         for (int32_t x = 0; x < c.w; ++x) {
             const double d = std::hypot((x + 0.5) / s.width - 0.5, (y + 0.5) / s.height - 0.5) / r * 2;
-            if (d < 1) c.Put(x, y, {255, 255, 255, uint8_t(255 * (1 - d * d))});
+            if (d < 1) c.Put(x, y, {colour.r, colour.g, colour.b, uint8_t(255 * (1 - d * d))});
         }
     }
 }
