@@ -491,8 +491,10 @@ TEST_F(GameRacesDrawn, TheStartOfChallengeSeven) {
     // Pixels of the window region (room pixels) whose colour the test asks for.
     auto count = [&](double x0, double y0, double x1, double y1, auto&& is) {
         int n = 0;
-        for (int32_t y = int32_t((y0 - kTop) / kScale); y < int32_t((y1 - kTop) / kScale); ++y)
-            for (int32_t x = int32_t((x0 - kLeft) / kScale); x < int32_t((x1 - kLeft) / kScale); ++x) {
+        const int32_t top = std::max(0, int32_t((y0 - kTop) / kScale)), bottom = std::min(kH, int32_t((y1 - kTop) / kScale));
+        const int32_t left = std::max(0, int32_t((x0 - kLeft) / kScale)), right = std::min(kW, int32_t((x1 - kLeft) / kScale));
+        for (int32_t y = top; y < bottom; ++y)
+            for (int32_t x = left; x < right; ++x) {
                 const uint32_t p = frame[size_t(y) * kW + size_t(x)];
                 n += is(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)) ? 1 : 0;
             }
@@ -501,10 +503,10 @@ TEST_F(GameRacesDrawn, TheStartOfChallengeSeven) {
     auto green = [](int r, int g, int b) { return g > r + 60 && g > b + 60; };
     auto red = [](int r, int g, int b) { return r > g + 80 && r > b + 80; };
     // Gate 0 is crossed down the screen (rotation 270): its bands lie 122 to 277 pixels above its
-    // origin, across 1,356 pixels of road from 1,017 left of it; nothing green below it.
+    // origin, across 1,356 pixels of road from 1,017 left of it; nothing green on the road before them.
     const Gate& g0 = kChallenge7[0];
     EXPECT_GT(count(g0.x - 1000, g0.y - 277, g0.x + 300, g0.y - 122, green), 2000);
-    EXPECT_EQ(count(g0.x - 1000, g0.y + 122, g0.x + 300, g0.y + 277, green), 0);
+    EXPECT_EQ(count(g0.x - 1000, g0.y - 450, g0.x - 200, g0.y - 300, green), 0);
     // The countdown's 3 at the screen's point (960, 500) of the 1920-wide layout, half size here.
     int countdown = 0;
     for (int32_t y = 250 - 80; y < 250 + 80; ++y)
