@@ -183,10 +183,9 @@ void BrakeNearView(Scope& s) {
     }
 }
 
-// The route racers: a speed bonus far from the view, braking near it, a pause while the guide's last
-// marker is gone, a new cruising speed every 1,000 steps; the dinosaur car is beaten at five sixths
-// of its damage limit.
-void RacerStep(Scope& s, bool dino) {
+}  // namespace
+
+void Car_ChaseGuide(Scope& s) {
     Instance self = s.self;
     // 1, 2.
     self[v::dto_camera] = distance_to_object(s, obj::obj_Camera);
@@ -204,6 +203,17 @@ void RacerStep(Scope& s, bool dino) {
         Variable_GetOn(obj::obj_Mission, v::m.slot, k, last.Raw());
         if (instance_exists(s, last)) event_inherited(s);
     }
+}
+
+namespace {
+
+// The route racers: a speed bonus far from the view, braking near it, a pause while the guide's last
+// marker is gone, a new cruising speed every 1,000 steps; the dinosaur car is beaten at five sixths
+// of its damage limit.
+void RacerStep(Scope& s, bool dino) {
+    Instance self = s.self;
+    // 1 to 4.
+    Car_ChaseGuide(s);
     // 5.
     if (self[v::ChangeSpeed] > 0) {
         self[v::ChangeSpeed] -= 1;
@@ -220,8 +230,9 @@ void RacerStep(Scope& s, bool dino) {
     }
 }
 
-// The glow under the four driven mission cars pulses once a drawn frame; the car is drawn over it.
-void GlowDraw(Scope& s) {
+}  // namespace
+
+void Car_GlowDraw(Scope& s) {
     Instance self = s.self;
     // 1 to 4.
     if (self[v::efscale] < 1.2 && self[v::efreverse] == 0) {
@@ -240,8 +251,6 @@ void GlowDraw(Scope& s) {
     // 6.
     event_inherited(s);
 }
-
-}  // namespace
 
 QVL_FUNCTION(qvl_Object_obj_EnemyCar1_Create_0) {
     QVL_SCOPE(s);
@@ -328,25 +337,25 @@ QVL_FUNCTION(qvl_Object_obj_Limo_Step_0) {
 
 QVL_FUNCTION(qvl_Object_obj_EnemyCar1_Draw_0) {
     QVL_SCOPE(s);
-    GlowDraw(s);
+    Car_GlowDraw(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_DinoCar_Draw_0) {
     QVL_SCOPE(s);
-    GlowDraw(s);
+    Car_GlowDraw(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_ThomasCar_Draw_0) {
     QVL_SCOPE(s);
-    GlowDraw(s);
+    Car_GlowDraw(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_EnemyCar_Draw_0) {
     QVL_SCOPE(s);
-    GlowDraw(s);
+    Car_GlowDraw(s);
     return result;
 }
 

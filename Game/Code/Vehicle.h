@@ -43,6 +43,11 @@ void Car_MakeLights(qvl::Scope& s);                                          // 
 // Shared by every Step that keeps a car: the door spot, and the wreck armed past the damage limit.
 void Car_DoorSpot(qvl::Scope& s);
 void Car_WreckTrigger(qvl::Scope& s);
+// The racers behind a route guide: the catch-up boost far from the view, the brake near it, and
+// the parent's driving while no cut-scene shows and the guide's last marker still exists.
+void Car_ChaseGuide(qvl::Scope& s);
+// The glow under a driven mission car or a race car pulses once a drawn frame; the car is drawn over it.
+void Car_GlowDraw(qvl::Scope& s);
 
 // The values in which the car models' Creates differ.
 struct CarModel {

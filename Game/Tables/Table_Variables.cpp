@@ -644,6 +644,23 @@ const VariableRecord kInstanceVariables[] = {
     {266, "col"},
     {331, "back"},
     {351, "Intro"},
+    // The races: the gates, the race cars, the start countdown and the turn indicator.
+    {348, "No"},
+    {349, "Long"},
+    {350, "TurnAngle"},
+    {352, "rev"},
+    {353, "scale_r"},
+    {354, "x1"},
+    {355, "y1"},
+    {713, "idd"},
+    {714, "xxx"},
+    {715, "yyy"},
+    {716, "Checkpoint"},
+    {717, "CheckpointN"},
+    {718, "RaceFailed"},
+    {719, "RandomSlowdown"},
+    {720, "RandomSlowdownChanged"},
+    {721, "Rot"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

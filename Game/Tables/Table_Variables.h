@@ -11,7 +11,7 @@ struct VariableRecord {
 };
 
 constexpr int32_t kGlobalCount = 91;
-constexpr int32_t kVariableSlots = 689;
+constexpr int32_t kVariableSlots = 725;
 extern const VariableRecord kGlobals[kGlobalCount];
 extern const VariableRecord kInstanceVariables[];
 extern const int32_t kInstanceVariableCount;
@@ -670,6 +670,23 @@ constexpr qvl::GameVar col{266};
 constexpr qvl::GameVar back{331};
 // The controller's own flag, apart from the global of that name: read by side-mission scripts.
 constexpr qvl::GameVar Intro{351};
+// The races: the gates, the race cars, the start countdown and the turn indicator.
+constexpr qvl::GameVar No{348};
+constexpr qvl::GameVar Long{349};
+constexpr qvl::GameVar TurnAngle{350};
+constexpr qvl::GameVar rev{352};
+constexpr qvl::GameVar scale_r{353};
+constexpr qvl::GameVar x1{354};
+constexpr qvl::GameVar y1{355};
+constexpr qvl::GameVar idd{713};
+constexpr qvl::GameVar xxx{714};
+constexpr qvl::GameVar yyy{715};
+constexpr qvl::GameVar Checkpoint{716};
+constexpr qvl::GameVar CheckpointN{717};
+constexpr qvl::GameVar RaceFailed{718};
+constexpr qvl::GameVar RandomSlowdown{719};
+constexpr qvl::GameVar RandomSlowdownChanged{720};
+constexpr qvl::GameVar Rot{721};
 }  // namespace v
 
 }  // namespace game

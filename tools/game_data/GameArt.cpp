@@ -104,13 +104,16 @@ void DrawWalker(Canvas& c, const game::SpriteRecord& s, int frame) {
 }
 
 // A soft blob that grows with the frame, so particle animations show; it stays within the
-// middle of the image, which keeps what the pages store small.
+// middle of the image, which keeps what the pages store small. The glow under the race and route
+// cars fills its whole image in warm yellow, so that it shows round the car drawn over it.
 void DrawEffect(Canvas& c, const game::SpriteRecord& s, int frame) {
-    const double r = std::min(0.9, 0.35 + 0.08 * frame);
+    const bool glow = std::string(s.name) == "spr_GlowEf";
+    const double r = glow ? 1.0 : std::min(0.9, 0.35 + 0.08 * frame);
+    const Rgba colour = glow ? Rgba{255, 220, 110, 255} : Rgba{255, 255, 255, 255};
     for (int32_t y = 0; y < c.h; ++y) {
         for (int32_t x = 0; x < c.w; ++x) {
             const double d = std::hypot((x + 0.5) / s.width - 0.5, (y + 0.5) / s.height - 0.5) / r * 2;
-            if (d < 1) c.Put(x, y, {255, 255, 255, uint8_t(255 * (1 - d * d))});
+            if (d < 1) c.Put(x, y, {colour.r, colour.g, colour.b, uint8_t(255 * (1 - d * d))});
         }
     }
 }
@@ -272,6 +275,51 @@ void DrawBorder(Canvas& c, const std::string& name) {
     }
 }
 
+// An arrow along the angle a (radians, y down) from (x, y): a shaft `len` long and `width` wide
+// with a head twice as wide at its end.
+void ArrowPiece(Canvas& c, double x, double y, double len, double width, double a, bool head, Rgba colour) {
+    const double ux = std::cos(a), uy = std::sin(a), nx = -uy, ny = ux, hw = width / 2;
+    const double ex = x + ux * len, ey = y + uy * len;
+    c.Triangle(x + nx * hw, y + ny * hw, x - nx * hw, y - ny * hw, ex + nx * hw, ey + ny * hw, colour);
+    c.Triangle(x - nx * hw, y - ny * hw, ex - nx * hw, ey - ny * hw, ex + nx * hw, ey + ny * hw, colour);
+    if (head)
+        c.Triangle(ex + nx * width, ey + ny * width, ex - nx * width, ey - ny * width, ex + ux * width * 1.4,
+                   ey + uy * width * 1.4, colour);
+}
+
+// A turn drawn for travel to the right: 0 runs right, then up; 1 straight on; 2 right, then down.
+// Widened by `grow` for its outline.
+void TurnArrow(Canvas& c, double cx, double cy, double size, int frame, double grow, Rgba colour) {
+    const double width = size * 0.14 + grow * 2;
+    if (frame == 1) {
+        ArrowPiece(c, cx - size * 0.42 - grow, cy, size * 0.6 + grow, width, 0, true, colour);
+        return;
+    }
+    const double turn = frame == 0 ? -M_PI / 2 : M_PI / 2, bend = frame == 0 ? size * 0.22 : -size * 0.22;
+    ArrowPiece(c, cx - size * 0.42 - grow, cy + bend, size * 0.52 + grow * 2, width, 0, false, colour);
+    ArrowPiece(c, cx + size * 0.1, cy + bend + (frame == 0 ? width / 2 : -width / 2), size * 0.3 + grow, width, turn,
+               true, colour);
+}
+
+// A race gate: a chequered band across the road on the body's far side, green while open, red at
+// the finish, grey once passed.
+void DrawGate(Canvas& c, int frame) {
+    const Rgba colour = frame == 0 ? Rgba{40, 170, 60, 255} : frame == 1 ? Rgba{200, 40, 40, 255} : Rgba{120, 120, 124, 255};
+    const Rgba light = frame == 2 ? Rgba{190, 190, 194, 255} : Rgba{240, 240, 240, 255};
+    constexpr int32_t kLeft = 461, kWidth = 156, kSquare = 26;
+    for (int32_t y = 0; y < c.h; y += kSquare)
+        for (int32_t x = 0; x < kWidth; x += kSquare)
+            c.Fill(kLeft + x, y, kLeft + std::min(kWidth, x + kSquare), std::min(c.h, y + kSquare),
+                   ((x + y) / kSquare) % 2 ? light : colour);
+}
+
+// A gate's turn sign: a dark disc with a light arrow.
+void DrawTurnSign(Canvas& c, int frame) {
+    const double cx = c.w / 2.0, cy = c.h / 2.0;
+    c.Disc(cx, cy, c.w * 0.48, {30, 30, 36, 230});
+    TurnArrow(c, cx, cy, c.w * 0.8, frame, 0, {235, 235, 235, 255});
+}
+
 // The pieces of the mission interiors and the city's grounds have their own pictures; any other
 // prop is a generic one.
 bool DrawWorldPiece(Canvas& c, const game::SpriteRecord& s, int frame) {
@@ -284,6 +332,8 @@ bool DrawWorldPiece(Canvas& c, const game::SpriteRecord& s, int frame) {
     else if (name == "spr_Pool") DrawPool(c, frame);
     else if (name == "spr_RoadBlock") DrawRoadBlock(c);
     else if (name.rfind("spr_Border", 0) == 0) DrawBorder(c, name);
+    else if (name == "spr_Checkpoint") DrawGate(c, frame);
+    else if (name == "spr_CheckTurn") DrawTurnSign(c, frame);
     else return false;
     return true;
 }
@@ -411,9 +461,31 @@ void DrawWeapon(Canvas& c, int frame, bool thrown) {
     if (frame >= 3) c.Fill(left + barrel / 2, cy - 2, left + barrel / 2 + 10, cy + 20, kWhite);  // a magazine
 }
 
+// The race's pictures in the middle of the screen: the countdown's 3, 2, 1 and GO! as glowing
+// outlined figures, and the turn arrow, light grey in a dark outline, pointing up, right or down.
+void DrawRaceHud(Canvas& c, const std::string& name, int frame) {
+    const double cx = c.w / 2.0, cy = c.h / 2.0;
+    if (name == "spr_RaceTurn") {
+        const double a = frame == 0 ? -M_PI / 2 : frame == 1 ? 0 : M_PI / 2;
+        const double len = c.w * 0.55, back = c.w * 0.3;
+        ArrowPiece(c, cx - std::cos(a) * (back + 8), cy - std::sin(a) * (back + 8), len + 8, c.w * 0.16 + 16, a, true,
+                   {20, 20, 24, 255});
+        ArrowPiece(c, cx - std::cos(a) * back, cy - std::sin(a) * back, len, c.w * 0.16, a, true, {200, 200, 204, 255});
+        return;
+    }
+    static const char* kTexts[] = {"3", "2", "1", "GO!"};
+    const Rgba colours[] = {{230, 50, 40, 255}, {240, 210, 40, 255}, {60, 210, 80, 255}, {60, 210, 80, 255}};
+    const int32_t height = frame == 3 ? c.h * 2 / 5 : c.h * 3 / 5, top = int32_t(cy) - height / 2;
+    c.Disc(cx, cy, c.w * 0.42, {colours[frame].r, colours[frame].g, colours[frame].b, 60});
+    for (int32_t dy = -6; dy <= 6; dy += 6)
+        for (int32_t dx = -6; dx <= 6; dx += 6) c.Text(kTexts[frame], int32_t(cx) + dx, top + dy, height, {20, 20, 24, 255});
+    c.Text(kTexts[frame], int32_t(cx), top, height, colours[frame]);
+}
+
 void DrawInterface(Canvas& c, const game::SpriteRecord& s, int frame) {
     const std::string name = s.name;
     if (name == "spr_Mouse2") return DrawArrow(c, s);
+    if (name == "spr_RaceCount" || name == "spr_RaceTurn") return DrawRaceHud(c, name, frame);
     if (name == "spr_Mouse") return DrawCrosshair(c, s);
     if (name == "spr_Weapons" || name == "spr_Weapons2") return DrawWeapon(c, frame, name == "spr_Weapons2");
     if (name == "spr_PauseBG") {
