@@ -560,9 +560,9 @@ const SpriteRecord kSprites[] = {
     // Races, traffic, maps and collectibles.
     SPRITE(spr_Car13_2, 250, 250, 0, 250, 4, ArtKind::Pending),
     SPRITE(spr_Car13_3, 250, 250, 250, 0, 4, ArtKind::Pending),
-    SPRITE(spr_Maps, 1000, 1000, 0, 0, 11, ArtKind::Pending),
-    SPRITE(spr_Map, 266, 266, 133, 133, 15, ArtKind::Pending),
-    SPRITE(spr_CityMap, 1061, 1068, 0, 0, 6, ArtKind::Pending),
+    SPRITE(spr_Maps, 1000, 1000, 0, 0, 11, ArtKind::Interface),
+    SPRITE(spr_Map, 266, 266, 133, 133, 15, ArtKind::Interface),
+    SPRITE(spr_CityMap, 1061, 1068, 0, 0, 6, ArtKind::Interface),
     SPRITE(spr_Duck, 98, 110, 61, 69, 1, ArtKind::Pending),
     SPRITE(spr_CheckTurn, 252, 252, 126, 126, 3, ArtKind::Pending),
     SPRITE(spr_TIP, 268, 141, 134, 70, 1, ArtKind::Pending),

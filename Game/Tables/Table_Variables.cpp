@@ -644,6 +644,17 @@ const VariableRecord kInstanceVariables[] = {
     {266, "col"},
     {331, "back"},
     {351, "Intro"},
+    // The minimap and the city map.
+    {348, "xx2"},
+    {349, "yy2"},
+    {350, "px"},
+    {242, "py"},
+    {352, "Map"},
+    {353, "yoffs"},
+    {354, "dx2"},
+    {355, "dy2"},
+    {356, "ex"},
+    {246, "ey"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

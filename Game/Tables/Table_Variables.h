@@ -670,6 +670,17 @@ constexpr qvl::GameVar col{266};
 constexpr qvl::GameVar back{331};
 // The controller's own flag, apart from the global of that name: read by side-mission scripts.
 constexpr qvl::GameVar Intro{351};
+// The minimap and the city map.
+constexpr qvl::GameVar xx2{348};
+constexpr qvl::GameVar yy2{349};
+constexpr qvl::GameVar px{350};
+constexpr qvl::GameVar py{242};
+constexpr qvl::GameVar Map{352};
+constexpr qvl::GameVar yoffs{353};
+constexpr qvl::GameVar dx2{354};
+constexpr qvl::GameVar dy2{355};
+constexpr qvl::GameVar ex{356};
+constexpr qvl::GameVar ey{246};
 }  // namespace v
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "tools/game_data/GameCanvas.h"
 #include "tools/game_data/GameDataBuild.h"
+#include "tools/game_data/GameMapArt.h"
 #include "tools/game_data/GameMenuArt.h"
 
 namespace {
@@ -412,6 +413,7 @@ void DrawWeapon(Canvas& c, int frame, bool thrown) {
 }
 
 void DrawInterface(Canvas& c, const game::SpriteRecord& s, int frame) {
+    if (GameData_DrawMapArt(c, s, frame)) return;
     const std::string name = s.name;
     if (name == "spr_Mouse2") return DrawArrow(c, s);
     if (name == "spr_Mouse") return DrawCrosshair(c, s);
