@@ -644,7 +644,7 @@ const VariableRecord kInstanceVariables[] = {
     {266, "col"},
     {331, "back"},
     {351, "Intro"},
-    // The minimap and the city map.
+    // The minimap, the city map and the hidden rewards.
     {348, "xx2"},
     {349, "yy2"},
     {350, "px"},
@@ -655,6 +655,9 @@ const VariableRecord kInstanceVariables[] = {
     {355, "dy2"},
     {356, "ex"},
     {246, "ey"},
+    {252, "rot"},
+    {256, "rot2"},
+    {261, "Complete_100"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

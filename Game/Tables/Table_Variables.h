@@ -670,7 +670,7 @@ constexpr qvl::GameVar col{266};
 constexpr qvl::GameVar back{331};
 // The controller's own flag, apart from the global of that name: read by side-mission scripts.
 constexpr qvl::GameVar Intro{351};
-// The minimap and the city map.
+// The minimap, the city map and the hidden rewards.
 constexpr qvl::GameVar xx2{348};
 constexpr qvl::GameVar yy2{349};
 constexpr qvl::GameVar px{350};
@@ -681,6 +681,9 @@ constexpr qvl::GameVar dx2{354};
 constexpr qvl::GameVar dy2{355};
 constexpr qvl::GameVar ex{356};
 constexpr qvl::GameVar ey{246};
+constexpr qvl::GameVar rot{252};
+constexpr qvl::GameVar rot2{256};
+constexpr qvl::GameVar Complete_100{261};
 }  // namespace v
 
 }  // namespace game

@@ -275,6 +275,18 @@ void DrawBorder(Canvas& c, const std::string& name) {
 
 // The pieces of the mission interiors and the city's grounds have their own pictures; any other
 // prop is a generic one.
+// A duck seen from above, heading right (its drawing angle turns it): a yellow body, the head
+// ahead of the origin and an orange bill.
+void DrawDuck(Canvas& c, const game::SpriteRecord& s) {
+    const double x = s.xOrigin, y = s.yOrigin;
+    for (int32_t py = 0; py < c.h; ++py)
+        for (int32_t px = 0; px < c.w; ++px)
+            if (std::hypot((px + 0.5 - (x - 10)) / 34, (py + 0.5 - y) / 24) <= 1) c.Put(px, py, {240, 210, 60, 255});
+    c.Disc(x + 20, y, 13, {250, 222, 80, 255});
+    c.Triangle(x + 30, y - 5, x + 30, y + 5, x + 36, y, {240, 130, 30, 255});
+    c.Disc(x + 22, y - 5, 2, kInk);
+}
+
 bool DrawWorldPiece(Canvas& c, const game::SpriteRecord& s, int frame) {
     const std::string name = s.name;
     if (name == "spr_InvisibleWall") return true;
@@ -284,6 +296,7 @@ bool DrawWorldPiece(Canvas& c, const game::SpriteRecord& s, int frame) {
     else if (name == "spr_Bush" || name == "spr_Bush2") DrawBush(c, s);
     else if (name == "spr_Pool") DrawPool(c, frame);
     else if (name == "spr_RoadBlock") DrawRoadBlock(c);
+    else if (name == "spr_Duck") DrawDuck(c, s);
     else if (name.rfind("spr_Border", 0) == 0) DrawBorder(c, name);
     else return false;
     return true;
