@@ -11,7 +11,7 @@ struct VariableRecord {
 };
 
 constexpr int32_t kGlobalCount = 91;
-constexpr int32_t kVariableSlots = 725;
+constexpr int32_t kVariableSlots = 762;
 extern const VariableRecord kGlobals[kGlobalCount];
 extern const VariableRecord kInstanceVariables[];
 extern const int32_t kInstanceVariableCount;
@@ -671,13 +671,13 @@ constexpr qvl::GameVar back{331};
 // The controller's own flag, apart from the global of that name: read by side-mission scripts.
 constexpr qvl::GameVar Intro{351};
 // The races: the gates, the race cars, the start countdown and the turn indicator.
-constexpr qvl::GameVar No{348};
-constexpr qvl::GameVar Long{349};
-constexpr qvl::GameVar TurnAngle{350};
-constexpr qvl::GameVar rev{352};
-constexpr qvl::GameVar scale_r{353};
-constexpr qvl::GameVar x1{354};
-constexpr qvl::GameVar y1{355};
+constexpr qvl::GameVar No{722};
+constexpr qvl::GameVar Long{723};
+constexpr qvl::GameVar TurnAngle{724};
+constexpr qvl::GameVar rev{542};
+constexpr qvl::GameVar scale_r{543};
+constexpr qvl::GameVar x1{544};
+constexpr qvl::GameVar y1{761};
 constexpr qvl::GameVar idd{713};
 constexpr qvl::GameVar xxx{714};
 constexpr qvl::GameVar yyy{715};
@@ -687,6 +687,20 @@ constexpr qvl::GameVar RaceFailed{718};
 constexpr qvl::GameVar RandomSlowdown{719};
 constexpr qvl::GameVar RandomSlowdownChanged{720};
 constexpr qvl::GameVar Rot{721};
+// The minimap, the city map and the hidden rewards.
+constexpr qvl::GameVar xx2{348};
+constexpr qvl::GameVar yy2{349};
+constexpr qvl::GameVar px{350};
+constexpr qvl::GameVar py{242};
+constexpr qvl::GameVar Map{352};
+constexpr qvl::GameVar yoffs{353};
+constexpr qvl::GameVar dx2{354};
+constexpr qvl::GameVar dy2{355};
+constexpr qvl::GameVar ex{356};
+constexpr qvl::GameVar ey{246};
+constexpr qvl::GameVar rot{252};
+constexpr qvl::GameVar rot2{256};
+constexpr qvl::GameVar Complete_100{261};
 }  // namespace v
 
 }  // namespace game

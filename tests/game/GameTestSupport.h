@@ -222,6 +222,16 @@ protected:
         fntest::Call("random_set_seed", seed);
         if (beforeStart) beforeStart();
         Run_GameStart();
+        QuietMissionHasNoTarget();
+    }
+    // The mission controller left without its events still holds no target, as its Create would
+    // leave it: the minimap reads the target in every frame.
+    void QuietMissionHasNoTarget() {
+        if (missionFlow) return;
+        qvl::Value noone(-4.0);
+        for (CInstance* i = Room_GetCurrent() ? Room_GetCurrent()->active.first : nullptr; i; i = i->next)
+            if (i->object_index == game::obj::obj_Mission)
+                Variable_SetByIndex(i, game::v::Target.Id(), kArrayNoIndex, noone.Raw());
     }
 
     // Starts the game in that room with the start-up values of game_init, then the hook's; without
@@ -249,7 +259,10 @@ protected:
             Run_Step();
             if (m_device) RunnerGraphics_EndFrame(false);
             const int32_t pending = Run_GetPendingRoom();
-            if (pending >= 0) SwitchRoom(pending);
+            if (pending >= 0) {
+                SwitchRoom(pending);
+                QuietMissionHasNoTarget();
+            }
         }
     }
 

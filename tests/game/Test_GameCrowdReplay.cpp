@@ -114,8 +114,8 @@ TEST_F(GameCrowdReplay, WalkShootAndDriveIntoTheCrowdGiveTheKnownStateInEveryFra
     const std::vector<uint64_t> frames = Play(gametest::ParsedReplay(kScript));
     ASSERT_EQ(frames.size(), 360u);
     // The chain after every 60th frame, the last included, as recorded.
-    const char* const recorded[] = {"0d2af768844e4d09", "3a500e9a538a9699", "471e62c725eedb84",
-                                    "ad3cb5d89a455343", "7213c103f96fbfa4", "76f02125c99fdd77"};
+    const char* const recorded[] = {"8dae65e17054e957", "dcb8f43d27c89a0a", "62c6f3b863b537f1",
+                                    "96f857bf478ac47a", "dcb277aa9641237b", "b10c3c84e35a2fb3"};
     for (size_t n = 0; n < 6; ++n) EXPECT_EQ(Hex(frames[n * 60 + 59]), recorded[n]) << "frame " << n * 60 + 60;
     // The input reached the game: the pistol fired, the player got in and drove east along the
     // pavement, and walkers were run down and died there; the markers brought more walkers.

@@ -105,9 +105,9 @@ TEST_F(GameHitReplay, EveryWeaponGivesTheKnownStateInEveryFrame) {
     // The chain after every 60th frame, the last included, as recorded (the targets with their
     // tables' own sprites, depths and bodies, the pedestrian and the officer walking by their own
     // events).
-    const char* const recorded[] = {"85d6373a6bddabee", "f6137e62059b56e8", "9f8678688419145d", "7f5cac18ddda9760",
-                                    "fcb14a85b079b2e8", "23ce25a5301658b8", "38d524ac15d0076f", "2e844596c8102b16",
-                                    "5767cb671cb1dc95", "97a5b814d144fd45"};
+    const char* const recorded[] = {"19b8c07f0011fbe6", "8d2e2dc6f9283578", "bd0a05730474ad55", "e4195058067aec38",
+                                    "89f4c9585b9d8be8", "0f6de22eaaa81e68", "4dfe7326469b98df", "958dc9f1973cc19e",
+                                    "7d3837d87f7fd3a5", "ed1e4083f799c635"};
     for (size_t n = 0; n < 10; ++n) EXPECT_EQ(Hex(frames[n * 60 + 59]), recorded[n]) << "frame " << n * 60 + 60;
     // What the targets took: the first enemy the fists and the bat, the pedestrian the pistol, the
     // officer the sub-machine gun, the second enemy the rifle; the car the grenade's blast, the

@@ -7,6 +7,7 @@
 
 #include "tools/game_data/GameCanvas.h"
 #include "tools/game_data/GameDataBuild.h"
+#include "tools/game_data/GameMapArt.h"
 #include "tools/game_data/GameMenuArt.h"
 
 namespace {
@@ -322,6 +323,18 @@ void DrawTurnSign(Canvas& c, int frame) {
 
 // The pieces of the mission interiors and the city's grounds have their own pictures; any other
 // prop is a generic one.
+// A duck seen from above, heading right (its drawing angle turns it): a yellow body, the head
+// ahead of the origin and an orange bill.
+void DrawDuck(Canvas& c, const game::SpriteRecord& s) {
+    const double x = s.xOrigin, y = s.yOrigin;
+    for (int32_t py = 0; py < c.h; ++py)
+        for (int32_t px = 0; px < c.w; ++px)
+            if (std::hypot((px + 0.5 - (x - 10)) / 34, (py + 0.5 - y) / 24) <= 1) c.Put(px, py, {240, 210, 60, 255});
+    c.Disc(x + 20, y, 13, {250, 222, 80, 255});
+    c.Triangle(x + 30, y - 5, x + 30, y + 5, x + 36, y, {240, 130, 30, 255});
+    c.Disc(x + 22, y - 5, 2, kInk);
+}
+
 bool DrawWorldPiece(Canvas& c, const game::SpriteRecord& s, int frame) {
     const std::string name = s.name;
     if (name == "spr_InvisibleWall") return true;
@@ -331,6 +344,7 @@ bool DrawWorldPiece(Canvas& c, const game::SpriteRecord& s, int frame) {
     else if (name == "spr_Bush" || name == "spr_Bush2") DrawBush(c, s);
     else if (name == "spr_Pool") DrawPool(c, frame);
     else if (name == "spr_RoadBlock") DrawRoadBlock(c);
+    else if (name == "spr_Duck") DrawDuck(c, s);
     else if (name.rfind("spr_Border", 0) == 0) DrawBorder(c, name);
     else if (name == "spr_Checkpoint") DrawGate(c, frame);
     else if (name == "spr_CheckTurn") DrawTurnSign(c, frame);
@@ -483,6 +497,7 @@ void DrawRaceHud(Canvas& c, const std::string& name, int frame) {
 }
 
 void DrawInterface(Canvas& c, const game::SpriteRecord& s, int frame) {
+    if (GameData_DrawMapArt(c, s, frame)) return;
     const std::string name = s.name;
     if (name == "spr_Mouse2") return DrawArrow(c, s);
     if (name == "spr_RaceCount" || name == "spr_RaceTurn") return DrawRaceHud(c, name, frame);
