@@ -25,6 +25,8 @@ const FontRecord kFonts[] = {
     {3, "fnt_Hint", 32, false, 32, 8230},
     // The menus' labels and the statistics, translated too.
     {6, "fnt_Menu", 34, true, 32, 8230, "Open Sans"},
+    // The big counters (the spree's kill pop-up).
+    {7, "fnt_OpenBold", 64, true, 32, 126, "Open Sans"},
     {12, "fnt_Stats", 34, false, 32, 8230},
 };
 const int32_t kFontCount = int32_t(sizeof kFonts / sizeof kFonts[0]);

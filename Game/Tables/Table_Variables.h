@@ -670,6 +670,15 @@ constexpr qvl::GameVar col{266};
 constexpr qvl::GameVar back{331};
 // The controller's own flag, apart from the global of that name: read by side-mission scripts.
 constexpr qvl::GameVar Intro{351};
+// The challenges: the spree's tally, the start fade's hold, the markers, the reward's count and the
+// kill counter.
+constexpr qvl::GameVar Kills{485};
+constexpr qvl::GameVar wait{503};
+constexpr qvl::GameVar ChallengeNumber{510};
+constexpr qvl::GameVar Trig{513};
+constexpr qvl::GameVar count{524};
+constexpr qvl::GameVar Number{535};
+constexpr qvl::GameVar sz{541};
 }  // namespace v
 
 }  // namespace game
