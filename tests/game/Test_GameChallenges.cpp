@@ -194,7 +194,10 @@ TEST_F(GameChallenges, ASpreeWonIsMarkedDoneAndSaved) {
     EXPECT_EQ(Num(Controller(), "Kills"), 51);
     EXPECT_EQ(Num(corpse, "KillCount"), 1);
     EXPECT_EQ(All(obj::obj_ShizoCount).size(), 1u) << "the last kill's pop-up only";
-    EXPECT_EQ(Num(First(obj::obj_ShizoCount), "Number"), 51);
+    CInstance* popUp = First(obj::obj_ShizoCount);
+    EXPECT_EQ(Num(popUp, "Number"), 51);
+    EXPECT_NEAR(Num(popUp, "sz"), 0.55, 1e-9) << "drawn once: grown a step";
+    EXPECT_NEAR(Num(popUp, "aa"), 0.95, 1e-9) << "and faded a step";
     EXPECT_EQ(First(obj::obj_ChallengeComplete), nullptr) << "tested before the tally";
     Frames(1);
     ASSERT_NE(First(obj::obj_ChallengeComplete), nullptr);
@@ -262,6 +265,25 @@ TEST_F(GameChallenges, ATimeAttackWonAfterTheTenRaisesMaxHealth) {
     Frames(1);
     EXPECT_EQ(Progress()["challenge11"], 1);
     EXPECT_EQ(Progress()["maxhealth"], 160);
+}
+
+// The destination counts the steps the driven car stays on it; one step off starts the count again.
+TEST_F(GameChallenges, TheDestinationCountsOnlyUnbrokenContact) {
+    FreeRoam();
+    Switch(5);
+    CInstance* car = DrivenCar();
+    CInstance* goal = Actor(1);
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(goal, nullptr);
+    Put(goal, car->x, car->y);
+    ASSERT_GE(Until(40, [goal] { return Num(goal, "Interacting") >= 30; }), 0);
+    Put(goal, car->x + 2000, car->y);
+    Frames(2);
+    EXPECT_EQ(Num(goal, "Interacting"), 0);
+    Put(goal, car->x, car->y);
+    Frames(35);
+    EXPECT_EQ(First(obj::obj_ChallengeComplete), nullptr) << "35 steps are not 40";
+    EXPECT_GE(Num(goal, "Interacting"), 33);
 }
 
 // The failure screen puts CONTINUE and RETRY 708 and 1238 pixels right of the view's corner and 725
