@@ -32,6 +32,9 @@ constexpr double fnt_Menu = 6;
 constexpr double fnt_OpenBold = 7;
 constexpr double fa_left = 0;
 constexpr double fa_center = 1;
+constexpr double fa_top = 0;
+constexpr double fa_middle = 1;
+constexpr double fnt_OpenBold = 7;
 constexpr double pr_trianglestrip = 5;
 
 // The in-game controller's particle types, freed at its room end (self: the controller).

@@ -28,12 +28,12 @@ void ReleaseCar(const Scope& s) {
     }
 }
 
+}  // namespace
+
 void GuiScale(const Scope& s) {
     s.self[v::gx] = window_get_width(s);
     s.self[v::GUIScale] = clamp(s, s.self[v::gx] / 1920, 0.2, 5);
 }
-
-}  // namespace
 
 // The banner at (960, 500) of the 1920-wide layout, at its grown size and alpha.
 void DrawBanner(const Scope& s) {
@@ -64,6 +64,49 @@ void Start(const Scope& s) {
     s.self[b::alarm][0] = 120;
     s.self[v::fade] = 0;
     s.self[v::fv] = 0;
+}
+
+void Fail(const Scope& s) {
+    // 1.
+    s.self[v::sc] = 0;
+    s.self[v::fade] = 0;
+    s.self[v::fv] = 0;
+    // 2. The buttons place themselves from their first step on.
+    instance_create(s, s.self[b::view_xview][0] + 708, s.self[b::view_yview][0] + 725, obj::obj_BtnContinue2);
+    instance_create(s, s.self[b::view_xview][0] + 1238, s.self[b::view_yview][0] + 725, obj::obj_BtnRetry2);
+    // 3.
+    DestroyAll(s, obj::obj_PlayerDead);
+    // 4. A player on foot is removed, one at the wheel is not.
+    Instance global = Global();
+    if (instance_exists(s, obj::obj_Player) && global[g::InCar] == 0)
+        With(s, obj::obj_Player, [](const Scope& w) { instance_destroy(w); });
+    // 5.
+    ReleaseCar(s);
+    // 6.
+    global[g::Paused] = 1;
+    // 7.
+    DestroyAll(s, obj::obj_Wanted);
+}
+
+void FailEnd(const Scope& s) {
+    (void)s;
+    Instance global = Global();
+    global[g::Paused] = 0;
+    global[g::PlayerDead] = 0;
+}
+
+void FailStep(const Scope& s) {
+    if (s.self[v::sc] < 1) s.self[v::sc] += 0.1;
+    if (s.self[v::fade] == 0 && s.self[v::fv] < 1) s.self[v::fv] += 0.1;
+}
+
+void DrawFailed(const Scope& s) {
+    GuiScale(s);
+    const Value scale = s.self[v::GUIScale];
+    // The shading band behind the buttons, then the banner.
+    draw_sprite_ext(s, spr_BGShade, 0, 0, 572 * scale, scale, scale, 0, c_white, 1);
+    draw_sprite_ext(s, s.self[b::sprite_index], s.self[b::image_single], 960 * scale, 380 * scale,
+                    s.self[v::sc] * scale, s.self[v::sc] * scale, 0, c_white, s.self[v::fv]);
 }
 
 }  // namespace result_screen
@@ -163,53 +206,25 @@ QVL_FUNCTION(qvl_Object_obj_MissionDead_Draw_0) { return result; }
 
 QVL_FUNCTION(qvl_Object_obj_MissionFailed_Create_0) {
     QVL_SCOPE(s);
-    // 1.
-    s.self[v::sc] = 0;
-    s.self[v::fade] = 0;
-    s.self[v::fv] = 0;
-    // 2. The buttons place themselves from their first step on.
-    instance_create(s, s.self[b::view_xview][0] + 708, s.self[b::view_yview][0] + 725, obj::obj_BtnContinue2);
-    instance_create(s, s.self[b::view_xview][0] + 1238, s.self[b::view_yview][0] + 725, obj::obj_BtnRetry2);
-    // 3.
-    result_screen::DestroyAll(s, obj::obj_PlayerDead);
-    // 4. A player on foot is removed, one at the wheel is not.
-    Instance global = Global();
-    if (instance_exists(s, obj::obj_Player) && global[g::InCar] == 0)
-        With(s, obj::obj_Player, [](const Scope& w) { instance_destroy(w); });
-    // 5.
-    result_screen::ReleaseCar(s);
-    // 6.
-    global[g::Paused] = 1;
-    // 7.
-    result_screen::DestroyAll(s, obj::obj_Wanted);
+    result_screen::Fail(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_MissionFailed_Destroy_0) {
     QVL_SCOPE(s);
-    Instance global = Global();
-    global[g::Paused] = 0;
-    global[g::PlayerDead] = 0;
+    result_screen::FailEnd(s);
     return result;
 }
 
-// It stays until a button ends it: no fade-out.
 QVL_FUNCTION(qvl_Object_obj_MissionFailed_Step_0) {
     QVL_SCOPE(s);
-    if (s.self[v::sc] < 1) s.self[v::sc] += 0.1;
-    if (s.self[v::fade] == 0 && s.self[v::fv] < 1) s.self[v::fv] += 0.1;
+    result_screen::FailStep(s);
     return result;
 }
 
 QVL_FUNCTION(qvl_Object_obj_MissionFailed_Draw_64) {
     QVL_SCOPE(s);
-    s.self[v::gx] = window_get_width(s);
-    s.self[v::GUIScale] = clamp(s, s.self[v::gx] / 1920, 0.2, 5);
-    const Value scale = s.self[v::GUIScale];
-    // The shading band behind the buttons, then the banner.
-    draw_sprite_ext(s, spr_BGShade, 0, 0, 572 * scale, scale, scale, 0, c_white, 1);
-    draw_sprite_ext(s, s.self[b::sprite_index], s.self[b::image_single], 960 * scale, 380 * scale,
-                    s.self[v::sc] * scale, s.self[v::sc] * scale, 0, c_white, s.self[v::fv]);
+    result_screen::DrawFailed(s);
     return result;
 }
 

@@ -6,6 +6,7 @@
 // same call.
 #include "Game/Code/Game_Scripts.h"
 #include "Game/Code/Player.h"
+#include "Game/Code/Stages.h"
 
 namespace game {
 
@@ -14,9 +15,6 @@ using namespace qvl::fn;
 
 namespace stages {
 
-namespace {
-
-// The instance m[i] of the controller.
 Value Actor(const Scope& s, const Value& i) { return s.self[v::m].Get().At(Index(i)); }
 
 void DestroyActor(const Scope& s, const Value& i) {
@@ -26,19 +24,17 @@ void DestroyActor(const Scope& s, const Value& i) {
 
 void CameraCulling(const Scope& s, double ready) { SetOn(obj::obj_Camera, v::Ready, ready); }
 
-}  // namespace
-
-// The view, the minimap, the light and shadow surfaces and the controller jump to the player.
-void MoveToPlayer(const Scope& s) {
+void MoveTo(const Scope& s, const Value& target) {
     for (int32_t object : {obj::obj_Camera, obj::obj_Game, obj::obj_Map, obj::obj_LightMap, obj::obj_ShadowMap}) {
-        SetOn(object, b::x, ObjectVar(obj::obj_Player, b::x));
-        SetOn(object, b::y, ObjectVar(obj::obj_Player, b::y));
+        SetOn(object, b::x, GetOn(target, b::x));
+        SetOn(object, b::y, GetOn(target, b::y));
     }
-    s.self[b::x] = ObjectVar(obj::obj_Player, b::x);
-    s.self[b::y] = ObjectVar(obj::obj_Player, b::y);
+    s.self[b::x] = GetOn(target, b::x);
+    s.self[b::y] = GetOn(target, b::y);
 }
 
-// The stage's voices: the city's ambience and a music track, both looping.
+void MoveToPlayer(const Scope& s) { MoveTo(s, obj::obj_Player); }
+
 void StartSounds(const Scope& s, double track) {
     audio_stop_all(s);
     s.self[v::ambient] = CallScript(qvl_Script_audio_play_sound2, s, snd_Ambience, 0, 1);
@@ -59,9 +55,6 @@ void OpenCityStage(const Scope& s, double onMission, double track) {
     global[g::Health] = global[g::MaxHealth];
 }
 
-// The set-up's opening: the progress file is written, and outside the stage's room the controller
-// asks for the room (the new room's controller sets the stage up there). True while the stage
-// belongs elsewhere.
 bool SaveAndGoTo(const Scope& s, double level, bool fade) {
     CallScript(qvl_Script_save_game, s);
     s.self[v::Level] = level;
@@ -76,8 +69,6 @@ bool SaveAndGoTo(const Scope& s, double level, bool fade) {
     return false;
 }
 
-// Reset: every player and every actor goes, culling off while they are found; the next call sets
-// the stage up again.
 void Reset(const Scope& s) {
     Instance global = Global();
     if (instance_exists(s, obj::obj_Game)) SetOn(obj::obj_Game, v::hintsready, 0);

@@ -25,8 +25,8 @@ const FontRecord kFonts[] = {
     {3, "fnt_Hint", 32, false, 32, 8230},
     // The menus' labels and the statistics, translated too.
     {6, "fnt_Menu", 34, true, 32, 8230, "Open Sans"},
-    // Big bold numbers (the mission timer's seconds): the digits and what comes before them.
-    {7, "fnt_OpenBold", 72, true, 32, 57, "Open Sans"},
+    // Big bold numbers: the mission timer's seconds and the spree's kill pop-up.
+    {7, "fnt_OpenBold", 72, true, 32, 126, "Open Sans"},
     {12, "fnt_Stats", 34, false, 32, 8230},
 };
 const int32_t kFontCount = int32_t(sizeof kFonts / sizeof kFonts[0]);

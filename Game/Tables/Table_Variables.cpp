@@ -675,6 +675,15 @@ const VariableRecord kInstanceVariables[] = {
     {252, "rot"},
     {256, "rot2"},
     {261, "Complete_100"},
+    // The challenges: the spree's tally, the start fade's hold, the markers, the reward's count and
+    // the kill counter.
+    {485, "Kills"},
+    {503, "wait"},
+    {510, "ChallengeNumber"},
+    {513, "Trig"},
+    {524, "count"},
+    {535, "Number"},
+    {541, "sz"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

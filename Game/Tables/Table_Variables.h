@@ -701,6 +701,15 @@ constexpr qvl::GameVar ey{246};
 constexpr qvl::GameVar rot{252};
 constexpr qvl::GameVar rot2{256};
 constexpr qvl::GameVar Complete_100{261};
+// The challenges: the spree's tally, the start fade's hold, the markers, the reward's count and the
+// kill counter.
+constexpr qvl::GameVar Kills{485};
+constexpr qvl::GameVar wait{503};
+constexpr qvl::GameVar ChallengeNumber{510};
+constexpr qvl::GameVar Trig{513};
+constexpr qvl::GameVar count{524};
+constexpr qvl::GameVar Number{535};
+constexpr qvl::GameVar sz{541};
 }  // namespace v
 
 }  // namespace game

@@ -17,6 +17,12 @@
 #include "Game/Code/Game_Scripts.h"
 #include "tests/game/GameTestSupport.h"
 
+// The failure screen's buttons, released over them.
+namespace game {
+QVL_FUNCTION(qvl_Object_obj_BtnRetry2_Mouse_7);
+QVL_FUNCTION(qvl_Object_obj_BtnContinue2_Mouse_7);
+}  // namespace game
+
 namespace gamemission {
 
 namespace obj = game::obj;

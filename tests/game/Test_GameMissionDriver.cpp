@@ -111,11 +111,6 @@ TEST_F(GameMissionDriver, NewGamePlaysTheIntroStageZeroAndMissionOneToStageTwo) 
 }  // namespace
 
 
-namespace game {
-QVL_FUNCTION(qvl_Object_obj_BtnRetry2_Mouse_7);
-QVL_FUNCTION(qvl_Object_obj_BtnContinue2_Mouse_7);
-}  // namespace game
-
 namespace {
 
 using namespace gamemission;
