@@ -108,18 +108,6 @@ TEST_F(GameMissionDriver, NewGamePlaysTheIntroStageZeroAndMissionOneToStageTwo) 
     EXPECT_NE(Player(), nullptr) << "the player stays";
 }
 
-}  // namespace
-
-
-namespace game {
-QVL_FUNCTION(qvl_Object_obj_BtnRetry2_Mouse_7);
-QVL_FUNCTION(qvl_Object_obj_BtnContinue2_Mouse_7);
-}  // namespace game
-
-namespace {
-
-using namespace gamemission;
-
 class GameMissionFlow : public MissionDriver {};
 
 // Death in free roam: the death banner, its fade-out asks for the reset, and the stage puts a new
