@@ -1,0 +1,154 @@
+// The missions played at the wheel, through the mission driver. Mission 17: the story car lost
+// from view fails the chase, the retry builds it anew, and the car rammed to its limit opens the
+// comic, behind which the story moves on to stage 18. Mission 29: the player starts at the wheel
+// with two enemy cars and two alerted gunmen close by; getting out fails the mission and the retry
+// builds it anew; leaving both enemy cars far enough behind for the camera to put them to sleep
+// wins it, and the story moves on to stage 30 with the player's car left in the city.
+#include <cstdio>
+
+#include "Files/Run/Run_Room.h"
+#include "tests/game/GameMissionDriver.h"
+
+namespace {
+
+using namespace gamemission;
+
+class GameCarMission : public MissionDriver {
+protected:
+    std::string ProgressPath() const { return folders.save + "skarrow_data.dat"; }
+};
+
+TEST_F(GameCarMission, ChaseLostFromViewRetriedThenRammedToItsLimit) {
+    Activity chase;
+    chase.mission = 17;
+    Enter(rm::rm_Game, chase);
+    Frames(1);
+    ASSERT_EQ(State(), 1);
+    EXPECT_EQ(Progress()["mission"], 17);
+    EXPECT_EQ(Global("OnMission").Real(), 1);
+    EXPECT_EQ(Global("MaxCarCount").Real(), 5);
+    CInstance* car = Actor(0);
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->object_index, obj::obj_Car1);
+    EXPECT_NEAR(car->x, 40230, 1);
+    EXPECT_NEAR(car->y, 30992, 1);
+    EXPECT_EQ(Num(car, "MaxDamage"), 200);
+    EXPECT_EQ(Num(car, "Driving"), 2);
+    EXPECT_EQ(Global("InCar").Real(), 1);
+    EXPECT_EQ(Global("Car").Real(), car->id);
+    EXPECT_EQ(Player(), nullptr);
+    CInstance* dino = Actor(1);
+    ASSERT_NE(dino, nullptr);
+    EXPECT_EQ(dino->object_index, obj::obj_DinoCar);
+    EXPECT_TRUE(IsTarget(dino));
+    EXPECT_EQ(All(obj::obj_MCPath).size(), 27u);
+    CInstance* last = Actor(28);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(Num(last, "End"), 2);
+    EXPECT_EQ(Num(last, "RestartTarget"), Actor(2)->id);
+    EXPECT_EQ(Num(last, "RestartNo"), 2);
+
+    // The story car far from the view: the failure screen; Retry builds the chase anew.
+    SetVar(dino, "phy_position_y", First(obj::obj_Camera)->y - 3700);
+    ASSERT_GE(Until(3, [] { return First(obj::obj_MissionFailed) != nullptr; }), 0);
+    std::remove(ProgressPath().c_str());
+    CallAs(First(obj::obj_BtnRetry2), game::qvl_Object_obj_BtnRetry2_Mouse_7);
+    ASSERT_GE(Until(3, [] { return State() == 1; }), 0);
+    EXPECT_EQ(Mission(), 17);
+    EXPECT_EQ(Progress()["mission"], 17);
+    EXPECT_EQ(All(obj::obj_DinoCar).size(), 1u);
+    EXPECT_EQ(All(obj::obj_Car1).size(), 1u);
+    EXPECT_EQ(All(obj::obj_MCPath).size(), 27u);
+    EXPECT_EQ(Player(), nullptr);
+
+    // Rammed to five sixths of its limit, the story car opens its comic; 75 steps on the chase
+    // finishes behind the pages and stage 18 sets itself up with the player still at the wheel.
+    dino = Actor(1);
+    ASSERT_NE(dino, nullptr);
+    SetVar(dino, "Damage", Num(dino, "MaxDamage") / 1.2 + 1);
+    ASSERT_GE(Until(30, [] { return First(obj::obj_CutScene) != nullptr; }), 0);
+    EXPECT_EQ(std::string(Var(First(obj::obj_CutScene), "Image").Text()), "18-1");
+    ASSERT_GE(Until(90, [] { return Mission() == 18; }), 0);
+    EXPECT_EQ(State(), 1);
+    EXPECT_EQ(Progress()["mission"], 18);
+    EXPECT_EQ(All(obj::obj_DinoCar).size(), 0u);
+    EXPECT_EQ(All(obj::obj_MCPath).size(), 0u);
+    EXPECT_EQ(All(obj::obj_Car1).size(), 1u) << "the player's car stays";
+    ASSERT_NE(Actor(1), nullptr);
+    EXPECT_EQ(Actor(1)->object_index, obj::obj_Mission19Start);
+    ASSERT_GE(CloseComic(200), 0);
+}
+
+TEST_F(GameCarMission, OutOfTheCarRetriedThenGotAway) {
+    Activity getaway;
+    getaway.mission = 29;
+    Enter(rm::rm_Game, getaway);
+    Frames(1);
+    ASSERT_EQ(State(), 1);
+    EXPECT_EQ(Progress()["mission"], 29);
+    EXPECT_EQ(Global("OnMission").Real(), 1);
+    EXPECT_EQ(Global("MaxCarCount").Real(), 5);
+    EXPECT_EQ(Num(Controller(), "Target"), -4);
+    EXPECT_EQ(Num(Controller(), "Won"), 0);
+    // Seated in the car in its first colour, facing left.
+    CInstance* car = Actor(0);
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->object_index, obj::obj_Car9);
+    EXPECT_NEAR(car->x, 32631, 1);
+    EXPECT_NEAR(car->y, 18327, 1);
+    EXPECT_EQ(Num(car, "p1"), game::spr_Car16_1);
+    EXPECT_EQ(Num(car, "Driving"), 2);
+    EXPECT_EQ(Global("InCar").Real(), 1);
+    EXPECT_EQ(Global("Car").Real(), car->id);
+    EXPECT_EQ(Player(), nullptr);
+    EXPECT_EQ(All(obj::obj_EnemyCar).size(), 2u);
+    ASSERT_EQ(All(obj::obj_EnemyNPCCar).size(), 2u);
+    for (CInstance* gunman : All(obj::obj_EnemyNPCCar)) {
+        EXPECT_EQ(Num(gunman, "Weapon"), 3);
+        EXPECT_EQ(Num(gunman, "Walk"), 2);
+    }
+
+    // Out of the car: the failure screen; Retry builds the getaway anew and saves again.
+    ASSERT_GE(GetOut(2), 0);
+    ASSERT_GE(Until(2, [] { return First(obj::obj_MissionFailed) != nullptr; }), 0);
+    std::remove(ProgressPath().c_str());
+    CallAs(First(obj::obj_BtnRetry2), game::qvl_Object_obj_BtnRetry2_Mouse_7);
+    ASSERT_GE(Until(3, [] { return State() == 1; }), 0);
+    EXPECT_EQ(Mission(), 29);
+    EXPECT_EQ(Progress()["mission"], 29);
+    EXPECT_EQ(Player(), nullptr) << "seated again";
+    EXPECT_EQ(Global("InCar").Real(), 1);
+    EXPECT_EQ(All(obj::obj_EnemyCar).size(), 2u);
+    EXPECT_EQ(All(obj::obj_EnemyNPCCar).size(), 2u);
+    EXPECT_EQ(All(obj::obj_Car9).size(), 1u);
+    EXPECT_EQ(Num(Controller(), "Won"), 0);
+
+    // The long drive west brought near: the car moved 6000 pixels away in legs the view and the
+    // controller follow, the camera puts both enemy cars to sleep, and the comic page "30" shows.
+    car = Actor(0);
+    ASSERT_NE(car, nullptr);
+    for (int32_t leg = 0; leg < 6; ++leg) {
+        SetVar(car, "phy_position_x", Num(car, "phy_position_x") - 1000);
+        Frames(2);
+    }
+    ASSERT_GE(Until(300, [] { return First(obj::obj_CutScene) != nullptr; }), 0);
+    EXPECT_EQ(std::string(Var(First(obj::obj_CutScene), "Image").Text()), "30");
+    EXPECT_EQ(Num(Controller(), "Won"), 1);
+    ASSERT_GE(CloseComic(200), 0);
+    ASSERT_NE(First(obj::obj_MissionComplete), nullptr);
+    EXPECT_EQ(Mission(), 30);
+    EXPECT_EQ(All(obj::obj_EnemyCar).size(), 0u);
+    EXPECT_EQ(All(obj::obj_EnemyNPCCar).size(), 0u);
+    EXPECT_NE(Actor(0), nullptr) << "the player's car stays";
+    // Stage 30 once the banner has gone: the player still at the wheel, the next marker placed.
+    ASSERT_GE(Until(200, [] { return First(obj::obj_MissionComplete) == nullptr; }), 0);
+    ASSERT_GE(Until(2, [] { return State() == 1; }), 0);
+    EXPECT_EQ(Progress()["mission"], 30);
+    EXPECT_EQ(Global("OnMission").Real(), 0);
+    EXPECT_EQ(Global("InCar").Real(), 1);
+    ASSERT_NE(Actor(1), nullptr);
+    EXPECT_EQ(Actor(1)->object_index, obj::obj_Mission31Start);
+    EXPECT_TRUE(IsTarget(Actor(1)));
+}
+
+}  // namespace
