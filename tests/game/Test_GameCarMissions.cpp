@@ -1,4 +1,6 @@
-// The missions played at the wheel, through the mission driver. Mission 17: the story car lost
+// The missions played behind or at the wheel of a car, through the mission driver. Missions 5 and
+// 33: the enemy car with its route, lost by a death or by falling too far behind, retried and given
+// up. Mission 17: the story car lost
 // from view fails the chase, the retry builds it anew, and the car rammed to its limit opens the
 // comic, behind which the story moves on to stage 18. Mission 29: the player starts at the wheel
 // with two enemy cars and two alerted gunmen close by; getting out fails the mission and the retry
@@ -16,7 +18,102 @@ using namespace gamemission;
 class GameCarMission : public MissionDriver {
 protected:
     std::string ProgressPath() const { return folders.save + "skarrow_data.dat"; }
+    // The pursuit's set-up: the enemy car, the guide it made, the route markers with the last one
+    // ending the route, and the arrow on the car.
+    void ExpectPursuit(size_t markers) {
+        CInstance* enemy = Actor(1);
+        ASSERT_NE(enemy, nullptr);
+        EXPECT_EQ(enemy->object_index, obj::obj_EnemyCar1);
+        EXPECT_TRUE(IsTarget(enemy));
+        EXPECT_EQ(All(obj::obj_MCPath).size(), markers);
+        EXPECT_EQ(All(obj::obj_EnemyCar1).size(), 1u);
+        EXPECT_EQ(All(obj::obj_CarGuide).size(), 1u);
+        CInstance* last = Actor(int32_t(markers) + 1);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(Num(last, "End"), 1);
+        EXPECT_EQ(Num(Controller(), "ii"), double(markers) + 2);
+        EXPECT_EQ(Global("MaxCarCount").Real(), 4);
+    }
 };
+
+TEST_F(GameCarMission, PursuitOnFootLostByDeathRetriedAndGivenUp) {
+    Activity pursuit;
+    pursuit.mission = 5;
+    Enter(rm::rm_Game, pursuit);
+    Frames(1);
+    ASSERT_EQ(State(), 1);
+    EXPECT_EQ(Progress()["mission"], 5);
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_NEAR(Player()->x, 27570, 1);
+    EXPECT_NEAR(Player()->y, 29850, 1);
+    ExpectPursuit(15);
+    // Dead: the failure screen; Retry builds the pursuit anew around a new player.
+    SetGlobal("Health", -1);
+    ASSERT_GE(Until(300, [] { return First(obj::obj_MissionFailed) != nullptr; }), 0);
+    std::remove(ProgressPath().c_str());
+    CallAs(First(obj::obj_BtnRetry2), game::qvl_Object_obj_BtnRetry2_Mouse_7);
+    ASSERT_GE(Until(3, [] { return State() == 1; }), 0);
+    EXPECT_EQ(Progress()["mission"], 5);
+    ASSERT_EQ(All(obj::obj_Player).size(), 1u);
+    EXPECT_NEAR(Player()->x, 27570, 1);
+    ExpectPursuit(15);
+    // Dead again and Continue: back to stage 4, with nothing of the pursuit left.
+    SetGlobal("Health", -1);
+    ASSERT_GE(Until(300, [] { return First(obj::obj_MissionFailed) != nullptr; }), 0);
+    CallAs(First(obj::obj_BtnContinue2), game::qvl_Object_obj_BtnContinue2_Mouse_7);
+    ASSERT_GE(Until(3, [] { return Mission() == 4 && State() == 1; }), 0);
+    EXPECT_EQ(Progress()["mission"], 4);
+    EXPECT_EQ(All(obj::obj_EnemyCar1).size(), 0u);
+    EXPECT_EQ(All(obj::obj_MCPath).size(), 0u);
+    ASSERT_NE(Actor(1), nullptr);
+    EXPECT_EQ(Actor(1)->object_index, obj::obj_Mission5Start);
+}
+
+TEST_F(GameCarMission, TailingLostTooFarBehindRetriedAndGivenUp) {
+    Activity tailing;
+    tailing.mission = 33;
+    Enter(rm::rm_Game, tailing);
+    Frames(1);
+    ASSERT_EQ(State(), 1);
+    EXPECT_EQ(Progress()["mission"], 33);
+    EXPECT_EQ(Player(), nullptr);
+    CInstance* car = Actor(0);
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->object_index, obj::obj_Car1);
+    EXPECT_NEAR(car->x, 5960, 1);
+    EXPECT_NEAR(car->y, 42465, 1);
+    EXPECT_EQ(Global("InCar").Real(), 1);
+    EXPECT_EQ(Global("Car").Real(), car->id);
+    ExpectPursuit(34);
+    // Fallen far behind: the meter leaves its band and the failure screen shows; Retry.
+    SetVar(car, "phy_position_y", Num(car, "phy_position_y") + 2000);
+    ASSERT_GE(Until(5, [] { return First(obj::obj_MissionFailed) != nullptr; }), 0);
+    EXPECT_GE(Num(Actor(1), "visix"), 720);
+    std::remove(ProgressPath().c_str());
+    CallAs(First(obj::obj_BtnRetry2), game::qvl_Object_obj_BtnRetry2_Mouse_7);
+    ASSERT_GE(Until(3, [] { return State() == 1; }), 0);
+    EXPECT_EQ(Progress()["mission"], 33);
+    EXPECT_EQ(All(obj::obj_Car1).size(), 1u);
+    EXPECT_EQ(Player(), nullptr);
+    ExpectPursuit(34);
+    // Lost again and Continue: back to stage 32, with nothing of the tailing left.
+    car = Actor(0);
+    SetVar(car, "phy_position_y", Num(car, "phy_position_y") + 2000);
+    ASSERT_GE(Until(5, [] { return First(obj::obj_MissionFailed) != nullptr; }), 0);
+    CallAs(First(obj::obj_BtnContinue2), game::qvl_Object_obj_BtnContinue2_Mouse_7);
+    ASSERT_GE(Until(3, [] { return Mission() == 32 && State() == 1; }), 0);
+    EXPECT_EQ(Progress()["mission"], 32);
+    EXPECT_EQ(All(obj::obj_EnemyCar1).size(), 0u);
+    EXPECT_EQ(All(obj::obj_MCPath).size(), 0u);
+    EXPECT_EQ(All(obj::obj_Car1).size(), 0u);
+    ASSERT_NE(Actor(1), nullptr);
+    EXPECT_EQ(Actor(1)->object_index, obj::obj_Mission33Start);
+    // On foot again at the stage's start.
+    EXPECT_EQ(Global("InCar").Real(), 0);
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_NEAR(Player()->x, 7415, 1);
+    EXPECT_NEAR(Player()->y, 42586, 1);
+}
 
 TEST_F(GameCarMission, ChaseLostFromViewRetriedThenRammedToItsLimit) {
     Activity chase;
