@@ -1,11 +1,13 @@
 // The missions played behind or at the wheel of a car, through the mission driver. Missions 5 and
 // 33: the enemy car with its route, lost by a death or by falling too far behind, retried and given
-// up. Mission 17: the story car lost
-// from view fails the chase, the retry builds it anew, and the car rammed to its limit opens the
-// comic, behind which the story moves on to stage 18. Mission 29: the player starts at the wheel
-// with two enemy cars and two alerted gunmen close by; getting out fails the mission and the retry
-// builds it anew; leaving both enemy cars far enough behind for the camera to put them to sleep
-// wins it, and the story moves on to stage 30 with the player's car left in the city.
+// up; mission 5 followed to the end of its route and won by the driver reaching his place. Mission
+// 17: the story car lost from view fails the chase, the retry builds it anew, and the car rammed to
+// its limit opens the comic, behind which the story moves on to stage 18. Mission 29: the player
+// starts at the wheel with two enemy cars and two alerted gunmen close by; getting out fails the
+// mission and the retry builds it anew; leaving both enemy cars far enough behind for the camera to
+// put them to sleep wins it, and the story moves on to stage 30 with the player's car left in the
+// city.
+#include <cmath>
 #include <cstdio>
 
 #include "Files/Run/Run_Room.h"
@@ -68,6 +70,68 @@ TEST_F(GameCarMission, PursuitOnFootLostByDeathRetriedAndGivenUp) {
     ASSERT_NE(Actor(1), nullptr);
     EXPECT_EQ(Actor(1)->object_index, obj::obj_Mission5Start);
 }
+
+// A pursuit won: with its route brought near (the markers close after the first, within the gap's
+// band of the player, the driver's place a few steps off), the car drives it, stops at its end and
+// lets the driver out; he walks to his place and opens the closing comic, and closing it moves the
+// story on with the player left in the city.
+struct Pursuit {
+    const char* name;
+    double mission;
+    int32_t markers;          // route markers after the first
+    double stepX, stepY;      // the route brought near: each marker this far from the one before
+    double carShift;          // the player's car moved up behind the enemy car (0: on foot)
+    const char* page;
+    int32_t nextMarker;
+};
+
+class GameCarPursuit : public GameCarMission, public ::testing::WithParamInterface<Pursuit> {};
+
+TEST_P(GameCarPursuit, FollowedToTheDriversPlace) {
+    const Pursuit& c = GetParam();
+    Activity pursuit;
+    pursuit.mission = c.mission;
+    Enter(rm::rm_Game, pursuit);
+    Frames(1);
+    ASSERT_EQ(State(), 1);
+    CInstance* first = Actor(2);
+    ASSERT_NE(first, nullptr);
+    for (int32_t n = 1; n <= c.markers; ++n) {
+        CInstance* marker = Actor(2 + n);
+        ASSERT_NE(marker, nullptr);
+        SetVar(marker, "phy_position_x", first->x + c.stepX * n);
+        SetVar(marker, "phy_position_y", first->y + c.stepY * n);
+    }
+    if (c.carShift != 0) SetVar(Actor(0), "phy_position_y", Num(Actor(0), "phy_position_y") - c.carShift);
+    ASSERT_GE(Until(400, [] { return First(obj::obj_M5NPC) != nullptr; }), 0);
+    EXPECT_EQ(First(obj::obj_MissionFailed), nullptr);
+    EXPECT_EQ(Num(Actor(1), "visix"), 350) << "the gap no longer matters";
+    // His place 200 pixels on from the car's door, away from the car.
+    CInstance* driver = First(obj::obj_M5NPC);
+    const double away = std::atan2(driver->y - Actor(1)->y, driver->x - Actor(1)->x);
+    SetVar(driver, "TargetX", driver->x + 200 * std::cos(away));
+    SetVar(driver, "TargetY", driver->y + 200 * std::sin(away));
+    ASSERT_GE(Until(600, [] { return First(obj::obj_CutScene) != nullptr; }), 0);
+    EXPECT_EQ(std::string(Var(First(obj::obj_CutScene), "Image").Text()), c.page);
+    EXPECT_EQ(Num(Controller(), "Target"), -4);
+    EXPECT_EQ(First(obj::obj_MissionFailed), nullptr);
+    ASSERT_GE(CloseComic(200), 0);
+    ASSERT_NE(First(obj::obj_MissionComplete), nullptr);
+    EXPECT_EQ(Mission(), c.mission + 1);
+    EXPECT_EQ(All(obj::obj_EnemyCar1).size(), 0u);
+    EXPECT_EQ(All(obj::obj_MCPath).size(), 0u);
+    EXPECT_EQ(All(obj::obj_CarGuide).size(), 0u);
+    EXPECT_NE(Actor(0), nullptr) << "the player, or the player's car, stays";
+    ASSERT_GE(Until(200, [] { return First(obj::obj_MissionComplete) == nullptr; }), 0);
+    ASSERT_GE(Until(2, [] { return State() == 1; }), 0);
+    EXPECT_EQ(Progress()["mission"], c.mission + 1);
+    ASSERT_NE(Actor(1), nullptr);
+    EXPECT_EQ(Actor(1)->object_index, c.nextMarker);
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, GameCarPursuit,
+                         ::testing::Values(Pursuit{"Mission5", 5, 14, 10, 0, 0, "6-1", obj::obj_Mission7Start}),
+                         [](const ::testing::TestParamInfo<Pursuit>& info) { return std::string(info.param.name); });
 
 TEST_F(GameCarMission, TailingLostTooFarBehindRetriedAndGivenUp) {
     Activity tailing;
