@@ -27,6 +27,17 @@ bool InCity(const Scope& s) {
     return true;
 }
 
+// The mission's opening: on a mission, no hint checked, the city's voices with the mission's
+// track, the traffic cap and full health.
+void Open(const Scope& s, double track, double carCap) {
+    Instance global = Global();
+    global[g::OnMission] = 1;
+    global[g::HintCheck] = 0;
+    stages::StartSounds(s, track);
+    global[g::MaxCarCount] = carCap;
+    global[g::Health] = global[g::MaxHealth];
+}
+
 // An entry of the creation list.
 Value Entry(const Scope& s, int32_t n) { return s.self[v::m].Get().At(n); }
 
@@ -110,12 +121,9 @@ QVL_FUNCTION(qvl_Script_scr_Mission5) {
     // Set-up.
     if (s.self[v::MissionCreated] == 0 && !instance_exists(s, obj::obj_MissionComplete)) {
         if (car_missions::InCity(s)) {
-            // 4.1 to 4.4
-            global[g::OnMission] = 1;
-            global[g::HintCheck] = 0;
-            stages::StartSounds(s, snd_Track4);
-            global[g::MaxCarCount] = 4;
-            global[g::Health] = global[g::MaxHealth];
+            // 4.1 to 4.3
+            car_missions::Open(s, snd_Track4, 4);
+            // 4.4
             car_missions::ClearCars(s);
             // 4.5
             if (!instance_exists(s, obj::obj_Player) && global[g::InCar] == 0)
@@ -152,12 +160,9 @@ QVL_FUNCTION(qvl_Script_scr_Mission17) {
     // Set-up.
     if (s.self[v::MissionCreated] == 0 && !instance_exists(s, obj::obj_MissionComplete)) {
         if (car_missions::InCity(s)) {
-            // 4.1 to 4.4
-            global[g::OnMission] = 1;
-            global[g::HintCheck] = 0;
-            stages::StartSounds(s, snd_Track10);
-            global[g::MaxCarCount] = 5;
-            global[g::Health] = global[g::MaxHealth];
+            // 4.1 to 4.3
+            car_missions::Open(s, snd_Track10, 5);
+            // 4.4: the player starts inside the car.
             stages::DestroyAll(s, obj::obj_Player);
             // 4.5 and 4.6: the player's car, facing up the screen.
             s.self[v::m][0] = instance_create(s, 40230, 30992, obj::obj_Car1);
@@ -339,11 +344,7 @@ QVL_FUNCTION(qvl_Script_scr_Mission33) {
     // Set-up.
     if (s.self[v::MissionCreated] == 0 && !instance_exists(s, obj::obj_MissionComplete)) {
         if (car_missions::InCity(s)) {
-            global[g::OnMission] = 1;
-            global[g::HintCheck] = 0;
-            stages::StartSounds(s, snd_Track18);
-            global[g::MaxCarCount] = 4;
-            global[g::Health] = global[g::MaxHealth];
+            car_missions::Open(s, snd_Track18, 4);
             car_missions::ClearCars(s);
             stages::DestroyAll(s, obj::obj_Player);
             // The player's car facing up the map, the player seated.

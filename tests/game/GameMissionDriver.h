@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -274,6 +275,19 @@ protected:
             frames += 42 + d;
         }
         return -1;
+    }
+
+    // The failure screen's Retry with the progress file removed first, so that the set-up it leads
+    // to is seen saving again; the frames until the activity runs again, or -1.
+    int32_t Retry() {
+        std::remove((folders.save + "skarrow_data.dat").c_str());
+        CallAs(First(obj::obj_BtnRetry2), game::qvl_Object_obj_BtnRetry2_Mouse_7);
+        return Until(3, [] { return State() == 1; });
+    }
+    // The failure screen's Continue; the frames until the stage before runs, or -1.
+    int32_t GiveUp(double stageBefore) {
+        CallAs(First(obj::obj_BtnContinue2), game::qvl_Object_obj_BtnContinue2_Mouse_7);
+        return Until(4, [stageBefore] { return Mission() == stageBefore && State() == 1; });
     }
 
     // The progress file's keys and values ("key" -> number).

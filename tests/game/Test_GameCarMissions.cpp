@@ -8,7 +8,6 @@
 // put them to sleep wins it, and the story moves on to stage 30 with the player's car left in the
 // city.
 #include <cmath>
-#include <cstdio>
 
 #include "Files/Run/Run_Room.h"
 #include "tests/game/GameMissionDriver.h"
@@ -19,7 +18,6 @@ using namespace gamemission;
 
 class GameCarMission : public MissionDriver {
 protected:
-    std::string ProgressPath() const { return folders.save + "skarrow_data.dat"; }
     // The pursuit's set-up: the enemy car, the guide it made, the route markers with the last one
     // ending the route, and the arrow on the car.
     void ExpectPursuit(size_t markers) {
@@ -52,9 +50,7 @@ TEST_F(GameCarMission, PursuitOnFootLostByDeathRetriedAndGivenUp) {
     // Dead: the failure screen; Retry builds the pursuit anew around a new player.
     SetGlobal("Health", -1);
     ASSERT_GE(Until(300, [] { return First(obj::obj_MissionFailed) != nullptr; }), 0);
-    std::remove(ProgressPath().c_str());
-    CallAs(First(obj::obj_BtnRetry2), game::qvl_Object_obj_BtnRetry2_Mouse_7);
-    ASSERT_GE(Until(3, [] { return State() == 1; }), 0);
+    ASSERT_GE(Retry(), 0);
     EXPECT_EQ(Progress()["mission"], 5);
     ASSERT_EQ(All(obj::obj_Player).size(), 1u);
     EXPECT_NEAR(Player()->x, 27570, 1);
@@ -62,8 +58,7 @@ TEST_F(GameCarMission, PursuitOnFootLostByDeathRetriedAndGivenUp) {
     // Dead again and Continue: back to stage 4, with nothing of the pursuit left.
     SetGlobal("Health", -1);
     ASSERT_GE(Until(300, [] { return First(obj::obj_MissionFailed) != nullptr; }), 0);
-    CallAs(First(obj::obj_BtnContinue2), game::qvl_Object_obj_BtnContinue2_Mouse_7);
-    ASSERT_GE(Until(3, [] { return Mission() == 4 && State() == 1; }), 0);
+    ASSERT_GE(GiveUp(4), 0);
     EXPECT_EQ(Progress()["mission"], 4);
     EXPECT_EQ(All(obj::obj_EnemyCar1).size(), 0u);
     EXPECT_EQ(All(obj::obj_MCPath).size(), 0u);
@@ -153,9 +148,7 @@ TEST_F(GameCarMission, TailingLostTooFarBehindRetriedAndGivenUp) {
     SetVar(car, "phy_position_y", Num(car, "phy_position_y") + 2000);
     ASSERT_GE(Until(5, [] { return First(obj::obj_MissionFailed) != nullptr; }), 0);
     EXPECT_GE(Num(Actor(1), "visix"), 720);
-    std::remove(ProgressPath().c_str());
-    CallAs(First(obj::obj_BtnRetry2), game::qvl_Object_obj_BtnRetry2_Mouse_7);
-    ASSERT_GE(Until(3, [] { return State() == 1; }), 0);
+    ASSERT_GE(Retry(), 0);
     EXPECT_EQ(Progress()["mission"], 33);
     EXPECT_EQ(All(obj::obj_Car1).size(), 1u);
     EXPECT_EQ(Player(), nullptr);
@@ -164,8 +157,7 @@ TEST_F(GameCarMission, TailingLostTooFarBehindRetriedAndGivenUp) {
     car = Actor(0);
     SetVar(car, "phy_position_y", Num(car, "phy_position_y") + 2000);
     ASSERT_GE(Until(5, [] { return First(obj::obj_MissionFailed) != nullptr; }), 0);
-    CallAs(First(obj::obj_BtnContinue2), game::qvl_Object_obj_BtnContinue2_Mouse_7);
-    ASSERT_GE(Until(3, [] { return Mission() == 32 && State() == 1; }), 0);
+    ASSERT_GE(GiveUp(32), 0);
     EXPECT_EQ(Progress()["mission"], 32);
     EXPECT_EQ(All(obj::obj_EnemyCar1).size(), 0u);
     EXPECT_EQ(All(obj::obj_MCPath).size(), 0u);
@@ -212,9 +204,7 @@ TEST_F(GameCarMission, ChaseLostFromViewRetriedThenRammedToItsLimit) {
     // The story car far from the view: the failure screen; Retry builds the chase anew.
     SetVar(dino, "phy_position_y", First(obj::obj_Camera)->y - 3700);
     ASSERT_GE(Until(3, [] { return First(obj::obj_MissionFailed) != nullptr; }), 0);
-    std::remove(ProgressPath().c_str());
-    CallAs(First(obj::obj_BtnRetry2), game::qvl_Object_obj_BtnRetry2_Mouse_7);
-    ASSERT_GE(Until(3, [] { return State() == 1; }), 0);
+    ASSERT_GE(Retry(), 0);
     EXPECT_EQ(Mission(), 17);
     EXPECT_EQ(Progress()["mission"], 17);
     EXPECT_EQ(All(obj::obj_DinoCar).size(), 1u);
@@ -272,9 +262,7 @@ TEST_F(GameCarMission, OutOfTheCarRetriedThenGotAway) {
     // Out of the car: the failure screen; Retry builds the getaway anew and saves again.
     ASSERT_GE(GetOut(2), 0);
     ASSERT_GE(Until(2, [] { return First(obj::obj_MissionFailed) != nullptr; }), 0);
-    std::remove(ProgressPath().c_str());
-    CallAs(First(obj::obj_BtnRetry2), game::qvl_Object_obj_BtnRetry2_Mouse_7);
-    ASSERT_GE(Until(3, [] { return State() == 1; }), 0);
+    ASSERT_GE(Retry(), 0);
     EXPECT_EQ(Mission(), 29);
     EXPECT_EQ(Progress()["mission"], 29);
     EXPECT_EQ(Player(), nullptr) << "seated again";

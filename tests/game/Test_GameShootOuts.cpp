@@ -2,7 +2,6 @@
 // city into the fight's room, a death and the retry that brings every enemy back, the win (the foe
 // object gone) with its closing comic and banner, and the hand-over to the next free-roam stage in
 // the city with its marker; the last fight leads to the credits and to the stage after it.
-#include <cstdio>
 
 #include "Files/Run/Run_Room.h"
 #include "tests/game/GameMissionDriver.h"
@@ -26,7 +25,6 @@ class GameShootOut : public MissionDriver, public ::testing::WithParamInterface<
 protected:
     static double Weapon(int32_t slot) { return Global("Weapon", slot).Real(); }
     static void Kill(CInstance* enemy) { SetVar(enemy, "Health", 0); }
-    std::string ProgressPath() const { return folders.save + "skarrow_data.dat"; }
 };
 
 TEST_P(GameShootOut, EnteredLostRetriedAndWon) {
@@ -62,9 +60,7 @@ TEST_P(GameShootOut, EnteredLostRetriedAndWon) {
     SetGlobal("Health", -1);
     ASSERT_GE(Until(300, [] { return First(obj::obj_MissionFailed) != nullptr; }), 0);
     EXPECT_EQ(State(), 1);
-    std::remove(ProgressPath().c_str());
-    CallAs(First(obj::obj_BtnRetry2), game::qvl_Object_obj_BtnRetry2_Mouse_7);
-    ASSERT_GE(Until(3, [] { return State() == 1; }), 0);
+    ASSERT_GE(Retry(), 0);
     EXPECT_EQ(Run_CurrentRoom(), c.roomIndex);
     EXPECT_EQ(Mission(), c.mission);
     EXPECT_EQ(Progress()["mission"], c.mission);
@@ -159,9 +155,8 @@ TEST_F(GameShootOut, ContinueAfterADeathGoesBackToTheStageBefore) {
     ASSERT_EQ(State(), 1);
     SetGlobal("Health", -1);
     ASSERT_GE(Until(300, [] { return First(obj::obj_MissionFailed) != nullptr; }), 0);
-    CallAs(First(obj::obj_BtnContinue2), game::qvl_Object_obj_BtnContinue2_Mouse_7);
-    ASSERT_GE(Until(4, [] { return Run_CurrentRoom() == rm::rm_Game && State() == 1; }), 0);
-    EXPECT_EQ(Mission(), 2);
+    ASSERT_GE(GiveUp(2), 0);
+    EXPECT_EQ(Run_CurrentRoom(), rm::rm_Game);
     EXPECT_EQ(Progress()["mission"], 2);
     EXPECT_EQ(Global("OnMission").Real(), 0);
     ASSERT_NE(Actor(1), nullptr);
