@@ -24,6 +24,28 @@ void DestroyActor(const Scope& s, const Value& i) {
 
 void CameraCulling(const Scope& s, double ready) { SetOn(obj::obj_Camera, v::Ready, ready); }
 
+void Face(const Value& car, double angle) {
+    SetOn(car, b::direction, angle);
+    SetOn(car, b::phy_rotation, -angle);
+    SetOn(car, b::image_angle, angle);
+}
+
+void Seat(const Value& car) {
+    Instance global = Global();
+    global[g::InCar] = 1;
+    global[g::Car] = car;
+    SetOn(car, v::Forward, 1);
+    SetOn(car, v::AudioEngine, 0);
+    SetOn(car, v::NPC, 0);
+    SetOn(car, v::Driving, 2);
+}
+
+void DestroyAll(const Scope& s, int32_t object) {
+    if (instance_exists(s, object)) With(s, object, [](const Scope& w) { instance_destroy(w); });
+}
+
+void DestroyEntry(const Scope& s) { DestroyActor(s, s.self[v::i]); }
+
 void MoveTo(const Scope& s, const Value& target) {
     for (int32_t object : {obj::obj_Camera, obj::obj_Game, obj::obj_Map, obj::obj_LightMap, obj::obj_ShadowMap}) {
         SetOn(object, b::x, GetOn(target, b::x));
@@ -86,16 +108,16 @@ void Reset(const Scope& s) {
     }
 }
 
-// Finish: the actors but the player (m[0]) go and Mission moves on; a free-roam stage moves on only
-// while no challenge runs.
-void Finish(const Scope& s, bool freeRoam) {
+// Finish: the actors but the player (m[0]) go and Mission moves on; the free-roam stages of the
+// first half move on only while no challenge runs.
+void Finish(const Scope& s, bool offChallengeOnly) {
     Instance global = Global();
     CameraCulling(s, 2);
     instance_activate_all(s);
     for (s.self[v::i] = 1; s.self[v::i] < s.self[v::ii]; s.self[v::i] += 1) {
         DestroyActor(s, s.self[v::i]);
         if (s.self[v::i] == s.self[v::ii] - 1) {
-            if (!freeRoam || global[g::OnChallenge] == 0) {
+            if (!offChallengeOnly || global[g::OnChallenge] == 0) {
                 global[g::Mission] += 1;
                 s.self[v::MissionCreated] = 0;
             }
@@ -122,12 +144,12 @@ void GiveUp(const Scope& s) {
 }
 
 // The free-roam stages' death, reset and finish, after their own set-up.
-void FreeRoamRest(const Scope& s) {
+void FreeRoamRest(const Scope& s, bool offChallengeOnly) {
     if (s.self[v::MissionCreated] == 1 && !instance_exists(s, obj::obj_MissionDead)) {
         if (Global()[g::PlayerDead] == 1) instance_create(s, s.self[b::x], s.self[b::y], obj::obj_MissionDead);
     }
     if (s.self[v::MissionCreated] == 2) Reset(s);
-    if (s.self[v::MissionCreated] == 3) Finish(s, true);
+    if (s.self[v::MissionCreated] == 3) Finish(s, offChallengeOnly);
 }
 
 }  // namespace stages
@@ -168,13 +190,14 @@ QVL_FUNCTION(qvl_Script_scr_Mission0) {
             if (global[g::InCar] == 0) stages::MoveToPlayer(s);
         }
     }
-    stages::FreeRoamRest(s);
+    stages::FreeRoamRest(s, true);
     return result;
 }
 
 namespace stages {
 
-// A free-roam stage's own values: where the player starts and the next mission's marker.
+// A free-roam stage's own values: where the player starts and the next mission's marker (none: -1,
+// for the stage after the last mission).
 struct FreeRoam {
     double number;
     double playerX, playerY;
@@ -198,13 +221,19 @@ void FreeRoamStage(const Scope& s, const FreeRoam& k) {
             s.self[v::MissionCreated] = 1;
             if (!instance_exists(s, obj::obj_Player) && global[g::InCar] == 0)
                 s.self[v::m][0] = instance_create(s, k.playerX, k.playerY, obj::obj_Player);
-            s.self[v::m][1] = instance_create(s, k.markerX, k.markerY, k.marker);
-            s.self[v::ii] = 2;
-            s.self[v::Target] = s.self[v::m].Get().At(1);
+            if (k.marker >= 0) {
+                s.self[v::m][1] = instance_create(s, k.markerX, k.markerY, k.marker);
+                s.self[v::ii] = 2;
+                s.self[v::Target] = s.self[v::m].Get().At(1);
+            } else {
+                s.self[v::ii] = 1;
+                s.self[v::Target] = -4;
+            }
             if (global[g::InCar] == 0) MoveToPlayer(s);
         }
     }
-    FreeRoamRest(s);
+    // The stages of the second half move on whether or not a challenge runs.
+    FreeRoamRest(s, k.number < 22);
 }
 
 }  // namespace stages
@@ -213,19 +242,30 @@ void FreeRoamStage(const Scope& s, const FreeRoam& k) {
     QVL_FUNCTION(qvl_Script_scr_Mission##n) {                                       \
         QVL_SCOPE(s);                                                               \
         Value_MakeReal(result, 0);                                                  \
-        stages::FreeRoamStage(s, stages::FreeRoam{n, px, py, obj::marker, mx, my}); \
+        stages::FreeRoamStage(s, stages::FreeRoam{n, px, py, marker, mx, my}); \
         return result;                                                              \
     }
-FREE_ROAM_STAGE(2, 28757, 23989, obj_Mission2Start, 29353, 28310)
-FREE_ROAM_STAGE(4, 29353, 28310, obj_Mission5Start, 27570, 29850)
-FREE_ROAM_STAGE(6, 45850, 31638, obj_Mission7Start, 46240, 32628)
-FREE_ROAM_STAGE(8, 46240, 32628, obj_Mission9Start, 46100, 32300)
-FREE_ROAM_STAGE(10, 15888, 38763, obj_Mission11Start, 16034, 38158)
-FREE_ROAM_STAGE(12, 16034, 38158, obj_Mission13Start, 8806, 26184)
-FREE_ROAM_STAGE(14, 31430, 32220, obj_Mission15Start, 40785, 32035)
-FREE_ROAM_STAGE(16, 40785, 32035, obj_Mission17Start, 40785, 31135)
-FREE_ROAM_STAGE(18, 40700, 5500, obj_Mission19Start, 40380, 3680)
-FREE_ROAM_STAGE(20, 40380, 3680, obj_Mission21Start, 39485, 3570)
+FREE_ROAM_STAGE(2, 28757, 23989, obj::obj_Mission2Start, 29353, 28310)
+FREE_ROAM_STAGE(4, 29353, 28310, obj::obj_Mission5Start, 27570, 29850)
+FREE_ROAM_STAGE(6, 45850, 31638, obj::obj_Mission7Start, 46240, 32628)
+FREE_ROAM_STAGE(8, 46240, 32628, obj::obj_Mission9Start, 46100, 32300)
+FREE_ROAM_STAGE(10, 15888, 38763, obj::obj_Mission11Start, 16034, 38158)
+FREE_ROAM_STAGE(12, 16034, 38158, obj::obj_Mission13Start, 8806, 26184)
+FREE_ROAM_STAGE(14, 31430, 32220, obj::obj_Mission15Start, 40785, 32035)
+FREE_ROAM_STAGE(16, 40785, 32035, obj::obj_Mission17Start, 40785, 31135)
+FREE_ROAM_STAGE(18, 40700, 5500, obj::obj_Mission19Start, 40380, 3680)
+FREE_ROAM_STAGE(20, 40380, 3680, obj::obj_Mission21Start, 39485, 3570)
+FREE_ROAM_STAGE(22, 22314, 38345, obj::obj_Mission23Start, 22949, 38247)
+FREE_ROAM_STAGE(24, 22949, 38247, obj::obj_Mission25Start, 21905, 38284)
+FREE_ROAM_STAGE(26, 32363, 17247, obj::obj_Mission27Start, 33379, 17616)
+FREE_ROAM_STAGE(28, 33341, 17576, obj::obj_Mission29Start, 32773, 17905)
+FREE_ROAM_STAGE(30, 29540, 28386, obj::obj_Mission31Start, 7415, 42586)
+FREE_ROAM_STAGE(32, 7415, 42586, obj::obj_Mission33Start, 6299, 42291)
+FREE_ROAM_STAGE(34, 42026, 9009, obj::obj_Mission35Start, 42925, 8931)
+FREE_ROAM_STAGE(36, 42925, 8931, obj::obj_Mission37Start, 8057, 14456)
+FREE_ROAM_STAGE(38, 27164, 44407, obj::obj_Mission39Start, 26745, 44849)
+// The stage after the last mission: no marker, so it never moves on.
+FREE_ROAM_STAGE(40, 26745, 44849, -1, 0, 0)
 #undef FREE_ROAM_STAGE
 
 // Mission 1: the garbage run. The truck and three trash cans go into the city and the arrow points

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -16,9 +17,10 @@
 #include "Files/IO/IO_Main.h"
 #include "Game/Code/Game_Scripts.h"
 #include "tests/game/GameTestSupport.h"
+#include "tools/game_data/GameLayout.h"
 
-// The failure screen's buttons, released over them.
 namespace game {
+// The failure screen's buttons, released: retry and continue.
 QVL_FUNCTION(qvl_Object_obj_BtnRetry2_Mouse_7);
 QVL_FUNCTION(qvl_Object_obj_BtnContinue2_Mouse_7);
 }  // namespace game
@@ -54,6 +56,13 @@ protected:
         for (int32_t i = 0; i < game::kRoomInstanceCount; ++i) {
             const game::RoomInstanceRecord& r = game::kRoomInstances[i];
             Place(r.object, r.x, r.y, r.room);
+        }
+        // The rooms asked for whole, as the builder lays them out after the table's instances.
+        for (const std::string& name : laidOut) {
+            RoomLayout layout;
+            std::string error;
+            ASSERT_TRUE(GameLayout_Build(name, layout, error)) << error;
+            GameLayout_AddTo(file, layout);
         }
     }
     // The hook's globals over the start-up values; keys move the player along the screen's axes.
@@ -121,6 +130,20 @@ protected:
         Frames(1);
         IO_OnMouseUp(kLeft, x, y);
         Frames(1);
+    }
+
+    // Every instance of obj_Enemy1 and of the objects descending from it, in the room's order.
+    static std::vector<CInstance*> Enemies() {
+        std::vector<CInstance*> out;
+        for (CInstance* i = Room_GetCurrent()->active.first; i; i = i->next) {
+            if (i->marked) continue;
+            for (int32_t o = i->object_index; o >= 0; o = game::kObjects[o].parent) {
+                if (o != obj::obj_Enemy1) continue;
+                out.push_back(i);
+                break;
+            }
+        }
+        return out;
     }
 
     static CInstance* Controller() { return First(obj::obj_Mission); }
@@ -256,6 +279,19 @@ protected:
         return -1;
     }
 
+    // The failure screen's Retry with the progress file removed first, so that the set-up it leads
+    // to is seen saving again; the frames until the activity runs again, or -1.
+    int32_t Retry() {
+        std::remove((folders.save + "skarrow_data.dat").c_str());
+        CallAs(First(obj::obj_BtnRetry2), game::qvl_Object_obj_BtnRetry2_Mouse_7);
+        return Until(3, [] { return State() == 1; });
+    }
+    // The failure screen's Continue; the frames until the stage before runs, or -1.
+    int32_t GiveUp(double stageBefore) {
+        CallAs(First(obj::obj_BtnContinue2), game::qvl_Object_obj_BtnContinue2_Mouse_7);
+        return Until(4, [stageBefore] { return Mission() == stageBefore && State() == 1; });
+    }
+
     // The progress file's keys and values ("key" -> number).
     std::map<std::string, double> Progress() {
         std::map<std::string, double> keys;
@@ -275,6 +311,9 @@ protected:
         }
         return keys;
     }
+
+    // Rooms laid out whole (by name) besides the table's instances: the fights' rooms.
+    std::vector<std::string> laidOut;
 };
 
 }  // namespace gamemission

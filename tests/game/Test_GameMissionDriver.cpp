@@ -108,13 +108,6 @@ TEST_F(GameMissionDriver, NewGamePlaysTheIntroStageZeroAndMissionOneToStageTwo) 
     EXPECT_NE(Player(), nullptr) << "the player stays";
 }
 
-}  // namespace
-
-
-namespace {
-
-using namespace gamemission;
-
 class GameMissionFlow : public MissionDriver {};
 
 // Death in free roam: the death banner, its fade-out asks for the reset, and the stage puts a new
