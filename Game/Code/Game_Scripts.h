@@ -34,8 +34,8 @@ constexpr double fa_left = 0;
 constexpr double fa_center = 1;
 constexpr double fa_top = 0;
 constexpr double fa_middle = 1;
-constexpr double fnt_OpenBold = 7;
 constexpr double pr_trianglestrip = 5;
+constexpr double noone = -4;
 
 // The in-game controller's particle types, freed at its room end (self: the controller).
 void Game_FreeParticleTypes(const qvl::Scope& s);

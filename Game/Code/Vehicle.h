@@ -19,8 +19,6 @@ constexpr Paint PaintSet(int k) {
     return Paint{base + 1, base + 2, base + 3, base + 4, base, base + 5};
 }
 
-constexpr double noone = -4;
-
 // The sections of the parent car's Step, in the order it runs them.
 bool Car_PlayerDriving(qvl::Scope& s);  // false: the countdown freezes the car
 void Car_Upkeep(qvl::Scope& s);
