@@ -38,6 +38,11 @@ protected:
         for (int k = 0; k <= 98; ++k) SetEntry(mission, "Checkpoint", k, -4);
         SetVar(mission, "CheckpointN", 0);
         for (int k = 0; k < 4; ++k) SetEntry(mission, "m", k, -4);
+        // The voices the script starts with its stage (none here): the success screen stops them.
+        for (CInstance* m : All(obj::obj_Mission)) {
+            SetVar(m, "ambient", -1);
+            SetVar(m, "music", -1);
+        }
     }
     static void SetEntry(CInstance* i, const char* name, int32_t n, double value) {
         Value v(value);
