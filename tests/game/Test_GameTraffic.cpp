@@ -1,7 +1,7 @@
 // The city's traffic: a spawner's attempt under the cap and the distance and free-place rules,
 // the steering markers turning, braking and retargeting the cars that drive in, the stop bars
-// following the light phase, the clean-up zones, and the whole network of the city room run for a
-// full light cycle.
+// following the light phase, the clean-up zones, and the whole network of the city room run for
+// three light cycles.
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -309,10 +309,10 @@ INSTANTIATE_TEST_SUITE_P(Zones, GameTrafficZone,
 
 // The city's traffic network as the layout places it (spawners, steering markers, stop bars and
 // clean-up zones, nothing else), the controller running the light cycle and the camera culling
-// from a standstill near the western exit road, over one light cycle and a half: the count stays
+// from a standstill near the western exit road, over 3,600 frames (three light cycles): the count stays
 // under the cap, cars wait at closed bars and go on when they open, a zone takes traffic, and a
 // car stands longer than a red and an amber phase only behind another car.
-TEST_F(GameTraffic, TheCityNetworkOverALightCycleAndAHalf) {
+TEST_F(GameTraffic, TheCityNetworkOverThreeLightCycles) {
     RoomLayout city;
     std::string error;
     ASSERT_TRUE(GameLayout_Build("rm_Game", city, error)) << error;
@@ -366,7 +366,7 @@ TEST_F(GameTraffic, TheCityNetworkOverALightCycleAndAHalf) {
                 return true;
         return false;
     };
-    for (frames = 0; frames < 1800; ++frames) {
+    for (frames = 0; frames < 3600; ++frames) {
         Frames(1);
         std::map<int32_t, CInstance*> now;
         for (CInstance* i = Room_GetCurrent()->active.first; i; i = i->next)
