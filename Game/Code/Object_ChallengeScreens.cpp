@@ -10,6 +10,7 @@ namespace game {
 using namespace qvl;
 using namespace qvl::fn;
 
+using result_screen::FollowAndPulse;
 using result_screen::GuiScale;
 
 // The success banner: 110 steps on it hands the controller the success state, 10 steps later it
@@ -220,14 +221,8 @@ QVL_FUNCTION(qvl_Object_obj_ShizoCount_Alarm_0) {
 
 QVL_FUNCTION(qvl_Object_obj_ShizoCount_Step_0) {
     QVL_SCOPE(s);
-    // 1.
-    s.self[b::x] = ObjectVar(obj::obj_Camera, b::x);
-    s.self[b::y] = ObjectVar(obj::obj_Camera, b::y);
-    // 2. Each test sees the changes of the ones before it.
-    if (s.self[v::col2] < 1 && s.self[v::back] == 0) s.self[v::col2] += 0.05;
-    if (s.self[v::col2] >= 1 && s.self[v::back] == 0) s.self[v::back] = 1;
-    if (s.self[v::col2] > 0 && s.self[v::back] == 1) s.self[v::col2] -= 0.05;
-    if (s.self[v::col2] <= 0 && s.self[v::back] == 1) s.self[v::back] = 0;
+    // 1. and 2.
+    FollowAndPulse(s);
     return result;
 }
 

@@ -30,6 +30,15 @@ void ReleaseCar(const Scope& s) {
 
 }  // namespace
 
+void FollowAndPulse(const Scope& s) {
+    s.self[b::x] = ObjectVar(obj::obj_Camera, b::x);
+    s.self[b::y] = ObjectVar(obj::obj_Camera, b::y);
+    if (s.self[v::col2] < 1 && s.self[v::back] == 0) s.self[v::col2] += 0.05;
+    if (s.self[v::col2] >= 1 && s.self[v::back] == 0) s.self[v::back] = 1;
+    if (s.self[v::col2] > 0 && s.self[v::back] == 1) s.self[v::col2] -= 0.05;
+    if (s.self[v::col2] <= 0 && s.self[v::back] == 1) s.self[v::back] = 0;
+}
+
 void GuiScale(const Scope& s) {
     s.self[v::gx] = window_get_width(s);
     s.self[v::GUIScale] = clamp(s, s.self[v::gx] / 1920, 0.2, 5);

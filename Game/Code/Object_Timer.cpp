@@ -3,6 +3,7 @@
 // five seconds, and draws the seconds left at the bottom centre of the GUI, pulsing. Once a result
 // screen exists it stops for good.
 #include "Game/Code/Game_Scripts.h"
+#include "Game/Code/ResultScreens.h"
 
 namespace game {
 
@@ -36,14 +37,8 @@ QVL_FUNCTION(qvl_Object_obj_Timer_Alarm_0) {
 
 QVL_FUNCTION(qvl_Object_obj_Timer_Step_0) {
     QVL_SCOPE(s);
-    // 1.
-    s.self[b::x] = ObjectVar(obj::obj_Camera, b::x);
-    s.self[b::y] = ObjectVar(obj::obj_Camera, b::y);
-    // 2. The pulse; each test sees the ones before it.
-    if (s.self[v::col2] < 1 && s.self[v::back] == 0) s.self[v::col2] += 0.05;
-    if (s.self[v::col2] >= 1 && s.self[v::back] == 0) s.self[v::back] = 1;
-    if (s.self[v::col2] > 0 && s.self[v::back] == 1) s.self[v::col2] -= 0.05;
-    if (s.self[v::col2] <= 0 && s.self[v::back] == 1) s.self[v::back] = 0;
+    // 1. and 2.
+    result_screen::FollowAndPulse(s);
     return result;
 }
 

@@ -6,6 +6,10 @@
 
 namespace game::result_screen {
 
+// The counters on the GUI layer (the mission timer, the spree's kill pop-up): on the camera, with
+// col2 pulsing between 0 and 1 in steps of 0.05, back telling the way; each test sees the ones
+// before it.
+void FollowAndPulse(const qvl::Scope& s);
 // gx the window's width, GUIScale the GUI's scale for a layout 1920 wide (0.2 to 5).
 void GuiScale(const qvl::Scope& s);
 // Draws the banner at (960, 500) of the 1920-wide layout, grown by sc, at alpha fv.
