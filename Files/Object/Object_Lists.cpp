@@ -1,5 +1,8 @@
 #include "Files/Object/Object_Lists.h"
 
+#include <cstdint>
+#include <unordered_set>
+
 #include "Files/Object/Object_Class.h"
 #include "Files/Option/Option_Main.h"
 #include "Platform/MemoryManager.h"
@@ -25,19 +28,17 @@ void Append(ObjectEventObjects& list, int32_t object) {
     list.objects[list.count++] = object;
 }
 
-bool PairListed(int32_t a, int32_t b) {
-    const int32_t low = a < b ? a : b, high = a < b ? b : a;
-    for (int32_t i = 0; i < g_lists.pairCount; ++i) {
-        const CollisionPair& p = g_lists.pairs[i];
-        const int32_t pl = p.a < p.b ? p.a : p.b, ph = p.a < p.b ? p.b : p.a;
-        if (pl == low && ph == high) return true;
-    }
-    return false;
+// The key of an unordered pair of objects.
+uint64_t PairKey(int32_t a, int32_t b) {
+    const uint32_t low = uint32_t(a < b ? a : b), high = uint32_t(a < b ? b : a);
+    return uint64_t(low) << 32 | high;
 }
 
+// The pair list grows by doubling: a game whose parents give every child collision events with
+// many objects lists thousands of pairs, and growing by a few entries copied the list each time.
 void AppendPair(const CollisionPair& pair) {
     if (g_lists.pairCount >= g_lists.pairCapacity) {
-        g_lists.pairCapacity += kListGrowth;
+        g_lists.pairCapacity = g_lists.pairCapacity < kListGrowth ? kListGrowth : g_lists.pairCapacity * 2;
         g_lists.pairs = static_cast<CollisionPair*>(MemoryManager_Realloc(
             g_lists.pairs, uint32_t(g_lists.pairCapacity) * sizeof(CollisionPair), __FILE__, __LINE__));
     }
@@ -72,6 +73,8 @@ void ObjectLists_BuildCollisionPairs() {
         if (object && !object->physics.usesPhysics) someWithoutPhysics = true;
     }
     const bool markOnly = someWithoutPhysics && (Option_GetFlags() & kOptionCollisionTree) != 0;
+    // The pairs listed so far, either way round.
+    std::unordered_set<uint64_t> listed;
 
     for (int32_t a = 0; a < objects; ++a) {
         CObject* objectA = Object_Find(a);
@@ -84,7 +87,7 @@ void ObjectLists_BuildCollisionPairs() {
                 if (objectB) objectB->flags |= kObjectFlagCollisionPair;
                 continue;
             }
-            if (PairListed(a, b)) continue;
+            if (!listed.insert(PairKey(a, b)).second) continue;
             objectA->flags |= kObjectFlagCollisionPair;
             if (objectB) objectB->flags |= kObjectFlagCollisionPair;
             AppendPair(CollisionPair{a, b, objectA, objectB, 1});
