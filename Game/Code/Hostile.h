@@ -36,7 +36,8 @@ void Hostile_RouteTargets(qvl::Scope& s);
 void Hostile_IdleTalk(qvl::Scope& s);
 void Hostile_CarHit(qvl::Scope& s);
 void Hostile_RoomEnd(qvl::Scope& s);
-void Hostile_Draw(qvl::Scope& s);
+// facePlayer: the standing figure turned to the player while one exists (the club's opponent).
+void Hostile_Draw(qvl::Scope& s, bool facePlayer = false);
 // The weapon left as a pick-up where a character dies: 3 to 7 in the player's weapon numbering.
 void Hostile_DropWeapon(qvl::Scope& s);
 

@@ -431,6 +431,7 @@ void Hostile_CarHit(Scope& s) {
     if (car[b::phy_speed] > 8) {
         if (self[v::Walk] < 3) self[v::Walk] = 3;
         self[v::Health] -= car[b::phy_speed] * 2 + 10 + random(s, 10);
+        self[v::pd] = point_direction(s, self[b::x], self[b::y], car[b::x], car[b::y]);
         part_particles_create(s, Global()[g::ParticleB], self[b::x], self[b::y], ObjectVar(obj::obj_Game, v::Blood),
                               random(s, 10) + 2);
     }
@@ -497,7 +498,7 @@ void DrawFallen(Scope& s, const DrawLayer& layer) {
 
 }  // namespace
 
-void Hostile_Draw(Scope& s) {
+void Hostile_Draw(Scope& s, bool facePlayer) {
     Instance self = s.self;
     // 1. The glow pulses once a drawn frame.
     if (self[v::efscale] < 0.3 && self[v::efreverse] == 0) {
@@ -513,8 +514,13 @@ void Hostile_Draw(Scope& s) {
     // 2.
     draw_sprite_ext(s, spr_GlowEf, 0, self[b::x], self[b::y], self[v::efscale], self[v::efscale], 0, c_white,
                     self[v::effade]);
-    // 3, 4.
-    self[v::dir2] = -self[b::phy_rotation];
+    // 3, 4. The club's opponent stands facing the player while there is one.
+    if (facePlayer && instance_exists(s, obj::obj_Player)) {
+        self[v::dir2] = point_direction(s, self[b::x], self[b::y], ObjectVar(obj::obj_Player, b::x),
+                                        ObjectVar(obj::obj_Player, b::y));
+    } else {
+        self[v::dir2] = -self[b::phy_rotation];
+    }
     self[v::frame] = round(s, self[v::Anim]);
     // 5. The shadow copies, the farther first.
     const Value quality = Global()[g::ShadowQuality];

@@ -349,6 +349,26 @@ QVL_FUNCTION(qvl_Object_obj_NPC_Step_0) {
     return result;
 }
 
+void Walker_LookAbout(Scope& s) {
+    Instance self = s.self;
+    if (self[v::VarSet2] == 0) {
+        if (self[v::VarSet] > 0) {
+            self[v::VarSet] -= 1;
+        } else {
+            self[v::SetRot] = self[b::phy_rotation];
+            self[v::VarSet2] = 1;
+        }
+    }
+    if (self[v::RandomRot] > 0) {
+        self[v::RandomRot] -= 1;
+    } else {
+        self[v::RandomRot] = 100 + random(s, 400);
+        const Value plus = random(s, 90);
+        const Value minus = random(s, 90);
+        self[v::SetRot2] = self[v::SetRot] + plus - minus;
+    }
+}
+
 void Walker_GetUp(Scope& s) {
     s.self[v::Walk] = 5;
     s.self[v::DeadAnim] = 0;
@@ -452,14 +472,14 @@ QVL_FUNCTION(qvl_Object_obj_NPC_Alarm_11) {
     return result;
 }
 
-void Walker_CarHit(Scope& s, bool onlyPlayersPoliceCar) {
+void Walker_CarHit(Scope& s, bool onlyPlayersPoliceCar, bool countsRunOver) {
     Instance self = s.self;
     Instance car = s.other;
     Instance global = Global();
     // 1.
     if (car[b::phy_speed] > 8) {
         // 2.
-        const bool police = car[v::Name] == "Police Car";
+        const bool police = countsRunOver && car[v::Name] == "Police Car";
         const bool counts = police && (!onlyPlayersPoliceCar || car[b::id] == global[g::Car]);
         if (counts && global[g::steam_api] == 1) {
             steam_set_stat_int(s, "runover", steam_get_stat_int(s, "runover") + 1);

@@ -77,23 +77,7 @@ QVL_FUNCTION(qvl_Object_obj_Protester_Step_0) {
         self[v::Target] = instance_nearest(s, self[b::x], self[b::y], obj::obj_Path2);
     }
     // 2.
-    if (self[v::VarSet2] == 0) {
-        if (self[v::VarSet] > 0) {
-            self[v::VarSet] -= 1;
-        } else {
-            self[v::SetRot] = self[b::phy_rotation];
-            self[v::VarSet2] = 1;
-        }
-    }
-    if (self[v::RandomRot] > 0) {
-        self[v::RandomRot] -= 1;
-    } else {
-        self[v::RandomRot] = 100 + random(s, 400);
-        // Drawn in the order written: the added share first.
-        const Value plus = random(s, 90);
-        const Value minus = random(s, 90);
-        self[v::SetRot2] = self[v::SetRot] + plus - minus;
-    }
+    Walker_LookAbout(s);
     if (self[v::Walk] == -1 && self[v::SetRot2] != 0)
         self[b::phy_rotation] = lerp(s, self[b::phy_rotation], self[v::SetRot2], 0.25);
     // 3.

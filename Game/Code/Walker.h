@@ -63,6 +63,10 @@ struct StandingVariant {
 // The Step of the pedestrian (standing null) and of the street characters who stand.
 void Walker_Step(qvl::Scope& s, const StandingVariant* standing);
 
+// Looking about: the resting facing taken once VarSet has run out, and every 100 to 500 steps a
+// new facing within 90 degrees of it (the added share drawn first).
+void Walker_LookAbout(qvl::Scope& s);
+
 // The end of lying: the getting up begins.
 void Walker_GetUp(qvl::Scope& s);
 // The depth by the distance to the camera (lying: -40), the damping eased back unless lying.
@@ -75,7 +79,8 @@ void Walker_OwnLines(qvl::Scope& s);
 // A car's contact (other is the car): a run-over above 8 px a step knocks down, hurts, bleeds and
 // alerts the officers near the player's car; every contact sets the body's damping by the car's
 // speed. The plain pedestrians count the run-over only under the player's own police car.
-void Walker_CarHit(qvl::Scope& s, bool onlyPlayersPoliceCar);
+// countsRunOver false: no run-over is counted at all (the neighbour).
+void Walker_CarHit(qvl::Scope& s, bool onlyPlayersPoliceCar, bool countsRunOver = true);
 // How a walker's drawing differs: a still pose for those that stand in one at Walk -1; an armed
 // walker shows the Body frame Weapon + armedShift; a paramedic's treatment at Walk 1.9.
 struct WalkerDrawStyle {

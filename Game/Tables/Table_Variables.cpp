@@ -684,6 +684,16 @@ const VariableRecord kInstanceVariables[] = {
     {524, "count"},
     {535, "Number"},
     {541, "sz"},
+    // The fight club: the fight card and banner, and the opponents' reach, pause and breaks.
+    {232, "Start"},
+    {238, "Scale"},
+    {265, "Fight"},
+    {270, "Wait"},
+    {359, "PunchSpeed"},
+    {360, "Accuracy"},
+    {782, "Break"},
+    // Pedro's friend: the hand-over line said once.
+    {783, "LineSaid"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

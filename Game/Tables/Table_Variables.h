@@ -11,7 +11,7 @@ struct VariableRecord {
 };
 
 constexpr int32_t kGlobalCount = 91;
-constexpr int32_t kVariableSlots = 762;
+constexpr int32_t kVariableSlots = 784;
 extern const VariableRecord kGlobals[kGlobalCount];
 extern const VariableRecord kInstanceVariables[];
 extern const int32_t kInstanceVariableCount;
@@ -710,6 +710,18 @@ constexpr qvl::GameVar Trig{513};
 constexpr qvl::GameVar count{524};
 constexpr qvl::GameVar Number{535};
 constexpr qvl::GameVar sz{541};
+// The fight club: the fight card and banner, and the opponents' reach, pause and breaks.
+constexpr qvl::GameVar Start{232};
+constexpr qvl::GameVar Scale{238};
+constexpr qvl::GameVar Fight{265};
+constexpr qvl::GameVar Wait{270};
+constexpr qvl::GameVar PunchSpeed{359};
+constexpr qvl::GameVar Accuracy{360};
+constexpr qvl::GameVar Break{782};
+// The opponent's own full health shares the player's global's slot, as Health does.
+constexpr qvl::GameVar MaxHealth = g::MaxHealth;
+// Pedro's friend: the hand-over line said once.
+constexpr qvl::GameVar LineSaid{783};
 }  // namespace v
 
 }  // namespace game
