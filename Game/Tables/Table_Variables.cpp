@@ -694,6 +694,8 @@ const VariableRecord kInstanceVariables[] = {
     {782, "Break"},
     // Pedro's friend: the hand-over line said once.
     {783, "LineSaid"},
+    // The side missions that leave part of their scene in the city when done.
+    {784, "leaveafter"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

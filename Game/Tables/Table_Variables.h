@@ -11,7 +11,7 @@ struct VariableRecord {
 };
 
 constexpr int32_t kGlobalCount = 91;
-constexpr int32_t kVariableSlots = 784;
+constexpr int32_t kVariableSlots = 785;
 extern const VariableRecord kGlobals[kGlobalCount];
 extern const VariableRecord kInstanceVariables[];
 extern const int32_t kInstanceVariableCount;
@@ -722,6 +722,8 @@ constexpr qvl::GameVar Break{782};
 constexpr qvl::GameVar MaxHealth = g::MaxHealth;
 // Pedro's friend: the hand-over line said once.
 constexpr qvl::GameVar LineSaid{783};
+// The side missions that leave part of their scene in the city when done.
+constexpr qvl::GameVar leaveafter{784};
 }  // namespace v
 
 }  // namespace game
