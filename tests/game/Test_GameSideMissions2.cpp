@@ -1,5 +1,5 @@
-// Side missions 4 (the riot), 9 (Pedro's friend) and 10 (the alley revenge) through the mission
-// driver: each starts from free roam as a giver's conversation leaves it (SideMission set, then the
+// Side missions 2 (the neighbour's car), 4 (the riot), 9 (Pedro's friend) and 10 (the alley
+// revenge) through the mission driver: each starts from free roam as a giver's conversation leaves it (SideMission set, then the
 // start fade's switch), is lost by its own failure or the player's death, retried or given up, and
 // won; the done flag reaches the progress file with the free-roam stage's save.
 #include "tests/game/GameMissionDriver.h"
@@ -58,6 +58,43 @@ protected:
         EXPECT_EQ(Global("OnChallenge").Real(), 0);
     }
 };
+
+// The neighbour's car: the car and its owner turned to it, three grenade rounds selected and the
+// arrow on the car; a death and Retry give the rounds back; the car blown up wins, and the done
+// clean-up takes the wreck and the neighbour and leaves the player.
+TEST_F(GameSideMissions2, TheNeighboursCarIsWonWhenItExplodes) {
+    // The neighbour's car drives on an ordinary car's events here.
+    file.Objects()[size_t(obj::obj_NeighborCar)].events = file.Objects()[size_t(obj::obj_Car5)].events;
+    Start(2);
+    EXPECT_EQ(Global("Hint").Real(), 151);
+    ASSERT_NE(Actor(1), nullptr);
+    ASSERT_NE(Actor(2), nullptr);
+    EXPECT_EQ(Actor(1)->object_index, obj::obj_NeighborCar);
+    EXPECT_EQ(Actor(2)->object_index, obj::obj_Neighbor);
+    EXPECT_NEAR(Num(Actor(2), "phy_rotation"), -270, 1e-3);
+    EXPECT_EQ(Num(Actor(2), "Walk"), -1) << "he stands by his car";
+    EXPECT_EQ(Global("Weapon", 8).Real(), 3);
+    EXPECT_EQ(Global("SelWeapon").Real(), 8);
+    EXPECT_TRUE(IsTarget(Actor(1)));
+    SetGlobal("SelWeapon", 1);
+    ASSERT_GE(Die(), 0);
+    ASSERT_GE(Retry(), 0);
+    Awake();
+    EXPECT_EQ(Global("SelWeapon").Real(), 8) << "the rounds given again";
+    EXPECT_EQ(Progress()["sidemission2"], 0);
+
+    const int32_t car = Actor(1)->id, neighbour = Actor(2)->id;
+    SetVar(Actor(1), "Destroyed", 2);
+    Frames(1);
+    EXPECT_EQ(Num(Controller(), "Target"), -4);
+    EXPECT_EQ(Num(Controller(), "Won"), 2);
+    EXPECT_EQ(All(obj::obj_ChallengeComplete).size(), 1u);
+    ASSERT_GE(Done(2), 0);
+    EXPECT_TRUE(Gone(car));
+    EXPECT_TRUE(Gone(neighbour));
+    EXPECT_NE(Player(), nullptr) << "the player stays";
+    EXPECT_EQ(Progress()["sidemission2"], 1);
+}
 
 // The riot: 34 actors with their rounds; a death and Retry rebuild the scene with the count at 0;
 // seven riot officers dead win, and the done clean-up leaves the player and the five cars.
