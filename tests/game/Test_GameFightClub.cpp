@@ -4,6 +4,7 @@
 // opponents, each won by taking its health, ends with the brass knuckles in the progress file.
 #include "Files/Run/Run_Room.h"
 #include "tests/game/GameMissionDriver.h"
+#include "tests/game/GameWalkerSupport.h"
 
 namespace {
 
@@ -202,6 +203,60 @@ TEST_F(GameFightClub, TheMarkerStartsTheClubByTheInteractKey) {
     SetGlobal("FightClubEnemy", 10);
     Frames(1);
     EXPECT_EQ(Num(marker, "visible"), 0) << "all nine beaten";
+}
+
+}  // namespace
+
+namespace game {
+QVL_FUNCTION(qvl_Object_obj_Fighter_Alarm_3);
+QVL_FUNCTION(qvl_Object_obj_Fighter_Collision_11);
+}  // namespace game
+
+namespace {
+
+class GameFighter : public gamewalker::GameWalker {
+protected:
+    static void Run(CodeFunction event, CInstance* self, CInstance* other) {
+        ScriptValue result;
+        Value_MakeReal(&result, 0);
+        event(self, other, &result, 0, nullptr);
+    }
+};
+
+// The opponent outside the club: the first opponent breaks off 250 steps after its creation for
+// half that and attacks again for up to twice it; a car faster than 8 knocks it down and hurts it,
+// any car sets its damping by the car's speed; no opponent is left at number 10.
+TEST_F(GameFighter, BreaksOffByItsPeriodAndFallsUnderACar) {
+    beforeStart = [] { SetGlobal("FightClubEnemy", 1); };
+    StartCity();
+    CInstance* fighter = Create(obj::obj_Fighter, 5000, 5000);
+    ASSERT_NE(fighter, nullptr);
+    EXPECT_EQ(gametest::GameTest::Num(fighter, "alarm", 3), 250);
+    EXPECT_EQ(Num(fighter, "Walk"), 2);
+    Run(game::qvl_Object_obj_Fighter_Alarm_3, fighter, fighter);
+    EXPECT_EQ(Num(fighter, "Walk"), 1) << "a break";
+    EXPECT_EQ(gametest::GameTest::Num(fighter, "alarm", 3), 125);
+    Run(game::qvl_Object_obj_Fighter_Alarm_3, fighter, fighter);
+    EXPECT_EQ(Num(fighter, "Walk"), 2) << "attacking again";
+    EXPECT_LE(gametest::GameTest::Num(fighter, "alarm", 3), 500);
+
+    CInstance* car = Make(obj::obj_Car1, 5000, 5600);
+    SetVar(car, "phy_speed_x", 5);
+    Run(game::qvl_Object_obj_Fighter_Collision_11, fighter, car);
+    EXPECT_EQ(Num(fighter, "Walk"), 2) << "a slow car only pushes";
+    EXPECT_DOUBLE_EQ(Num(fighter, "phy_linear_damping"), 15);
+    EXPECT_DOUBLE_EQ(Num(fighter, "phy_angular_damping"), 6);
+    SetVar(car, "phy_speed_x", 10);
+    Run(game::qvl_Object_obj_Fighter_Collision_11, fighter, car);
+    EXPECT_EQ(Num(fighter, "Walk"), 3);
+    EXPECT_GE(Num(fighter, "Health"), 90 - 40);
+    EXPECT_LE(Num(fighter, "Health"), 90 - 30);
+    EXPECT_NEAR(Num(fighter, "pd"), 270, 1e-6) << "the car below it";
+
+    SetGlobal("FightClubEnemy", 10);
+    const int32_t before = int32_t(All(obj::obj_Fighter).size());
+    Create(obj::obj_Fighter, 5200, 5000);
+    EXPECT_EQ(int32_t(All(obj::obj_Fighter).size()), before) << "no tenth opponent";
 }
 
 }  // namespace
