@@ -30,6 +30,17 @@ void Walker_SetLook(const Instance& self, const WalkerLook& look) {
     self[v::PunchSprite] = look.punch;
 }
 
+void Walker_Start(Scope& s) {
+    Instance self = s.self;
+    self[v::Height] = 50;
+    self[v::Shadow] = 2;
+    self[v::ShadowSprite] = spr_ShadowMan;
+    self[v::MaxSpeed] = 0.42 - random(s, 0.1);
+    self[v::MaxRunSpeed] = 0.68 - random(s, 0.05);
+    self[v::Weapon] = 1;
+    self[v::Health] = 100;
+}
+
 void Walker_Counters(Scope& s) {
     Instance self = s.self;
     self[v::DampL] = 30;

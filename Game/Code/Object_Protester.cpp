@@ -12,16 +12,8 @@ using namespace qvl::fn;
 QVL_FUNCTION(qvl_Object_obj_Protester_Create_0) {
     QVL_SCOPE(s);
     Instance self = s.self;
-    // 1.
-    self[v::Height] = 50;
-    self[v::Shadow] = 2;
-    self[v::ShadowSprite] = spr_ShadowMan;
-    // 2.
-    self[v::MaxSpeed] = 0.42 - random(s, 0.1);
-    self[v::MaxRunSpeed] = 0.68 - random(s, 0.05);
-    // 3.
-    self[v::Weapon] = 1;
-    self[v::Health] = 100;
+    // 1 to 3.
+    Walker_Start(s);
     // 4.
     self[v::Skin] = choose(s, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
     for (int skin = 1; skin <= 10; ++skin)

@@ -82,18 +82,6 @@ void SideWalker_Step(Scope& s, const SideWalkerKind& kind) {
         instance_destroy(s);
 }
 
-// The start values of these walkers up to their look: shadow, strengths, bare hands, full health.
-void SideWalker_Start(Scope& s) {
-    Instance self = s.self;
-    self[v::Height] = 50;
-    self[v::Shadow] = 2;
-    self[v::ShadowSprite] = spr_ShadowMan;
-    self[v::MaxSpeed] = 0.42 - random(s, 0.1);
-    self[v::MaxRunSpeed] = 0.68 - random(s, 0.05);
-    self[v::Weapon] = 1;
-    self[v::Health] = 100;
-}
-
 // From the lying pose to the path markers: the counters, a still image, the heading and base
 // depth, and the first markers by a direction drawn at random; then the planner's settings.
 void SideWalker_Middle(Scope& s, double direction) {
@@ -158,7 +146,7 @@ QVL_FUNCTION(qvl_Object_obj_Neighbor_Create_0) {
     QVL_SCOPE(s);
     Instance self = s.self;
     // 1.
-    SideWalker_Start(s);
+    Walker_Start(s);
     self[v::Skin] = 10;
     Walker_SetLook(self, kPedestrianLooks[9]);
     // 1 to 3.
@@ -212,7 +200,7 @@ QVL_FUNCTION(qvl_Object_obj_Neighbor_Draw_0) {
 QVL_FUNCTION(qvl_Object_obj_PedrosFriend_Create_0) {
     QVL_SCOPE(s);
     Instance self = s.self;
-    SideWalker_Start(s);
+    Walker_Start(s);
     self[v::Skin] = 3;
     Walker_SetLook(self, kPedestrianLooks[2]);
     SideWalker_Middle(s, 90);
@@ -264,7 +252,7 @@ QVL_FUNCTION(qvl_Object_obj_Spectator_Create_0) {
     QVL_SCOPE(s);
     Instance self = s.self;
     // 1 to 3.
-    SideWalker_Start(s);
+    Walker_Start(s);
     // 4.
     self[v::Skin] = choose(s, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
     for (int32_t skin = 1; skin <= 10; ++skin)

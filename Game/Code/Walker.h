@@ -17,6 +17,9 @@ extern const WalkerLook kPedestrianLooks[10];
 // Sets Walk2, Body, Legs, Dead and PunchSprite from the look.
 void Walker_SetLook(const qvl::Instance& self, const WalkerLook& look);
 
+// The start every plain walker shares: its shadow, walking and running strengths drawn at random,
+// bare hands and full health.
+void Walker_Start(qvl::Scope& s);
 // The counters every walker starts with: resting damping, attack, walk cycle and fall.
 void Walker_Counters(qvl::Scope& s);
 // The first nodes by DirVar: forward the nearest `ahead` is the Target and the nearest `behind`
