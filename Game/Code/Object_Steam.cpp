@@ -227,6 +227,13 @@ QVL_FUNCTION(qvl_Object_obj_Steam_Step_0) {
         if (s.self[v::Check] > 0) s.self[v::Check] = s.self[v::Check] - 1;
         if (global[g::BrassKnuckles] == 1) Unlock(s, "ach_This_Is");
     }
+    // The completed game that the hidden pictures and the crocodile's picture wait for: the last
+    // stage with every tally of the store and the brass knuckles.
+    s.self[v::Complete_100] = global[g::Mission] == 40 && s.self[v::side] == 1 && s.self[v::chal1] == 1 &&
+                                      s.self[v::chal2] == 1 && s.self[v::chal3] == 1 && s.self[v::posters] == 1 &&
+                                      global[g::BrassKnuckles] == 1
+                                  ? 1
+                                  : 0;
     // 6. The completion percentage; side mission 5 does not exist, brass knuckles count instead.
     Value sum = 1 + global[g::Mission];
     for (int n = 1; n <= 4; ++n) sum += global[g::SideMissions][n];

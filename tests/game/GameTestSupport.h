@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,32 @@ namespace gametest {
 // The game module without a data file: the test's own file is loaded instead.
 inline void FillGameModule(CodeLinkRecord* record) { Game_FillCodeLinkRecordWithData(record, nullptr, 0); }
 
+// The game's fonts with their sheets packed on a page, as GameData_AddFonts adds them to a file
+// that holds no images yet. Every test packs the same page, so a process packs it once and copies
+// the records.
+inline bool AddPackedFonts(Writer::CGameDataWriter& file) {
+    struct Packed {
+        std::vector<Writer::Font> fonts;
+        std::vector<Writer::TPageEntry> entries;
+        std::vector<Writer::Texture> textures;
+    };
+    static const std::optional<Packed> packed = []() -> std::optional<Packed> {
+        Writer::CGameDataWriter scratch;
+        if (!GameData_AddFonts(scratch)) return std::nullopt;
+        Packed p;
+        for (int32_t i = 0; i < scratch.Fonts().Count(); ++i) p.fonts.push_back(scratch.Fonts()[i]);
+        for (int32_t i = 0; i < scratch.TexturePageEntries().Count(); ++i)
+            p.entries.push_back(scratch.TexturePageEntries()[i]);
+        for (int32_t i = 0; i < scratch.Textures().Count(); ++i) p.textures.push_back(scratch.Textures()[i]);
+        return p;
+    }();
+    if (!packed) return false;
+    for (const Writer::Font& font : packed->fonts) file.Fonts().Add() = font;
+    for (const Writer::TPageEntry& entry : packed->entries) file.TexturePageEntries().Add() = entry;
+    for (const Writer::Texture& texture : packed->textures) file.Textures().Add() = texture;
+    return true;
+}
+
 class GameTest : public ::testing::Test {
 protected:
     GameTest() {
@@ -93,7 +120,7 @@ protected:
         }
         // Every object of the game and every room of the table, rooms empty; images stored raw.
         GameData_UseRawImages(true);
-        EXPECT_TRUE(GameData_AddFonts(file)) << "the DejaVu faces (fonts-dejavu-core)";
+        EXPECT_TRUE(AddPackedFonts(file)) << "the DejaVu faces (fonts-dejavu-core)";
         GameData_AddObjects(file);
         for (int32_t i = 0; i < game::kRoomCount; ++i) GameData_AddRoom(file, game::kRooms[i]);
         // The game's shaders (without a device they stay uncompiled).

@@ -10,7 +10,7 @@ using namespace gamevehicle;
 
 class GameHiddenRewards : public GameVehicle {
 protected:
-    // The completion flag is the store object's; here the test sets it.
+    // The store stands still: the tests set what its step would.
     void Begin() {
         Passive(obj::obj_Steam);
         Place(obj::obj_Steam, 0, 0, rm::rm_Game);
@@ -61,30 +61,39 @@ TEST_F(GameHiddenRewards, TheDuckRestsNextToItsHeading) {
 
 struct PictureCase {
     const char* name;
-    double complete, time;
-    bool shown;
+    double mission;
+    const char* tallyLeft;  // a tally of the store still 0, or none
+    double brassKnuckles, time;
+    bool completed, shown;
 };
 
-class GameHiddenPictures : public GameHiddenRewards, public ::testing::WithParamInterface<PictureCase> {};
-
-// Both pictures follow the completion flag and the clock in every step.
-TEST_P(GameHiddenPictures, ShowInACompletedGameAtNight) {
-    const PictureCase& c = GetParam();
+// Both pictures follow the clock and the store's completion flag, which the store sets in its own
+// step from the last stage, its tallies and the brass knuckles.
+TEST_F(GameHiddenRewards, PicturesShowInACompletedGameAtNight) {
     Place(obj::obj_TIP, 29517, 21472, rm::rm_Game);
     Place(obj::obj_Penis, 12825, 34806, rm::rm_Game);
-    Begin();
-    SetVar(First(obj::obj_Steam), "Complete_100", c.complete);
-    SetGlobal("Time", c.time);
-    Frames(1);
-    EXPECT_DOUBLE_EQ(Num(First(obj::obj_TIP), "visible"), c.shown ? 1 : 0);
-    EXPECT_DOUBLE_EQ(Num(First(obj::obj_Penis), "visible"), c.shown ? 1 : 0);
+    Place(obj::obj_Steam, 0, 0, rm::rm_Game);
+    StartCity(5000, 5000);
+    CInstance* steam = First(obj::obj_Steam);
+    for (const PictureCase& c : {PictureCase{"nightCompleted", 40, "", 1, 1.01, true, true},
+                                 PictureCase{"clockAtOne", 40, "", 1, 1, true, false},
+                                 PictureCase{"storyNotEnded", 39, "", 1, 1.2, false, false},
+                                 PictureCase{"racesLeft", 40, "chal3", 1, 1.2, false, false},
+                                 PictureCase{"knucklesLeft", 40, "", 0, 1.2, false, false}}) {
+        SCOPED_TRACE(c.name);
+        SetGlobal("Mission", c.mission);
+        SetGlobal("BrassKnuckles", c.brassKnuckles);
+        for (const char* tally : {"side", "chal1", "chal2", "chal3", "posters"})
+            SetVar(steam, tally, std::string(tally) == c.tallyLeft ? 0 : 1);
+        Frames(1);
+        EXPECT_DOUBLE_EQ(Num(steam, "Complete_100"), c.completed ? 1 : 0);
+        SetGlobal("Time", c.time);
+        Frames(1);
+        EXPECT_DOUBLE_EQ(Num(First(obj::obj_TIP), "visible"), c.shown ? 1 : 0);
+        EXPECT_DOUBLE_EQ(Num(First(obj::obj_Penis), "visible"), c.shown ? 1 : 0);
+    }
     EXPECT_EQ(errors.Take(), "");
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, GameHiddenPictures,
-                         ::testing::Values(PictureCase{"nightCompleted", 1, 1.01, true}, PictureCase{"clockAtOne", 1, 1, false},
-                                           PictureCase{"notCompleted", 0, 1.2, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // Below 100 per cent: frame 0 and no car. At 100: frame 1 and one crocodile at the picture; a car
 // destroyed is made anew in the next step.

@@ -92,6 +92,10 @@ void CChunkWriter::Bytes(const void* bytes, size_t count) {
     const auto* p = static_cast<const uint8_t*>(bytes);
     m_state.out.insert(m_state.out.end(), p, p + count);
 }
+void CChunkWriter::Blob(const std::vector<uint8_t>& bytes) {
+    if (m_state.poolFrozen) return Bytes(bytes);
+    m_state.blobsLeftOut += bytes.size();
+}
 void CChunkWriter::Zeros(size_t count) { m_state.out.insert(m_state.out.end(), count, 0); }
 void CChunkWriter::Align(uint32_t multiple) {
     while (m_state.out.size() % multiple != 0) m_state.out.push_back(0);
@@ -434,6 +438,7 @@ std::vector<uint8_t> CGameDataWriter::Build() {
         }
 
         s.out = {'F', 'O', 'R', 'M', 0, 0, 0, 0};
+        if (pass == 2) s.out.reserve(pooled.out.size() + pooled.blobsLeftOut + (size_t(1) << 20));
         d.chunkOffsets.clear();
         std::set<std::string> overridden;
         for (PlannedChunk& chunk : plan) {

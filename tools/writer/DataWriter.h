@@ -53,6 +53,9 @@ public:
     void F32(float value);
     void Bytes(const void* bytes, size_t count);
     void Bytes(const std::vector<uint8_t>& bytes) { Bytes(bytes.data(), bytes.size()); }
+    // A large payload that holds no references or strings (an image, a sound): the first pass,
+    // which only gathers the string pool, leaves it out.
+    void Blob(const std::vector<uint8_t>& bytes);
     void Zeros(size_t count);
     void Align(uint32_t multiple);  // pads with zeros to a multiple of the file offset
     void PatchU32(uint32_t position, uint32_t value);  // position within this payload

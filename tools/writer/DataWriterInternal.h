@@ -26,6 +26,7 @@ struct BuildState {
     std::vector<std::string> strings;
     std::unordered_map<std::string, uint32_t> stringIds;
     bool poolFrozen = false;
+    size_t blobsLeftOut = 0;  // bytes of large payloads the first pass did not write
     std::vector<Label> stringLabels;  // each string's length word in STRG
 
     std::vector<Label> entryLabels;   // TPAG entries by index (id 0 for an empty slot)

@@ -42,7 +42,7 @@ void Chunk_WriteAudio(CChunkWriter& w, const CRecordList<AudioData>& list, std::
         w.Align(4);
         w.Bind(labels[size_t(i)]);
         w.U32(uint32_t(entry->bytes.size()));
-        w.Bytes(entry->bytes);
+        w.Blob(entry->bytes);
     }
 }
 

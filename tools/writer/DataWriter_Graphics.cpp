@@ -98,7 +98,7 @@ void Chunk_WriteTextures(CChunkWriter& w, const CRecordList<Texture>& list, cons
         if (texture->image.empty()) continue;
         w.Align(128);
         w.Bind(image);
-        w.Bytes(texture->image);
+        w.Blob(texture->image);
     }
 }
 
@@ -126,7 +126,7 @@ void Chunk_WriteEmbeddedImages(CChunkWriter& w, const CRecordList<EmbeddedImage>
         if (!embedded || embedded->image.empty()) continue;
         w.Align(4);
         w.Bind(images[size_t(i)]);
-        w.Bytes(embedded->image);
+        w.Blob(embedded->image);
     }
 }
 
