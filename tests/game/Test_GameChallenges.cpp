@@ -1,7 +1,9 @@
 // The challenges through the mission driver: the markers start them by the interact key behind the
 // black fade; a killing spree and a time attack are won and lost; the done flags reach the progress
 // file; ten done challenges raise the maximum health; the failure screen's buttons stand where the
-// screen puts them. Each test starts in the city at the free-roam stage the challenge interrupts.
+// screen puts them; the races are built on their grids, won at their finish gates and lost. Each test starts in the city at the free-roam stage the challenge interrupts.
+#include <cmath>
+
 #include "tests/game/GameMissionDriver.h"
 
 namespace {
@@ -388,5 +390,216 @@ INSTANTIATE_TEST_SUITE_P(
                       Loss{10, true, obj::obj_BtnContinue2, game::qvl_Object_obj_BtnContinue2_Mouse_7},
                       Loss{4, false, obj::obj_BtnRetry2, game::qvl_Object_obj_BtnRetry2_Mouse_7},
                       Loss{4, false, obj::obj_BtnContinue2, game::qvl_Object_obj_BtnContinue2_Mouse_7}));
+
+// The races: the grid, the route and the gates each builds, and the ways one ends.
+struct RaceGrid {
+    int32_t marker;
+    double number, markerX, markerY;
+    int32_t car;
+    double carX, carY, heading, hint;
+    int32_t field[3];  // m[1] to m[3]
+    double firstNodeX, firstNodeY;
+    int32_t nodes, gates;
+    double finishX, finishY, finishRotation;
+};
+constexpr RaceGrid kRaces[] = {
+    {obj::obj_Challenge7, 7, 21911, 27962, obj::obj_Car1, 24138, 27118, 270, 113,
+     {obj::obj_RaceCar2, obj::obj_RaceCar3, obj::obj_RaceCar1}, 24287, 28757, 34, 18, 34419, 22201, 90},
+    {obj::obj_Challenge8, 8, 22058, 7705, obj::obj_Car10, 17135, 4768, 0, 115,
+     {obj::obj_RaceCar2, obj::obj_RaceCar3, obj::obj_RaceCar1}, 18625, 4917, 25, 14, 40081, 27714, 270},
+    {obj::obj_Challenge9, 9, 34362, 31845, obj::obj_Car10, 35164, 27118, 90, 117,
+     {obj::obj_PoliceFixed, obj::obj_RaceCar3, obj::obj_RoadBlock}, 34866, 25628, 29, 20, 5513, 15347, 180},
+};
+
+class GameChallengeRaces : public GameChallenges {
+protected:
+    static CInstance* Gate(const RaceGrid& r, int32_t n) { return Actor(4 + r.nodes + n); }
+    // The gate moved (its body, and so its passing zone) to the point: the race's cars stay on the
+    // grid, where the view is, and the zone takes only the car the test means.
+    static void MoveGate(CInstance* gate, double x, double y) {
+        Put(gate, x, y);
+        SetVar(gate, "phy_speed_x", 0);
+        SetVar(gate, "phy_speed_y", 0);
+    }
+    static size_t RaceLeft() {
+        size_t n = 0;
+        for (int32_t object : {obj::obj_RaceTurn, obj::obj_Countdown, obj::obj_CarGuide, obj::obj_MCPath,
+                               obj::obj_Checkpoint, obj::obj_RaceCar1, obj::obj_RaceCar2, obj::obj_RaceCar3,
+                               obj::obj_PoliceFixed, obj::obj_RoadBlock})
+            n += All(object).size();
+        return n;
+    }
+    // The race as its set-up leaves it.
+    void ExpectGrid(const RaceGrid& r) {
+        CInstance* car = Actor(0);
+        ASSERT_NE(car, nullptr);
+        EXPECT_EQ(Player(), nullptr) << "at the wheel from the start";
+        EXPECT_EQ(car->object_index, r.car);
+        EXPECT_EQ(DrivenCar(), car);
+        EXPECT_EQ(Global("InCar").Real(), 1);
+        EXPECT_EQ(Num(car, "Driving"), 2);
+        EXPECT_EQ(Num(car, "MaxDamage"), 200);
+        EXPECT_EQ(Num(car, "direction"), r.heading);
+        EXPECT_NEAR(car->x, r.carX, 1);
+        EXPECT_NEAR(car->y, r.carY, 1);
+        for (int32_t n = 0; n < 3; ++n) EXPECT_EQ(Actor(n + 1)->object_index, r.field[n]) << "m[" << n + 1 << "]";
+        EXPECT_EQ(All(obj::obj_CarGuide).size(), r.number == 9 ? 1u : 3u) << "one guide a rival";
+        EXPECT_NEAR(Actor(4)->x, r.firstNodeX, 1);
+        EXPECT_NEAR(Actor(4)->y, r.firstNodeY, 1);
+        EXPECT_EQ(Num(Actor(3 + r.nodes), "End"), 1) << "the route's last node";
+        EXPECT_EQ(Num(Actor(2 + r.nodes), "End"), 0);
+        EXPECT_EQ(Num(Controller(), "ii"), 4 + r.nodes + r.gates);
+        EXPECT_EQ(Num(Controller(), "CheckpointN"), r.gates);
+        for (int32_t n = 0; n < r.gates; ++n) EXPECT_EQ(Num(Gate(r, n), "No"), n);
+        CInstance* finish = Gate(r, r.gates - 1);
+        EXPECT_EQ(Num(finish, "End"), 1);
+        EXPECT_EQ(Num(finish, "Turn"), 0);
+        EXPECT_NEAR(finish->x, r.finishX, 1);
+        EXPECT_NEAR(finish->y, r.finishY, 1);
+        EXPECT_EQ(Num(finish, "phy_rotation"), r.finishRotation);
+        for (int32_t n : {r.gates, 98})
+            EXPECT_EQ(Var(Controller(), "Checkpoint", n).Real(), -4) << "past the last gate";
+        EXPECT_TRUE(IsTarget(Gate(r, 0)));
+        EXPECT_EQ(Num(Controller(), "RaceFailed"), 0);
+        EXPECT_EQ(Global("Hint").Real(), r.hint);
+        EXPECT_EQ(Global("MaxCarCount").Real(), 5);
+        ASSERT_EQ(All(obj::obj_Countdown).size(), 1u);
+        EXPECT_EQ(All(obj::obj_RaceTurn).size(), 1u);
+        EXPECT_EQ(Global("Countdown").Real(), 1) << "the cars wait";
+    }
+};
+
+// Each race's marker starts it by the interact key; its set-up seats the player in the race car on
+// the grid beside the field, with the route, the numbered gates, the objective on the first gate
+// and the countdown; given up, the whole race goes, the car too, and free roam places a new player.
+TEST_F(GameChallengeRaces, TheMarkersStartTheRaces) {
+    for (const RaceGrid& r : kRaces) Place(r.marker, int32_t(r.markerX), int32_t(r.markerY), rm::rm_Game);
+    FreeRoam();
+    for (const RaceGrid& r : kRaces) {
+        SCOPED_TRACE(r.number);
+        Teleport(r.markerX, r.markerY);
+        Frames(2);
+        ASSERT_NE(First(r.marker), nullptr);
+        SetVar(First(r.marker), "Ready", 1);
+        KeyDown(kSpace);
+        Frames(2);
+        KeyUp(kSpace);
+        EXPECT_EQ(All(obj::obj_ChallengeStart).size(), 1u);
+        EXPECT_EQ(Global("Challenge").Real(), r.number);
+        CInstance* fade = First(obj::obj_ChallengeStart);
+        qvl::fn::instance_destroy(qvl::Scope(fade, fade));
+        Switch(r.number);
+        ExpectGrid(r);
+        const int32_t carId = Actor(0)->id;
+
+        SetGlobal("PlayerDead", 1);
+        Frames(1);
+        ASSERT_NE(First(obj::obj_BtnContinue2), nullptr);
+        CallAs(First(obj::obj_BtnContinue2), game::qvl_Object_obj_BtnContinue2_Mouse_7);
+        Frames(2);
+        EXPECT_EQ(Global("OnChallenge").Real(), 0);
+        EXPECT_EQ(Global("Challenge").Real(), 0);
+        EXPECT_EQ(Global("Challenges", int32_t(r.number)).Real(), 0);
+        EXPECT_EQ(State(), 1) << "free roam again";
+        EXPECT_TRUE(Gone(carId)) << "the race car went too";
+        EXPECT_EQ(RaceLeft(), 0u);
+        EXPECT_NE(Player(), nullptr);
+    }
+}
+
+// Race 8 won at its finish gate, which the car reaches without the gates before it: the success
+// screen at the gate; 110 steps on the race goes but the car, in which the player drives on, the
+// challenge is marked done and free roam saves it. (The finish comes to the car on the grid: its
+// zone, 456 deep and 600 across from 50 before its origin, takes the car's front half alone.)
+TEST_F(GameChallengeRaces, ARaceWonAtTheFinishKeepsTheCar) {
+    const RaceGrid& r = kRaces[1];
+    FreeRoam();
+    Switch(r.number);
+    CInstance* car = Actor(0);
+    ASSERT_NE(car, nullptr);
+    CInstance* finish = Gate(r, r.gates - 1);
+    MoveGate(finish, r.carX, r.carY + 100);
+    ASSERT_GE(Until(3, [] { return First(obj::obj_ChallengeComplete) != nullptr; }), 0);
+    Frames(1);
+    ASSERT_EQ(All(obj::obj_ChallengeComplete).size(), 1u);
+    EXPECT_EQ(First(obj::obj_ChallengeComplete)->x, finish->x);
+    EXPECT_EQ(First(obj::obj_ChallengeFailed), nullptr);
+    EXPECT_EQ(Progress()["challenge8"], 0);
+
+    ASSERT_GE(Until(120, [] { return Global("OnChallenge").Real() == 0; }), 100);
+    EXPECT_EQ(Global("Challenges", 8).Real(), 1);
+    EXPECT_EQ(Global("Challenge").Real(), 0);
+    EXPECT_EQ(Num(Controller(), "Target"), -4);
+    EXPECT_EQ(Actor(0), car);
+    EXPECT_EQ(DrivenCar(), car);
+    EXPECT_EQ(Global("InCar").Real(), 1);
+    EXPECT_EQ(RaceLeft(), 0u);
+    Frames(1);
+    EXPECT_EQ(State(), 1) << "free roam set itself up again";
+    EXPECT_EQ(Player(), nullptr) << "the player drives on";
+    EXPECT_EQ(Progress()["challenge8"], 1);
+}
+
+// A race lost: the rival first at the finish (the player after it wins nothing), the car gone,
+// the player out of it, or dead and out at once: one failure screen. RETRY builds the race anew.
+struct RaceLoss {
+    const char* name;
+    double challenge;
+    enum Cause { RivalFirst, CarGone, OutOfCar, DeadAndOut } cause;
+};
+
+class GameChallengeRaceLost : public GameChallengeRaces, public ::testing::WithParamInterface<RaceLoss> {};
+
+TEST_P(GameChallengeRaceLost, OneFailureScreenThenRetry) {
+    const RaceLoss& row = GetParam();
+    const RaceGrid& r = kRaces[row.challenge == 7 ? 0 : row.challenge == 8 ? 1 : 2];
+    FreeRoam();
+    Switch(r.number);
+    CInstance* car = Actor(0);
+    ASSERT_NE(car, nullptr);
+    const int32_t carId = car->id;
+    switch (row.cause) {
+        case RaceLoss::RivalFirst: {
+            // The finish on the rival, beside the player's car on the grid.
+            MoveGate(Gate(r, r.gates - 1), 34966, 27118);
+            ASSERT_GE(Until(3, [] { return Num(Controller(), "RaceFailed") == 1; }), 0);
+            break;
+        }
+        case RaceLoss::CarGone: qvl::fn::instance_destroy(qvl::Scope(car, car)); break;
+        case RaceLoss::OutOfCar: SetGlobal("InCar", 0); break;
+        case RaceLoss::DeadAndOut:
+            SetGlobal("InCar", 0);
+            SetGlobal("PlayerDead", 1);
+            break;
+    }
+    Frames(1);
+    ASSERT_EQ(All(obj::obj_ChallengeFailed).size(), 1u);
+    if (row.cause == RaceLoss::RivalFirst) {
+        EXPECT_FALSE(Gone(carId));
+        // Then on the player's car alone.
+        MoveGate(Gate(r, r.gates - 1), 35400, 27118);
+        Frames(2);
+        EXPECT_EQ(First(obj::obj_ChallengeComplete), nullptr) << "second at the finish";
+    }
+    Frames(1);
+    EXPECT_EQ(All(obj::obj_ChallengeFailed).size(), 1u);
+
+    CallAs(First(obj::obj_BtnRetry2), game::qvl_Object_obj_BtnRetry2_Mouse_7);
+    Frames(2);
+    EXPECT_EQ(State(), 1);
+    EXPECT_EQ(Global("Challenge").Real(), r.number);
+    EXPECT_EQ(Global("OnChallenge").Real(), 1);
+    EXPECT_EQ(Global("Challenges", int32_t(r.number)).Real(), 0) << "nothing marked";
+    EXPECT_TRUE(Gone(carId)) << "a new car";
+    ExpectGrid(r);
+    EXPECT_EQ(All(obj::obj_Checkpoint).size(), size_t(r.gates)) << "the old gates went";
+}
+
+INSTANTIATE_TEST_SUITE_P(Races, GameChallengeRaceLost,
+                         ::testing::Values(RaceLoss{"rivalFirst9", 9, RaceLoss::RivalFirst},
+                                           RaceLoss{"carGone7", 7, RaceLoss::CarGone},
+                                           RaceLoss{"outOfCar8", 8, RaceLoss::OutOfCar},
+                                           RaceLoss{"deadAndOut9", 9, RaceLoss::DeadAndOut}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

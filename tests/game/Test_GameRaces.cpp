@@ -6,6 +6,10 @@
 #include "tests/game/GameWalkerSupport.h"
 #include "tools/game_data/GameArt.h"
 
+namespace game {
+QVL_FUNCTION(qvl_Script_scr_Challenge7);
+}  // namespace game
+
 namespace {
 
 using namespace gamewalker;
@@ -86,11 +90,11 @@ protected:
     static double Frame(CInstance* gate) { return Num(gate, "image_index"); }
 };
 
-// Challenge 7 as its script sets it up, without the countdown: the player's car driven through the
-// 18 gates in order. Each gate turns grey, moves the objective to the next and blinks the arrow
-// with its turn; a gate entered before its predecessor stays green and leaves the objective, but
-// still shows its arrow; the finish, red until passed, awards the win once with the challenge's
-// success screen at the gate.
+// Challenge 7 as its script sets it up: the player's car driven through the 18 gates in order
+// while the countdown still holds the field. Each gate turns grey, moves the objective to the next
+// and blinks the arrow with its turn; a gate entered before its predecessor stays green and leaves
+// the objective, but still shows its arrow; the finish, red until passed, awards the win once with
+// the challenge's success screen at the gate.
 TEST_F(GameRaces, ChallengeSevenTakesTheGatesInOrder) {
     StartRace(24138, 27118, [] {
         SetGlobal("OnChallenge", 1);
@@ -98,23 +102,29 @@ TEST_F(GameRaces, ChallengeSevenTakesTheGatesInOrder) {
         SetGlobal("Mission", 20);
     });
     CInstance* mission = First(obj::obj_Mission);
-    CInstance* car = Make(obj::obj_Car1, 24138, 27118, 270);
-    SetEntry(mission, "m", 0, Id(car));
-    CInstance* turn = Create(obj::obj_RaceTurn, car->x, car->y);
-    SetGlobal("InCar", 1);
-    SetGlobal("Car", Id(car));
-    SetVar(car, "NPC", 0);
-    SetVar(car, "Driving", 2);
+    SetVar(mission, "MissionCreated", 0);
+    SetVar(mission, "ii", 0);
+    CallAs(mission, game::qvl_Script_scr_Challenge7);
+    EXPECT_EQ(Num(mission, "MissionCreated"), 1);
+    CInstance* car = Instance_FindById(int32_t(Var(mission, "m", 0).Real()));
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->object_index, obj::obj_Car1);
+    EXPECT_EQ(Global("Car").Real(), Id(car));
+    CInstance* turn = First(obj::obj_RaceTurn);
+    ASSERT_NE(turn, nullptr);
     // The test's camera stays at the start: the car is kept from the removal of far cars.
     SetVar(car, "Spawn", 1);
     std::vector<CInstance*> gates;
     for (int k = 0; k < kGates; ++k) {
-        gates.push_back(MakeGate(kChallenge7[k], k == kGates - 1));
-        SetEntry(mission, "m", 38 + k, Id(gates.back()));
+        gates.push_back(Instance_FindById(int32_t(Var(mission, "m", 38 + k).Real())));
+        ASSERT_NE(gates.back(), nullptr);
         EXPECT_EQ(Num(gates.back(), "No"), k);
+        EXPECT_EQ(gates.back()->x, kChallenge7[k].x);
+        EXPECT_EQ(gates.back()->y, kChallenge7[k].y);
+        EXPECT_EQ(Num(gates.back(), "Turn"), kChallenge7[k].turn);
     }
     EXPECT_EQ(Num(mission, "CheckpointN"), kGates);
-    SetVar(mission, "Target", Id(gates[0]));
+    EXPECT_EQ(Num(mission, "Target"), Id(gates[0]));
     Put(car, 24138, 27118);
     Frames(1);
     EXPECT_EQ(Frame(gates[0]), 0);

@@ -1,0 +1,184 @@
+// The real skarrow under Xvfb stepped one frame at a time by its own input recording: the game
+// writes each frame's input record ("-record") into a named pipe that holds one record, so it
+// runs a frame and then waits in its write of the next frame's record until the test has read the
+// last. While it waits, its window shows the frame just run, which the test photographs (xwd) and
+// hashes; chained over the frames these are the run's state hash per frame. Input goes through
+// the X server's test extension while the game waits: the snapshot it has already taken is the
+// next frame's, so what the test gives after frame k is taken in frame k + 2, on every run alike.
+// Playback cannot drive the menus, which read the pointer's place from the window and not from the
+// recording; the records the game writes are the run's recorded input.
+#pragma once
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "tests/game/GameFrames.h"
+#include "tests/graphics/XvfbSupport.h"
+#include "tests/run/Replay_TestSupport.h"
+#include "tests/support/TestProcess.h"
+
+namespace gamestepped {
+
+// Pointer moves, button and key presses through the X server's test extension (libX11 and libXtst
+// loaded when present), and the keyboard focus given to a window.
+class XInput {
+public:
+    XInput() {
+        m_x11 = dlopen("libX11.so.6", RTLD_NOW);
+        m_xtst = dlopen("libXtst.so.6", RTLD_NOW);
+        if (!m_x11 || !m_xtst) return;
+        bool bound = Bind(m_x11, "XOpenDisplay", &m_open) && Bind(m_x11, "XCloseDisplay", &m_close) &&
+                     Bind(m_x11, "XSync", &m_sync) && Bind(m_x11, "XKeysymToKeycode", &m_keycode) &&
+                     Bind(m_x11, "XSetInputFocus", &m_focus) && Bind(m_xtst, "XTestFakeMotionEvent", &m_motion) &&
+                     Bind(m_xtst, "XTestFakeButtonEvent", &m_button) && Bind(m_xtst, "XTestFakeKeyEvent", &m_key);
+        if (bound) m_display = m_open(nullptr);
+    }
+    ~XInput() {
+        if (m_display) m_close(m_display);
+        if (m_xtst) dlclose(m_xtst);
+        if (m_x11) dlclose(m_x11);
+    }
+    bool Ready() const { return m_display != nullptr; }
+    void Move(int x, int y) { Done(m_motion(m_display, -1, x, y, 0)); }
+    void Button(bool press) { Done(m_button(m_display, 1, press, 0)); }
+    void Key(unsigned long keysym, bool press) { Done(m_key(m_display, m_keycode(m_display, keysym), press, 0)); }
+    void Focus(unsigned long window) { Done(m_focus(m_display, window, 2 /* RevertToParent */, 0)); }
+
+private:
+    template <class F>
+    static bool Bind(void* library, const char* name, F* out) {
+        *out = reinterpret_cast<F>(dlsym(library, name));
+        return *out != nullptr;
+    }
+    // The server has acted on the request before the game runs on.
+    void Done(int) { m_sync(m_display, 0); }
+
+    void* m_x11 = nullptr;
+    void* m_xtst = nullptr;
+    void* m_display = nullptr;
+    void* (*m_open)(const char*) = nullptr;
+    int (*m_close)(void*) = nullptr;
+    int (*m_sync)(void*, int) = nullptr;
+    unsigned char (*m_keycode)(void*, unsigned long) = nullptr;
+    int (*m_focus)(void*, unsigned long, int, unsigned long) = nullptr;
+    int (*m_motion)(void*, int, int, int, unsigned long) = nullptr;
+    int (*m_button)(void*, unsigned, int, unsigned long) = nullptr;
+    int (*m_key)(void*, unsigned, int, unsigned long) = nullptr;
+};
+
+// The game in a child process, held after each frame by the pipe its recording goes into.
+class SteppedGame {
+public:
+    ~SteppedGame() { Stop(); }
+
+    // Starts the game in `folder` with the environment's additions; false when the pipe cannot
+    // be made or held to one record.
+    bool Start(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& environment) {
+        const std::string pipe = folder + "/frames.pipe";
+        if (mkfifo(pipe.c_str(), 0600) != 0) return false;
+        fflush(stdout);
+        m_pid = fork();
+        if (m_pid == 0) {
+            if (chdir(folder.c_str()) != 0) _exit(90);
+            for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+            const std::string log = folder + "/output.log";
+            execl(SKARROW_BINARY, SKARROW_BINARY, "-output", log.c_str(), "-record", pipe.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (m_pid < 0) return false;
+        m_fd = open(pipe.c_str(), O_RDONLY);
+        // One page, the least a pipe holds: one record fits, a second waits.
+        return m_fd >= 0 && fcntl(m_fd, F_SETPIPE_SZ, 4096) == 4096;
+    }
+
+    // Waits until the game has run its next frame and waits to write the record after it; false
+    // when it ended or spent five minutes of processor time without getting there.
+    bool Next() {
+        const double progress = gameframes::ProcessorSeconds(m_pid);
+        for (;;) {
+            if (gameframes::Ended(m_pid)) return false;
+            int unread = 0;
+            if (ioctl(m_fd, FIONREAD, &unread) == 0 && unread == int(gameframes::kRecordBytes) && Waits()) return true;
+            if (gameframes::ProcessorSeconds(m_pid) - progress > 300.0) return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+    }
+    // Takes the frame's record, which lets the game run the next frame.
+    std::string Release() {
+        std::string record(size_t(gameframes::kRecordBytes), '\0');
+        size_t got = 0;
+        while (got < record.size()) {
+            const ssize_t n = read(m_fd, record.data() + got, record.size() - got);
+            if (n <= 0) return {};
+            got += size_t(n);
+        }
+        return record;
+    }
+
+    void Stop() {
+        if (m_fd >= 0) close(m_fd);
+        m_fd = -1;
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = -1;
+    }
+
+private:
+    // The game's main thread sleeps in a write to a pipe: the recording's is the only one it writes.
+    bool Waits() const {
+        const std::string wchan = testsupport::ReadFile("/proc/" + std::to_string(m_pid) + "/wchan");
+        return wchan.find("pipe_write") != std::string::npos || wchan.find("pipe_wait") != std::string::npos;
+    }
+
+    pid_t m_pid = -1;
+    int m_fd = -1;
+};
+
+// The window's picture as xwd dumps it, added to the hash: its size and its pixels. The dump is
+// taken again until two agree, so that a picture still on its way to the server is not hashed.
+// xwd is spawned rather than run through a shell: forking the test's large process for each of
+// the run's photographs would cost more than the game's frames.
+inline bool Xwd(unsigned long window, const std::string& file) {
+    const std::string id = std::to_string(window);
+    const char* argv[] = {"xwd", "-silent", "-id", id.c_str(), "-out", file.c_str(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, "xwd", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+inline bool HashWindow(unsigned long window, const std::string& file, replaytest::StateHash* hash,
+                       xvfbtest::XwdImage* kept) {
+    std::string last;
+    for (int tries = 0; tries < 6; ++tries) {
+        if (!Xwd(window, file)) return false;
+        std::string now = testsupport::ReadFile(file);
+        if (!now.empty() && now == last) {
+            if (!xvfbtest::ReadXwd(file, kept)) return false;
+            hash->Add(kept->width);
+            hash->Add(kept->height);
+            hash->Add(kept->pixels.data(), kept->pixels.size());
+            return true;
+        }
+        last = std::move(now);
+    }
+    return false;
+}
+
+}  // namespace gamestepped
