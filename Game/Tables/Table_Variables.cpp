@@ -684,6 +684,10 @@ const VariableRecord kInstanceVariables[] = {
     {524, "count"},
     {535, "Number"},
     {541, "sz"},
+    // The side missions: the friend's greeting said once, and the first entry of the list that a
+    // won mission clears.
+    {154, "LineSaid"},
+    {188, "leaveafter"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

@@ -710,6 +710,10 @@ constexpr qvl::GameVar Trig{513};
 constexpr qvl::GameVar count{524};
 constexpr qvl::GameVar Number{535};
 constexpr qvl::GameVar sz{541};
+// The side missions: the friend's greeting said once, and the first entry of the list that a won
+// mission clears (those before it stay in the city).
+constexpr qvl::GameVar LineSaid{154};
+constexpr qvl::GameVar leaveafter{188};
 }  // namespace v
 
 }  // namespace game
