@@ -688,6 +688,10 @@ const VariableRecord kInstanceVariables[] = {
     // won mission clears.
     {154, "LineSaid"},
     {188, "leaveafter"},
+    // The side-mission givers: the conversation's state, its timeline and the side mission offered.
+    {192, "TalkState"},
+    {196, "Timeline"},
+    {200, "SideMission"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

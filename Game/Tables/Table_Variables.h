@@ -714,6 +714,11 @@ constexpr qvl::GameVar sz{541};
 // mission clears (those before it stay in the city).
 constexpr qvl::GameVar LineSaid{154};
 constexpr qvl::GameVar leaveafter{188};
+// The side-mission givers: the conversation's state, its timeline and the side mission offered (the
+// giver's own, beside the global of that name).
+constexpr qvl::GameVar TalkState{192};
+constexpr qvl::GameVar Timeline{196};
+constexpr qvl::GameVar SideMission{200};
 }  // namespace v
 
 }  // namespace game
