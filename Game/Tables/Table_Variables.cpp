@@ -692,10 +692,14 @@ const VariableRecord kInstanceVariables[] = {
     {359, "PunchSpeed"},
     {360, "Accuracy"},
     {782, "Break"},
-    // Pedro's friend: the hand-over line said once.
-    {783, "LineSaid"},
-    // The side missions that leave part of their scene in the city when done.
-    {784, "leaveafter"},
+    // The side missions: the friend's greeting said once, and the first entry of the list that a
+    // won mission clears.
+    {154, "LineSaid"},
+    {188, "leaveafter"},
+    // The side-mission givers: the conversation's state, its timeline and the side mission offered.
+    {192, "TalkState"},
+    {196, "Timeline"},
+    {200, "SideMission"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

@@ -11,7 +11,7 @@ struct VariableRecord {
 };
 
 constexpr int32_t kGlobalCount = 91;
-constexpr int32_t kVariableSlots = 785;
+constexpr int32_t kVariableSlots = 783;
 extern const VariableRecord kGlobals[kGlobalCount];
 extern const VariableRecord kInstanceVariables[];
 extern const int32_t kInstanceVariableCount;
@@ -720,10 +720,15 @@ constexpr qvl::GameVar Accuracy{360};
 constexpr qvl::GameVar Break{782};
 // The opponent's own full health shares the player's global's slot, as Health does.
 constexpr qvl::GameVar MaxHealth = g::MaxHealth;
-// Pedro's friend: the hand-over line said once.
-constexpr qvl::GameVar LineSaid{783};
-// The side missions that leave part of their scene in the city when done.
-constexpr qvl::GameVar leaveafter{784};
+// The side missions: the friend's greeting said once, and the first entry of the list that a won
+// mission clears (those before it stay in the city).
+constexpr qvl::GameVar LineSaid{154};
+constexpr qvl::GameVar leaveafter{188};
+// The side-mission givers: the conversation's state, its timeline and the side mission offered (the
+// giver's own, beside the global of that name).
+constexpr qvl::GameVar TalkState{192};
+constexpr qvl::GameVar Timeline{196};
+constexpr qvl::GameVar SideMission{200};
 }  // namespace v
 
 }  // namespace game

@@ -393,7 +393,8 @@ protected:
                                     {"path_start", Path_RegisterFunctions},
                                     {"path_add", Path_RegisterFunctions},
                                     {"asset_get_index", Asset_RegisterFunctions},
-                                    {"room_get_name", Room_RegisterFunctions}};
+                                    {"room_get_name", Room_RegisterFunctions},
+                                    {"timeline_max_moment", Timeline_RegisterFunctions}};
     test::LoadedGame game;
     Writer::CGameDataWriter file;
 };
