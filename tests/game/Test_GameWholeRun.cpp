@@ -3,9 +3,17 @@
 // from a photograph of the window, read at the places where its buttons' labels and plates lie.
 // One run goes from the splash through the main menu, every options screen and the statistics,
 // back with Escape at each level, to a new game over saved progress, the loading room, the city
-// with its intro, and a walk to the first mission's marker and its comic page; the files the game
-// writes on the way are read back. The test keeps step with the game's
+// with its intro, a walk to the first mission's marker and its comic page, and into mission 1's
+// truck; the files the game writes on the way are read back. The test keeps step with the game's
 // frames, which the game's own input recording counts, so a loaded machine only makes it slower.
+// In the city the keys are chosen each frame by where the game has the player and the truck and
+// what it makes the objective, read from its memory: an input that lands a frame late is simply
+// answered a frame later.
+// The game's own headers come before X11's, whose macros (None, Status, Bool) they would meet.
+#include "Game/Tables/Table_ObjectIds.h"
+#include "Game/Tables/Table_Variables.h"
+#include "tests/game/GameProcessState.h"
+
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <dlfcn.h>
@@ -16,9 +24,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -406,6 +417,85 @@ protected:
 
     std::string Read(const std::string& name) { return testsupport::ReadFile(save + name); }
 
+    // The game's instances as read this frame, for steering the player by them.
+    std::unique_ptr<gameprocess::Process> state;
+    std::vector<gameprocess::Seen> seen;
+    bool Refresh() {
+        if (!state) state = std::make_unique<gameprocess::Process>(game.pid, SKARROW_BINARY);
+        std::vector<gameprocess::Seen> now = state->Instances();
+        if (now.empty()) return false;
+        seen = std::move(now);
+        return true;
+    }
+    const gameprocess::Seen* FirstOf(int32_t object) const {
+        for (const gameprocess::Seen& s : seen)
+            if (s.object == object) return &s;
+        return nullptr;
+    }
+    const gameprocess::Seen* ById(int32_t id) const {
+        for (const gameprocess::Seen& s : seen)
+            if (s.id == id) return &s;
+        return nullptr;
+    }
+    double Number(const gameprocess::Seen* s, qvl::GameVar var) const {
+        double value = std::nan("");
+        if (s) state->Number(*s, var.slot, &value);
+        return value;
+    }
+    // The mission controller's objective: the id of the instance the arrow points at.
+    double Target() const { return Number(FirstOf(game::obj::obj_Mission), game::v::Target); }
+    // Frames until `done` holds over the state read that frame, at most `limit`.
+    bool Steer(int64_t limit, const std::function<bool()>& done) {
+        return game.WaitUntil(limit, [&] { return Refresh() && done(); });
+    }
+
+    // Keys held down for steering, each let go once no longer wanted.
+    std::map<KeySym, bool> held;
+    void Hold(KeySym key, bool down) {
+        if (held[key] == down) return;
+        held[key] = down;
+        x.Key(key, down);
+    }
+    void LetGo() {
+        for (auto& [key, down] : held)
+            if (down) x.Key(key, false);
+        held.clear();
+    }
+    // The keys of the four directions: up is the I key the controls screen bound.
+    static constexpr KeySym kUp = XK_i, kLeftKey = XK_a, kDown = XK_s, kRight = XK_d;
+
+    // On foot along the screen's axes until the player is within `near` of (tx, ty).
+    bool WalkTo(double tx, double ty, double near, int64_t limit) {
+        const bool done = Steer(limit, [&] {
+            const gameprocess::Seen* p = FirstOf(game::obj::obj_Player);
+            if (!p) return false;
+            const double dx = tx - p->x, dy = ty - p->y;
+            if (std::hypot(dx, dy) < near) return true;
+            const KeySym key = std::fabs(dx) > std::fabs(dy) ? (dx > 0 ? kRight : kLeftKey) : (dy > 0 ? kDown : kUp);
+            for (KeySym k : {kUp, kLeftKey, kDown, kRight})
+                if (k != key) Hold(k, false);
+            Hold(key, true);
+            return false;
+        });
+        LetGo();
+        return done;
+    }
+    // Up or down to the line of (tx, ty) first, then along it.
+    bool WalkAcross(double tx, double ty, double near, int64_t limit) {
+        if (!Refresh() || !FirstOf(game::obj::obj_Player)) return false;
+        return WalkTo(FirstOf(game::obj::obj_Player)->x, ty, 40, limit) && WalkTo(tx, ty, near, limit);
+    }
+    bool InCar() const { return FirstOf(game::obj::obj_Player) == nullptr; }
+    // Into the truck from its door spot.
+    bool GetIn(int32_t truck) {
+        const gameprocess::Seen* t = ById(truck);
+        if (!t) return false;
+        const double doorX = Number(t, game::v::EnterX), doorY = Number(t, game::v::EnterY);
+        if (!WalkAcross(doorX, doorY, 200, 900)) return false;
+        Tap(XK_e, 'E');
+        return Steer(60, [&] { return InCar(); });
+    }
+
     XClient x;
     testsupport::TempDir dir;
     std::string home, save;
@@ -549,6 +639,16 @@ TEST_F(GameWholeRunUnderX, FromTheSplashThroughEveryMenuScreenIntoTheCity) {
     EXPECT_TRUE(game.Run(80));
     Tap(XK_space, kVkSpace);
     EXPECT_TRUE(WaitUntil([](const Screen& s) { return !ComicShown(s) && Is(kCity, s); })) << "back in the city";
+
+    // Mission 1 as a player starts it, the keys chosen each frame by where the game has the
+    // player and the truck that frame: into the truck, which hands the objective to the first can.
+    ASSERT_TRUE(Steer(60, [&] { return FirstOf(game::obj::obj_Car2) && Target() == FirstOf(game::obj::obj_Car2)->id; }))
+        << "the truck is the objective (" << seen.size() << " instances read)";
+    const int32_t truck = FirstOf(game::obj::obj_Car2)->id;
+    ASSERT_TRUE(GetIn(truck)) << "into the truck";
+    EXPECT_TRUE(Steer(60, [&] { return FirstOf(game::obj::obj_Trash1) && Target() == FirstOf(game::obj::obj_Trash1)->id; }))
+        << "the first can is the objective";
+    EXPECT_NE(Read("skarrow_data.dat").find("mission=\"1.000000\""), std::string::npos) << Read("skarrow_data.dat");
 
     const std::string output = testsupport::ReadFile(dir.File("output.log"));
     EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
