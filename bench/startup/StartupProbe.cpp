@@ -8,7 +8,10 @@
 // Lines: "PROBE first_frame <s>", "PROBE first_splash <s>" (the first frame with something drawn in
 // the window's middle), "PROBE menu_frame <s> rss_mb <m>", "PROBE settled rss_mb <m> hwm_mb <m>",
 // times in seconds of CLOCK_MONOTONIC, as Python's time.monotonic() reads it; the first frame
-// and the menu's also give the process's CPU time so far ("cpu_s").
+// and the menu's also give the process's CPU time so far ("cpu_s"). With STARTUP_PROBE_MENU_SKIP=k
+// (below the frames after the menu) it also reports the menu's steady frames, from the k-th after
+// its first to the end: "PROBE menu_steady frames <n> fps <f> process_cpu_ms <p> main_cpu_ms <m>
+// raster_cpu_ms <r>", CPU times a frame (raster: all threads but the main one, which swaps).
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -32,6 +35,12 @@ constexpr unsigned kReadFramebuffer = 0x8CA8, kReadFramebufferBinding = 0x8CAA, 
 double Cpu() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double MainCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
@@ -60,6 +69,9 @@ struct Probe {
     bool splash = false;
     int menuFrame = -1;
     int afterMenu = 60;
+    // The menu's steady frames: from the skip-th frame after its first to the last before the end.
+    int menuSkip = -1;
+    double menuWall = 0, menuCpu = 0, menuMainCpu = 0;
 };
 Probe g_probe;
 
@@ -116,6 +128,7 @@ extern "C" void SDL_GL_SwapWindow(void* window) {
     const double now = Now();
     if (p.frames++ == 0) {
         if (const char* after = getenv("STARTUP_PROBE_FRAMES_AFTER_MENU")) p.afterMenu = atoi(after);
+        if (const char* skip = getenv("STARTUP_PROBE_MENU_SKIP")) p.menuSkip = atoi(skip);
         fprintf(stderr, "PROBE first_frame %.4f cpu_s %.3f\n", now, Cpu());
     }
     unsigned char middle[4] = {0, 0, 0, 0}, corner[4] = {0, 0, 0, 0};
@@ -142,7 +155,20 @@ extern "C" void SDL_GL_SwapWindow(void* window) {
     static const int dumpEvery = getenv("STARTUP_PROBE_DUMP_EVERY") ? atoi(getenv("STARTUP_PROBE_DUMP_EVERY")) : 0;
     if (dumpEvery > 0 && p.frames % dumpEvery == 0) Dump(window, p.frames);
     if (next) next(window);
+    // The swap runs on the main thread: its CPU time is the main thread's, the rest the process's
+    // other threads (software GL's rasterisers).
+    if (p.menuFrame >= 0 && p.menuSkip >= 0 && p.frames - p.menuFrame == p.menuSkip) {
+        p.menuWall = Now();
+        p.menuCpu = Cpu();
+        p.menuMainCpu = MainCpu();
+    }
     if (p.menuFrame >= 0 && p.frames - p.menuFrame >= p.afterMenu) {
+        if (p.menuSkip >= 0 && p.afterMenu > p.menuSkip) {
+            const int n = p.afterMenu - p.menuSkip;
+            const double wall = Now() - p.menuWall, cpu = Cpu() - p.menuCpu, main = MainCpu() - p.menuMainCpu;
+            fprintf(stderr, "PROBE menu_steady frames %d fps %.2f process_cpu_ms %.3f main_cpu_ms %.3f raster_cpu_ms %.3f\n",
+                    n, n / wall, 1000 * cpu / n, 1000 * main / n, 1000 * (cpu - main) / n);
+        }
         double rss, hwm;
         Memory(&rss, &hwm);
         fprintf(stderr, "PROBE settled rss_mb %.1f hwm_mb %.1f\n", rss, hwm);

@@ -85,6 +85,14 @@ void main() {
 
 // The in-game treatment: cross blur, radial motion blur, vignette, tint, desaturation, colour
 // curves and the scope magnifier.
+//
+// A software rasteriser runs both sides of a branch for every pixel, taps and all; only a loop
+// ends early, once every pixel of a block has left it. So the taps that cannot change the result
+// are left out by loop counts the uniforms decide: with no bloom weight the cross blur adds
+// nothing and takes no taps, and with the radial blur at rest all its taps fall on one place and
+// one tap gives their mean. The magnifier reads its own place in the one tap the pixel needs (the
+// rest of the pixel's result is then not used), and its direction is the offset over its length,
+// which is the cosine and sine of the offset's angle.
 constexpr const char* kBWFragment = R"(precision mediump float;
 varying vec2 v_vTexcoord;
 varying vec4 v_vColour;
@@ -115,21 +123,33 @@ float weight(int k) {
 }
 void main() {
     vec2 uv = v_vTexcoord;
+    float aspect = resolution.x / resolution.y;
+    vec2 p = vec2(uv.x * aspect, uv.y);
+    vec2 centre = vec2(mouse_pos.x / resolution.x * aspect, mouse_pos.y / resolution.y);
+    vec2 d2 = p - centre;
+    float d = length(d2);
+    bool magnify = scope == 1.0 && abs(d2.x) < circleRadius && abs(d2.y) < circleRadius && d <= circleRadius;
+    float r = d * (maxZoom * d / circleRadius + minZoom);
+    vec2 towards = d > 0.0 ? d2 / d : vec2(1.0, 0.0);
+    vec2 q = vec2((centre.x + towards.x * r) / aspect, centre.y + towards.y * r);
+    vec4 base = texture2D(qv_BaseTexture, magnify ? q : uv);
     vec4 sum = vec4(0.0);
-    for (int k = -4; k <= 4; ++k) {
-        sum += texture2D(qv_BaseTexture, uv + vec2(float(k) * blurSize, 0.0)) * weight(k);
-        sum += texture2D(qv_BaseTexture, uv + vec2(0.0, float(k) * blurSize)) * weight(k);
+    int crossTaps = intensity == 0.0 ? 0 : 18;
+    for (int j = 0; j < crossTaps; ++j) {
+        int k = j / 2 - 4;
+        vec2 offset = (j - (j / 2) * 2) == 0 ? vec2(float(k) * blurSize, 0.0) : vec2(0.0, float(k) * blurSize);
+        sum += texture2D(qv_BaseTexture, uv + offset) * weight(k);
     }
-    vec4 base = texture2D(qv_BaseTexture, uv);
     float vignette = u_settings.x - distance(vec2(0.5, 0.5), uv) * u_settings.y;
     vec4 mask = texture2D(uTextureMask, uv) + vignette;
     vec4 radial = vec4(0.0);
-    for (int s = 0; s < 30; ++s) {
+    int radialTaps = 0.1 - MotionBlur == 0.0 ? 1 : 30;
+    for (int s = 0; s < radialTaps; ++s) {
         float i = float(s) / 30.0;
         float v = (0.9 + MotionBlur) + i * (0.1 - MotionBlur);
         radial += texture2D(qv_BaseTexture, uv * v + pos * (1.0 - v));
     }
-    radial /= 30.0;
+    radial /= float(radialTaps);
     radial.rgb = mix(radial.rgb, base.rgb, mask.r);
     vec4 colour1 = sum * intensity + radial;
     vec4 tinted = mix(vec4(colour1.rgb, 1.0), Colo, 0.05);
@@ -138,19 +158,8 @@ void main() {
     vec4 curved = vec4(texture2D(texCurve, vec2(tinted.r, 0.5)).r, texture2D(texCurve, vec2(tinted.g, 0.5)).g,
                        texture2D(texCurve, vec2(tinted.b, 0.5)).b, tinted.a);
     vec4 result = mix(curved, final, Alpha2);
-    float aspect = resolution.x / resolution.y;
-    vec2 p = vec2(uv.x * aspect, uv.y);
-    vec2 centre = vec2(mouse_pos.x / resolution.x * aspect, mouse_pos.y / resolution.y);
-    vec2 d2 = p - centre;
-    float d = length(d2);
-    if (abs(d2.x) < circleRadius && abs(d2.y) < circleRadius && d <= circleRadius) {
-        float a = (d2.x == 0.0 && d2.y == 0.0) ? 0.0 : atan(d2.y, d2.x);
-        float r = d * (maxZoom * d / circleRadius + minZoom);
-        vec2 q = vec2((centre.x + cos(a) * r) / aspect, centre.y + sin(a) * r);
-        if (scope == 1.0) result = v_vColour * texture2D(qv_BaseTexture, q);
-    }
+    if (magnify) result = v_vColour * base;
     gl_FragColor = result;
 }
 )";
-
 }  // namespace gamedata
