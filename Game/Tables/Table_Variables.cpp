@@ -684,6 +684,8 @@ const VariableRecord kInstanceVariables[] = {
     {524, "count"},
     {535, "Number"},
     {541, "sz"},
+    // The player's companion: the enemy he aims at.
+    {573, "EnemyTarget"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

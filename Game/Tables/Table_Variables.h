@@ -710,6 +710,8 @@ constexpr qvl::GameVar Trig{513};
 constexpr qvl::GameVar count{524};
 constexpr qvl::GameVar Number{535};
 constexpr qvl::GameVar sz{541};
+// The player's companion: the enemy he aims at.
+constexpr qvl::GameVar EnemyTarget{573};
 }  // namespace v
 
 }  // namespace game
