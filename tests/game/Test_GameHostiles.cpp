@@ -370,6 +370,20 @@ TEST_P(GameShootOutRooms, PatrolledAlertedThenEmptied) {
                            obj::obj_E2Path2, obj::obj_E2Path3, obj::obj_E2Path4})
         for (CInstance* m : All(marker)) EXPECT_TRUE(freeSquare(m)) << "marker " << m->id << " at " << m->x << "," << m->y;
     for (CInstance* e : placed) EXPECT_TRUE(freeSquare(e)) << "enemy " << e->id << " at " << e->x << "," << e->y;
+    // And the grid joins them: every patrol has a way from where it stands to each marker of its
+    // route, through the shut doors (a locked one stays forbidden).
+    {
+        const double path = fntest::Call("path_add").real();
+        for (CInstance* e : patrols) {
+            const bool first = Var(e, "Path") == 1;
+            for (int32_t marker : first ? std::vector<int32_t>{obj::obj_EPath1, obj::obj_EPath2, obj::obj_EPath3, obj::obj_EPath4}
+                                        : std::vector<int32_t>{obj::obj_E2Path1, obj::obj_E2Path2, obj::obj_E2Path3, obj::obj_E2Path4})
+                for (CInstance* m : All(marker))
+                    EXPECT_TRUE(fntest::Call("mp_grid_path", Global("Grid").Real(), path, e->x, e->y, m->x, m->y, 1).real() == 1)
+                        << "enemy " << e->id << " at " << e->x << "," << e->y << " to marker at " << m->x << "," << m->y;
+        }
+        fntest::Call("path_delete", path);
+    }
     // The patrols move on from marker to marker of their own route.
     std::map<CInstance*, std::set<double>> reached;
     size_t handedOn = 0;
