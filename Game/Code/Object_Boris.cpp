@@ -43,7 +43,8 @@ void LookAtTarget(Scope& s) {
         self[v::Alert] = 1;
 }
 
-// The fight with the enemy in sight: turned to it; fists and the bat when near, else a shot.
+// The fight with the enemy in sight: turned to it; with fists or the bat a swing when it is near,
+// and a shot whenever the cooldown allows.
 void Fight(Scope& s) {
     Instance self = s.self;
     const Value target = self[v::EnemyTarget];
@@ -51,12 +52,9 @@ void Fight(Scope& s) {
     const Value ty = GetOn(target, b::phy_position_y);
     self[v::dpp] = point_distance(s, tx, ty, self[b::phy_position_x], self[b::phy_position_y]);
     Walker_Face(s, tx, ty);
-    if (self[v::Weapon] < 3) {
-        if (self[v::Punch] == 0 && self[v::FireRate] == 0 && self[v::dpp] < 75) {
-            self[v::Punch] = 1;
-            self[v::FireRate] = 1;
-        }
-        return;
+    if (self[v::Weapon] < 3 && self[v::Punch] == 0 && self[v::FireRate] == 0 && self[v::dpp] < 75) {
+        self[v::Punch] = 1;
+        self[v::FireRate] = 1;
     }
     if (self[v::FireRate] == 0) {
         self[v::FireRate] = 1;
