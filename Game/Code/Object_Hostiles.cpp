@@ -26,6 +26,23 @@ namespace {
 
 constexpr double kPlayerTarget = obj::obj_Player;
 
+}  // namespace
+
+Value Hostile_Muzzle(Scope& s, int32_t object, const Value& distance, const Value& direction) {
+    Instance self = s.self;
+    return instance_create(s, self[b::phy_position_x] + lengthdir_x(s, distance, -self[b::phy_rotation] + direction),
+                           self[b::phy_position_y] + lengthdir_y(s, distance, -self[b::phy_rotation] + direction),
+                           object);
+}
+
+void Hostile_Send(Scope& s, const Value& bullet, const Value& rotation) {
+    SetOn(bullet, b::phy_rotation, rotation);
+    SetOn(bullet, v::From, s.self[b::id]);
+    With(s, bullet, [](Scope& w) { physics_apply_local_impulse(w, 0, 0, 5000, 0); });
+}
+
+namespace {
+
 // One shot of the firearm: the muzzle about 50 px ahead and 4 px to the right of the facing, each
 // projectile turned, owned and pushed along its own facing.
 void FireShot(Scope& s, int32_t weapon) {
@@ -40,12 +57,8 @@ void FireShot(Scope& s, int32_t weapon) {
     // 4. The rotation is worked out once the projectile exists; of a random spread the value taken
     // away is drawn first.
     auto projectile = [&](int32_t object, auto rotation) {
-        const Value bullet = instance_create(
-            s, self[b::phy_position_x] + lengthdir_x(s, distance, -self[b::phy_rotation] + direction),
-            self[b::phy_position_y] + lengthdir_y(s, distance, -self[b::phy_rotation] + direction), object);
-        SetOn(bullet, b::phy_rotation, rotation());
-        SetOn(bullet, v::From, self[b::id]);
-        With(s, bullet, [](Scope& w) { physics_apply_local_impulse(w, 0, 0, 5000, 0); });
+        const Value bullet = Hostile_Muzzle(s, object, distance, direction);
+        Hostile_Send(s, bullet, rotation());
     };
     auto spread = [&](double width) {
         return [&s, self, width] {
@@ -334,6 +347,20 @@ void ReachByWeapon(Scope& s) {
 
 }  // namespace
 
+void Hostile_Upkeep(Scope& s) {
+    // 7.
+    Walker_FallAndRise(s);
+    // 8, 9.
+    Walker_WalkCycle(s, true);
+    SwingUnderWay(s, 1, obj::obj_PunchHit);
+    SwingUnderWay(s, 2, obj::obj_BatHit);
+    Walker_Cooldown(s);
+    // 10.
+    Walker_Death(s);
+    // 11.
+    Walker_DepthAndDamping(s);
+}
+
 void Hostile_Step(Scope& s, const HostileKind& kind) {
     Instance self = s.self;
     if (kind.losByWeapon && self[b::object_index] == obj::obj_Enemy1) ReachByWeapon(s);
@@ -345,17 +372,8 @@ void Hostile_Step(Scope& s, const HostileKind& kind) {
         FollowRoute(s, kind.replan);
         // 6.
         if (self[v::Walk] == 2) FightBlock(s, kind);
-        // 7.
-        Walker_FallAndRise(s);
-        // 8, 9.
-        Walker_WalkCycle(s, true);
-        SwingUnderWay(s, 1, obj::obj_PunchHit);
-        SwingUnderWay(s, 2, obj::obj_BatHit);
-        Walker_Cooldown(s);
-        // 10.
-        Walker_Death(s);
-        // 11.
-        Walker_DepthAndDamping(s);
+        // 7 to 11.
+        Hostile_Upkeep(s);
     }
     // 12.
     if (kind.passive) {
@@ -363,6 +381,26 @@ void Hostile_Step(Scope& s, const HostileKind& kind) {
     } else {
         SightOfDriver(s);
     }
+}
+
+void Hostile_BodyStart(Scope& s) {
+    Instance self = s.self;
+    self[v::Height] = 50;
+    self[v::Shadow] = 2;
+    self[v::ShadowSprite] = spr_ShadowMan;
+    self[v::MaxSpeed] = 0.42 - random(s, 0.1);
+    self[v::MaxRunSpeed] = 0.68 - random(s, 0.05);
+}
+
+void Hostile_ArmedStart(Scope& s, double weapon) {
+    Instance self = s.self;
+    self[v::Alert] = 0;
+    self[v::Weapon] = weapon;
+    self[v::Health] = 100;
+    self[v::DeadI] = choose(s, 3, 4, 5);
+    self[v::Walk] = 1;
+    Walker_Counters(s);
+    Hostile_PoseStart(s);
 }
 
 void Hostile_PoseStart(Scope& s) {
@@ -632,21 +670,11 @@ QVL_FUNCTION(qvl_Object_obj_Enemy1_Create_0) {
     QVL_SCOPE(s);
     Instance self = s.self;
     self[v::N] = 0;
-    self[v::Height] = 50;
-    self[v::Shadow] = 2;
-    self[v::ShadowSprite] = spr_ShadowMan;
-    self[v::MaxSpeed] = 0.42 - random(s, 0.1);
-    self[v::MaxRunSpeed] = 0.68 - random(s, 0.05);
+    Hostile_BodyStart(s);
     self[v::Skin] = choose(s, 1, 2, 3);
     EnemySkin(s);
     self[v::Path] = 1;
-    self[v::Alert] = 0;
-    self[v::Weapon] = 1;
-    self[v::Health] = 100;
-    self[v::DeadI] = choose(s, 3, 4, 5);
-    self[v::Walk] = 1;
-    Walker_Counters(s);
-    Hostile_PoseStart(s);
+    Hostile_ArmedStart(s, 1);
     self[v::DirVar] = 1;
     self[b::alarm][1] = 1;
     Hostile_RouteTargets(s);

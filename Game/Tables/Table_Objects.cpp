@@ -383,7 +383,7 @@ const ObjectRecord kObjects[kObjectCount] = {
     {obj::obj_Mission37Start, "obj_Mission37Start", spr_Interact, -1000000, true, false, -100, false, &kMarkerBody},
     {obj::obj_Mission39Start, "obj_Mission39Start", spr_Interact, -1000000, true, false, -100, false, &kMarkerBody},
     {obj::obj_Enemy1, "obj_Enemy1", spr_Enemy, -99, true, false, obj::obj_Shadow, false, &kWalkerBody},  // the record of obj_EnemyNPCCar
-    {obj::obj_Boris, "obj_Boris", -1, -99, true, false, obj::obj_Shadow, false, nullptr},  // record to come
+    {obj::obj_Boris, "obj_Boris", spr_BorisBody, -99, true, false, obj::obj_Shadow, false, &kWalkerBody},  // provisional: the enemy's body
     {obj::obj_Mission, "obj_Mission", spr_Controller2, -100000, true, false, -100, false, nullptr},
     {obj::obj_EPath1, "obj_EPath1", spr_Path1, -9999, false, false, -100, false, &kPathNodeBody},  // provisional: the pavement nodes' records
     {obj::obj_EPath2, "obj_EPath2", spr_Path2, -9999, false, false, -100, false, &kPathNodeBody},

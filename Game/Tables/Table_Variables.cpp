@@ -700,6 +700,8 @@ const VariableRecord kInstanceVariables[] = {
     {192, "TalkState"},
     {196, "Timeline"},
     {200, "SideMission"},
+    // The player's companion: the enemy he aims at.
+    {573, "EnemyTarget"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

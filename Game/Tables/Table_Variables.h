@@ -729,6 +729,8 @@ constexpr qvl::GameVar leaveafter{188};
 constexpr qvl::GameVar TalkState{192};
 constexpr qvl::GameVar Timeline{196};
 constexpr qvl::GameVar SideMission{200};
+// The player's companion: the enemy he aims at.
+constexpr qvl::GameVar EnemyTarget{573};
 }  // namespace v
 
 }  // namespace game

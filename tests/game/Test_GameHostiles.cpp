@@ -353,6 +353,10 @@ TEST_P(GameShootOutRooms, PatrolledAlertedThenEmptied) {
         EXPECT_EQ(numbers.size(), placed.size());
         EXPECT_EQ(*numbers.begin(), 1);
         EXPECT_EQ(*numbers.rbegin(), count);
+        // Numbered as `with` visits them: the last enemy record gets 1, the one before it 2, and so on.
+        std::vector<CInstance*> byRecord = placed;
+        std::sort(byRecord.begin(), byRecord.end(), [](CInstance* a, CInstance* b) { return a->id > b->id; });
+        for (size_t k = 0; k < byRecord.size(); ++k) EXPECT_EQ(Num(byRecord[k], "N"), double(k + 1));
     } else {
         EXPECT_EQ(numbers, std::set<double>{0}) << "a room without its own code leaves them unnumbered";
     }
@@ -366,6 +370,20 @@ TEST_P(GameShootOutRooms, PatrolledAlertedThenEmptied) {
                            obj::obj_E2Path2, obj::obj_E2Path3, obj::obj_E2Path4})
         for (CInstance* m : All(marker)) EXPECT_TRUE(freeSquare(m)) << "marker " << m->id << " at " << m->x << "," << m->y;
     for (CInstance* e : placed) EXPECT_TRUE(freeSquare(e)) << "enemy " << e->id << " at " << e->x << "," << e->y;
+    // And the grid joins them: every patrol has a way from where it stands to each marker of its
+    // route, through the shut doors (a locked one stays forbidden).
+    {
+        const double path = fntest::Call("path_add").real();
+        for (CInstance* e : patrols) {
+            const bool first = Var(e, "Path") == 1;
+            for (int32_t marker : first ? std::vector<int32_t>{obj::obj_EPath1, obj::obj_EPath2, obj::obj_EPath3, obj::obj_EPath4}
+                                        : std::vector<int32_t>{obj::obj_E2Path1, obj::obj_E2Path2, obj::obj_E2Path3, obj::obj_E2Path4})
+                for (CInstance* m : All(marker))
+                    EXPECT_TRUE(fntest::Call("mp_grid_path", Global("Grid").Real(), path, e->x, e->y, m->x, m->y, 1).real() == 1)
+                        << "enemy " << e->id << " at " << e->x << "," << e->y << " to marker at " << m->x << "," << m->y;
+        }
+        fntest::Call("path_delete", path);
+    }
     // The patrols move on from marker to marker of their own route.
     std::map<CInstance*, std::set<double>> reached;
     size_t handedOn = 0;
@@ -638,5 +656,107 @@ TEST_F(GameHostiles, TheChaserLetsItsDriverOutOnceItsWaitIsOver) {
     EXPECT_TRUE(Var(driver, "Target") == obj::obj_Player);
     EXPECT_EQ(errors.Take(), "");
 }
+
+// Boris, the player's companion, in a mission interior of his own with the player standing still.
+class GameBoris : public GameHostiles {
+protected:
+    void StartInterior(double px, double py) {
+        Place(obj::obj_Game, 0, 0, rm::rm_Mission15);
+        Passive(obj::obj_Camera);
+        Passive(obj::obj_LightMap);
+        Passive(obj::obj_Player);
+        Place(obj::obj_Camera, int32_t(px), int32_t(py), rm::rm_Mission15);
+        Place(obj::obj_Player, int32_t(px), int32_t(py), rm::rm_Mission15);
+        beforeStart = [] {
+            GameInit();
+            SetGlobal("PostFX", 0);
+            SetGlobal("ShadowQuality", 1);
+        };
+        file.Header().roomOrder = std::vector<int32_t>{rm::rm_Mission15};
+        Start();
+        SetVar(First(obj::obj_Game), "visible", 0);
+        player = First(obj::obj_Player);
+        SetGlobal("Health", 1e9);
+    }
+    static double Apart(CInstance* a, CInstance* b) { return std::hypot(a->x - b->x, a->y - b->y); }
+};
+
+// He is no enemy and keeps to the player; he takes the nearest enemy as his target and fires his
+// own bullets at the enemies, each hit taking 55 to 65 of its health. Killed, he falls into a
+// corpse.
+TEST_F(GameBoris, KeepsToThePlayerAndShootsTheEnemiesHeSees) {
+    StartInterior(3000, 3000);
+    CInstance* boris = Create(obj::obj_Boris, 3500, 3000);
+    const double id = Num(boris, "id");
+    EXPECT_FALSE(qvl::fn::instance_exists(qvl::Scope(Code_GlobalSelf(), Code_GlobalSelf()), obj::obj_Enemy1));
+    ASSERT_GE(Until([&] { return Apart(boris, player) < 250; }, 400), 0) << "he walks up to the player";
+    EXPECT_TRUE(Var(boris, "EnemyTarget") == -4);
+    EXPECT_EQ(Count(obj::obj_BorisBullet), 0u);
+
+    // Two enemies looking away from them both: the nearer behind a wall, the other in the open.
+    const double bx = boris->x, by = boris->y;
+    CInstance* hidden = Hostile(obj::obj_Enemy1, bx, by + 300, 270);
+    for (double x = bx - 96; x <= bx + 96; x += 64) Create(obj::obj_ParentBlock, x - 32, by + 150);
+    CInstance* seen = Hostile(obj::obj_Enemy1, bx + 450, by, 0);
+    Frames(10);
+    EXPECT_TRUE(Var(boris, "EnemyTarget") == Num(hidden, "id")) << "the nearest is his target";
+
+    qvl::fn::instance_destroy(qvl::Scope(hidden, hidden));
+    std::vector<int> shots;
+    std::set<CInstance*> bullets;
+    double firstHit = -1;
+    for (int f = 0; f < 200 && (shots.size() < 2 || firstHit < 0); ++f) {
+        Frames(1);
+        for (CInstance* b : All(obj::obj_BorisBullet)) {
+            if (!bullets.insert(b).second) continue;
+            EXPECT_DOUBLE_EQ(Num(b, "From"), id);
+            shots.push_back(f);
+        }
+        if (firstHit < 0 && Num(seen, "Health") < 100) firstHit = 100 - Num(seen, "Health");
+    }
+    EXPECT_TRUE(Var(boris, "EnemyTarget") == Num(seen, "id"));
+    EXPECT_TRUE(Var(boris, "Alert") == 1);
+    ASSERT_GE(shots.size(), 2u);
+    EXPECT_GE(firstHit, 55);
+    EXPECT_LT(firstHit, 65.0001);
+
+    SetVar(boris, "Health", 0);
+    const size_t corpses = Count(obj::obj_NPCDead);
+    ASSERT_GE(Until([&] { return !Exists(id); }, 40), 0);
+    EXPECT_EQ(Count(obj::obj_NPCDead), corpses + 1);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+// With fists or the bat he swings at an enemy within reach: the hit lands 50 px ahead of him in
+// the eighth step of the swing, and is his.
+struct BorisSwingCase {
+    double weapon;
+    int32_t hit;
+};
+
+class GameBorisSwings : public GameBoris, public ::testing::WithParamInterface<BorisSwingCase> {};
+
+TEST_P(GameBorisSwings, LandFiftyPixelsAhead) {
+    const BorisSwingCase& c = GetParam();
+    StartInterior(3000, 3000);
+    CInstance* boris = Create(obj::obj_Boris, 3000, 3200);
+    SetVar(boris, "Weapon", c.weapon);
+    CInstance* enemy = Hostile(obj::obj_Enemy1, 3060, 3200, 0);
+    // Neither walks off: the swing is measured where they stand.
+    SetVar(enemy, "phy_active", false);
+    SetVar(boris, "phy_active", false);
+    ASSERT_GE(Until([&] { return Count(c.hit) > 0; }, 60), 0);
+    CInstance* hit = First(c.hit);
+    EXPECT_DOUBLE_EQ(Num(hit, "From"), Num(boris, "id"));
+    const double a = -Num(boris, "phy_rotation") * M_PI / 180;
+    EXPECT_NEAR(hit->x, Num(boris, "phy_position_x") + 50 * std::cos(a), 0.01);
+    EXPECT_NEAR(hit->y, Num(boris, "phy_position_y") - 50 * std::sin(a), 0.01);
+    EXPECT_TRUE(Var(boris, "PunchAnim") == 8);
+    EXPECT_EQ(Count(obj::obj_BorisBullet), 0u);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Weapons, GameBorisSwings,
+                         ::testing::Values(BorisSwingCase{1, obj::obj_PunchHit}, BorisSwingCase{2, obj::obj_BatHit}));
 
 }  // namespace

@@ -32,6 +32,7 @@ struct Partition {
     bool across;  // a row of walls (its gaps take doors at 0 or 180) or a column (90 or 270)
     int32_t line, from, to;
     int32_t gaps = 0;
+    int32_t ways = 0;  // the gaps a walker can go through: all but those of locked doors
 };
 
 // A place in the walls for a door, a window or a pane: the record's position and angle.
@@ -225,8 +226,9 @@ private:
         }
     }
 
-    // A gap of two cells in a random partition of the orientation.
-    bool PartitionGap(bool across, int32_t& line, int32_t& at) {
+    // A gap of two cells in a random partition of the orientation; `passable` unless a locked door
+    // will stand in it.
+    bool PartitionGap(bool across, int32_t& line, int32_t& at, bool passable = true) {
         std::vector<size_t> order;
         for (size_t i = 0; i < m_partitions.size(); ++i)
             if (m_partitions[i].across == across) order.push_back(i);
@@ -243,6 +245,7 @@ private:
             line = p.line;
             CutGap(across, line, at);
             ++p.gaps;
+            if (passable) ++p.ways;
             return true;
         }
         return false;
@@ -328,7 +331,7 @@ private:
             const bool across = angle == 0 || angle == 180;
             int32_t line = 0, at = 0;
             if (door) {
-                while (!PartitionGap(across, line, at)) {
+                while (!PartitionGap(across, line, at, s.words[0] != "locked")) {
                     bool split = false;
                     for (size_t r : RoomsByArea())
                         if ((split = Split(r, 6, across ? 1 : 0))) break;
@@ -359,9 +362,10 @@ private:
     // "walls <object> <count>": the segments, one to a wall cell, row by row. Open gaps are
     // widened, or pillars stood in the rooms, until the count is met.
     void FinishWalls(const Statement& s) {
-        // Every partition gets a gap, a doorway without a door where no door went.
+        // Every partition gets a way through, a doorway without a door where no door went or only
+        // a locked one: a locked door never opens, and the enemies' planner never goes through it.
         for (Partition& p : m_partitions) {
-            if (p.gaps) continue;
+            if (p.ways) continue;
             int32_t line = 0, at = 0;
             std::vector<int32_t> places;
             for (int32_t k = p.from; k + 1 <= p.to; ++k)
@@ -371,7 +375,8 @@ private:
             line = p.line;
             CutGap(p.across, line, at);
             m_doorways.push_back({p.across, line, at});
-            p.gaps = 1;
+            ++p.gaps;
+            p.ways = 1;
         }
         int32_t walls = 0;
         for (uint8_t k : m_kind) walls += k == kWall;
