@@ -45,7 +45,8 @@ uint32_t Host_Pads_VendorProduct(int32_t index) {
 }
 
 std::string Host_Pads_NameAt(int32_t index) {
-    const char* name = SDL_IsGameController(index) ? SDL_GameControllerNameForIndex(index) : SDL_JoystickNameForIndex(index);
+    const char* name =
+        SDL_IsGameController(index) ? SDL_GameControllerNameForIndex(index) : SDL_JoystickNameForIndex(index);
     return name ? name : "";
 }
 
