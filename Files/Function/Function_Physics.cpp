@@ -13,6 +13,7 @@
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/DS/DS_Containers.h"
 #include "Files/DS/DS_Main.h"
@@ -41,8 +42,6 @@ constexpr char kNoJoint[] = "A joint does not exist";
 constexpr int32_t kObjectIndexLimit = 100000;
 
 void Report(const char* text) { Error_ShowAction(text, false); }
-
-void Real(ScriptValue* result, double value) { Value_MakeReal(result, value); }
 
 float Radians(float degrees) { return degrees * kPi / 180.0f; }
 
@@ -150,7 +149,7 @@ PHYSICS_BUILTIN(F_PhysicsDrawDebug) {
 
 PHYSICS_BUILTIN(F_PhysicsFixtureCreate) {
     UNUSED_ARGS;
-    Real(result, PhysicsFixture_Create()->id);
+    Value_SetReal(result, PhysicsFixture_Create()->id);
 }
 
 PHYSICS_BUILTIN(F_PhysicsFixtureSetKinematic) {
@@ -239,7 +238,7 @@ PHYSICS_BUILTIN(F_PhysicsFixtureDelete) {
 // ---- bodies ----------------------------------------------------------------------------------
 
 void Bind(ScriptValue* result, CInstance* self, CInstance* other, ScriptValue* args, float ox, float oy) {
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsFixture* t = FixtureOrReport(args);
     if (!t) return;
     CPhysicsWorld* world = Physics_CurrentWorld();
@@ -253,7 +252,7 @@ void Bind(ScriptValue* result, CInstance* self, CInstance* other, ScriptValue* a
     it.Init(target, self, other, false);
     for (CInstance* i = it.Current(); i; it.Next(), i = it.Current()) {
         if (!i->IsActive()) continue;
-        Real(result, world->BindFixture(t, i, ox, oy));
+        Value_SetReal(result, world->BindFixture(t, i, ox, oy));
     }
 }
 
@@ -265,7 +264,7 @@ PHYSICS_BUILTIN(F_PhysicsFixtureBindExt) {
     (void)argc;
     const float ox = Arg_Float(args, 2), oy = Arg_Float(args, 3);
     if (!std::isfinite(ox) || !std::isfinite(oy)) {
-        Real(result, -1);
+        Value_SetReal(result, -1);
         return;
     }
     Bind(result, self, other, args, ox, oy);
@@ -326,7 +325,7 @@ PHYSICS_BUILTIN(F_PhysicsMassProperties) {
 
 PHYSICS_BUILTIN(F_PhysicsTestOverlap) {
     UNUSED_ARGS;
-    Real(result, 0);
+    Value_SetReal(result, 0);
     CPhysicsWorld* w = nullptr;
     if (!BodyInWorld(self, &w)) return;
     const float x = Arg_Float(args, 0) * w->scale, y = Arg_Float(args, 1) * w->scale;
@@ -338,7 +337,7 @@ PHYSICS_BUILTIN(F_PhysicsTestOverlap) {
     for (CInstance* r = it.Current(); r; it.Next(), r = it.Current()) {
         if (!r->IsActive()) continue;
         if (w->TestOverlap(self, r, x, y, angle)) {
-            Real(result, 1);
+            Value_SetReal(result, 1);
             return;
         }
     }
@@ -346,7 +345,7 @@ PHYSICS_BUILTIN(F_PhysicsTestOverlap) {
 
 PHYSICS_BUILTIN(F_PhysicsRemoveFixture) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     if (!Physics_CurrentWorld()) {
         Report(kCannotBind);
         return;
@@ -357,7 +356,7 @@ PHYSICS_BUILTIN(F_PhysicsRemoveFixture) {
     for (CInstance* i = it.Current(); i; it.Next(), i = it.Current()) {
         CPhysicsObject* o = Physics_ObjectOf(i);
         if (!i->IsActive() || !o) continue;
-        Real(result, o->RemoveFixture(id) ? 1 : 0);
+        Value_SetReal(result, o->RemoveFixture(id) ? 1 : 0);
     }
 }
 
@@ -367,10 +366,10 @@ CPhysicsObject* SelfFixture(ScriptValue* result, CInstance* self, ScriptValue* a
     CPhysicsObject* o = Physics_ObjectOf(self);
     if (!o) {
         Report(kNoBody);
-        Real(result, -1);
+        Value_SetReal(result, -1);
         return nullptr;
     }
-    Real(result, 0);
+    Value_SetReal(result, 0);
     *fixture = Arg_Int32(args, 0);
     return o;
 }
@@ -379,7 +378,7 @@ void GetMaterial(ScriptValue* result, CInstance* self, ScriptValue* args, Physic
     int32_t fixture = 0;
     float value = 0.0f;
     if (CPhysicsObject* o = SelfFixture(result, self, args, &fixture))
-        if (o->GetFixtureMaterial(fixture, material, &value)) Real(result, value);
+        if (o->GetFixtureMaterial(fixture, material, &value)) Value_SetReal(result, value);
 }
 
 // Friction, density and restitution the engine can take: finite and not negative.
@@ -390,7 +389,7 @@ void SetMaterial(ScriptValue* result, CInstance* self, ScriptValue* args, Physic
     CPhysicsObject* o = SelfFixture(result, self, args, &fixture);
     const float v = Arg_Float(args, 1);
     if (o && Material(v)) o->SetFixtureMaterial(fixture, material, v);
-    Real(result, 0);
+    Value_SetReal(result, 0);
 }
 
 PHYSICS_BUILTIN(F_PhysicsGetFriction) {
@@ -465,54 +464,54 @@ PhysicsVec Pixels(ScriptValue* args, int n, float scale) {
 
 PHYSICS_BUILTIN(F_PhysicsJointDistanceCreate) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsObject *a, *b;
     CPhysicsWorld* w;
     if (!JointBodies(self, other, args,
                      "physics_joint_distance_create: An instance does not have an associated physics representation",
                      &a, &b, &w))
         return;
-    Real(result, w->CreateDistanceJoint(a->body, b->body, Pixels(args, 2, w->scale), Pixels(args, 4, w->scale),
+    Value_SetReal(result, w->CreateDistanceJoint(a->body, b->body, Pixels(args, 2, w->scale), Pixels(args, 4, w->scale),
                                         Arg_Bool(args, 6)));
 }
 
 PHYSICS_BUILTIN(F_PhysicsJointRopeCreate) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsObject *a, *b;
     CPhysicsWorld* w;
     if (!JointBodies(self, other, args,
                      "physics_rope_distance_create: An instance does not have an associated physics representation",
                      &a, &b, &w))
         return;
-    Real(result, w->CreateRopeJoint(a->body, b->body, Pixels(args, 2, w->scale), Pixels(args, 4, w->scale),
+    Value_SetReal(result, w->CreateRopeJoint(a->body, b->body, Pixels(args, 2, w->scale), Pixels(args, 4, w->scale),
                                     Arg_Float(args, 6) * w->scale, Arg_Bool(args, 7)));
 }
 
 PHYSICS_BUILTIN(F_PhysicsJointRevoluteCreate) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsObject *a, *b;
     CPhysicsWorld* w;
     if (!JointBodies(self, other, args,
                      "physics_joint_revolute_create: An instance does not have an associated physics representation",
                      &a, &b, &w))
         return;
-    Real(result, w->CreateRevoluteJoint(a->body, b->body, Pixels(args, 2, w->scale), Radians(Arg_Float(args, 4)),
+    Value_SetReal(result, w->CreateRevoluteJoint(a->body, b->body, Pixels(args, 2, w->scale), Radians(Arg_Float(args, 4)),
                                         Radians(Arg_Float(args, 5)), Arg_Bool(args, 6), Arg_Float(args, 7),
                                         Arg_Float(args, 8), Arg_Bool(args, 9), Arg_Bool(args, 10)));
 }
 
 PHYSICS_BUILTIN(F_PhysicsJointPrismaticCreate) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsObject *a, *b;
     CPhysicsWorld* w;
     if (!JointBodies(self, other, args,
                      "physics_joint_prismatic_create: An instance does not have an associated physics representation",
                      &a, &b, &w))
         return;
-    Real(result, w->CreatePrismaticJoint(a->body, b->body, Pixels(args, 2, w->scale),
+    Value_SetReal(result, w->CreatePrismaticJoint(a->body, b->body, Pixels(args, 2, w->scale),
                                          PhysicsVec{Arg_Float(args, 4), Arg_Float(args, 5)},
                                          Arg_Float(args, 6) * w->scale, Arg_Float(args, 7) * w->scale,
                                          Arg_Bool(args, 8), Arg_Float(args, 9), Arg_Float(args, 10),
@@ -521,7 +520,7 @@ PHYSICS_BUILTIN(F_PhysicsJointPrismaticCreate) {
 
 PHYSICS_BUILTIN(F_PhysicsJointPulleyCreate) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsObject *a, *b;
     CPhysicsWorld* w;
     if (!JointBodies(self, other, args,
@@ -529,7 +528,7 @@ PHYSICS_BUILTIN(F_PhysicsJointPulleyCreate) {
                      &a, &b, &w))
         return;
     // The local anchor offsets are taken as metres, unscaled.
-    Real(result, w->CreatePulleyJoint(a->body, b->body, Pixels(args, 2, w->scale), Pixels(args, 4, w->scale),
+    Value_SetReal(result, w->CreatePulleyJoint(a->body, b->body, Pixels(args, 2, w->scale), Pixels(args, 4, w->scale),
                                       PhysicsVec{Arg_Float(args, 6), Arg_Float(args, 7)},
                                       PhysicsVec{Arg_Float(args, 8), Arg_Float(args, 9)}, Arg_Float(args, 10),
                                       Arg_Bool(args, 11)));
@@ -537,14 +536,14 @@ PHYSICS_BUILTIN(F_PhysicsJointPulleyCreate) {
 
 PHYSICS_BUILTIN(F_PhysicsJointWheelCreate) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsObject *a, *b;
     CPhysicsWorld* w;
     if (!JointBodies(self, other, args,
                      "physics_joint_wheel_create: An instance does not have an associated physics representation", &a,
                      &b, &w))
         return;
-    Real(result, w->CreateWheelJoint(a->body, b->body, Pixels(args, 2, w->scale),
+    Value_SetReal(result, w->CreateWheelJoint(a->body, b->body, Pixels(args, 2, w->scale),
                                      PhysicsVec{Arg_Float(args, 4), Arg_Float(args, 5)},
                                      Arg_Bool(args, 6), Arg_Float(args, 7), Arg_Float(args, 8), Arg_Float(args, 9),
                                      Arg_Float(args, 10), Arg_Bool(args, 11)));
@@ -552,33 +551,33 @@ PHYSICS_BUILTIN(F_PhysicsJointWheelCreate) {
 
 PHYSICS_BUILTIN(F_PhysicsJointWeldCreate) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsObject *a, *b;
     CPhysicsWorld* w;
     if (!JointBodies(self, other, args,
                      "physics_joint_weld_create: An instance does not have an associated physics representation", &a,
                      &b, &w))
         return;
-    Real(result, w->CreateWeldJoint(a->body, b->body, Pixels(args, 2, w->scale), -Radians(Arg_Float(args, 4)),
+    Value_SetReal(result, w->CreateWeldJoint(a->body, b->body, Pixels(args, 2, w->scale), -Radians(Arg_Float(args, 4)),
                                     Arg_Float(args, 5), Arg_Float(args, 6), Arg_Bool(args, 7)));
 }
 
 PHYSICS_BUILTIN(F_PhysicsJointFrictionCreate) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsObject *a, *b;
     CPhysicsWorld* w;
     if (!JointBodies(self, other, args,
                      "physics_joint_friction_create: An instance does not have an associated physics representation",
                      &a, &b, &w))
         return;
-    Real(result, w->CreateFrictionJoint(a->body, b->body, Pixels(args, 2, w->scale), Arg_Float(args, 4),
+    Value_SetReal(result, w->CreateFrictionJoint(a->body, b->body, Pixels(args, 2, w->scale), Arg_Float(args, 4),
                                         Arg_Float(args, 5), Arg_Bool(args, 6)));
 }
 
 PHYSICS_BUILTIN(F_PhysicsJointGearCreate) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsObject *a, *b;
     CPhysicsWorld* w;
     const int32_t joints[2] = {Arg_Int32(args, 2), Arg_Int32(args, 3)};
@@ -587,7 +586,7 @@ PHYSICS_BUILTIN(F_PhysicsJointGearCreate) {
                      "physics_joint_gear_create: An instance does not have an associated physics representation", &a,
                      &b, &w, joints, records))
         return;
-    Real(result, w->CreateGearJoint(a->body, b->body, records[0]->joint, records[1]->joint, Arg_Float(args, 4)));
+    Value_SetReal(result, w->CreateGearJoint(a->body, b->body, records[0]->joint, records[1]->joint, Arg_Float(args, 4)));
 }
 
 CPhysicsJoint* JointOrReport(ScriptValue* args) {
@@ -602,8 +601,8 @@ PHYSICS_BUILTIN(F_PhysicsJointEnableMotor) {
 }
 PHYSICS_BUILTIN(F_PhysicsJointGetValue) {
     UNUSED_ARGS;
-    Real(result, 0);
-    if (CPhysicsJoint* j = JointOrReport(args)) Real(result, j->GetValue(Arg_Int32(args, 1)));
+    Value_SetReal(result, 0);
+    if (CPhysicsJoint* j = JointOrReport(args)) Value_SetReal(result, j->GetValue(Arg_Int32(args, 1)));
 }
 PHYSICS_BUILTIN(F_PhysicsJointSetValue) {
     UNUSED_ARGS;
@@ -643,12 +642,12 @@ bool FinitePair(float x, float y) { return std::isfinite(x) && std::isfinite(y);
 
 PHYSICS_BUILTIN(F_PhysicsParticleCreate) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsWorld* w = ParticleWorld("physics_particle_create");
     if (!w) return;
     const PhysicsVec p = Pixels(args, 1, w->scale), v = Pixels(args, 3, w->scale);
     if (!Physics_ValidLength(p.x) || !Physics_ValidLength(p.y) || !FinitePair(v.x, v.y)) return;
-    Real(result, w->particles->CreateParticle(Arg_UInt32(args, 0), p, v, ScriptColour(args, 5, 6), Arg_Int32(args, 7)));
+    Value_SetReal(result, w->particles->CreateParticle(Arg_UInt32(args, 0), p, v, ScriptColour(args, 5, 6), Arg_Int32(args, 7)));
 }
 
 PHYSICS_BUILTIN(F_PhysicsParticleDelete) {
@@ -729,8 +728,8 @@ PHYSICS_BUILTIN(F_PhysicsParticleDrawExt) {
 
 PHYSICS_BUILTIN(F_PhysicsParticleCount) {
     UNUSED_ARGS;
-    Real(result, -1);
-    if (CPhysicsWorld* w = ParticleWorld("physics_particle_count")) Real(result, w->particles->Count());
+    Value_SetReal(result, -1);
+    if (CPhysicsWorld* w = ParticleWorld("physics_particle_count")) Value_SetReal(result, w->particles->Count());
 }
 
 IBuffer* BufferOrReport(int32_t id) {
@@ -741,7 +740,7 @@ IBuffer* BufferOrReport(int32_t id) {
 
 PHYSICS_BUILTIN(F_PhysicsParticleGetData) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsWorld* w = ParticleWorld("physics_particle_data");
     if (!w) return;
     if (IBuffer* buffer = BufferOrReport(Arg_Int32(args, 0)))
@@ -750,7 +749,7 @@ PHYSICS_BUILTIN(F_PhysicsParticleGetData) {
 
 PHYSICS_BUILTIN(F_PhysicsParticleGetDataParticle) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsWorld* w = ParticleWorld("physics_particle_get_data_particle");
     if (!w) return;
     const int32_t index = Arg_Int32(args, 0);
@@ -824,8 +823,8 @@ PHYSICS_BUILTIN(F_PhysicsParticleGroupAddPoint) {
 
 PHYSICS_BUILTIN(F_PhysicsParticleGroupEnd) {
     UNUSED_ARGS;
-    Real(result, -1);
-    if (CPhysicsWorld* w = ParticleWorld("physics_particle_group_end")) Real(result, w->EndParticleGroup());
+    Value_SetReal(result, -1);
+    if (CPhysicsWorld* w = ParticleWorld("physics_particle_group_end")) Value_SetReal(result, w->EndParticleGroup());
 }
 
 PHYSICS_BUILTIN(F_PhysicsParticleGroupJoin) {
@@ -841,16 +840,16 @@ PHYSICS_BUILTIN(F_PhysicsParticleGroupDelete) {
 
 PHYSICS_BUILTIN(F_PhysicsParticleGroupCount) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsWorld* w = ParticleWorld("physics_particle_group_count");
     if (!w) return;
     const PhysicsParticleGroup* g = w->ParticleGroup(Arg_Int32(args, 0));
-    Real(result, g ? g->count : 0);
+    Value_SetReal(result, g ? g->count : 0);
 }
 
 PHYSICS_BUILTIN(F_PhysicsParticleGroupGetData) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsWorld* w = ParticleWorld("physics_particle_group_get_data");
     if (!w) return;
     const PhysicsParticleGroup* g = w->ParticleGroup(Arg_Int32(args, 0));
@@ -863,11 +862,11 @@ PHYSICS_BUILTIN(F_PhysicsParticleGroupGetData) {
 using GroupMeasure = double (*)(const CPhysicsWorld& w, const PhysicsParticleGroup& g);
 
 void GroupGetter(ScriptValue* result, ScriptValue* args, const char* name, GroupMeasure measure) {
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsWorld* w = ParticleWorld(name);
     if (!w) return;
     const PhysicsParticleGroup* g = w->ParticleGroup(Arg_Int32(args, 0));
-    Real(result, g ? measure(*w, *g) : 0.0);
+    Value_SetReal(result, g ? measure(*w, *g) : 0.0);
 }
 
 #define GROUP_GETTER(fn, name, expression)                                                          \
@@ -905,38 +904,38 @@ PHYSICS_BUILTIN(F_PhysicsParticleSetGroupFlags) {
 
 PHYSICS_BUILTIN(F_PhysicsParticleGetGroupFlags) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsWorld* w = ParticleWorld("physics_particle_get_group_flags");
     if (!w) return;
     const PhysicsParticleGroup* g = w->ParticleGroup(Arg_Int32(args, 0));
-    Real(result, g ? double(g->groupFlags) : 0.0);
+    Value_SetReal(result, g ? double(g->groupFlags) : 0.0);
 }
 
 // The system's settings.
 PHYSICS_BUILTIN(F_PhysicsParticleGetMaxCount) {
     UNUSED_ARGS;
-    Real(result, -1);
-    if (CPhysicsWorld* w = ParticleWorld("physics_particle_max_count")) Real(result, w->particles->maxCount);
+    Value_SetReal(result, -1);
+    if (CPhysicsWorld* w = ParticleWorld("physics_particle_max_count")) Value_SetReal(result, w->particles->maxCount);
 }
 PHYSICS_BUILTIN(F_PhysicsParticleGetRadius) {
     UNUSED_ARGS;
-    Real(result, -1);
-    if (CPhysicsWorld* w = ParticleWorld("physics_particle_radius")) Real(result, w->particles->radius / w->scale);
+    Value_SetReal(result, -1);
+    if (CPhysicsWorld* w = ParticleWorld("physics_particle_radius")) Value_SetReal(result, w->particles->radius / w->scale);
 }
 PHYSICS_BUILTIN(F_PhysicsParticleGetDensity) {
     UNUSED_ARGS;
-    Real(result, -1);
-    if (CPhysicsWorld* w = ParticleWorld("physics_particle_density")) Real(result, w->particles->density);
+    Value_SetReal(result, -1);
+    if (CPhysicsWorld* w = ParticleWorld("physics_particle_density")) Value_SetReal(result, w->particles->density);
 }
 PHYSICS_BUILTIN(F_PhysicsParticleGetDamping) {
     UNUSED_ARGS;
-    Real(result, -1);
-    if (CPhysicsWorld* w = ParticleWorld("physics_particle_damping")) Real(result, w->particles->damping);
+    Value_SetReal(result, -1);
+    if (CPhysicsWorld* w = ParticleWorld("physics_particle_damping")) Value_SetReal(result, w->particles->damping);
 }
 PHYSICS_BUILTIN(F_PhysicsParticleGetGravityScale) {
     UNUSED_ARGS;
-    Real(result, -1);
-    if (CPhysicsWorld* w = ParticleWorld("physics_particle_gravity_scale")) Real(result, w->particles->gravityScale);
+    Value_SetReal(result, -1);
+    if (CPhysicsWorld* w = ParticleWorld("physics_particle_gravity_scale")) Value_SetReal(result, w->particles->gravityScale);
 }
 PHYSICS_BUILTIN(F_PhysicsParticleSetMaxCount) {
     UNUSED_ARGS;
