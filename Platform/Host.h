@@ -11,10 +11,13 @@
 //     (the engine's window procedure) and say when a quit was posted;
 //   - an OpenGL 3.3 core context on the window: create, make current, look up functions,
 //     swap, swap interval and drawable size;
-//   - an error message box (suppressed without a visible display).
+//   - an error message box (suppressed without a visible display) and a box with buttons;
+//   - the clipboard and the displays' dots per inch;
+//   - gamepads and joysticks (Platform/HostPads.h).
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct HostWindow;
 
@@ -176,3 +179,15 @@ void Host_GL_GetDrawableSize(HostWindow* window, int32_t* width, int32_t* height
 void Host_ShowMessageBox(const char* caption, const char* text);
 using HostMessageBoxHandler = void (*)(const char* caption, const char* text);
 void Host_SetMessageBoxHandler(HostMessageBoxHandler handler);  // tests script the box
+// A box with "OK" (or "Yes" and "No" when question is set) that waits for the player: 1 for
+// "OK" or "Yes", 0 for "No", a closed box or no visible display.
+int32_t Host_ShowButtonBox(const char* caption, const char* text, bool question);
+
+// ---- clipboard and displays -----------------------------------------------------------
+// The system clipboard, when a started video system on a visible display holds one.
+bool Host_HasSystemClipboard();
+bool Host_ClipboardHasText();
+std::string Host_GetClipboardText();
+bool Host_SetClipboardText(const char* text);  // false when the system refused it
+// The dots per inch of a display; false when the video system is not started or cannot say.
+bool Host_GetDisplayDpi(int32_t display, float* horizontal, float* vertical);

@@ -90,6 +90,42 @@ class CheckLayers(unittest.TestCase):
                 self.assertNotEqual(result.returncode, 0)
                 self.assertIn("layers.txt:", result.stderr)
 
+    LIBRARIES = LAYERS + """library SDL  Win32,Run  SDL2/ SDL.h
+library GL   Object     GL/ EGL/
+"""
+
+    def test_a_library_header_outside_its_areas_fails_with_its_line(self):
+        root = self.tree({
+            "Win32/Main.cpp": '#include <SDL2/SDL.h>\n',
+            "Files/Run/Run_D.cpp": '#include "SDL.h"\n#include <cstdio>\n',
+            "Files/Object/Object_B.h": '#include <GL/glcorearb.h>\n#include <EGL/egl.h>\n',
+            "Files/Code/Code_A.cpp": '#include <stdio.h>\n#include "Files/Object/Object_B.h"\n  # include <SDL2/SDL_events.h>\n',
+            "Platform/P.cpp": '#include <GL/gl.h>\n',
+        }, self.LIBRARIES)
+        result = self.run_check(root)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout.splitlines(), [
+            "Files/Code/Code_A.cpp:3: # include <SDL2/SDL_events.h>: SDL header in Code (allowed in Win32, Run)",
+            "Platform/P.cpp:1: #include <GL/gl.h>: GL header in Platform (allowed in Object)",
+            "2 library header(s) outside the areas allowed them",
+        ])
+
+    def test_a_library_header_and_an_upward_include_are_counted_apart(self):
+        root = self.tree({"Files/Base/Base_C.cpp": '#include "Win32/Main.h"\n#include <SDL.h>\n'}, self.LIBRARIES)
+        result = self.run_check(root, "--report")
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stdout.splitlines()[-2:], [
+            "1 include(s) from a lower area into a higher one",
+            "1 library header(s) outside the areas allowed them",
+        ])
+
+    def test_a_malformed_library_line_is_refused(self):
+        for line in ("library SDL Win32\n", "library SDL Win32,Nowhere SDL2/\n"):
+            with self.subTest(line=line):
+                result = self.run_check(self.tree({}, LAYERS + line))
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn("layers.txt:8:", result.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -7,16 +7,12 @@
 #include "Files/Buffer/Buffer_Ids.h"
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 
 namespace {
 
 constexpr char kIllegalIndex[] = "Illegal Buffer Index";
-
-void SetReal(ScriptValue* result, double d) {
-    Value_Free(result);
-    Value_MakeReal(result, d);
-}
 
 // Compiled code always passes the registered count; anything less is reported, not read.
 bool HasArgs(int argc, int needed) {
@@ -62,11 +58,11 @@ void FillNewBuffer(ScriptValue* result, F&& fill) {
         Error_ShowAction("Cannot load buffer file", false);
         return;
     }
-    SetReal(result, id);
+    Value_SetReal(result, id);
 }
 
 void F_BufferCreate(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    SetReal(result, -1);
+    Value_SetReal(result, -1);
     if (!HasArgs(argc, 3)) return;
     const int32_t size = Arg_Int32(args, 0);
     const int32_t type = Arg_Int32(args, 1);
@@ -79,7 +75,7 @@ void F_BufferCreate(ScriptValue* result, CInstance*, CInstance*, int argc, Scrip
         Error_ShowAction("buffer_create: Illegal alignment size", false);
         return;
     }
-    SetReal(result, Buffer_Create(size, type, alignment));
+    Value_SetReal(result, Buffer_Create(size, type, alignment));
 }
 
 void F_BufferDelete(ScriptValue*, CInstance*, CInstance*, int argc, ScriptValue* args) {
@@ -95,20 +91,20 @@ void F_BufferDelete(ScriptValue*, CInstance*, CInstance*, int argc, ScriptValue*
 }
 
 void F_BufferWrite(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    SetReal(result, -1);
+    Value_SetReal(result, -1);
     if (!HasArgs(argc, 3)) return;
-    if (IBuffer* buffer = BufferArg(args, 0)) SetReal(result, buffer->WriteValue(Arg_Int32(args, 1), &args[2]));
+    if (IBuffer* buffer = BufferArg(args, 0)) Value_SetReal(result, buffer->WriteValue(Arg_Int32(args, 1), &args[2]));
 }
 
 void F_BufferRead(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    SetReal(result, 0);
+    Value_SetReal(result, 0);
     if (!HasArgs(argc, 2)) return;
     IBuffer* buffer = BufferArg(args, 0);
     if (!buffer) return;
     if (buffer->ReadValue(Arg_Int32(args, 1), result) == -1 && Value_Kind(result) == VALUE_REAL &&
         result->real == kBufferReadOutside) {
         Error_ShowAction("Attempting to read from outside the buffer, returning 0", false);
-        SetReal(result, 0);
+        Value_SetReal(result, 0);
     }
 }
 
@@ -123,13 +119,13 @@ void F_BufferPeek(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptV
 }
 
 void F_BufferSeek(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    SetReal(result, -1);
+    Value_SetReal(result, -1);
     if (!HasArgs(argc, 3)) return;
-    if (IBuffer* buffer = BufferArg(args, 0)) SetReal(result, buffer->Seek(Arg_Int32(args, 1), Arg_Int32(args, 2)));
+    if (IBuffer* buffer = BufferArg(args, 0)) Value_SetReal(result, buffer->Seek(Arg_Int32(args, 1), Arg_Int32(args, 2)));
 }
 
 void F_BufferCopy(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    SetReal(result, 0);
+    Value_SetReal(result, 0);
     if (!HasArgs(argc, 5)) return;
     const int32_t sourceId = Arg_Int32(args, 0);
     const int32_t destinationId = Arg_Int32(args, 3);
@@ -153,12 +149,12 @@ void F_BufferExists(ScriptValue* result, CInstance*, CInstance*, int argc, Scrip
 
 void F_BufferGetType(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     IBuffer* buffer = argc >= 1 ? QuietBufferArg(args, 0) : nullptr;
-    SetReal(result, buffer ? buffer->type : -1);
+    Value_SetReal(result, buffer ? buffer->type : -1);
 }
 
 void F_BufferGetAlignment(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     IBuffer* buffer = argc >= 1 ? QuietBufferArg(args, 0) : nullptr;
-    SetReal(result, buffer ? buffer->alignment : -1);
+    Value_SetReal(result, buffer ? buffer->alignment : -1);
 }
 
 void F_BufferFill(ScriptValue*, CInstance*, CInstance*, int argc, ScriptValue* args) {
@@ -168,15 +164,15 @@ void F_BufferFill(ScriptValue*, CInstance*, CInstance*, int argc, ScriptValue* a
 }
 
 void F_BufferGetSize(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    SetReal(result, -1);
+    Value_SetReal(result, -1);
     if (!HasArgs(argc, 1)) return;
-    if (IBuffer* buffer = BufferArg(args, 0)) SetReal(result, buffer->size);
+    if (IBuffer* buffer = BufferArg(args, 0)) Value_SetReal(result, buffer->size);
 }
 
 void F_BufferTell(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    SetReal(result, -1);
+    Value_SetReal(result, -1);
     if (!HasArgs(argc, 1)) return;
-    if (IBuffer* buffer = BufferArg(args, 0)) SetReal(result, buffer->position);
+    if (IBuffer* buffer = BufferArg(args, 0)) Value_SetReal(result, buffer->position);
 }
 
 void F_BufferResize(ScriptValue*, CInstance*, CInstance*, int argc, ScriptValue* args) {
@@ -200,7 +196,7 @@ void F_BufferBase64Encode(ScriptValue* result, CInstance*, CInstance*, int argc,
 }
 
 void F_BufferBase64Decode(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    SetReal(result, -1);
+    Value_SetReal(result, -1);
     if (!HasArgs(argc, 1)) return;
     const char* text = Value_Kind(&args[0]) == VALUE_STRING ? Arg_String(args, 0) : nullptr;
     FillNewBuffer(result, [text](IBuffer* buffer) { return buffer->Base64Decode(text, 0, -1); });
@@ -214,9 +210,9 @@ void F_BufferBase64DecodeExt(ScriptValue*, CInstance*, CInstance*, int argc, Scr
 }
 
 void F_BufferSizeof(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    SetReal(result, 0);
+    Value_SetReal(result, 0);
     if (!HasArgs(argc, 1)) return;
-    SetReal(result, Buffer_TypeSize(Arg_Int32(args, 0)));
+    Value_SetReal(result, Buffer_TypeSize(Arg_Int32(args, 0)));
 }
 
 void F_BufferGetAddress(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
@@ -253,7 +249,7 @@ void F_BufferSetSurface(ScriptValue*, CInstance*, CInstance*, int argc, ScriptVa
 // ---- files ---------------------------------------------------------------------------------
 
 void F_BufferSave(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    SetReal(result, 0);
+    Value_SetReal(result, 0);
     if (!HasArgs(argc, 2)) return;
     IBuffer* buffer = BufferArg(args, 0);
     const char* name = Arg_String(args, 1);
@@ -268,7 +264,7 @@ void F_BufferSaveExt(ScriptValue*, CInstance*, CInstance*, int argc, ScriptValue
 }
 
 void F_BufferLoad(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    SetReal(result, -1);
+    Value_SetReal(result, -1);
     if (!HasArgs(argc, 1)) return;
     const char* name = Arg_String(args, 0);
     FillNewBuffer(result, [name](IBuffer* buffer) { return buffer->Load(name, 0, -1, 0); });
@@ -291,10 +287,10 @@ void F_BufferLoadPartial(ScriptValue*, CInstance*, CInstance*, int argc, ScriptV
 // The asynchronous forms take the buffer by id; an id that names no buffer is refused at once.
 template <int32_t (*Queue)(int32_t, const char*, int32_t, int32_t)>
 void AsyncFile(ScriptValue* result, int argc, ScriptValue* args) {
-    SetReal(result, -1);
+    Value_SetReal(result, -1);
     if (!HasArgs(argc, 4) || !BufferArg(args, 0)) return;
     const char* name = Arg_String(args, 1);
-    SetReal(result, Queue(Arg_Int32(args, 0), name, Arg_Int32(args, 2), Arg_Int32(args, 3)));
+    Value_SetReal(result, Queue(Arg_Int32(args, 0), name, Arg_Int32(args, 2), Arg_Int32(args, 3)));
 }
 
 void F_BufferSaveAsync(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
@@ -310,18 +306,18 @@ void F_BufferAsyncGroupBegin(ScriptValue*, CInstance*, CInstance*, int argc, Scr
 }
 
 void F_BufferAsyncGroupEnd(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    SetReal(result, Buffer_AsyncGroupEnd());
+    Value_SetReal(result, Buffer_AsyncGroupEnd());
 }
 
 void F_BufferAsyncGroupOption(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    SetReal(result, 0);
+    Value_SetReal(result, 0);
     if (!HasArgs(argc, 2) || Value_Kind(&args[0]) != VALUE_STRING) return;
     const char* option = Arg_String(args, 0);
     const bool isText = Value_Kind(&args[1]) == VALUE_STRING;
     const char* text = isText ? Value_StringText(&args[1]) : nullptr;
     const int32_t number = isText ? 0 : Arg_Int32(args, 1);
     const bool flag = isText ? false : Arg_Bool(args, 1);
-    SetReal(result, Buffer_AsyncGroupOption(option, text, number, flag));
+    Value_SetReal(result, Buffer_AsyncGroupOption(option, text, number, flag));
 }
 
 // ---- vertex buffers ------------------------------------------------------------------------
@@ -373,7 +369,7 @@ bool VertexRange(const BufferVertexSource& source, int32_t first, int32_t* count
 }
 
 void CreateFromVertices(ScriptValue* result, ScriptValue* args, const char* name, bool ext) {
-    SetReal(result, -1);
+    Value_SetReal(result, -1);
     BufferVertexSource source;
     if (!VertexSource(args, 0, name, "create buffer", &source)) return;
     const int32_t alignment = Arg_Int32(args, 2);
@@ -404,7 +400,7 @@ void CreateFromVertices(ScriptValue* result, ScriptValue* args, const char* name
     }
     Buffer_CopyFromMemory(buffer, source.data + int64_t(first) * source.vertexSize, int32_t(bytes), 0, int32_t(bytes),
                           0, false, false, false);
-    SetReal(result, id);
+    Value_SetReal(result, id);
 }
 
 void F_BufferCreateFromVertexBuffer(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {

@@ -4,16 +4,12 @@
 #include <cstring>
 
 #include "Files/Code/Code_Argument.h"
+#include "Files/Code/Code_Result.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
 
 constexpr int32_t kMaxAlignment = 1024;
-
-void SetNumber(ScriptValue* result, double d) {
-    Value_Free(result);
-    Value_MakeReal(result, d);
-}
 
 void SetInt64(ScriptValue* result, int64_t n) {
     Value_Free(result);
@@ -99,42 +95,42 @@ bool Encode(int dataType, ScriptValue* value, bool sequential, Encoded* out) {
 void Decode(int dataType, const uint8_t* b, ScriptValue* result) {
     switch (dataType) {
         case eBuffer_U8:
-        case eBuffer_Bool: SetNumber(result, b[0]); break;
-        case eBuffer_S8: SetNumber(result, int8_t(b[0])); break;
+        case eBuffer_Bool: Value_SetReal(result, b[0]); break;
+        case eBuffer_S8: Value_SetReal(result, int8_t(b[0])); break;
         case eBuffer_U16: {
             uint16_t v;
             memcpy(&v, b, 2);
-            SetNumber(result, v);
+            Value_SetReal(result, v);
             break;
         }
         case eBuffer_S16: {
             int16_t v;
             memcpy(&v, b, 2);
-            SetNumber(result, v);
+            Value_SetReal(result, v);
             break;
         }
         case eBuffer_U32: {
             uint32_t v;
             memcpy(&v, b, 4);
-            SetNumber(result, v);
+            Value_SetReal(result, v);
             break;
         }
         case eBuffer_S32: {
             int32_t v;
             memcpy(&v, b, 4);
-            SetNumber(result, v);
+            Value_SetReal(result, v);
             break;
         }
         case eBuffer_F32: {
             float v;
             memcpy(&v, b, 4);
-            SetNumber(result, v);
+            Value_SetReal(result, v);
             break;
         }
         case eBuffer_F64: {
             double v;
             memcpy(&v, b, 8);
-            SetNumber(result, v);
+            Value_SetReal(result, v);
             break;
         }
         case eBuffer_U64: {
@@ -143,7 +139,7 @@ void Decode(int dataType, const uint8_t* b, ScriptValue* result) {
             SetInt64(result, v);
             break;
         }
-        default: SetNumber(result, 0.0); break;
+        default: Value_SetReal(result, 0.0); break;
     }
 }
 
@@ -306,11 +302,11 @@ int IBuffer::WriteValue(int dataType, ScriptValue* value) {
 }
 
 int IBuffer::ReadValue(int dataType, ScriptValue* result) {
-    SetNumber(result, 0.0);
+    Value_SetReal(result, 0.0);
     AlignPosition();
     if (type == eBuffer_Wrap && position >= size) WrapPosition();
     if (position < 0 || position >= size) {
-        SetNumber(result, kBufferReadOutside);
+        Value_SetReal(result, kBufferReadOutside);
         return -1;
     }
     if (dataType == eBuffer_String || dataType == eBuffer_Text) {
@@ -321,7 +317,7 @@ int IBuffer::ReadValue(int dataType, ScriptValue* result) {
     }
     const int32_t width = Buffer_TypeSize(dataType);
     if (int64_t(position) + width > size && type != eBuffer_Wrap) {
-        SetNumber(result, kBufferReadOutside);
+        Value_SetReal(result, kBufferReadOutside);
         return -1;
     }
     uint8_t bytes[8] = {};
@@ -333,7 +329,7 @@ int IBuffer::ReadValue(int dataType, ScriptValue* result) {
         }
     }
     if (width == 0 || dataType == eBuffer_F16) {
-        SetNumber(result, 0.0);
+        Value_SetReal(result, 0.0);
         return -1;
     }
     Decode(dataType, bytes, result);
@@ -390,7 +386,7 @@ void IBuffer::Peek(int32_t offset, int dataType, ScriptValue* result) {
     }
     switch (dataType) {
         case eBuffer_F16:
-            SetNumber(result, 0.0);
+            Value_SetReal(result, 0.0);
             return;
         case eBuffer_String:
         case eBuffer_Text:
@@ -537,16 +533,16 @@ int Buffer_Fast::WriteValue(int dataType, ScriptValue* value) {
 }
 
 int Buffer_Fast::ReadValue(int dataType, ScriptValue* result) {
-    SetNumber(result, 0.0);
+    Value_SetReal(result, 0.0);
     if (dataType != eBuffer_U8) return -4;
     if (position < 0 || position >= size) return -2;
-    SetNumber(result, data[position++]);
+    Value_SetReal(result, data[position++]);
     return 0;
 }
 
 void Buffer_Fast::Peek(int32_t offset, int dataType, ScriptValue* result) {
-    SetNumber(result, 0.0);
-    if (dataType == eBuffer_U8 && offset >= 0 && offset < size) SetNumber(result, data[offset]);
+    Value_SetReal(result, 0.0);
+    if (dataType == eBuffer_U8 && offset >= 0 && offset < size) Value_SetReal(result, data[offset]);
 }
 
 void Buffer_Fast::Poke(int32_t offset, int dataType, ScriptValue* value) {

@@ -276,24 +276,22 @@ void Debug_WriteInstance(DebugWriter& w, CInstance* in) {
     } else {
         for (int k = 0; k < 4; ++k) w.F32(0.0f);
     }
-    CPhysicsObject* physics = Physics_ObjectOf(in);
-    b2Body* body = physics ? physics->body : nullptr;
-    if (body) {
+    if (const CPhysicsObject* body = Physics_ObjectOf(in)) {
         w.U32(body->IsEnabled() ? 1 : 0);
         w.U32(body->IsFixedRotation() ? 1 : 0);
-        w.F32(body->GetAngularVelocity() * kDegreesPerRadian);
+        w.F32(body->AngularVelocity() * kDegreesPerRadian);
         for (const char* name : {"phy_linear_velocity_x", "phy_linear_velocity_y", "phy_speed_x", "phy_speed_y",
                                  "phy_position_x", "phy_position_y"})
             w.F32(BuiltinReal(in, name));
-        w.F32(body->GetAngle() * kDegreesPerRadian);
+        w.F32(body->Angle() * kDegreesPerRadian);
         w.U32(body->IsBullet() ? 1 : 0);
         w.F32(BuiltinReal(in, "phy_com_x"));
         w.F32(BuiltinReal(in, "phy_com_y"));
-        w.U32(body->GetType() == b2_dynamicBody ? 1 : 0);
-        w.U32(body->GetType() == b2_kinematicBody ? 1 : 0);
-        const b2Vec2 centre = body->GetLocalCenter();
-        w.F32(body->GetInertia() + body->GetMass() * (centre.x * centre.x + centre.y * centre.y));
-        w.F32(body->GetMass());
+        w.U32(body->IsDynamic() ? 1 : 0);
+        w.U32(body->IsKinematic() ? 1 : 0);
+        const PhysicsVec centre = body->LocalCentre();
+        w.F32(body->Inertia() + body->Mass() * (centre.x * centre.x + centre.y * centre.y));
+        w.F32(body->Mass());
         w.U32(body->IsAwake() ? 0 : 1);
     } else {
         for (int k = 0; k < 18; ++k) w.U32(0);

@@ -4,6 +4,7 @@
 
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Font/Font_Class.h"
 #include "Files/Font/Font_Main.h"
@@ -12,11 +13,6 @@
 namespace {
 
 #define FONT_BUILTIN(name) void name(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args)
-
-void Number(ScriptValue* result, double value) {
-    Value_Free(result);
-    Value_MakeReal(result, value);
-}
 
 void Text(ScriptValue* result, const char* text) {
     Value_Free(result);
@@ -27,11 +23,11 @@ void Text(ScriptValue* result, const char* text) {
 template <typename Field>
 void FontGet(ScriptValue* result, ScriptValue* args, double missing, Field&& field) {
     const CFontQV* f = font_get(Arg_Int32(args, 0));
-    Number(result, f ? double(field(*f)) : missing);
+    Value_SetReal(result, f ? double(field(*f)) : missing);
 }
 
 FONT_BUILTIN(F_FontGetName) { Text(result, Font_GetName(Arg_Int32(args, 0))); }
-FONT_BUILTIN(F_FontExists) { Number(result, font_exists_index(Arg_Int32(args, 0)) ? 1 : 0); }
+FONT_BUILTIN(F_FontExists) { Value_SetReal(result, font_exists_index(Arg_Int32(args, 0)) ? 1 : 0); }
 FONT_BUILTIN(F_FontGetFontName) {
     const CFontQV* f = font_get(Arg_Int32(args, 0));
     Text(result, f ? f->GetFontName() : "");
@@ -44,7 +40,7 @@ FONT_BUILTIN(F_FontGetLast) { FontGet(result, args, -1, [](const CFontQV& f) { r
 
 FONT_BUILTIN(F_FontAdd) {
     const char* name = Arg_String(args, 0);
-    Number(result, Font_Add(name ? name : "", Arg_Int32(args, 1), Arg_Bool(args, 2), Arg_Bool(args, 3),
+    Value_SetReal(result, Font_Add(name ? name : "", Arg_Int32(args, 1), Arg_Bool(args, 2), Arg_Bool(args, 3),
                             Arg_Int32(args, 4), Arg_Int32(args, 5)));
 }
 
@@ -52,21 +48,21 @@ FONT_BUILTIN(F_FontAddSprite) {
     const int32_t sprite = Arg_Int32(args, 0);
     if (!sprite_exists_index(sprite)) {
         Error_ShowAction("Trying to create font from non-existing sprite.", false);
-        Number(result, -1);
+        Value_SetReal(result, -1);
         return;
     }
-    Number(result, Font_AddSprite(sprite, Arg_Int32(args, 1), Arg_Bool(args, 2), Arg_Int32(args, 3)));
+    Value_SetReal(result, Font_AddSprite(sprite, Arg_Int32(args, 1), Arg_Bool(args, 2), Arg_Int32(args, 3)));
 }
 
 FONT_BUILTIN(F_FontAddSpriteExt) {
     const int32_t sprite = Arg_Int32(args, 0);
     if (!sprite_exists_index(sprite)) {
         Error_ShowAction("Trying to create font from non-existing sprite.", false);
-        Number(result, -1);
+        Value_SetReal(result, -1);
         return;
     }
     const char* characters = Arg_String(args, 1);
-    Number(result, Font_AddSpriteExt(sprite, characters ? characters : "", Arg_Bool(args, 2), Arg_Int32(args, 3)));
+    Value_SetReal(result, Font_AddSpriteExt(sprite, characters ? characters : "", Arg_Bool(args, 2), Arg_Int32(args, 3)));
 }
 
 // The checks both replace rows make: a missing font is reported and the call goes on; a missing
@@ -75,13 +71,13 @@ bool ReplaceChecks(ScriptValue* result, ScriptValue* args) {
     if (!font_exists_index(Arg_Int32(args, 0))) Error_ShowAction("Trying to replace non-existing font.", false);
     if (sprite_exists_index(Arg_Int32(args, 1))) return true;
     Error_ShowAction("Trying to replace font from non-existing sprite.", false);
-    Number(result, 0);
+    Value_SetReal(result, 0);
     return false;
 }
 
 FONT_BUILTIN(F_FontReplaceSprite) {
     if (!ReplaceChecks(result, args)) return;
-    Number(result, Font_ReplaceSprite(Arg_Int32(args, 0), Arg_Int32(args, 1), Arg_Int32(args, 2), Arg_Bool(args, 3),
+    Value_SetReal(result, Font_ReplaceSprite(Arg_Int32(args, 0), Arg_Int32(args, 1), Arg_Int32(args, 2), Arg_Bool(args, 3),
                                       Arg_Int32(args, 4))
                        ? 1
                        : 0);
@@ -90,7 +86,7 @@ FONT_BUILTIN(F_FontReplaceSprite) {
 FONT_BUILTIN(F_FontReplaceSpriteExt) {
     if (!ReplaceChecks(result, args)) return;
     const char* characters = Arg_String(args, 2);
-    Number(result, Font_ReplaceSpriteExt(Arg_Int32(args, 0), Arg_Int32(args, 1), characters ? characters : "",
+    Value_SetReal(result, Font_ReplaceSpriteExt(Arg_Int32(args, 0), Arg_Int32(args, 1), characters ? characters : "",
                                          Arg_Bool(args, 3), Arg_Int32(args, 4))
                        ? 1
                        : 0);
@@ -100,14 +96,14 @@ FONT_BUILTIN(F_FontDelete) {
     const int32_t index = Arg_Int32(args, 0);
     if (!font_exists_index(index)) {
         Error_ShowAction("Trying to delete non-existing font.", false);
-        Number(result, 0);
+        Value_SetReal(result, 0);
         return;
     }
-    Number(result, Font_Delete(index) ? 1 : 0);
+    Value_SetReal(result, Font_Delete(index) ? 1 : 0);
 }
 
 FONT_BUILTIN(F_FontSetDynamicTextureSize) { Font_SetTexturePageSize(Arg_Int32(args, 0)); }
-FONT_BUILTIN(F_FontGetDynamicTextureSize) { Number(result, Font_GetTexturePageSize()); }
+FONT_BUILTIN(F_FontGetDynamicTextureSize) { Value_SetReal(result, Font_GetTexturePageSize()); }
 
 #undef FONT_BUILTIN
 

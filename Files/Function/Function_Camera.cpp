@@ -7,6 +7,7 @@
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Room/Room_Class.h"
@@ -15,20 +16,18 @@ namespace {
 
 #define CAMERA_BUILTIN(name) void name(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args)
 
-void Number(ScriptValue* result, double value) { Value_MakeReal(result, value); }
-
 // False (with the built-in's message and -1) when the count is not the one it takes.
 bool Count(ScriptValue* result, int argc, int wanted, const char* name) {
     if (argc == wanted) return true;
     Error_Show((std::string(name) + "() - wrong number of arguments").c_str(), false);
-    Number(result, -1);
+    Value_SetReal(result, -1);
     return false;
 }
 
 // The camera of argument 0; null (with the result -1) when there is none.
 CCamera* CameraArg(ScriptValue* result, ScriptValue* args) {
     CCamera* camera = CameraManager_GetCamera(Arg_Int32(args, 0));
-    if (!camera) Number(result, -1);
+    if (!camera) Value_SetReal(result, -1);
     return camera;
 }
 
@@ -81,16 +80,16 @@ int32_t RoundedArg(ScriptValue* args, int n) {
 CAMERA_BUILTIN(F_CameraCreate) {
     if (argc != 0) {
         Error_Show("camera_create() - doesn't take any arguments", false);
-        Number(result, -1);
+        Value_SetReal(result, -1);
         return;
     }
-    Number(result, CameraManager_CreateCamera()->GetId());
+    Value_SetReal(result, CameraManager_CreateCamera()->GetId());
 }
 
 CAMERA_BUILTIN(F_CameraCreateView) {
     if (argc < 4) {
         Error_Show("camera_create_view() - must have at least 4 arguments", false);
-        Number(result, -1);
+        Value_SetReal(result, -1);
         return;
     }
     if (argc > 10) {
@@ -109,7 +108,7 @@ CAMERA_BUILTIN(F_CameraCreateView) {
     camera->borderX = argc > 8 ? Arg_Float(args, 8) : 0.0f;
     camera->borderY = argc > 9 ? Arg_Float(args, 9) : 0.0f;
     camera->BuildOrthoView(camera->viewX + camera->viewWidth / 2.0f, camera->viewY + camera->viewHeight / 2.0f);
-    Number(result, camera->GetId());
+    Value_SetReal(result, camera->GetId());
 }
 
 CAMERA_BUILTIN(F_CameraDestroy) {
@@ -124,13 +123,13 @@ CAMERA_BUILTIN(F_CameraApply) {
 CAMERA_BUILTIN(F_CameraGetActive) {
     if (!Count(result, argc, 0, "camera_get_active")) return;
     const CCamera* camera = CameraManager_GetActive();
-    Number(result, camera ? camera->GetId() : -1);
+    Value_SetReal(result, camera ? camera->GetId() : -1);
 }
 
 CAMERA_BUILTIN(F_CameraGetDefault) {
     if (!Count(result, argc, 0, "camera_get_default")) return;
     const int32_t id = Camera_GetDefaultId();
-    Number(result, CameraManager_GetCamera(id) ? id : -1);
+    Value_SetReal(result, CameraManager_GetCamera(id) ? id : -1);
 }
 
 CAMERA_BUILTIN(F_CameraSetDefault) {
@@ -180,7 +179,7 @@ CAMERA_BUILTIN(F_CameraGetProjMat) {
 #define CAMERA_GETTER(function, name, field)              \
     CAMERA_BUILTIN(function) {                            \
         if (!Count(result, argc, 1, name)) return;        \
-        if (CCamera* camera = CameraArg(result, args)) Number(result, double(camera->field)); \
+        if (CCamera* camera = CameraArg(result, args)) Value_SetReal(result, double(camera->field)); \
     }
 
 CAMERA_GETTER(F_CameraGetUpdateScript, "camera_get_update_script", updateScript)
@@ -202,7 +201,7 @@ CAMERA_GETTER(F_CameraGetViewTarget, "camera_get_view_target", target)
     CAMERA_BUILTIN(function) {                         \
         if (!Count(result, argc, 1, name)) return;     \
         const RoomView* v = ViewArg(args);             \
-        Number(result, v ? double(expression) : -1.0); \
+        Value_SetReal(result, v ? double(expression) : -1.0); \
     }
 
 VIEW_GETTER(F_ViewGetCamera, "view_get_camera", v->cameraId)

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Files/Code/Code_Argument.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Game_Builtins.h"
@@ -18,17 +19,12 @@ namespace {
 constexpr int32_t kNoone = -4;
 constexpr int32_t kAll = -3;
 
-void SetReal(ScriptValue* result, double d) {
-    Value_Free(result);
-    Value_MakeReal(result, d);
-}
-
 void SetBool(ScriptValue* result, bool b) {
     Value_Free(result);
     Value_MakeBool(result, b);
 }
 
-void SetInstance(ScriptValue* result, const CInstance* found) { SetReal(result, found ? found->id : kNoone); }
+void SetInstance(ScriptValue* result, const CInstance* found) { Value_SetReal(result, found ? found->id : kNoone); }
 
 int32_t Target(ScriptValue* args, int n, CInstance* self, CInstance* other) {
     const int32_t target = Arg_Int32(args, n);
@@ -42,17 +38,17 @@ float Arg(ScriptValue* args, int n) { return Arg_Float(args, n); }
 }  // namespace
 
 void F_PlaceFree(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    SetReal(result, Command_PlaceFree(self, Arg(args, 0), Arg(args, 1)) ? 1 : 0);
+    Value_SetReal(result, Command_PlaceFree(self, Arg(args, 0), Arg(args, 1)) ? 1 : 0);
 }
 
 void F_PlaceEmpty(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    SetReal(result, Command_PlaceEmpty(self, Arg(args, 0), Arg(args, 1)) ? 1 : 0);
+    Value_SetReal(result, Command_PlaceEmpty(self, Arg(args, 0), Arg(args, 1)) ? 1 : 0);
 }
 
 void F_PlaceMeeting(ScriptValue* result, CInstance* self, CInstance* other, int, ScriptValue* args) {
     const float x = Arg(args, 0), y = Arg(args, 1);
     const int32_t target = Target(args, 2, self, other);
-    SetReal(result, target != kNoone && Command_PlaceMeeting(self, target, x, y) ? 1 : 0);
+    Value_SetReal(result, target != kNoone && Command_PlaceMeeting(self, target, x, y) ? 1 : 0);
 }
 
 void F_CollisionPoint(ScriptValue* result, CInstance* self, CInstance* other, int, ScriptValue* args) {
@@ -98,7 +94,7 @@ void F_InstancePlace(ScriptValue* result, CInstance* self, CInstance* other, int
 }
 
 void F_PositionEmpty(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, Command_PositionMeeting(Arg(args, 0), Arg(args, 1), kAll) ? 0 : 1);
+    Value_SetReal(result, Command_PositionMeeting(Arg(args, 0), Arg(args, 1), kAll) ? 0 : 1);
 }
 
 void F_PositionMeeting(ScriptValue* result, CInstance* self, CInstance* other, int, ScriptValue* args) {
@@ -128,11 +124,11 @@ bool Math_PointInTriangle(float px, float py, float x1, float y1, float x2, floa
 void F_PointInRectangle(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const float px = Arg(args, 0), py = Arg(args, 1);
     const bool inside = Arg(args, 2) <= px && px <= Arg(args, 4) && Arg(args, 3) <= py && py <= Arg(args, 5);
-    SetReal(result, inside ? 1 : 0);
+    Value_SetReal(result, inside ? 1 : 0);
 }
 
 void F_PointInTriangle(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, Math_PointInTriangle(Arg(args, 0), Arg(args, 1), Arg(args, 2), Arg(args, 3), Arg(args, 4),
+    Value_SetReal(result, Math_PointInTriangle(Arg(args, 0), Arg(args, 1), Arg(args, 2), Arg(args, 3), Arg(args, 4),
                                          Arg(args, 5), Arg(args, 6), Arg(args, 7))
                         ? 1
                         : 0);
@@ -141,7 +137,7 @@ void F_PointInTriangle(ScriptValue* result, CInstance*, CInstance*, int, ScriptV
 void F_PointInCircle(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const float dx = Arg(args, 0) - Arg(args, 2), dy = Arg(args, 1) - Arg(args, 3);
     const float distance = float(std::sqrt(float(dx * dx + dy * dy)));
-    SetReal(result, Arg(args, 4) >= distance ? 1 : 0);
+    Value_SetReal(result, Arg(args, 4) >= distance ? 1 : 0);
 }
 
 void F_RectangleInRectangle(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -154,7 +150,7 @@ void F_RectangleInRectangle(ScriptValue* result, CInstance*, CInstance*, int, Sc
         answer = 1;
     else if (sx1 <= dx2 && dx1 <= sx2 && sy1 <= dy2 && dy1 <= sy2)
         answer = 2;
-    SetReal(result, answer);
+    Value_SetReal(result, answer);
 }
 
 void F_RectangleInTriangle(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -165,7 +161,7 @@ void F_RectangleInTriangle(ScriptValue* result, CInstance*, CInstance*, int, Scr
     int inside = 0;
     for (const auto& c : corners)
         if (Math_PointInTriangle(c[0], c[1], x1, y1, x2, y2, x3, y3)) ++inside;
-    SetReal(result, inside == 4 ? 1 : (inside > 0 ? 2 : 0));
+    Value_SetReal(result, inside == 4 ? 1 : (inside > 0 ? 2 : 0));
 }
 
 void F_RectangleInCircle(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -180,5 +176,5 @@ void F_RectangleInCircle(ScriptValue* result, CInstance*, CInstance*, int, Scrip
                          squared(sx1, sy2) <= rr;
         answer = all ? 1 : 2;
     }
-    SetReal(result, answer);
+    Value_SetReal(result, answer);
 }

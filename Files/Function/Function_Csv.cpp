@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Files/Code/Code_Argument.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Support/LoadSave.h"
@@ -91,10 +92,10 @@ int32_t Csv_Load(const char* name) {
 }
 
 DS_BUILTIN(F_LoadCsv) {
-    Ds_SetReal(result, -1);
+    Value_SetReal(result, -1);
     if (argc < 1 || Value_Kind(&args[0]) != VALUE_STRING) {
         Error_ShowAction("load_csv - parameter should be a filename", false);
         return;
     }
-    Ds_SetReal(result, Csv_Load(Value_StringText(&args[0])));
+    Value_SetReal(result, Csv_Load(Value_StringText(&args[0])));
 }

@@ -8,6 +8,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Debug/Debug_EventTags.h"
 #include "Files/Function/Function_D3D_Builtins.h"
@@ -28,7 +29,6 @@ namespace {
 
 using Args = ScriptValue*;
 
-void Number(ScriptValue* result, double value) { Value_MakeReal(result, value); }
 float F(Args a, int n) { return Arg_Float(a, n); }
 int32_t I(Args a, int n) { return Arg_Int32(a, n); }
 bool B(Args a, int n) { return Arg_Bool(a, n); }
@@ -39,11 +39,11 @@ constexpr size_t kMostPathBytes = 1024;
 
 D3D_BUILTIN(F_Start) {
     Graphics_Set3DMode(true);
-    Number(result, 1);
+    Value_SetReal(result, 1);
 }
 D3D_BUILTIN(F_End) {
     Graphics_Set3DMode(false);
-    Number(result, 1);
+    Value_SetReal(result, 1);
 }
 D3D_BUILTIN(F_SetPerspective) { Graphics_SetPerspective(B(args, 0)); }
 D3D_BUILTIN(F_SetHidden) { Graphics_SetHidden(B(args, 0)); }
@@ -144,11 +144,11 @@ D3D_BUILTIN(F_TransformAddRotationY) { Transform_AddRotationY(F(args, 0)); }
 D3D_BUILTIN(F_TransformAddRotationZ) { Transform_AddRotationZ(F(args, 0)); }
 D3D_BUILTIN(F_TransformAddRotationAxis) { Transform_AddRotationAxis(F(args, 0), F(args, 1), F(args, 2), F(args, 3)); }
 D3D_BUILTIN(F_TransformStackClear) { TransformStack_Clear(); }
-D3D_BUILTIN(F_TransformStackEmpty) { Number(result, TransformStack_Empty() ? 1 : 0); }
-D3D_BUILTIN(F_TransformStackPush) { Number(result, TransformStack_Push() ? 1 : 0); }
-D3D_BUILTIN(F_TransformStackPop) { Number(result, TransformStack_Pop() ? 1 : 0); }
-D3D_BUILTIN(F_TransformStackTop) { Number(result, TransformStack_Top() ? 1 : 0); }
-D3D_BUILTIN(F_TransformStackDiscard) { Number(result, TransformStack_Discard() ? 1 : 0); }
+D3D_BUILTIN(F_TransformStackEmpty) { Value_SetReal(result, TransformStack_Empty() ? 1 : 0); }
+D3D_BUILTIN(F_TransformStackPush) { Value_SetReal(result, TransformStack_Push() ? 1 : 0); }
+D3D_BUILTIN(F_TransformStackPop) { Value_SetReal(result, TransformStack_Pop() ? 1 : 0); }
+D3D_BUILTIN(F_TransformStackTop) { Value_SetReal(result, TransformStack_Top() ? 1 : 0); }
+D3D_BUILTIN(F_TransformStackDiscard) { Value_SetReal(result, TransformStack_Discard() ? 1 : 0); }
 D3D_BUILTIN(F_TransformVertex) {
     float x = 0, y = 0, z = 0;
     Transform_Vertex(F(args, 0), F(args, 1), F(args, 2), &x, &y, &z);
@@ -175,7 +175,7 @@ ModelValue Bv(Args a, int n) {
 }
 int32_t Model(Args a) { return I(a, 0); }
 
-D3D_BUILTIN(F_ModelCreate) { Number(result, C3DModel::Create()); }
+D3D_BUILTIN(F_ModelCreate) { Value_SetReal(result, C3DModel::Create()); }
 D3D_BUILTIN(F_ModelDestroy) { C3DModel::Destroy(Model(args)); }
 D3D_BUILTIN(F_ModelClear) { C3DModel::Clear(Model(args)); }
 
@@ -186,10 +186,10 @@ D3D_BUILTIN(F_ModelLoad) {
     else if (LoadSave_BundleFileExists(name)) path = bundle_path_resolve(name);
     if (path.empty() || path.size() >= kMostPathBytes) {
         Console_Main().Output("d3d_model_load - unable to find file %s\n", name ? name : "");
-        Number(result, 0);
+        Value_SetReal(result, 0);
         return;
     }
-    Number(result, 1);
+    Value_SetReal(result, 1);
     C3DModel::Load(Model(args), path.c_str());
 }
 
@@ -327,8 +327,8 @@ D3D_BUILTIN(F_SetLighting) {
     Graphics_SetLighting(B(args, 0));
 }
 
-D3D_BUILTIN(F_LightGetAmbient) { Number(result, double(uint32_t(Lights_GetAmbient()))); }
-D3D_BUILTIN(F_GetLighting) { Number(result, Lights_GetLightingFlag() ? 1 : 0); }
+D3D_BUILTIN(F_LightGetAmbient) { Value_SetReal(result, double(uint32_t(Lights_GetAmbient()))); }
+D3D_BUILTIN(F_GetLighting) { Value_SetReal(result, Lights_GetLightingFlag() ? 1 : 0); }
 
 D3D_BUILTIN(F_LightGet) {
     if (argc != 1) {
@@ -353,11 +353,11 @@ D3D_BUILTIN(F_LightGet) {
 // ---- flushing ---------------------------------------------------------------------------------
 
 D3D_BUILTIN(F_DrawFlush) {
-    Number(result, 0);
+    Value_SetReal(result, 0);
     batch_flush();
 }
 D3D_BUILTIN(F_DrawTextureFlush) {
-    Number(result, 0);
+    Value_SetReal(result, 0);
     batch_flush();
     Texture_FlushAll();
     if (Debug_TagsWanted()) Debug_AddEventTag(kDebugTagGraphics, "Flushed all textures");

@@ -29,7 +29,6 @@ T* Ds_Resolve(DsTable<T>& table, ScriptValue* args, int n) {
     if (!item) Ds_ReportBadIndex();
     return item;
 }
-void Ds_SetReal(ScriptValue* result, double d);
 // Takes a memory-manager text (null gives the empty string) as the string result.
 void Ds_SetText(ScriptValue* result, char* text);
 // The text argument n, or null for a value that holds no text.

@@ -12,6 +12,7 @@
 
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Main.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_Misc_Builtins.h"
@@ -36,11 +37,6 @@ bool BreakDownSeconds(int64_t seconds, tm* fields, bool local) {
 
 int64_t SecondsOf(double date) { return Double_ToInt64((date - kUnixEpochDay) * 86400.0); }
 double DateOfSeconds(int64_t seconds) { return (double(seconds) + 0.5) / 86400.0 + kUnixEpochDay; }
-
-void SetReal(ScriptValue* result, double value) {
-    Value_Free(result);
-    Value_MakeReal(result, value);
-}
 
 int DaysInMonth(int year, int month0) { return kDaysInMonth[month0] + (month0 == 1 && Date_IsLeapYear(year)); }
 
@@ -69,7 +65,7 @@ void JoinFields(ScriptValue* result, int32_t year, int32_t month, int32_t day, i
         Script_Error("invalid date conversion - dates earlier than 1 Jan 1970 will be incorrect");
         return;
     }
-    SetReal(result, DateOfSeconds(int64_t(seconds)));
+    Value_SetReal(result, DateOfSeconds(int64_t(seconds)));
 }
 
 // The date shifted by adding amount to one field of its UTC fields, overflow carried over by the
@@ -77,20 +73,20 @@ void JoinFields(ScriptValue* result, int32_t year, int32_t month, int32_t day, i
 void Shift(ScriptValue* result, ScriptValue* args, int tm::*field, int64_t scale) {
     tm fields{};
     const int64_t amount = int64_t(Arg_Int32(args, 1)) * scale;
-    if (!BreakDownSeconds(SecondsOf(Arg_Real(args, 0)), &fields, false)) return SetReal(result, -1);
+    if (!BreakDownSeconds(SecondsOf(Arg_Real(args, 0)), &fields, false)) return Value_SetReal(result, -1);
     const int64_t shifted = int64_t(fields.*field) + amount;
-    if (shifted < INT32_MIN || shifted > INT32_MAX) return SetReal(result, -1);
+    if (shifted < INT32_MIN || shifted > INT32_MAX) return Value_SetReal(result, -1);
     fields.*field = int(shifted);
     fields.tm_isdst = 0;
-    SetReal(result, DateOfSeconds(int64_t(timegm(&fields))));
+    Value_SetReal(result, DateOfSeconds(int64_t(timegm(&fields))));
 }
 
 // One field of the date's fields, or fallback when it has none.
 template <class F>
 void GetField(ScriptValue* result, ScriptValue* args, double fallback, F&& field) {
     tm fields{};
-    if (!Date_BreakDown(Arg_Real(args, 0), &fields)) return SetReal(result, fallback);
-    SetReal(result, double(field(fields)));
+    if (!Date_BreakDown(Arg_Real(args, 0), &fields)) return Value_SetReal(result, fallback);
+    Value_SetReal(result, double(field(fields)));
 }
 
 int64_t SecondsIntoYear(const tm& f, int32_t dayOffset) {
@@ -99,7 +95,7 @@ int64_t SecondsIntoYear(const tm& f, int32_t dayOffset) {
 }
 
 void Span(ScriptValue* result, ScriptValue* args, double scale) {
-    SetReal(result, std::fabs(Arg_Real(args, 0) - Arg_Real(args, 1)) * scale);
+    Value_SetReal(result, std::fabs(Arg_Real(args, 0) - Arg_Real(args, 1)) * scale);
 }
 
 template <class T>
@@ -158,7 +154,7 @@ int64_t Date_SecondsOfYear(int64_t year, int32_t month, int32_t day, int32_t hou
 // The current moment, creation and validity
 
 void F_DateCurrentDatetime(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    SetReal(result, DateOfSeconds(int64_t(time(nullptr))));
+    Value_SetReal(result, DateOfSeconds(int64_t(time(nullptr))));
 }
 
 void F_DateCreateDatetime(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -174,21 +170,21 @@ void F_DateCreateDate(ScriptValue* result, CInstance*, CInstance*, int, ScriptVa
 // the time of any date, without the conversion error that joining it to no date would raise.
 void F_DateCreateTime(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const int64_t seconds = int64_t(Arg_Int32(args, 0)) * 3600 + int64_t(Arg_Int32(args, 1)) * 60 + Arg_Int32(args, 2);
-    SetReal(result, (double(seconds) + 0.5) / 86400.0);
+    Value_SetReal(result, (double(seconds) + 0.5) / 86400.0);
 }
 
 void F_DateValidDatetime(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const bool valid = ValidDate(Arg_Int32(args, 0), Arg_Int32(args, 1), Arg_Int32(args, 2)) &&
                        ValidTime(Arg_Int32(args, 3), Arg_Int32(args, 4), Arg_Int32(args, 5));
-    SetReal(result, valid ? 1 : 0);
+    Value_SetReal(result, valid ? 1 : 0);
 }
 
 void F_DateValidDate(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, ValidDate(Arg_Int32(args, 0), Arg_Int32(args, 1), Arg_Int32(args, 2)) ? 1 : 0);
+    Value_SetReal(result, ValidDate(Arg_Int32(args, 0), Arg_Int32(args, 1), Arg_Int32(args, 2)) ? 1 : 0);
 }
 
 void F_DateValidTime(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, ValidTime(Arg_Int32(args, 0), Arg_Int32(args, 1), Arg_Int32(args, 2)) ? 1 : 0);
+    Value_SetReal(result, ValidTime(Arg_Int32(args, 0), Arg_Int32(args, 1), Arg_Int32(args, 2)) ? 1 : 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -251,7 +247,7 @@ void F_DateDaysInYear(ScriptValue* r, CInstance*, CInstance*, int, ScriptValue* 
 void F_DateYearSpan(ScriptValue* r, CInstance*, CInstance*, int, ScriptValue* a) { Span(r, a, 0.0027378507871321013); }
 void F_DateMonthSpan(ScriptValue* r, CInstance*, CInstance*, int, ScriptValue* a) { Span(r, a, 0.03285420944558522); }
 void F_DateWeekSpan(ScriptValue* r, CInstance*, CInstance*, int, ScriptValue* a) {
-    SetReal(r, std::fabs(Arg_Real(a, 0) - Arg_Real(a, 1)) / 7.0);
+    Value_SetReal(r, std::fabs(Arg_Real(a, 0) - Arg_Real(a, 1)) / 7.0);
 }
 void F_DateDaySpan(ScriptValue* r, CInstance*, CInstance*, int, ScriptValue* a) { Span(r, a, 1); }
 void F_DateHourSpan(ScriptValue* r, CInstance*, CInstance*, int, ScriptValue* a) { Span(r, a, 24); }
@@ -259,18 +255,18 @@ void F_DateMinuteSpan(ScriptValue* r, CInstance*, CInstance*, int, ScriptValue* 
 void F_DateSecondSpan(ScriptValue* r, CInstance*, CInstance*, int, ScriptValue* a) { Span(r, a, 86400); }
 
 void F_DateCompareDatetime(ScriptValue* r, CInstance*, CInstance*, int, ScriptValue* a) {
-    SetReal(r, CompareOf(Arg_Real(a, 0), Arg_Real(a, 1)));
+    Value_SetReal(r, CompareOf(Arg_Real(a, 0), Arg_Real(a, 1)));
 }
 void F_DateCompareDate(ScriptValue* r, CInstance*, CInstance*, int, ScriptValue* a) {
-    SetReal(r, CompareOf(Double_ToInt32(Arg_Real(a, 0)), Double_ToInt32(Arg_Real(a, 1))));
+    Value_SetReal(r, CompareOf(Double_ToInt32(Arg_Real(a, 0)), Double_ToInt32(Arg_Real(a, 1))));
 }
 void F_DateCompareTime(ScriptValue* r, CInstance*, CInstance*, int, ScriptValue* a) {
-    SetReal(r, CompareOf(Fraction(Arg_Real(a, 0)), Fraction(Arg_Real(a, 1))));
+    Value_SetReal(r, CompareOf(Fraction(Arg_Real(a, 0)), Fraction(Arg_Real(a, 1))));
 }
 void F_DateDateOf(ScriptValue* r, CInstance*, CInstance*, int, ScriptValue* a) {
-    SetReal(r, std::trunc(Arg_Real(a, 0)));
+    Value_SetReal(r, std::trunc(Arg_Real(a, 0)));
 }
-void F_DateTimeOf(ScriptValue* r, CInstance*, CInstance*, int, ScriptValue* a) { SetReal(r, Fraction(Arg_Real(a, 0))); }
+void F_DateTimeOf(ScriptValue* r, CInstance*, CInstance*, int, ScriptValue* a) { Value_SetReal(r, Fraction(Arg_Real(a, 0))); }
 
 // ---------------------------------------------------------------------------------------------
 // Texts

@@ -2,8 +2,6 @@
 #include "Files/Debugger/Debugger_Link.h"
 #include "Files/Function/Function_Dialogs.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -27,23 +25,6 @@ constexpr size_t kAnswerBytes = 8194;  // the answer buffer, its terminating zer
 DialogBoxes g_boxes;
 
 bool MayShow() { return !Console_IsHeadless() && Error_GetShowErrors(); }
-
-int ShowBox(const char* caption, const char* text, bool question) {
-    if (!Host_HasVisibleDisplay()) return 0;
-    const SDL_MessageBoxButtonData ok[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"}};
-    const SDL_MessageBoxButtonData yesNo[] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-                                              {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"}};
-    SDL_MessageBoxData data{};
-    data.flags = SDL_MESSAGEBOX_INFORMATION;
-    data.title = caption;
-    data.message = text;
-    data.numbuttons = question ? 2 : 1;
-    data.buttons = question ? yesNo : ok;
-    int pressed = 0;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) return 0;
-    return pressed == 1 ? 1 : 0;
-}
 
 }  // namespace
 
@@ -75,13 +56,13 @@ void Dialog_Message(const char* caption, const char* text) {
     if (g_boxes.message)
         g_boxes.message(caption, text);
     else
-        ShowBox(caption, text, false);
+        Host_ShowButtonBox(caption, text, false);
 }
 
 bool Dialog_Question(const char* caption, const char* prompt) {
     if (!MayShow()) return false;
     Graphics_ExitFullscreen();
-    const int answer = g_boxes.question ? g_boxes.question(caption, prompt) : ShowBox(caption, prompt, true);
+    const int answer = g_boxes.question ? g_boxes.question(caption, prompt) : Host_ShowButtonBox(caption, prompt, true);
     Console_Main().Output(answer == 1 ? "Finished dialog - IDOK\n" : "Finished dialog - IDCANCEL\n");
     return answer == 1;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Files/Code/Code_Argument.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/DS/DS_Async.h"
 #include "Files/DS/DS_Containers.h"
 #include "Files/Function/Function_Dialogs.h"
@@ -146,11 +147,6 @@ int32_t Start(DialogKind kind, const char* one, const char* two, const char* thr
     return id;
 }
 
-void Number(ScriptValue* result, double value) {
-    Value_Free(result);
-    Value_MakeReal(result, value);
-}
-
 }  // namespace
 
 int32_t Dialog_GetStringAsync(const char* caption, const char* prompt, const char* defaultText) {
@@ -165,23 +161,23 @@ int32_t Dialog_LoginAsync(const char* defaultName, const char* defaultPassword) 
 }
 
 void F_ShowMessageAsync(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, Dialog_MessageAsync(Dialog_Caption(), Dialog_MessageText(&args[0]).c_str()));
+    Value_SetReal(result, Dialog_MessageAsync(Dialog_Caption(), Dialog_MessageText(&args[0]).c_str()));
     IO_Clear();
 }
 
 void F_ShowQuestionAsync(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, Dialog_QuestionAsync(Dialog_Caption(), Dialog_MessageText(&args[0]).c_str()));
+    Value_SetReal(result, Dialog_QuestionAsync(Dialog_Caption(), Dialog_MessageText(&args[0]).c_str()));
     IO_Clear();
 }
 
 // get_string_async and get_integer_async: the default goes in as text either way.
 void F_GetStringAsync(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const char* prompt = Arg_String(args, 0);
-    Number(result, Dialog_GetStringAsync(Dialog_Caption(), prompt, Dialog_MessageText(&args[1]).c_str()));
+    Value_SetReal(result, Dialog_GetStringAsync(Dialog_Caption(), prompt, Dialog_MessageText(&args[1]).c_str()));
 }
 
 void F_GetLoginAsync(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const char* name = Arg_String(args, 0);
     const char* password = Arg_String(args, 1);
-    Number(result, Dialog_LoginAsync(name, password));
+    Value_SetReal(result, Dialog_LoginAsync(name, password));
 }

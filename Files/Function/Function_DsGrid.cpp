@@ -5,6 +5,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/DS/DS_Text.h"
 #include "Files/Function/Function_Data_Structures.h"
@@ -134,7 +135,7 @@ void Extreme(ScriptValue* result, CDS_Grid* grid, bool maximum, const char* name
 // Sum and mean of a rectangle or disk; the rectangle sum reads every cell as a real, the other
 // three take plain numbers only.
 void Statistic(ScriptValue* result, ScriptValue* args, bool disk, bool mean) {
-    Ds_SetReal(result, 0);
+    Value_SetReal(result, 0);
     CDS_Grid* grid = Grid(args);
     if (!grid) return;
     double sum = 0;
@@ -154,7 +155,7 @@ void Statistic(ScriptValue* result, ScriptValue* args, bool disk, bool mean) {
     else
         DsGrid_ForRect(*grid, Arg_Int32(args, 1), Arg_Int32(args, 2), Arg_Int32(args, 3), Arg_Int32(args, 4), visit);
     if (mean) sum = count ? sum / double(count) : 0;
-    Ds_SetReal(result, sum);
+    Value_SetReal(result, sum);
 }
 
 // 0: exists (1 or 0), 1: x, 2: y of the first equal cell (-1 when none).
@@ -173,7 +174,7 @@ void Search(ScriptValue* result, ScriptValue* args, bool disk, int answer) {
         DsGrid_ForDisk(*grid, Arg_Real(args, 1), Arg_Real(args, 2), Arg_Real(args, 3), visit);
     else
         DsGrid_ForRect(*grid, Arg_Int32(args, 1), Arg_Int32(args, 2), Arg_Int32(args, 3), Arg_Int32(args, 4), visit);
-    Ds_SetReal(result, answer == 0 ? (fx >= 0 ? 1 : 0) : answer == 1 ? fx : fy);
+    Value_SetReal(result, answer == 0 ? (fx >= 0 ? 1 : 0) : answer == 1 ? fx : fy);
 }
 
 }  // namespace
@@ -184,7 +185,7 @@ void DsGrid_SelectAccessors(bool guarded) {
     Code_Function_Replace("ds_grid_get", guarded ? F_DsGridGet : F_DsGridGetUnguarded);
 }
 
-DS_BUILTIN(F_DsGridCreate) { Ds_SetReal(result, DsGrid_Create(Arg_Int32(args, 0), Arg_Int32(args, 1))); }
+DS_BUILTIN(F_DsGridCreate) { Value_SetReal(result, DsGrid_Create(Arg_Int32(args, 0), Arg_Int32(args, 1))); }
 
 DS_BUILTIN(F_DsGridDestroy) {
     if (CDS_Grid* grid = Grid(args)) {
@@ -208,13 +209,13 @@ DS_BUILTIN(F_DsGridResize) {
 }
 
 DS_BUILTIN(F_DsGridWidth) {
-    Ds_SetReal(result, 0);
-    if (CDS_Grid* grid = Grid(args)) Ds_SetReal(result, grid->Width());
+    Value_SetReal(result, 0);
+    if (CDS_Grid* grid = Grid(args)) Value_SetReal(result, grid->Width());
 }
 
 DS_BUILTIN(F_DsGridHeight) {
-    Ds_SetReal(result, 0);
-    if (CDS_Grid* grid = Grid(args)) Ds_SetReal(result, grid->Height());
+    Value_SetReal(result, 0);
+    if (CDS_Grid* grid = Grid(args)) Value_SetReal(result, grid->Height());
 }
 
 DS_BUILTIN(F_DsGridClear) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "Files/Code/Code_Argument.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/DS/DS_Json.h"
 #include "Files/DS/DS_Text.h"
@@ -31,16 +32,16 @@ bool NestedId(ScriptValue* args, bool isMap, bool plainNumberOnly, ScriptValue* 
 }
 
 void AddNested(ScriptValue* result, ScriptValue* args, bool isMap) {
-    Ds_SetReal(result, 0);
+    Value_SetReal(result, 0);
     DsLock lock;
     CDS_Map* map = Map(args);
     ScriptValue marked;
     if (!map || !NestedId(args, isMap, true, &marked)) return;
-    Ds_SetReal(result, map->Add(&args[1], &marked) ? 1 : 0);
+    Value_SetReal(result, map->Add(&args[1], &marked) ? 1 : 0);
 }
 
 void ReplaceNested(ScriptValue* result, ScriptValue* args, bool isMap) {
-    Ds_SetReal(result, 0);
+    Value_SetReal(result, 0);
     DsLock lock;
     CDS_Map* map = Map(args);
     if (!map) return;
@@ -50,14 +51,14 @@ void ReplaceNested(ScriptValue* result, ScriptValue* args, bool isMap) {
     }
     ScriptValue marked;
     if (!NestedId(args, isMap, false, &marked)) return;
-    Ds_SetReal(result, map->Replace(&args[1], &marked) ? 1 : 0);
+    Value_SetReal(result, map->Replace(&args[1], &marked) ? 1 : 0);
 }
 
 }  // namespace
 
 DS_BUILTIN(F_DsMapCreate) {
     DsLock lock;
-    Ds_SetReal(result, DsMap_AllocSlot(new CDS_Map(argc >= 1 ? Arg_Int32(args, 0) : 256)));
+    Value_SetReal(result, DsMap_AllocSlot(new CDS_Map(argc >= 1 ? Arg_Int32(args, 0) : 256)));
 }
 
 DS_BUILTIN(F_DsMapDestroy) {
@@ -84,18 +85,18 @@ DS_BUILTIN(F_DsMapCopy) {
 
 DS_BUILTIN(F_DsMapSize) {
     DsLock lock;
-    if (CDS_Map* map = Map(args)) Ds_SetReal(result, map->Size());
+    if (CDS_Map* map = Map(args)) Value_SetReal(result, map->Size());
 }
 
 DS_BUILTIN(F_DsMapEmpty) {
     DsLock lock;
-    if (CDS_Map* map = Map(args)) Ds_SetReal(result, map->Size() == 0 ? 1 : 0);
+    if (CDS_Map* map = Map(args)) Value_SetReal(result, map->Size() == 0 ? 1 : 0);
 }
 
 DS_BUILTIN(F_DsMapAdd) {
-    Ds_SetReal(result, 0);
+    Value_SetReal(result, 0);
     DsLock lock;
-    if (CDS_Map* map = Map(args)) Ds_SetReal(result, map->Add(&args[1], &args[2]) ? 1 : 0);
+    if (CDS_Map* map = Map(args)) Value_SetReal(result, map->Add(&args[1], &args[2]) ? 1 : 0);
 }
 
 DS_BUILTIN(F_DsMapSet) {
@@ -118,9 +119,9 @@ DS_BUILTIN(F_DsMapAddList) { AddNested(result, args, false); }
 DS_BUILTIN(F_DsMapAddMap) { AddNested(result, args, true); }
 
 DS_BUILTIN(F_DsMapReplace) {
-    Ds_SetReal(result, 0);
+    Value_SetReal(result, 0);
     DsLock lock;
-    if (CDS_Map* map = Map(args)) Ds_SetReal(result, map->Replace(&args[1], &args[2]) ? 1 : 0);
+    if (CDS_Map* map = Map(args)) Value_SetReal(result, map->Replace(&args[1], &args[2]) ? 1 : 0);
 }
 
 DS_BUILTIN(F_DsMapReplaceList) { ReplaceNested(result, args, false); }
@@ -133,7 +134,7 @@ DS_BUILTIN(F_DsMapDelete) {
 
 DS_BUILTIN(F_DsMapExists) {
     DsLock lock;
-    if (CDS_Map* map = Map(args)) Ds_SetReal(result, map->Find(&args[1]) ? 1 : 0);
+    if (CDS_Map* map = Map(args)) Value_SetReal(result, map->Find(&args[1]) ? 1 : 0);
 }
 
 DS_BUILTIN(F_DsMapFindValue) {

@@ -5,6 +5,7 @@
 
 #include "Files/Buffer/Buffer_Ids.h"
 #include "Files/Code/Code_Argument.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/DS/DS_Json.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Support/LoadSave.h"
@@ -41,7 +42,7 @@ DS_BUILTIN(F_DsMapSecureSave) {
     const std::string text = SecureText(Arg_Int32(args, 0));
     const char* name = Arg_String(args, 1);
     if (name) LoadSave_WriteFile(name, text.data(), uint32_t(text.size()));
-    Ds_SetReal(result, 0);
+    Value_SetReal(result, 0);
 }
 
 DS_BUILTIN(F_DsMapSecureSaveBuffer) {
@@ -51,27 +52,27 @@ DS_BUILTIN(F_DsMapSecureSaveBuffer) {
     Value_MakeString(&value, text.c_str());
     const int code = Buffer_WriteById(Arg_Int32(args, 1), eBuffer_Text, &value);
     Value_Free(&value);
-    Ds_SetReal(result, code);
+    Value_SetReal(result, code);
 }
 
 DS_BUILTIN(F_DsMapSecureLoad) {
-    Ds_SetReal(result, -1);
+    Value_SetReal(result, -1);
     const char* name = Arg_String(args, 0);
     if (!name) return;
     uint32_t size = 0;
     uint8_t* data = LoadSave_ReadSaveFile(name, &size);
     if (!data) data = LoadSave_ReadBundleFile(name, &size);
     if (!data) return;
-    Ds_SetReal(result, LoadSecure(data, size));
+    Value_SetReal(result, LoadSecure(data, size));
     Mem_Free(data);
 }
 
 // The data is read from the buffer's position to its end (a buffer may hold other data first).
 DS_BUILTIN(F_DsMapSecureLoadBuffer) {
-    Ds_SetReal(result, -1);
+    Value_SetReal(result, -1);
     IBuffer* buffer = Buffer_Get(Arg_Int32(args, 0));
     if (!buffer || buffer->position < 0 || buffer->position > buffer->size) return;
     std::vector<uint8_t> bytes(size_t(buffer->size - buffer->position));
     if (!bytes.empty()) buffer->Read(bytes.data(), 1, int32_t(bytes.size()));
-    Ds_SetReal(result, LoadSecure(bytes.data(), bytes.size()));
+    Value_SetReal(result, LoadSecure(bytes.data(), bytes.size()));
 }

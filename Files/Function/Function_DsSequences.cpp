@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "Files/Code/Code_Argument.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/DS/DS_Text.h"
 #include "Files/Function/Function_Data_Structures.h"
@@ -10,11 +11,6 @@
 int32_t Ds_ArgId(ScriptValue* args, int n) { return Arg_Int32(args, n); }
 
 void Ds_ReportBadIndex() { Error_ShowAction(kDsBadIndex, false); }
-
-void Ds_SetReal(ScriptValue* result, double d) {
-    Value_Free(result);
-    Value_MakeReal(result, d);
-}
 
 void Ds_SetText(ScriptValue* result, char* text) {
     Value_Free(result);
@@ -67,11 +63,11 @@ void MarkItem(ScriptValue* result, ScriptValue* args, uint32_t mark) {
 
 DS_BUILTIN(F_DsSetPrecision) { Ds_SetPrecision(std::fabs(Arg_Real(args, 0))); }
 
-DS_BUILTIN(F_DsExists) { Ds_SetReal(result, Ds_Exists(Arg_Int32(args, 0), Arg_Int32(args, 1)) ? 1 : 0); }
+DS_BUILTIN(F_DsExists) { Value_SetReal(result, Ds_Exists(Arg_Int32(args, 0), Arg_Int32(args, 1)) ? 1 : 0); }
 
 // ---- lists ---------------------------------------------------------------------------------
 
-DS_BUILTIN(F_DsListCreate) { Ds_SetReal(result, DsList_Create()); }
+DS_BUILTIN(F_DsListCreate) { Value_SetReal(result, DsList_Create()); }
 
 DS_BUILTIN(F_DsListDestroy) {
     const int32_t id = Ds_ArgId(args, 0);
@@ -89,11 +85,11 @@ DS_BUILTIN(F_DsListClear) {
 DS_BUILTIN(F_DsListCopy) { CopyWithin(DsList_Table(), args); }
 
 DS_BUILTIN(F_DsListSize) {
-    if (CDS_List* list = List(args)) Ds_SetReal(result, list->Size());
+    if (CDS_List* list = List(args)) Value_SetReal(result, list->Size());
 }
 
 DS_BUILTIN(F_DsListEmpty) {
-    if (CDS_List* list = List(args)) Ds_SetReal(result, list->Size() == 0 ? 1 : 0);
+    if (CDS_List* list = List(args)) Value_SetReal(result, list->Size() == 0 ? 1 : 0);
 }
 
 DS_BUILTIN(F_DsListAdd) {
@@ -120,7 +116,7 @@ DS_BUILTIN(F_DsListDelete) {
 }
 
 DS_BUILTIN(F_DsListFindIndex) {
-    if (CDS_List* list = List(args)) Ds_SetReal(result, list->FindIndex(&args[1]));
+    if (CDS_List* list = List(args)) Value_SetReal(result, list->FindIndex(&args[1]));
 }
 
 DS_BUILTIN(F_DsListFindValue) {
@@ -165,7 +161,7 @@ DS_BUILTIN(F_DsListSetPre) {
 
 // ---- stacks --------------------------------------------------------------------------------
 
-DS_BUILTIN(F_DsStackCreate) { Ds_SetReal(result, DsStack_Create()); }
+DS_BUILTIN(F_DsStackCreate) { Value_SetReal(result, DsStack_Create()); }
 DS_BUILTIN(F_DsStackDestroy) { DestroyFromTable(DsStack_Table(), args); }
 
 DS_BUILTIN(F_DsStackClear) {
@@ -175,11 +171,11 @@ DS_BUILTIN(F_DsStackClear) {
 DS_BUILTIN(F_DsStackCopy) { CopyWithin(DsStack_Table(), args); }
 
 DS_BUILTIN(F_DsStackSize) {
-    if (CDS_Stack* stack = Stack(args)) Ds_SetReal(result, stack->Count());
+    if (CDS_Stack* stack = Stack(args)) Value_SetReal(result, stack->Count());
 }
 
 DS_BUILTIN(F_DsStackEmpty) {
-    if (CDS_Stack* stack = Stack(args)) Ds_SetReal(result, stack->Count() == 0 ? 1 : 0);
+    if (CDS_Stack* stack = Stack(args)) Value_SetReal(result, stack->Count() == 0 ? 1 : 0);
 }
 
 DS_BUILTIN(F_DsStackPush) {
@@ -209,7 +205,7 @@ DS_BUILTIN(F_DsStackRead) {
 
 // ---- queues --------------------------------------------------------------------------------
 
-DS_BUILTIN(F_DsQueueCreate) { Ds_SetReal(result, DsQueue_Create()); }
+DS_BUILTIN(F_DsQueueCreate) { Value_SetReal(result, DsQueue_Create()); }
 DS_BUILTIN(F_DsQueueDestroy) { DestroyFromTable(DsQueue_Table(), args); }
 
 DS_BUILTIN(F_DsQueueClear) {
@@ -219,11 +215,11 @@ DS_BUILTIN(F_DsQueueClear) {
 DS_BUILTIN(F_DsQueueCopy) { CopyWithin(DsQueue_Table(), args); }
 
 DS_BUILTIN(F_DsQueueSize) {
-    if (CDS_Queue* queue = Queue(args)) Ds_SetReal(result, queue->Size());
+    if (CDS_Queue* queue = Queue(args)) Value_SetReal(result, queue->Size());
 }
 
 DS_BUILTIN(F_DsQueueEmpty) {
-    if (CDS_Queue* queue = Queue(args)) Ds_SetReal(result, queue->Size() == 0 ? 1 : 0);
+    if (CDS_Queue* queue = Queue(args)) Value_SetReal(result, queue->Size() == 0 ? 1 : 0);
 }
 
 DS_BUILTIN(F_DsQueueEnqueue) {
@@ -255,7 +251,7 @@ DS_BUILTIN(F_DsQueueRead) {
 
 // ---- priority queues -----------------------------------------------------------------------
 
-DS_BUILTIN(F_DsPriorityCreate) { Ds_SetReal(result, DsPriority_Create()); }
+DS_BUILTIN(F_DsPriorityCreate) { Value_SetReal(result, DsPriority_Create()); }
 DS_BUILTIN(F_DsPriorityDestroy) { DestroyFromTable(DsPriority_Table(), args); }
 
 DS_BUILTIN(F_DsPriorityClear) {
@@ -265,11 +261,11 @@ DS_BUILTIN(F_DsPriorityClear) {
 DS_BUILTIN(F_DsPriorityCopy) { CopyWithin(DsPriority_Table(), args); }
 
 DS_BUILTIN(F_DsPrioritySize) {
-    if (CDS_Priority* queue = Priority(args)) Ds_SetReal(result, queue->Count());
+    if (CDS_Priority* queue = Priority(args)) Value_SetReal(result, queue->Count());
 }
 
 DS_BUILTIN(F_DsPriorityEmpty) {
-    if (CDS_Priority* queue = Priority(args)) Ds_SetReal(result, queue->Count() == 0 ? 1 : 0);
+    if (CDS_Priority* queue = Priority(args)) Value_SetReal(result, queue->Count() == 0 ? 1 : 0);
 }
 
 DS_BUILTIN(F_DsPriorityAdd) {
@@ -301,7 +297,7 @@ void FindExtreme(ScriptValue* result, ScriptValue* args, bool maximum, bool remo
     if (!queue) return;
     const int32_t pos = maximum ? queue->MaxPosition() : queue->MinPosition();
     if (pos < 0) {
-        if (remove) Ds_SetReal(result, 0);
+        if (remove) Value_SetReal(result, 0);
         return;
     }
     Value_CopyAssign(result, &queue->Values()[pos]);

@@ -3,6 +3,7 @@
 
 #include "Files/Base/Timer.h"
 #include "Files/Code/Code_Argument.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Function/Function_Game_Builtins.h"
 #include "Files/Object/Instance_Class.h"
@@ -16,11 +17,6 @@
 namespace {
 
 constexpr int32_t kNoone = -4;
-
-void SetReal(ScriptValue* result, double d) {
-    Value_Free(result);
-    Value_MakeReal(result, d);
-}
 
 bool IsLive(const CInstance* i) { return i && !i->marked && !i->deactivated; }
 
@@ -37,11 +33,11 @@ void F_InstanceFind(ScriptValue* result, CInstance* self, CInstance* other, int,
     for (CInstance* i = it.Current(); i; it.Next(), i = it.Current()) {
         if (!IsLive(i)) continue;
         if (++counter == n) {
-            SetReal(result, i->id);
+            Value_SetReal(result, i->id);
             return;
         }
     }
-    SetReal(result, kNoone);
+    Value_SetReal(result, kNoone);
 }
 
 void F_InstanceExists(ScriptValue* result, CInstance* self, CInstance* other, int, ScriptValue* args) {
@@ -49,31 +45,31 @@ void F_InstanceExists(ScriptValue* result, CInstance* self, CInstance* other, in
     it.Init(Arg_Int32(args, 0), self, other, false);
     for (CInstance* i = it.Current(); i; it.Next(), i = it.Current()) {
         if (IsLive(i)) {
-            SetReal(result, 1);
+            Value_SetReal(result, 1);
             return;
         }
     }
-    SetReal(result, 0);
+    Value_SetReal(result, 0);
 }
 
 void F_InstanceNumber(ScriptValue* result, CInstance* self, CInstance* other, int, ScriptValue* args) {
     const int32_t target = Arg_Int32(args, 0);
     if (target == -1 || target == -2) {
-        SetReal(result, IsLive(target == -1 ? self : other) ? 1 : 0);
+        Value_SetReal(result, IsLive(target == -1 ? self : other) ? 1 : 0);
         return;
     }
-    SetReal(result, Command_InstanceNumber(target));
+    Value_SetReal(result, Command_InstanceNumber(target));
 }
 
 void F_InstanceCreate(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     CInstance* made = Command_CreateInstance(Arg_Int32(args, 2), ArgFloat(args, 0), ArgFloat(args, 1));
-    SetReal(result, made ? made->id : -1);
+    Value_SetReal(result, made ? made->id : -1);
 }
 
 void F_InstanceCreateDepth(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     CInstance* made =
         Command_CreateInstanceDepth(Arg_Int32(args, 3), ArgFloat(args, 0), ArgFloat(args, 1), Arg_Int32(args, 2));
-    SetReal(result, made ? made->id : -1);
+    Value_SetReal(result, made ? made->id : -1);
 }
 
 void F_InstanceCreateLayer(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -83,7 +79,7 @@ void F_InstanceCreateLayer(ScriptValue* result, CInstance*, CInstance*, int, Scr
                                                             Arg_String(args, 2))
                           : Command_CreateInstanceLayer(object, ArgFloat(args, 0), ArgFloat(args, 1),
                                                         Arg_Int32(args, 2));
-    SetReal(result, made ? made->id : kNoone);
+    Value_SetReal(result, made ? made->id : kNoone);
 }
 
 void F_InstanceCopy(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
@@ -100,7 +96,7 @@ void F_InstanceCopy(ScriptValue* result, CInstance* self, CInstance*, int, Scrip
         PerformEvent_ForInstance(copy, copy, kEventCreate, 0);
         copy->created = 1;
     }
-    SetReal(result, id);
+    Value_SetReal(result, id);
 }
 
 void F_InstanceChange(ScriptValue*, CInstance* self, CInstance*, int, ScriptValue* args) {
@@ -135,18 +131,18 @@ void F_RoomRestart(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) { Co
 
 void F_RoomPrevious(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const int32_t room = Arg_Int32(args, 0);
-    SetReal(result, (Room_Exists(room) && room != Room_First()) ? Room_Previous(room) : -1);
+    Value_SetReal(result, (Room_Exists(room) && room != Room_First()) ? Room_Previous(room) : -1);
 }
 
 void F_RoomNext(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const int32_t room = Arg_Int32(args, 0);
-    SetReal(result, (Room_Exists(room) && room != Room_Last()) ? Room_Next(room) : -1);
+    Value_SetReal(result, (Room_Exists(room) && room != Room_Last()) ? Room_Next(room) : -1);
 }
 
 void F_GameEnd(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) { Command_GameEnd(); }
 void F_GameRestart(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) { Command_GameRestart(); }
 
-void F_TransitionUnsupported(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) { SetReal(result, -1); }
+void F_TransitionUnsupported(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) { Value_SetReal(result, -1); }
 
 void F_Sleep(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
     const int32_t ms = Arg_Int32(args, 0);

@@ -5,6 +5,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/IO/IO_Gamepad.h"
@@ -13,8 +14,6 @@
     void name(ScriptValue* result, CInstance* /*self*/, CInstance* /*other*/, int /*argc*/, ScriptValue* args)
 
 namespace {
-
-void Real(ScriptValue* result, double d) { Value_MakeReal(result, d); }
 
 // The pad of argument 0, or null for a slot outside the array or an empty one.
 GamepadDevice* Pad(ScriptValue* args) { return Gamepad_Get(Arg_Int32(args, 0)); }
@@ -39,12 +38,12 @@ void SetInRange(ScriptValue* args, float GamepadDevice::*setting, const char* er
 
 int32_t MappedButton(ScriptValue* args) { return Gamepad_MapButton(Arg_Int32(args, 0), Arg_Int32(args, 1)); }
 
-GAMEPAD_BUILTIN(F_GamepadIsSupported) { Real(result, Gamepad_IsSupported() ? 1.0 : 0.0); }
-GAMEPAD_BUILTIN(F_GamepadGetDeviceCount) { Real(result, Gamepad_Count()); }
+GAMEPAD_BUILTIN(F_GamepadIsSupported) { Value_SetReal(result, Gamepad_IsSupported() ? 1.0 : 0.0); }
+GAMEPAD_BUILTIN(F_GamepadGetDeviceCount) { Value_SetReal(result, Gamepad_Count()); }
 
 GAMEPAD_BUILTIN(F_GamepadIsConnected) {
     GamepadDevice* pad = Pad(args);
-    Real(result, pad && pad->Connected() ? 1.0 : 0.0);
+    Value_SetReal(result, pad && pad->Connected() ? 1.0 : 0.0);
 }
 
 GAMEPAD_BUILTIN(F_GamepadGetDescription) {
@@ -54,7 +53,7 @@ GAMEPAD_BUILTIN(F_GamepadGetDescription) {
 
 GAMEPAD_BUILTIN(F_GamepadGetButtonThreshold) {
     GamepadDevice* pad = Pad(args);
-    Real(result, pad ? pad->buttonThreshold : 0.0);
+    Value_SetReal(result, pad ? pad->buttonThreshold : 0.0);
 }
 
 GAMEPAD_BUILTIN(F_GamepadSetButtonThreshold) {
@@ -63,7 +62,7 @@ GAMEPAD_BUILTIN(F_GamepadSetButtonThreshold) {
 
 GAMEPAD_BUILTIN(F_GamepadGetAxisDeadzone) {
     GamepadDevice* pad = Pad(args);
-    Real(result, pad ? pad->axisDeadZone : 0.0);
+    Value_SetReal(result, pad ? pad->axisDeadZone : 0.0);
 }
 
 GAMEPAD_BUILTIN(F_GamepadSetAxisDeadzone) {
@@ -72,37 +71,37 @@ GAMEPAD_BUILTIN(F_GamepadSetAxisDeadzone) {
 
 GAMEPAD_BUILTIN(F_GamepadButtonCount) {
     GamepadDevice* pad = Pad(args);
-    Real(result, pad ? pad->ButtonCount() : 0);
+    Value_SetReal(result, pad ? pad->ButtonCount() : 0);
 }
 
 GAMEPAD_BUILTIN(F_GamepadButtonCheck) {
     GamepadDevice* pad = CheckedPad(args);
-    Real(result, pad && pad->ButtonCheck(MappedButton(args)) ? 1.0 : 0.0);
+    Value_SetReal(result, pad && pad->ButtonCheck(MappedButton(args)) ? 1.0 : 0.0);
 }
 
 GAMEPAD_BUILTIN(F_GamepadButtonCheckPressed) {
     GamepadDevice* pad = CheckedPad(args);
-    Real(result, pad && pad->ButtonPressed(MappedButton(args)) ? 1.0 : 0.0);
+    Value_SetReal(result, pad && pad->ButtonPressed(MappedButton(args)) ? 1.0 : 0.0);
 }
 
 GAMEPAD_BUILTIN(F_GamepadButtonCheckReleased) {
     GamepadDevice* pad = CheckedPad(args);
-    Real(result, pad && pad->ButtonReleased(MappedButton(args)) ? 1.0 : 0.0);
+    Value_SetReal(result, pad && pad->ButtonReleased(MappedButton(args)) ? 1.0 : 0.0);
 }
 
 GAMEPAD_BUILTIN(F_GamepadButtonValue) {
     GamepadDevice* pad = CheckedPad(args);
-    Real(result, pad ? pad->ButtonValue(MappedButton(args)) : 0.0);
+    Value_SetReal(result, pad ? pad->ButtonValue(MappedButton(args)) : 0.0);
 }
 
 GAMEPAD_BUILTIN(F_GamepadAxisCount) {
     GamepadDevice* pad = Pad(args);
-    Real(result, pad ? pad->AxisCount() : 0);
+    Value_SetReal(result, pad ? pad->AxisCount() : 0);
 }
 
 GAMEPAD_BUILTIN(F_GamepadAxisValue) {
     GamepadDevice* pad = CheckedPad(args);
-    Real(result, pad ? pad->AxisValue(Gamepad_MapAxis(Arg_Int32(args, 0), Arg_Int32(args, 1))) : 0.0);
+    Value_SetReal(result, pad ? pad->AxisValue(Gamepad_MapAxis(Arg_Int32(args, 0), Arg_Int32(args, 1))) : 0.0);
 }
 
 GAMEPAD_BUILTIN(F_GamepadSetVibration) {

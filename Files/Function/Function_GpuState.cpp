@@ -14,6 +14,7 @@
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/DS/DS_Containers.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Graphics_Builtins.h"
@@ -24,7 +25,6 @@ namespace {
 
 uint32_t FloatBits(float f) { return std::bit_cast<uint32_t>(f); }
 float BitsFloat(uint32_t u) { return std::bit_cast<float>(u); }
-void Number(ScriptValue* result, double value) { Value_MakeReal(result, value); }
 
 void Report(const char* text) { Error_ShowAction(text, false); }
 
@@ -83,7 +83,7 @@ constexpr RenderSetter kRenderSetters[] = {
 
 template <int N>
 void F_SetRender(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     const RenderSetter& s = kRenderSetters[N];
     if (argc != 1) {
         Report(s.countText);
@@ -118,13 +118,13 @@ constexpr RenderGetter kRenderGetters[] = {
 template <int N>
 void F_GetRender(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue*) {
     const RenderGetter& g = kRenderGetters[N];
-    Number(result, g.fallback);
+    Value_SetReal(result, g.fallback);
     if (argc != 0) {
         Report(g.countText);
         return;
     }
     const uint32_t v = render_state_get(g.state);
-    Number(result, g.kind == 'n' ? (v != 0 ? 1 : 0) : double(v));
+    Value_SetReal(result, g.kind == 'n' ? (v != 0 ? 1 : 0) : double(v));
 }
 
 // ---- sampler states -------------------------------------------------------------------
@@ -180,7 +180,7 @@ bool AnisotropyInRange(const SamplerSetter& s, ScriptValue* args, int n) {
 
 template <int N>
 void F_SetSampler(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     const SamplerSetter& s = kSamplerSetters[N];
     if (argc != 1) {
         Report(s.countText);
@@ -192,7 +192,7 @@ void F_SetSampler(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptV
 
 template <int N>
 void F_SetSamplerStage(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     const SamplerSetter& s = kSamplerSetters[N];
     if (argc != 2) {
         Report(s.stageCountText);
@@ -243,24 +243,24 @@ double SamplerValue(const SamplerGetter& g, int32_t stage) {
 template <int N>
 void F_GetSampler(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue*) {
     const SamplerGetter& g = kSamplerGetters[N];
-    Number(result, g.fallback);
+    Value_SetReal(result, g.fallback);
     if (argc != 0) {
         Report(g.countText);
         return;
     }
-    Number(result, SamplerValue(g, 0));
+    Value_SetReal(result, SamplerValue(g, 0));
 }
 
 template <int N>
 void F_GetSamplerStage(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     const SamplerGetter& g = kSamplerGetters[N];
-    Number(result, g.fallback);
+    Value_SetReal(result, g.fallback);
     if (argc != 1) {
         Report(g.stageCountText);
         return;
     }
     const int32_t stage = Arg_Int32(args, 0);
-    if (uint32_t(stage) < uint32_t(kSamplerStageCount)) Number(result, SamplerValue(g, stage));
+    if (uint32_t(stage) < uint32_t(kSamplerStageCount)) Value_SetReal(result, SamplerValue(g, stage));
 }
 
 // ---- fog, blending and the colour mask ------------------------------------------------
@@ -274,7 +274,7 @@ void SetFog(uint32_t enable, uint32_t colour, float start, float end) {
 }
 
 void F_SetFog(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     ArrayRowCopy row;
     if (ArrayForm(argc, args, &row)) {
         if (row.size() != 4) {
@@ -313,7 +313,7 @@ void SetBlend(uint32_t source, uint32_t destination, uint32_t sourceAlpha, uint3
 constexpr uint32_t kModeFactors[4][2] = {{5, 6}, {5, 2}, {5, 4}, {1, 4}};
 
 void F_SetBlendMode(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     if (argc != 1) {
         Report("gpu_set_blendmode() - should be passed a single parameter");
         return;
@@ -324,7 +324,7 @@ void F_SetBlendMode(ScriptValue* result, CInstance*, CInstance*, int argc, Scrip
 }
 
 void F_GetBlendMode(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue*) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     if (argc != 0) {
         Report("gpu_get_blendmode() - shouldn't take any arguments");
         return;
@@ -335,11 +335,11 @@ void F_GetBlendMode(ScriptValue* result, CInstance*, CInstance*, int argc, Scrip
         destination != render_state_get(kRenderStateDestBlendAlpha))
         return;
     for (int32_t mode = 0; mode < 4; ++mode)
-        if (kModeFactors[mode][0] == source && kModeFactors[mode][1] == destination) Number(result, mode);
+        if (kModeFactors[mode][0] == source && kModeFactors[mode][1] == destination) Value_SetReal(result, mode);
 }
 
 void F_SetBlendModeExt(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     ArrayRowCopy row;
     if (ArrayForm(argc, args, &row)) {
         if (row.size() < 2) {
@@ -356,7 +356,7 @@ void F_SetBlendModeExt(ScriptValue* result, CInstance*, CInstance*, int argc, Sc
 }
 
 void F_SetBlendModeSeparate(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     ArrayRowCopy row;
     if (ArrayForm(argc, args, &row)) {
         if (row.size() != 4) {
@@ -373,7 +373,7 @@ void F_SetBlendModeSeparate(ScriptValue* result, CInstance*, CInstance*, int arg
 }
 
 void BlendArray(ScriptValue* result, int argc, const char* countText, int32_t count) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     if (argc != 0) {
         Report(countText);
         return;
@@ -394,7 +394,7 @@ void F_GetBlendModeSeparate(ScriptValue* result, CInstance*, CInstance*, int arg
 }
 
 void F_SetColourWriteEnable(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     ArrayRowCopy row;
     if (ArrayForm(argc, args, &row)) {
         if (row.size() != 4) {
@@ -413,7 +413,7 @@ void F_SetColourWriteEnable(ScriptValue* result, CInstance*, CInstance*, int arg
 }
 
 void F_GetColourWriteEnable(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue*) {
-    Number(result, 0);
+    Value_SetReal(result, 0);
     if (argc != 0) {
         Report("gpu_get_colorwriteenable_r() - shouldn't take any arguments");
         return;
@@ -495,7 +495,7 @@ void F_GetState(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) 
             map->AddKeyValue(key, StateNumber(sampler_state_get(stage, k.state), k.isFloat), nullptr);
         }
     }
-    Number(result, id);
+    Value_SetReal(result, id);
 }
 
 // One pair of a state map: a render key sets that state; else the first sampler key the key
@@ -517,7 +517,7 @@ void ApplyStateKey(const char* key, const ScriptValue* value) {
 }
 
 void F_SetState(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     if (argc != 1) {
         Report("gpu_set_state() - wrong number of arguments - should take ds_map");
         return;

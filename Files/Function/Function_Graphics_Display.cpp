@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Files/Code/Code_Argument.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Function/Function_Graphics_Builtins.h"
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Frame.h"
@@ -18,8 +19,6 @@
 #include "Platform/Host.h"
 
 namespace {
-
-void Number(ScriptValue* result, double value) { Value_MakeReal(result, value); }
 
 HostDisplayInfo Desktop() {
     HostDisplayInfo info{};
@@ -63,45 +62,45 @@ uint32_t PixelAtRoomPoint(ScriptValue* args) {
 // ---- the display ------------------------------------------------------------------------
 
 void F_DisplayGetWidth(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, Desktop().width);
+    Value_SetReal(result, Desktop().width);
 }
 
 void F_DisplayGetHeight(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, Desktop().height);
+    Value_SetReal(result, Desktop().height);
 }
 
 void F_DisplayGetColourDepth(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, Desktop().bitsPerPixel);
+    Value_SetReal(result, Desktop().bitsPerPixel);
 }
 
 void F_DisplayGetFrequency(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
     // A driver that does not know the rate reports 0: that is a rate that could not be read.
     const int32_t rate = Desktop().refreshRate;
-    Number(result, rate > 0 ? rate : -1);
+    Value_SetReal(result, rate > 0 ? rate : -1);
 }
 
-void F_DisplayGetOrientation(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) { Number(result, 0); }
+void F_DisplayGetOrientation(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) { Value_SetReal(result, 0); }
 
 void F_DisplaySetSize(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, ChangeMode(Arg_Int32(args, 0), Arg_Int32(args, 1), 0, 0) ? 1 : 0);
+    Value_SetReal(result, ChangeMode(Arg_Int32(args, 0), Arg_Int32(args, 1), 0, 0) ? 1 : 0);
 }
 
 void F_DisplaySetColourDepth(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, ChangeMode(0, 0, 0, Arg_Int32(args, 0)) ? 1 : 0);
+    Value_SetReal(result, ChangeMode(0, 0, 0, Arg_Int32(args, 0)) ? 1 : 0);
 }
 
 void F_DisplaySetFrequency(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, ChangeMode(0, 0, Arg_Int32(args, 0), 0) ? 1 : 0);
+    Value_SetReal(result, ChangeMode(0, 0, Arg_Int32(args, 0), 0) ? 1 : 0);
 }
 
 void F_DisplaySetAll(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, ChangeMode(Arg_Int32(args, 0), Arg_Int32(args, 1), Arg_Int32(args, 2), Arg_Int32(args, 3)) ? 1 : 0);
+    Value_SetReal(result, ChangeMode(Arg_Int32(args, 0), Arg_Int32(args, 1), Arg_Int32(args, 2), Arg_Int32(args, 3)) ? 1 : 0);
 }
 
 void F_DisplayTestAll(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const bool possible =
         Host_SetDisplayMode(Arg_Int32(args, 0), Arg_Int32(args, 1), Arg_Int32(args, 3), Arg_Int32(args, 2), true);
-    Number(result, possible ? 1 : 0);
+    Value_SetReal(result, possible ? 1 : 0);
 }
 
 void F_DisplayReset(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -113,13 +112,13 @@ void F_DisplayReset(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args
 void F_DisplayMouseGetX(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
     int32_t x = 0, y = 0;
     Host_GetGlobalMouse(&x, &y);
-    Number(result, x);
+    Value_SetReal(result, x);
 }
 
 void F_DisplayMouseGetY(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
     int32_t x = 0, y = 0;
     Host_GetGlobalMouse(&x, &y);
-    Number(result, y);
+    Value_SetReal(result, y);
 }
 
 void F_DisplayMouseSet(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -132,26 +131,26 @@ void F_DrawEnableDrawEvent(ScriptValue*, CInstance*, CInstance*, int, ScriptValu
 }
 
 void F_DisplayGetVertexBufferMethod(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, Batch_GetMethod());
+    Value_SetReal(result, Batch_GetMethod());
 }
 
 void F_DisplayGetAlternateSync(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, Graphics_GetManualVsync() ? 1 : 0);
+    Value_SetReal(result, Graphics_GetManualVsync() ? 1 : 0);
 }
 
 void F_DisplaySetVertexBufferMethod(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const int32_t method = Arg_Int32(args, 0);
     batch_flush();
     Batch_SetMethod(method);
-    Number(result, 0);
+    Value_SetReal(result, 0);
 }
 
 void F_DisplaySetAlternateSync(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     Graphics_SetManualVsync(Arg_Bool(args, 0));
-    Number(result, 0);
+    Value_SetReal(result, 0);
 }
 
-void F_DisplaySetUiVisibility(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) { Number(result, 0); }
+void F_DisplaySetUiVisibility(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) { Value_SetReal(result, 0); }
 
 void F_DrawEnableSwfAa(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
     VectorQuality_SetAntialias(Arg_Bool(args, 0));
@@ -162,7 +161,7 @@ void F_DrawSetSwfAaLevel(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*
 }
 
 void F_DrawGetSwfAaLevel(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, VectorQuality_GetLevel());
+    Value_SetReal(result, VectorQuality_GetLevel());
 }
 
 // ---- the window -------------------------------------------------------------------------
@@ -170,15 +169,15 @@ void F_DrawGetSwfAaLevel(ScriptValue* result, CInstance*, CInstance*, int, Scrip
 // The window's frame, visibility and stacking are the desktop's to decide here: these answer
 // as a plain framed window does and change nothing.
 void F_WindowIgnoredSetter(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {}
-void F_WindowGetVisible(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) { Number(result, 1); }
-void F_WindowGetZero(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) { Number(result, 0); }
+void F_WindowGetVisible(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) { Value_SetReal(result, 1); }
+void F_WindowGetZero(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) { Value_SetReal(result, 0); }
 
 void F_WindowSetFullscreen(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
     Window_SetFullscreen(Arg_Bool(args, 0));
 }
 
 void F_WindowGetFullscreen(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, Window_GetFullscreen() ? 1 : 0);
+    Value_SetReal(result, Window_GetFullscreen() ? 1 : 0);
 }
 
 void F_WindowSetCaption(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -194,7 +193,7 @@ void F_WindowSetCursor(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* a
 }
 
 void F_WindowGetCursor(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, Window_GetCursor());
+    Value_SetReal(result, Window_GetCursor());
 }
 
 void F_WindowSetColour(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -202,7 +201,7 @@ void F_WindowSetColour(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* a
 }
 
 void F_WindowGetColour(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, Window_GetColour());
+    Value_SetReal(result, Window_GetColour());
 }
 
 void F_WindowSetMinWidth(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -250,15 +249,15 @@ void F_WindowCenter(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {
     Host_MoveWindow(window, (desktopWidth - width) / 2, (desktopHeight - height) / 2, width, height);
 }
 
-void F_WindowGetX(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) { Number(result, Window_GetX()); }
-void F_WindowGetY(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) { Number(result, Window_GetY()); }
+void F_WindowGetX(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) { Value_SetReal(result, Window_GetX()); }
+void F_WindowGetY(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) { Value_SetReal(result, Window_GetY()); }
 
 void F_WindowGetWidth(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, Window_GetClientWidth());
+    Value_SetReal(result, Window_GetClientWidth());
 }
 
 void F_WindowGetHeight(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, Window_GetClientHeight());
+    Value_SetReal(result, Window_GetClientHeight());
 }
 
 void F_WindowGetVisibleRects(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -288,11 +287,11 @@ void F_WindowGetVisibleRects(ScriptValue* result, CInstance*, CInstance*, int, S
 }
 
 void F_WindowMouseGetX(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, Window_GetDeviceX(0));
+    Value_SetReal(result, Window_GetDeviceX(0));
 }
 
 void F_WindowMouseGetY(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, Window_GetDeviceY(0));
+    Value_SetReal(result, Window_GetDeviceY(0));
 }
 
 void F_WindowMouseSet(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -300,19 +299,19 @@ void F_WindowMouseSet(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* ar
 }
 
 void F_WindowViewMouseGetX(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, Window_GetViewMouseX(Arg_Int32(args, 0)));
+    Value_SetReal(result, Window_GetViewMouseX(Arg_Int32(args, 0)));
 }
 
 void F_WindowViewMouseGetY(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, Window_GetViewMouseY(Arg_Int32(args, 0)));
+    Value_SetReal(result, Window_GetViewMouseY(Arg_Int32(args, 0)));
 }
 
 void F_WindowViewsMouseGetX(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, Input_GetDeviceMouseX(0));
+    Value_SetReal(result, Input_GetDeviceMouseX(0));
 }
 
 void F_WindowViewsMouseGetY(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, Input_GetDeviceMouseY(0));
+    Value_SetReal(result, Input_GetDeviceMouseY(0));
 }
 
 // ---- screenshots and pixels -------------------------------------------------------------
@@ -341,9 +340,9 @@ void F_ScreenSavePart(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* ar
 }
 
 void F_DrawGetPixel(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, PixelAtRoomPoint(args) & 0xFFFFFFu);
+    Value_SetReal(result, PixelAtRoomPoint(args) & 0xFFFFFFu);
 }
 
 void F_DrawGetPixelExt(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, PixelAtRoomPoint(args));
+    Value_SetReal(result, PixelAtRoomPoint(args));
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "Files/Code/Code_Argument.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Graphics_Builtins.h"
 #include "Files/Graphics/Graphics_Colour.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-void Number(ScriptValue* result, double value) { Value_MakeReal(result, value); }
 uint32_t ColourArg(ScriptValue* args, int n) { return uint32_t(Arg_Int32(args, n)); }
 uint8_t LowByte(ScriptValue* args, int n) { return uint8_t(Arg_Int32(args, n) & 0xFF); }
 
@@ -46,49 +46,49 @@ void F_DrawSetColour(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* arg
 void F_DrawSetAlpha(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) { Draw_SetAlpha(Arg_Float(args, 0)); }
 
 void F_DrawGetColour(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, double(Draw_GetColour() & 0xFFFFFFu));
+    Value_SetReal(result, double(Draw_GetColour() & 0xFFFFFFu));
 }
 
 void F_DrawGetAlpha(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, double(Draw_GetAlpha()));
+    Value_SetReal(result, double(Draw_GetAlpha()));
 }
 
 void F_MakeColour(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     // No clamping: an excess spills into the next channel.
     const double red = Arg_Int32(args, 0), green = Arg_Int32(args, 1), blue = Arg_Int32(args, 2);
-    Number(result, red + green * 256.0 + blue * 65536.0);
+    Value_SetReal(result, red + green * 256.0 + blue * 65536.0);
 }
 
 void F_MakeColourHSV(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, double(Colour_FromHSV(LowByte(args, 0), LowByte(args, 1), LowByte(args, 2))));
+    Value_SetReal(result, double(Colour_FromHSV(LowByte(args, 0), LowByte(args, 1), LowByte(args, 2))));
 }
 
 void F_ColourGetRed(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, double(ColourArg(args, 0) & 0xFFu));
+    Value_SetReal(result, double(ColourArg(args, 0) & 0xFFu));
 }
 
 void F_ColourGetGreen(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, double(ColourArg(args, 0) >> 8 & 0xFFu));
+    Value_SetReal(result, double(ColourArg(args, 0) >> 8 & 0xFFu));
 }
 
 void F_ColourGetBlue(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, double(ColourArg(args, 0) >> 16 & 0xFFu));
+    Value_SetReal(result, double(ColourArg(args, 0) >> 16 & 0xFFu));
 }
 
 void F_ColourGetHue(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, double(Colour_ToHSV(ColourArg(args, 0)).hue));
+    Value_SetReal(result, double(Colour_ToHSV(ColourArg(args, 0)).hue));
 }
 
 void F_ColourGetSaturation(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, double(Colour_ToHSV(ColourArg(args, 0)).saturation));
+    Value_SetReal(result, double(Colour_ToHSV(ColourArg(args, 0)).saturation));
 }
 
 void F_ColourGetValue(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, double(Colour_ToHSV(ColourArg(args, 0)).value));
+    Value_SetReal(result, double(Colour_ToHSV(ColourArg(args, 0)).value));
 }
 
 void F_MergeColour(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, double(Colour_Merge(ColourArg(args, 0), ColourArg(args, 1), Arg_Float(args, 2))));
+    Value_SetReal(result, double(Colour_Merge(ColourArg(args, 0), ColourArg(args, 1), Arg_Float(args, 2))));
 }
 
 void F_DrawSetBlendMode(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -112,11 +112,11 @@ void F_DrawSetAlphaTestRefValue(ScriptValue*, CInstance*, CInstance*, int, Scrip
 }
 
 void F_DrawGetAlphaTest(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, Graphics_GetAlphaTestEnable() ? 1.0 : 0.0);
+    Value_SetReal(result, Graphics_GetAlphaTestEnable() ? 1.0 : 0.0);
 }
 
 void F_DrawGetAlphaTestRefValue(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, double(Graphics_GetAlphaTestRef()));
+    Value_SetReal(result, double(Graphics_GetAlphaTestRef()));
 }
 
 void F_DrawClear(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {

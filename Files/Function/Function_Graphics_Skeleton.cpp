@@ -6,6 +6,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Array.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/DS/DS_Main.h"
 #include "Files/Debug/Debug_Error.h"
@@ -20,8 +21,6 @@
 #include "Files/Sprite/Sprite_Vector.h"
 
 namespace {
-
-void Number(ScriptValue* result, double value) { Value_MakeReal(result, value); }
 
 // A string argument, or none when the argument is not a string.
 const char* OptionalName(ScriptValue* args, int n) {
@@ -96,22 +95,22 @@ void F_DrawShapeString(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* a
 // ---- skeletons ----------------------------------------------------------------------------------
 
 void F_SkeletonAnimationSet(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    Number(result, 0);
+    Value_SetReal(result, 0);
     CSkeletonInstance* s = Instance_GetSkeleton(self);
     if (!s) return;
     s->SetAnimation(Arg_String(args, 0));
     self->image_index = 0;
-    Number(result, 1);
+    Value_SetReal(result, 1);
 }
 
 void F_SkeletonAnimationSetExt(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     CSkeletonInstance* s = Instance_GetSkeleton(self);
     if (!s) return;
     const int32_t track = Arg_Int32(args, 1);
     s->SetAnimationOnTrack(Arg_String(args, 0), track);
     if (track == 0) self->image_index = 0;
-    Number(result, 1);
+    Value_SetReal(result, 1);
 }
 
 void F_SkeletonAnimationGet(ScriptValue* result, CInstance* self, CInstance*, int count, ScriptValue* args) {
@@ -121,44 +120,44 @@ void F_SkeletonAnimationGet(ScriptValue* result, CInstance* self, CInstance*, in
 }
 
 void F_SkeletonAnimationMix(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     CSkeletonInstance* s = Instance_GetSkeleton(self);
     if (!s) return;
     s->Mix(Arg_String(args, 0), Arg_String(args, 1), Arg_Float(args, 2));
-    Number(result, 1);
+    Value_SetReal(result, 1);
 }
 
 void F_SkeletonAnimationGetDuration(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
     CSkeletonInstance* s = Instance_GetSkeleton(self);
-    Number(result, s ? s->GetDuration(Arg_String(args, 0)) : 0.0);
+    Value_SetReal(result, s ? s->GetDuration(Arg_String(args, 0)) : 0.0);
 }
 
 void F_SkeletonAnimationGetFrames(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
     CSkeletonInstance* s = Instance_GetSkeleton(self);
-    Number(result, s ? s->GetFrames(Arg_String(args, 0)) : 0);
+    Value_SetReal(result, s ? s->GetFrames(Arg_String(args, 0)) : 0);
 }
 
 void F_SkeletonAnimationClear(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    Number(result, 0);
+    Value_SetReal(result, 0);
     if (CSkeletonInstance* s = Instance_GetSkeleton(self)) s->ClearTrack(Arg_Int32(args, 0));
 }
 
 void F_SkeletonAnimationGetFrame(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
     CSkeletonInstance* s = Instance_GetSkeleton(self);
-    Number(result, s ? s->GetFrame(Arg_Int32(args, 0)) : 0.0);
+    Value_SetReal(result, s ? s->GetFrame(Arg_Int32(args, 0)) : 0.0);
 }
 
 void F_SkeletonAnimationSetFrame(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    Number(result, 0);
+    Value_SetReal(result, 0);
     if (CSkeletonInstance* s = Instance_GetSkeleton(self)) s->SetFrame(Arg_Int32(args, 0), Arg_Float(args, 1));
 }
 
 void F_SkeletonSkinSet(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     CSkeletonInstance* s = Instance_GetSkeleton(self);
     if (!s) return;
     s->SetSkin(Arg_String(args, 0));
-    Number(result, 1);
+    Value_SetReal(result, 1);
 }
 
 void F_SkeletonSkinGet(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue*) {
@@ -167,7 +166,7 @@ void F_SkeletonSkinGet(ScriptValue* result, CInstance* self, CInstance*, int, Sc
 }
 
 void F_SkeletonAttachmentSet(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     CSkeletonInstance* s = Instance_GetSkeleton(self);
     if (!s) return;
     const char* slot = Arg_String(args, 0);
@@ -185,7 +184,7 @@ void F_SkeletonAttachmentSet(ScriptValue* result, CInstance* self, CInstance*, i
             s->SetAttachment(slot, nullptr, false);
         }
     }
-    Number(result, 1);
+    Value_SetReal(result, 1);
 }
 
 void F_SkeletonAttachmentGet(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
@@ -194,30 +193,30 @@ void F_SkeletonAttachmentGet(ScriptValue* result, CInstance* self, CInstance*, i
 }
 
 void F_SkeletonAttachmentCreate(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     CSkeletonInstance* s = Instance_GetSkeleton(self);
     if (!s) return;
     const int32_t sprite = Arg_Int32(args, 1), subimage = Arg_Int32(args, 2);
     if (sprite_get(sprite) && subimage >= 0)
         s->CreateAttachment(Arg_String(args, 0), sprite, subimage, Arg_Float(args, 3), Arg_Float(args, 4),
                             Arg_Float(args, 5), Arg_Float(args, 6), Arg_Float(args, 7));
-    Number(result, 1);
+    Value_SetReal(result, 1);
 }
 
 void F_SkeletonCollisionDrawSet(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     CSkeletonInstance* s = Instance_GetSkeleton(self);
     if (!s) return;
     s->drawCollision = Arg_Bool(args, 0);
-    Number(result, 1);
+    Value_SetReal(result, 1);
 }
 
 #define SKELETON_BONE_BUILTIN(Name, Method)                                                   \
     void Name(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {     \
-        Number(result, -1);                                                                   \
+        Value_SetReal(result, -1);                                                                   \
         CSkeletonInstance* s = Instance_GetSkeleton(self);                                    \
         if (!s) return;                                                                       \
-        Number(result, s->Method(Arg_String(args, 0), Arg_Int32(args, 1)) ? 1 : 0);           \
+        Value_SetReal(result, s->Method(Arg_String(args, 0), Arg_Int32(args, 1)) ? 1 : 0);           \
     }
 SKELETON_BONE_BUILTIN(F_SkeletonBoneDataGet, BoneDataGet)
 SKELETON_BONE_BUILTIN(F_SkeletonBoneDataSet, BoneDataSet)
@@ -234,7 +233,7 @@ void F_SkeletonGetMinMax(ScriptValue* result, CInstance* self, CInstance*, int, 
 
 void F_SkeletonGetNumBounds(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue*) {
     CSkeletonInstance* s = Instance_GetSkeleton(self);
-    Number(result, s ? s->GetBoundsCount() : 0);
+    Value_SetReal(result, s ? s->GetBoundsCount() : 0);
 }
 
 void F_SkeletonGetBounds(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
@@ -255,7 +254,7 @@ namespace {
 // The list rows: the sprite must be a skeleton sprite and the list must exist.
 void ListInto(ScriptValue* result, ScriptValue* args, const char* notSkeleton,
               void (CSkeletonSprite::*list)(int32_t) const) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     CSkeletonSprite* s = SkeletonSprite(Arg_Int32(args, 0));
     if (!s) {
         Error_ShowAction(notSkeleton, false);
@@ -280,7 +279,7 @@ void F_SkeletonSlotData(ScriptValue* result, CInstance*, CInstance*, int, Script
 }
 
 void F_DrawSkeleton(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     if (CSkeletonSprite* s = SkeletonSprite(Arg_Int32(args, 0)))
         s->DrawAnimation(OptionalName(args, 1), OptionalName(args, 2), Arg_Int32(args, 3), Arg_Float(args, 4),
                          Arg_Float(args, 5), Arg_Float(args, 6), Arg_Float(args, 7), Arg_Float(args, 8),
@@ -288,7 +287,7 @@ void F_DrawSkeleton(ScriptValue* result, CInstance* self, CInstance*, int, Scrip
 }
 
 void F_DrawSkeletonTime(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     if (CSkeletonSprite* s = SkeletonSprite(Arg_Int32(args, 0)))
         s->DrawAnimationTime(OptionalName(args, 1), OptionalName(args, 2), Arg_Float(args, 3), Arg_Float(args, 4),
                              Arg_Float(args, 5), Arg_Float(args, 6), Arg_Float(args, 7), Arg_Float(args, 8),
@@ -296,7 +295,7 @@ void F_DrawSkeletonTime(ScriptValue* result, CInstance*, CInstance*, int, Script
 }
 
 void F_DrawSkeletonInstance(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     const int32_t id = Arg_Int32(args, 0);
     CInstance* instance = Instance_FindById(id);
     if (!instance) {
@@ -316,7 +315,7 @@ void F_DrawSkeletonInstance(ScriptValue* result, CInstance*, CInstance*, int, Sc
 }
 
 void F_DrawSkeletonCollision(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     if (CSkeletonSprite* s = SkeletonSprite(Arg_Int32(args, 0)))
         s->DrawCollision(OptionalName(args, 1), Arg_Int32(args, 2), Arg_Float(args, 3), Arg_Float(args, 4),
                          Arg_Float(args, 5), Arg_Float(args, 6), Arg_Float(args, 7));

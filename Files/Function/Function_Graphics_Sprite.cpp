@@ -8,6 +8,7 @@
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Main.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Font/Font_Class.h"
 #include "Files/Font/Font_Main.h"
@@ -35,8 +36,6 @@ constexpr const char* kNoBackgroundTexture = "Trying to get texture from non-exi
 constexpr const char* kNoFontTexture = "trying to get texture from non-existing font";
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int32_t kStages = 8;
-
-void Number(ScriptValue* result, double value) { Value_MakeReal(result, value); }
 
 void Pointer(ScriptValue* result, intptr_t value) {
     result->ptr = reinterpret_cast<void*>(value);
@@ -353,7 +352,7 @@ void F_SpriteGetTexture(ScriptValue* result, CInstance* self, CInstance*, int, S
         return;
     }
     if (s->kind != kSpriteBitmap) {
-        Number(result, -1);
+        Value_SetReal(result, -1);
         BitmapOnly(s, "sprite_get_texture");
         return;
     }
@@ -423,15 +422,15 @@ void F_TextureGetUvs(ScriptValue* result, CInstance*, CInstance*, int, ScriptVal
 
 void F_TextureExists(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const intptr_t value = Arg_Ptr(args, 0);
-    Number(result, IsPageIndex(value) && value >= 0 && Texture_GetPage(int32_t(value)) ? 1 : 0);
+    Value_SetReal(result, IsPageIndex(value) && value >= 0 && Texture_GetPage(int32_t(value)) ? 1 : 0);
 }
 
 void F_TextureGetWidth(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, Texture_GetUExtent(Arg_Int32(args, 0)));
+    Value_SetReal(result, Texture_GetUExtent(Arg_Int32(args, 0)));
 }
 
 void F_TextureGetHeight(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, Texture_GetVExtent(Arg_Int32(args, 0)));
+    Value_SetReal(result, Texture_GetVExtent(Arg_Int32(args, 0)));
 }
 
 void F_TexturePreload(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "Files/Code/Code_Argument.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Debug/Debug_EventTags.h"
 #include "Files/Function/Function_Graphics_Builtins.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr const char* kMissing = "Trying to use non-existing surface.";
 
-void Number(ScriptValue* result, double value) { Value_MakeReal(result, value); }
 uint32_t ColourArg(ScriptValue* args, int n) { return uint32_t(Arg_Int32(args, n)); }
 
 // True when the surface exists; otherwise the missing-surface report.
@@ -69,19 +69,19 @@ void F_SurfaceCreate(ScriptValue* result, CInstance*, CInstance*, int, ScriptVal
     const int32_t width = Arg_Int32(args, 0), height = Arg_Int32(args, 1);
     const int32_t id = Surface_Create(width, height, -1);
     TagCreated(width, height, id);
-    Number(result, id);
+    Value_SetReal(result, id);
 }
 
 void F_SurfaceCreateExt(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
     Error_ShowAction("surface_create_ext() not supported", false);
-    Number(result, -1);
+    Value_SetReal(result, -1);
 }
 
 void F_SurfaceCreateSpecial(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const int32_t width = Arg_Int32(args, 0), height = Arg_Int32(args, 1);
     const int32_t id = Surface_CreateExt(width, height, -1, Arg_Int32(args, 2));
     TagCreated(width, height, id);
-    Number(result, id);
+    Value_SetReal(result, id);
 }
 
 void F_SurfaceResize(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -93,7 +93,7 @@ void F_SurfaceResize(ScriptValue* result, CInstance*, CInstance*, int, ScriptVal
     if (id == Surface_GetApplicationId()) {
         // The frame drawing makes the new size at the start of the next frame.
         AppSurface_RequestResize(width, height);
-        Number(result, 1);
+        Value_SetReal(result, 1);
         return;
     }
     if (!Surface_Exists(id)) {
@@ -102,7 +102,7 @@ void F_SurfaceResize(ScriptValue* result, CInstance*, CInstance*, int, ScriptVal
     }
     if (!Surface_Resize(id, width, height)) return;
     if (Debug_TagsWanted()) Debug_AddEventTag(kDebugTagGraphics, "Resize surface to %ix%i (id %i)", width, height, id);
-    Number(result, 1);
+    Value_SetReal(result, 1);
 }
 
 void F_SurfaceFree(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -112,15 +112,15 @@ void F_SurfaceFree(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args)
 }
 
 void F_SurfaceExists(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, Surface_Exists(Arg_Int32(args, 0)) ? 1 : 0);
+    Value_SetReal(result, Surface_Exists(Arg_Int32(args, 0)) ? 1 : 0);
 }
 
 void F_SurfaceGetWidth(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, Surface_GetWidth(Arg_Int32(args, 0)));
+    Value_SetReal(result, Surface_GetWidth(Arg_Int32(args, 0)));
 }
 
 void F_SurfaceGetHeight(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, Surface_GetHeight(Arg_Int32(args, 0)));
+    Value_SetReal(result, Surface_GetHeight(Arg_Int32(args, 0)));
 }
 
 void F_SurfaceGetTexture(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -130,15 +130,15 @@ void F_SurfaceGetTexture(ScriptValue* result, CInstance*, CInstance*, int, Scrip
 }
 
 void F_SurfaceSetTarget(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, Surface_SetTargetExt(0, Arg_Int32(args, 0)) ? 1 : 0);
+    Value_SetReal(result, Surface_SetTargetExt(0, Arg_Int32(args, 0)) ? 1 : 0);
 }
 
 void F_SurfaceSetTargetExt(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, Surface_SetTargetExt(Arg_Int32(args, 0), Arg_Int32(args, 1)) ? 1 : 0);
+    Value_SetReal(result, Surface_SetTargetExt(Arg_Int32(args, 0), Arg_Int32(args, 1)) ? 1 : 0);
 }
 
 void F_SurfaceResetTarget(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, Surface_ResetTarget() ? 1 : 0);
+    Value_SetReal(result, Surface_ResetTarget() ? 1 : 0);
 }
 
 void F_DrawSurface(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -219,7 +219,7 @@ void F_SurfaceSavePart(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* a
 }
 
 void F_SurfaceGetPixelExt(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, 0);
+    Value_SetReal(result, 0);
     const int32_t id = Arg_Int32(args, 0);
     if (!Present(id)) return;
     uint8_t* block = Texture_ReadPixels(TextureOf(id), Arg_Int32(args, 1), Arg_Int32(args, 2), 1, 1);
@@ -228,12 +228,12 @@ void F_SurfaceGetPixelExt(ScriptValue* result, CInstance*, CInstance*, int, Scri
     const uint32_t word = uint32_t(block[2]) | uint32_t(block[1]) << 8 | uint32_t(block[0]) << 16 |
                           uint32_t(block[3]) << 24;
     MemoryManager_Free(block);
-    Number(result, double(word));
+    Value_SetReal(result, double(word));
 }
 
 void F_SurfaceGetPixel(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
     F_SurfaceGetPixelExt(result, self, other, argc, args);
-    Number(result, double(uint32_t(result->real) & 0xFFFFFFu));
+    Value_SetReal(result, double(uint32_t(result->real) & 0xFFFFFFu));
 }
 
 void F_SurfaceCopy(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {

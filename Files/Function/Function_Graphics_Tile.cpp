@@ -2,6 +2,7 @@
 // tiles of one depth taken together as a layer.
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Array.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Graphics_Builtins.h"
 #include "Files/Room/Room_BackgroundLookup.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr const char* kNoTile = "Tile does not exist.";
-
-void Number(ScriptValue* result, double value) { Value_MakeReal(result, value); }
 
 // The running tile named by argument 0 in the current room; reports a missing one.
 RunningTile* TileArg(ScriptValue* args) {
@@ -30,7 +29,7 @@ RunningTile* TileArg(ScriptValue* args) {
 template <typename Field>
 void Get(ScriptValue* result, ScriptValue* args, Field&& field) {
     const RunningTile* t = TileArg(args);
-    Number(result, t ? double(field(*t)) : 0.0);
+    Value_SetReal(result, t ? double(field(*t)) : 0.0);
 }
 
 void IdArray(ScriptValue* result, const std::vector<int32_t>& ids) {
@@ -128,13 +127,13 @@ void F_TileSetAlpha(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args
 
 void F_TileGetCount(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
     const CRoom* room = Room_GetCurrent();
-    Number(result, room ? room->tileCount : 0);
+    Value_SetReal(result, room ? room->tileCount : 0);
 }
 
 void F_TileGetId(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const CRoom* room = Room_GetCurrent();
     const int32_t at = Arg_Int32(args, 0);
-    Number(result, room && at >= 0 && at < room->tileCount ? room->tiles[at].id : -1);
+    Value_SetReal(result, room && at >= 0 && at < room->tileCount ? room->tiles[at].id : -1);
 }
 
 void F_TileGetIds(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue*) {
@@ -162,7 +161,7 @@ void F_TileGetIdsAtDepth(ScriptValue* result, CInstance*, CInstance*, int, Scrip
 }
 
 void F_TileAdd(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     const int32_t background = Arg_Int32(args, 0);
     if (!Background_Exists(background)) {
         Error_ShowAction("Background does not exist.", false);
@@ -185,12 +184,12 @@ void F_TileAdd(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* ar
     tile.alpha = 1.0f;
     tile.visible = 1;
     const int32_t at = room->AddRunningTile(tile);
-    if (at >= 0 && at < room->tileCount) Number(result, room->tiles[at].id);
+    if (at >= 0 && at < room->tileCount) Value_SetReal(result, room->tiles[at].id);
 }
 
 void F_TileExists(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     CRoom* room = Room_GetCurrent();
-    Number(result, room && room->FindTile(Arg_Int32(args, 0)) >= 0 ? 1 : 0);
+    Value_SetReal(result, room && room->FindTile(Arg_Int32(args, 0)) >= 0 ? 1 : 0);
 }
 
 void F_TileDelete(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -231,5 +230,5 @@ void F_TileLayerDepth(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* ar
 void F_TileLayerFind(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     CRoom* room = Room_GetCurrent();
     const int32_t at = room ? room->FindTileLayer(Arg_Float(args, 0), Arg_Float(args, 1), Arg_Float(args, 2)) : -1;
-    Number(result, at >= 0 && at < room->tileCount ? room->tiles[at].id : -1);
+    Value_SetReal(result, at >= 0 && at < room->tileCount ? room->tiles[at].id : -1);
 }

@@ -10,6 +10,7 @@
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_BuiltinVariable.h"
 #include "Files/Code/Code_Convert.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Debug/Debug_EventTags.h"
 #include "Files/Font/Font_Text.h"
@@ -19,11 +20,6 @@
 #include "Files/Run/Run_Score.h"
 
 namespace {
-
-void Number(ScriptValue* result, double value) {
-    Value_Free(result);
-    Value_MakeReal(result, value);
-}
 
 void Text(ScriptValue* result, const char* text) {
     Value_Free(result);
@@ -65,12 +61,12 @@ INTERACTION_BUILTIN(F_ShowInfo) {
 
 INTERACTION_BUILTIN(F_LoadInfo) {
     Say("load_info(str) not supported\n");
-    Number(result, 0);
+    Value_SetReal(result, 0);
 }
 
 INTERACTION_BUILTIN(F_ShowMessageExt) {
     Say("show_message_ext(str,but1,but2,but3) not impleneted\n");
-    Number(result, 1);
+    Value_SetReal(result, 1);
     IO_Clear();
 }
 
@@ -97,9 +93,9 @@ MESSAGE_STUB(F_MessageCaption, "message_caption(show,str) not impleneted\n")
         answer;                       \
         IO_Clear();                   \
     }
-PICKER_STUB(F_ShowMenu, "show_menu(str,default) not implemented.\n", Number(result, 0))
-PICKER_STUB(F_ShowMenuPos, "show_menu_pos(X,Y,str,default) not implemented.\n", Number(result, 0))
-PICKER_STUB(F_GetColor, "get_color(def) is not implemented\n", Number(result, 0))
+PICKER_STUB(F_ShowMenu, "show_menu(str,default) not implemented.\n", Value_SetReal(result, 0))
+PICKER_STUB(F_ShowMenuPos, "show_menu_pos(X,Y,str,default) not implemented.\n", Value_SetReal(result, 0))
+PICKER_STUB(F_GetColor, "get_color(def) is not implemented\n", Value_SetReal(result, 0))
 PICKER_STUB(F_GetDirectory, "get_directory(dname) not implemented.\n", Text(result, ""))
 PICKER_STUB(F_GetDirectoryAlt, "get_directory_alt(capt,root) not implemented.\n", Text(result, ""))
 #undef PICKER_STUB
@@ -120,7 +116,7 @@ INTERACTION_BUILTIN(F_HighscoreAddCurrent) {
 
 INTERACTION_BUILTIN(F_HighscoreValue) {
     const int32_t place = Arg_Int32(args, 0);
-    if (IsPlace(place)) Number(result, HighScore_GetValue(place));
+    if (IsPlace(place)) Value_SetReal(result, HighScore_GetValue(place));
 }
 
 INTERACTION_BUILTIN(F_HighscoreName) {

@@ -13,6 +13,7 @@
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Convert.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Math_Builtins.h"
 #include "Platform/Double.h"
@@ -30,8 +31,6 @@ inline double F32(double d) { return double(float(d)); }
 
 float Snap(float r) { return std::fabs(r) < kTrigSnap ? 0.0f : r; }
 
-inline void SetReal(ScriptValue* result, double d) { Value_MakeReal(result, d); }
-
 // Degrees to radians through a 32-bit real, as the degree forms take their angles.
 float DegreesToRadiansF(float degrees) { return float(double(degrees) * kMathPi / 180.0); }
 
@@ -42,7 +41,7 @@ float RadiansToDegreesF(double radians) { return float(double(float(radians)) * 
 bool InUnitRange(ScriptValue* result, float x, const char* message) {
     if (x >= -1.0f && x <= 1.0f) return true;
     Error_ShowAction(message, false);
-    SetReal(result, 0.0);
+    Value_SetReal(result, 0.0);
     return false;
 }
 
@@ -76,7 +75,7 @@ int64_t IRandom(int64_t n) {
 // The first of the smallest (less) or largest (greater) argument values, the value itself.
 void Extreme(ScriptValue* result, int argc, ScriptValue* args, bool less) {
     if (argc <= 0) {
-        SetReal(result, 0.0);
+        Value_SetReal(result, 0.0);
         return;
     }
     Value_CopyAssign(result, &args[0]);
@@ -92,7 +91,7 @@ void Extreme(ScriptValue* result, int argc, ScriptValue* args, bool less) {
 
 void ChooseFrom(ScriptValue* result, int argc, ScriptValue* args) {
     if (argc <= 0) {
-        SetReal(result, 0.0);
+        Value_SetReal(result, 0.0);
         return;
     }
     uint32_t draw = Random_Int(argc);
@@ -182,7 +181,7 @@ uint32_t Math_RandomizeSeed(int64_t clock) {
 // Random numbers
 
 void F_Random(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, Math_Random(Arg_Real(args, 0)));
+    Value_SetReal(result, Math_Random(Arg_Real(args, 0)));
 }
 
 void F_RandomRange(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -190,11 +189,11 @@ void F_RandomRange(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue
     double b = Arg_Real(args, 1);
     double lo = std::min(a, b);
     double hi = std::max(a, b);
-    SetReal(result, Random_Real(1.0) * (hi - lo) + lo);
+    Value_SetReal(result, Random_Real(1.0) * (hi - lo) + lo);
 }
 
 void F_IRandom(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, double(IRandom(Arg_Int64(args, 0))));
+    Value_SetReal(result, double(IRandom(Arg_Int64(args, 0))));
 }
 
 void F_IRandomRange(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -203,175 +202,175 @@ void F_IRandomRange(ScriptValue* result, CInstance*, CInstance*, int, ScriptValu
     int64_t lo = std::min(a, b);
     uint64_t span = uint64_t(std::max(a, b)) - uint64_t(lo);
     int64_t count = int64_t(span + 1);
-    SetReal(result, double(int64_t(uint64_t(lo) + uint64_t(Draw(count)))));
+    Value_SetReal(result, double(int64_t(uint64_t(lo) + uint64_t(Draw(count)))));
 }
 
 void F_RandomUseOldVersion(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     Random_UseOldVersion(Arg_Int32(args, 0) > 0);
-    SetReal(result, 0.0);
+    Value_SetReal(result, 0.0);
 }
 
 void F_RandomSetSeed(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     Random_SetSeed(int32_t(Arg_UInt32(args, 0)));
-    SetReal(result, 0.0);
+    Value_SetReal(result, 0.0);
 }
 
 void F_RandomGetSeed(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    SetReal(result, double(uint32_t(Random_GetSeed())));
+    Value_SetReal(result, double(uint32_t(Random_GetSeed())));
 }
 
 void F_Randomize(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
     uint32_t seed = Math_RandomizeSeed(Timer_GetMicroseconds() + Timer_GetStartCounter());
     Random_SetSeed(int32_t(seed));
-    SetReal(result, double(seed));
+    Value_SetReal(result, double(seed));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Rounding and elementary functions
 
 void F_Abs(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, Math_Abs(Arg_Real(args, 0)));
+    Value_SetReal(result, Math_Abs(Arg_Real(args, 0)));
 }
 
 void F_Round(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     // The default rounding mode sends halves to the even neighbour.
-    SetReal(result, double(Double_ToInt32(std::nearbyint(Arg_Real(args, 0)))));
+    Value_SetReal(result, double(Double_ToInt32(std::nearbyint(Arg_Real(args, 0)))));
 }
 
 void F_Floor(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, std::floor(Arg_Real(args, 0)));
+    Value_SetReal(result, std::floor(Arg_Real(args, 0)));
 }
 
 void F_Ceil(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, std::ceil(Arg_Real(args, 0)));
+    Value_SetReal(result, std::ceil(Arg_Real(args, 0)));
 }
 
 void F_Sign(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     double x = Arg_Real(args, 0);
-    SetReal(result, x == 0.0 ? 0.0 : (x > 0.0 ? 1.0 : -1.0));
+    Value_SetReal(result, x == 0.0 ? 0.0 : (x > 0.0 ? 1.0 : -1.0));
 }
 
 void F_Frac(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     double x = Arg_Real(args, 0);
-    SetReal(result, x - std::trunc(x));
+    Value_SetReal(result, x - std::trunc(x));
 }
 
 void F_Sqrt(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     double x = Arg_Real(args, 0);
     if (x >= 0.0) {
-        SetReal(result, std::sqrt(x));
+        Value_SetReal(result, std::sqrt(x));
         return;
     }
     Error_ShowAction("Cannot apply sqrt to negative number.", false);
-    SetReal(result, 0.0);
+    Value_SetReal(result, 0.0);
 }
 
 void F_Sqr(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     double x = Arg_Real(args, 0);
-    SetReal(result, x * x);
+    Value_SetReal(result, x * x);
 }
 
 void F_Exp(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, std::exp(Arg_Real(args, 0)));
+    Value_SetReal(result, std::exp(Arg_Real(args, 0)));
 }
 
 void F_Ln(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, std::log(Arg_Real(args, 0)));
+    Value_SetReal(result, std::log(Arg_Real(args, 0)));
 }
 
 void F_Log2(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, std::log(Arg_Real(args, 0)) / std::log(2.0));
+    Value_SetReal(result, std::log(Arg_Real(args, 0)) / std::log(2.0));
 }
 
 void F_Log10(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, std::log10(Arg_Real(args, 0)));
+    Value_SetReal(result, std::log10(Arg_Real(args, 0)));
 }
 
 void F_Power(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, std::pow(Arg_Real(args, 0), Arg_Real(args, 1)));
+    Value_SetReal(result, std::pow(Arg_Real(args, 0), Arg_Real(args, 1)));
 }
 
 void F_LogN(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     // The first argument is the base.
     double base = Arg_Real(args, 0);
-    SetReal(result, std::log(Arg_Real(args, 1)) / std::log(base));
+    Value_SetReal(result, std::log(Arg_Real(args, 1)) / std::log(base));
 }
 
 void F_DegToRad(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, Math_DegToRad(Arg_Real(args, 0)));
+    Value_SetReal(result, Math_DegToRad(Arg_Real(args, 0)));
 }
 
 void F_RadToDeg(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, Arg_Real(args, 0) * 180.0 / kMathPi);
+    Value_SetReal(result, Arg_Real(args, 0) * 180.0 / kMathPi);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Trigonometry in single precision
 
 void F_Sin(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, Snap(float(std::sin(double(Arg_Float(args, 0))))));
+    Value_SetReal(result, Snap(float(std::sin(double(Arg_Float(args, 0))))));
 }
 
 void F_Cos(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, Snap(float(std::cos(double(Arg_Float(args, 0))))));
+    Value_SetReal(result, Snap(float(std::cos(double(Arg_Float(args, 0))))));
 }
 
 void F_Tan(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, Snap(float(std::tan(double(Arg_Float(args, 0))))));
+    Value_SetReal(result, Snap(float(std::tan(double(Arg_Float(args, 0))))));
 }
 
 void F_ArcSin(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     float x = Arg_Float(args, 0);
-    if (InUnitRange(result, x, "Error in function arcsin().")) SetReal(result, Snap(float(std::asin(double(x)))));
+    if (InUnitRange(result, x, "Error in function arcsin().")) Value_SetReal(result, Snap(float(std::asin(double(x)))));
 }
 
 void F_ArcCos(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     float x = Arg_Float(args, 0);
-    if (InUnitRange(result, x, "Error in function arccos().")) SetReal(result, Snap(float(std::acos(double(x)))));
+    if (InUnitRange(result, x, "Error in function arccos().")) Value_SetReal(result, Snap(float(std::acos(double(x)))));
 }
 
 void F_ArcTan(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, Snap(float(std::atan(double(Arg_Float(args, 0))))));
+    Value_SetReal(result, Snap(float(std::atan(double(Arg_Float(args, 0))))));
 }
 
 void F_ArcTan2(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     float y = Arg_Float(args, 0);
     float x = Arg_Float(args, 1);
-    SetReal(result, Snap(float(std::atan2(double(y), double(x)))));
+    Value_SetReal(result, Snap(float(std::atan2(double(y), double(x)))));
 }
 
 void F_DSin(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, Snap(float(std::sin(double(DegreesToRadiansF(Arg_Float(args, 0)))))));
+    Value_SetReal(result, Snap(float(std::sin(double(DegreesToRadiansF(Arg_Float(args, 0)))))));
 }
 
 void F_DCos(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, Snap(float(std::cos(double(DegreesToRadiansF(Arg_Float(args, 0)))))));
+    Value_SetReal(result, Snap(float(std::cos(double(DegreesToRadiansF(Arg_Float(args, 0)))))));
 }
 
 void F_DTan(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, Snap(float(std::tan(double(DegreesToRadiansF(Arg_Float(args, 0)))))));
+    Value_SetReal(result, Snap(float(std::tan(double(DegreesToRadiansF(Arg_Float(args, 0)))))));
 }
 
 void F_DArcSin(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     float x = Arg_Float(args, 0);
     if (InUnitRange(result, x, "Error in function arcsin()."))
-        SetReal(result, Snap(RadiansToDegreesF(std::asin(double(x)))));
+        Value_SetReal(result, Snap(RadiansToDegreesF(std::asin(double(x)))));
 }
 
 void F_DArcCos(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     float x = Arg_Float(args, 0);
     if (InUnitRange(result, x, "Error in function arccos()."))
-        SetReal(result, Snap(RadiansToDegreesF(std::acos(double(x)))));
+        Value_SetReal(result, Snap(RadiansToDegreesF(std::acos(double(x)))));
 }
 
 void F_DArcTan(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, Snap(RadiansToDegreesF(std::atan(double(Arg_Float(args, 0))))));
+    Value_SetReal(result, Snap(RadiansToDegreesF(std::atan(double(Arg_Float(args, 0))))));
 }
 
 void F_DArcTan2(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     float y = Arg_Float(args, 0);
     float x = Arg_Float(args, 1);
-    SetReal(result, Snap(RadiansToDegreesF(std::atan2(double(y), double(x)))));
+    Value_SetReal(result, Snap(RadiansToDegreesF(std::atan2(double(y), double(x)))));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -387,17 +386,17 @@ void F_Max(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* a
 
 void F_Mean(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     if (argc <= 0) {
-        SetReal(result, 0.0);
+        Value_SetReal(result, 0.0);
         return;
     }
     double sum = 0.0;
     for (int i = 0; i < argc; ++i) sum += Arg_Real(args, i);
-    SetReal(result, sum / argc);
+    Value_SetReal(result, sum / argc);
 }
 
 void F_Median(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     if (argc <= 0) {
-        SetReal(result, 0.0);
+        Value_SetReal(result, 0.0);
         return;
     }
     std::vector<double> values(static_cast<size_t>(argc));
@@ -408,7 +407,7 @@ void F_Median(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue
         if (std::isnan(b)) return true;
         return a < b;
     });
-    SetReal(result, values[size_t(argc / 2)]);
+    Value_SetReal(result, values[size_t(argc / 2)]);
 }
 
 void F_Choose(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
@@ -420,14 +419,14 @@ void F_Clamp(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args
     double lo = Arg_Real(args, 1);
     double hi = Arg_Real(args, 2);
     double m = lo > x ? lo : x;
-    SetReal(result, hi < m ? hi : m);
+    Value_SetReal(result, hi < m ? hi : m);
 }
 
 void F_Lerp(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     double a = Arg_Real(args, 0);
     double b = Arg_Real(args, 1);
     double t = Arg_Real(args, 2);
-    SetReal(result, a + t * (b - a));
+    Value_SetReal(result, a + t * (b - a));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -438,7 +437,7 @@ void F_PointDistance(ScriptValue* result, CInstance*, CInstance*, int, ScriptVal
     float x2 = Arg_Float(args, 2), y2 = Arg_Float(args, 3);
     double dx = F32(double(x2) - double(x1));
     double dy = F32(double(y2) - double(y1));
-    SetReal(result, F32(std::sqrt(F32(dx * dx + dy * dy))));
+    Value_SetReal(result, F32(std::sqrt(F32(dx * dx + dy * dy))));
 }
 
 void F_PointDistance3D(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -447,35 +446,35 @@ void F_PointDistance3D(ScriptValue* result, CInstance*, CInstance*, int, ScriptV
     double dx = F32(double(x2) - double(x1));
     double dy = F32(double(y2) - double(y1));
     double dz = F32(double(z2) - double(z1));
-    SetReal(result, F32(std::sqrt(F32(dx * dx + dy * dy + dz * dz))));
+    Value_SetReal(result, F32(std::sqrt(F32(dx * dx + dy * dy + dz * dz))));
 }
 
 void F_PointDirection(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     float x1 = Arg_Float(args, 0), y1 = Arg_Float(args, 1);
     float x2 = Arg_Float(args, 2), y2 = Arg_Float(args, 3);
-    SetReal(result, Math_PointDirection(x1, y1, x2, y2));
+    Value_SetReal(result, Math_PointDirection(x1, y1, x2, y2));
 }
 
 void F_LengthdirX(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     float length = Arg_Float(args, 0);
-    SetReal(result, Math_LengthdirX(length, Arg_Float(args, 1)));
+    Value_SetReal(result, Math_LengthdirX(length, Arg_Float(args, 1)));
 }
 
 void F_LengthdirY(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     float length = Arg_Float(args, 0);
-    SetReal(result, Math_LengthdirY(length, Arg_Float(args, 1)));
+    Value_SetReal(result, Math_LengthdirY(length, Arg_Float(args, 1)));
 }
 
 void F_DotProduct(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     double x1 = Arg_Real(args, 0), y1 = Arg_Real(args, 1);
     double x2 = Arg_Real(args, 2), y2 = Arg_Real(args, 3);
-    SetReal(result, x1 * x2 + y1 * y2);
+    Value_SetReal(result, x1 * x2 + y1 * y2);
 }
 
 void F_DotProduct3D(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     double x1 = Arg_Real(args, 0), y1 = Arg_Real(args, 1), z1 = Arg_Real(args, 2);
     double x2 = Arg_Real(args, 3), y2 = Arg_Real(args, 4), z2 = Arg_Real(args, 5);
-    SetReal(result, x1 * x2 + y1 * y2 + z1 * z2);
+    Value_SetReal(result, x1 * x2 + y1 * y2 + z1 * z2);
 }
 
 void F_DotProductNormalised(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -484,7 +483,7 @@ void F_DotProductNormalised(ScriptValue* result, CInstance*, CInstance*, int, Sc
     double length1 = F32(std::sqrt(F32(x1 * x1 + y1 * y1)));
     double length2 = F32(std::sqrt(F32(x2 * x2 + y2 * y2)));
     // A zero-length vector divides by zero on purpose: scripts see the infinity or NaN.
-    SetReal(result, (x1 * x2 + y1 * y2) / (length1 * length2));
+    Value_SetReal(result, (x1 * x2 + y1 * y2) / (length1 * length2));
 }
 
 void F_DotProduct3DNormalised(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -492,7 +491,7 @@ void F_DotProduct3DNormalised(ScriptValue* result, CInstance*, CInstance*, int, 
     double x2 = Arg_Float(args, 3), y2 = Arg_Float(args, 4), z2 = Arg_Float(args, 5);
     double length1 = F32(std::sqrt(F32(x1 * x1 + y1 * y1 + z1 * z1)));
     double length2 = F32(std::sqrt(F32(x2 * x2 + y2 * y2 + z2 * z2)));
-    SetReal(result, (x1 * x2 + y1 * y2 + z1 * z2) / (length1 * length2));
+    Value_SetReal(result, (x1 * x2 + y1 * y2 + z1 * z2) / (length1 * length2));
 }
 
 void F_AngleDifference(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -500,7 +499,7 @@ void F_AngleDifference(ScriptValue* result, CInstance*, CInstance*, int, ScriptV
     float b = Arg_Float(args, 1);
     float d = float(std::fmod(F32(double(a) - double(b)), 360.0));
     d = float(std::fmod(F32(double(d) + 540.0), 360.0));
-    SetReal(result, double(d) - 180.0);
+    Value_SetReal(result, double(d) - 180.0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -513,5 +512,5 @@ void F_MathSetEpsilon(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* ar
 }
 
 void F_MathGetEpsilon(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    SetReal(result, Value_Epsilon());
+    Value_SetReal(result, Value_Epsilon());
 }

@@ -6,6 +6,7 @@
 
 #include "Files/Base/Common.h"
 #include "Files/Code/Code_Argument.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/DS/DS_Containers.h"
@@ -26,11 +27,6 @@ namespace {
 constexpr int32_t kAll = -3;
 constexpr int32_t kMoveRandomTries = 100;
 constexpr double kNoDistance = 1000000.0;
-
-void SetReal(ScriptValue* result, double d) {
-    Value_Free(result);
-    Value_MakeReal(result, d);
-}
 
 int32_t Nearest(double v) { return Double_ToInt32(std::nearbyint(v)); }
 
@@ -82,7 +78,7 @@ void F_PlaceSnapped(ScriptValue* result, CInstance* self, CInstance*, int, Scrip
         auto off = [](double v, double snap) { return snap > 0.0 && std::fabs(v - Nearest(v / snap) * snap) >= 0.001; };
         snapped = !off(self->x, hsnap) && !off(self->y, vsnap);
     }
-    SetReal(result, snapped ? 1 : 0);
+    Value_SetReal(result, snapped ? 1 : 0);
 }
 
 void F_MoveSnap(ScriptValue*, CInstance* self, CInstance*, int, ScriptValue* args) {
@@ -156,7 +152,7 @@ void F_DistanceToPoint(ScriptValue* result, CInstance* self, CInstance*, int, Sc
     self->UpdateBoundingBox();
     const double dx = x < self->bbox_left ? x - self->bbox_left : (x > self->bbox_right ? x - self->bbox_right : 0.0);
     const double dy = y < self->bbox_top ? y - self->bbox_top : (y > self->bbox_bottom ? y - self->bbox_bottom : 0.0);
-    SetReal(result, std::sqrt(dx * dx + dy * dy));
+    Value_SetReal(result, std::sqrt(dx * dx + dy * dy));
 }
 
 void F_DistanceToObject(ScriptValue* result, CInstance* self, CInstance* other, int, ScriptValue* args) {
@@ -183,7 +179,7 @@ void F_DistanceToObject(ScriptValue* result, CInstance* self, CInstance* other, 
             if (d < best) best = d;
         }
     }
-    SetReal(result, best);
+    Value_SetReal(result, best);
 }
 
 void F_PathStart(ScriptValue*, CInstance* self, CInstance*, int, ScriptValue* args) {
@@ -204,27 +200,27 @@ void F_PathEnd(ScriptValue*, CInstance* self, CInstance*, int, ScriptValue*) {
 void F_MPLinearStep(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
     const bool reached = Command_MPLinearStep(self, Arg_Float(args, 0), Arg_Float(args, 1), Arg_Float(args, 2), kAll,
                                               Arg_Bool(args, 3));
-    SetReal(result, reached ? 1 : 0);
+    Value_SetReal(result, reached ? 1 : 0);
 }
 
 void F_MPLinearStepObject(ScriptValue* result, CInstance* self, CInstance* other, int, ScriptValue* args) {
     const int32_t target = ResolveTarget(Arg_Int32(args, 3), self, other);
     const bool reached =
         Command_MPLinearStep(self, Arg_Float(args, 0), Arg_Float(args, 1), Arg_Float(args, 2), target, true);
-    SetReal(result, reached ? 1 : 0);
+    Value_SetReal(result, reached ? 1 : 0);
 }
 
 void F_MPPotentialStep(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
     const bool reached = Command_MPPotentialStep(self, Arg_Float(args, 0), Arg_Float(args, 1), Arg_Float(args, 2),
                                                  kAll, Arg_Bool(args, 3));
-    SetReal(result, reached ? 1 : 0);
+    Value_SetReal(result, reached ? 1 : 0);
 }
 
 void F_MPPotentialStepObject(ScriptValue* result, CInstance* self, CInstance* other, int, ScriptValue* args) {
     const int32_t target = ResolveTarget(Arg_Int32(args, 3), self, other);
     const bool reached =
         Command_MPPotentialStep(self, Arg_Float(args, 0), Arg_Float(args, 1), Arg_Float(args, 2), target, true);
-    SetReal(result, reached ? 1 : 0);
+    Value_SetReal(result, reached ? 1 : 0);
 }
 
 void F_MPLinearPath(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
@@ -235,7 +231,7 @@ void F_MPLinearPath(ScriptValue* result, CInstance* self, CInstance*, int, Scrip
     }
     const bool found = Command_MPLinearPath(self, Path_Get(path), Arg_Float(args, 1), Arg_Float(args, 2),
                                             Arg_Float(args, 3), kAll, Arg_Bool(args, 4));
-    SetReal(result, found ? 1 : 0);
+    Value_SetReal(result, found ? 1 : 0);
 }
 
 void F_MPLinearPathObject(ScriptValue* result, CInstance* self, CInstance* other, int, ScriptValue* args) {
@@ -247,7 +243,7 @@ void F_MPLinearPathObject(ScriptValue* result, CInstance* self, CInstance* other
     const int32_t target = ResolveTarget(Arg_Int32(args, 4), self, other);
     const bool found = Command_MPLinearPath(self, Path_Get(path), Arg_Float(args, 1), Arg_Float(args, 2),
                                             Arg_Float(args, 3), target, true);
-    SetReal(result, found ? 1 : 0);
+    Value_SetReal(result, found ? 1 : 0);
 }
 
 void F_MPPotentialPath(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue* args) {
@@ -258,7 +254,7 @@ void F_MPPotentialPath(ScriptValue* result, CInstance* self, CInstance*, int, Sc
     }
     const bool found = Command_MPPotentialPath(self, Path_Get(path), Arg_Float(args, 1), Arg_Float(args, 2),
                                                Arg_Float(args, 3), Arg_Float(args, 4), kAll, Arg_Bool(args, 5));
-    SetReal(result, found ? 1 : 0);
+    Value_SetReal(result, found ? 1 : 0);
 }
 
 void F_MPPotentialPathObject(ScriptValue* result, CInstance* self, CInstance* other, int, ScriptValue* args) {
@@ -270,7 +266,7 @@ void F_MPPotentialPathObject(ScriptValue* result, CInstance* self, CInstance* ot
     const int32_t target = ResolveTarget(Arg_Int32(args, 5), self, other);
     const bool found = Command_MPPotentialPath(self, Path_Get(path), Arg_Float(args, 1), Arg_Float(args, 2),
                                                Arg_Float(args, 3), Arg_Float(args, 4), target, true);
-    SetReal(result, found ? 1 : 0);
+    Value_SetReal(result, found ? 1 : 0);
 }
 
 void F_MPPotentialSettings(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -280,7 +276,7 @@ void F_MPPotentialSettings(ScriptValue*, CInstance*, CInstance*, int, ScriptValu
 // ---------------------------------------------------------------------------------------------
 
 void F_MPGridCreate(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, MotionGrid_Create(Arg_Int32(args, 0), Arg_Int32(args, 1), Arg_Int32(args, 2), Arg_Int32(args, 3),
+    Value_SetReal(result, MotionGrid_Create(Arg_Int32(args, 0), Arg_Int32(args, 1), Arg_Int32(args, 2), Arg_Int32(args, 3),
                                       Arg_Int32(args, 4), Arg_Int32(args, 5)));
 }
 
@@ -322,7 +318,7 @@ void F_MPGridAddCell(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* arg
 
 void F_MPGridGetCell(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     CGrid* grid = MotionGrid_Get(Arg_Int32(args, 0));
-    SetReal(result, grid ? grid->GetCell(Arg_Int32(args, 1), Arg_Int32(args, 2)) : -1);
+    Value_SetReal(result, grid ? grid->GetCell(Arg_Int32(args, 1), Arg_Int32(args, 2)) : -1);
 }
 
 void F_MPGridClearRectangle(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -348,7 +344,7 @@ void F_MPGridAddInstances(ScriptValue*, CInstance* self, CInstance* other, int, 
 void F_MPGridPath(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     CGrid* grid = MotionGrid_Get(Arg_Int32(args, 0));
     if (!grid) {
-        SetReal(result, 0);
+        Value_SetReal(result, 0);
         return;
     }
     const int32_t path = Arg_Int32(args, 1);
@@ -358,5 +354,5 @@ void F_MPGridPath(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*
     }
     const bool found = grid->FindPath(Path_Get(path), Arg_Int32(args, 2), Arg_Int32(args, 3), Arg_Int32(args, 4),
                                       Arg_Int32(args, 5), Arg_Bool(args, 6));
-    SetReal(result, found ? 1 : 0);
+    Value_SetReal(result, found ? 1 : 0);
 }

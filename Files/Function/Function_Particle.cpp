@@ -5,6 +5,7 @@
 
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Particle/Particle_Effects.h"
 #include "Files/Particle/Particle_Main.h"
 #include "Files/Room/Room_Layers.h"
@@ -18,14 +19,12 @@ namespace {
     if (argc < (n)) return;   \
     static_assert((n) >= 0)
 
-void Number(ScriptValue* result, double value) { Value_MakeReal(result, value); }
-
 // ---- types ------------------------------------------------------------------------------
 
 PARTICLE_BUILTIN(F_PartTypeCreate) {
     (void)argc;
     (void)args;
-    Number(result, ParticleType_Create());
+    Value_SetReal(result, ParticleType_Create());
 }
 
 PARTICLE_BUILTIN(F_PartTypeDestroy) {
@@ -35,7 +34,7 @@ PARTICLE_BUILTIN(F_PartTypeDestroy) {
 
 PARTICLE_BUILTIN(F_PartTypeExists) {
     NEEDS(1);
-    Number(result, ParticleType_Exists(Arg_Int32(args, 0)) ? 1 : 0);
+    Value_SetReal(result, ParticleType_Exists(Arg_Int32(args, 0)) ? 1 : 0);
 }
 
 PARTICLE_BUILTIN(F_PartTypeClear) {
@@ -132,7 +131,7 @@ PARTICLE_BUILTIN(F_PartTypeBlend) {
 PARTICLE_BUILTIN(F_PartSystemCreate) {
     (void)argc;
     (void)args;
-    Number(result, ParticleSystem_Create(-1, true));
+    Value_SetReal(result, ParticleSystem_Create(-1, true));
 }
 
 // A layer of the layer functions' target room, by name when the argument is a text, else by id.
@@ -148,16 +147,16 @@ PARTICLE_BUILTIN(F_PartSystemCreateLayer) {
     NEEDS(1);
     const bool persistent = argc >= 2 ? Arg_Bool(args, 1) : false;
     int32_t layer;
-    Number(result, FindLayer(args, 0, &layer) ? ParticleSystem_Create(layer, persistent) : -1);
+    Value_SetReal(result, FindLayer(args, 0, &layer) ? ParticleSystem_Create(layer, persistent) : -1);
 }
 
 PARTICLE_BUILTIN(F_PartSystemGetLayer) {
     NEEDS(1);
-    Number(result, ParticleSystem_GetLayer(Arg_Int32(args, 0)));
+    Value_SetReal(result, ParticleSystem_GetLayer(Arg_Int32(args, 0)));
 }
 
 PARTICLE_BUILTIN(F_PartSystemLayer) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     NEEDS(2);
     int32_t layer;
     if (FindLayer(args, 1, &layer)) ParticleSystem_SetLayer(Arg_Int32(args, 0), layer);
@@ -178,7 +177,7 @@ PARTICLE_BUILTIN(F_PartSystemFlag) {
 
 PARTICLE_BUILTIN(F_PartSystemExists) {
     NEEDS(1);
-    Number(result, ParticleSystem_Exists(Arg_Int32(args, 0)) ? 1 : 0);
+    Value_SetReal(result, ParticleSystem_Exists(Arg_Int32(args, 0)) ? 1 : 0);
 }
 
 PARTICLE_BUILTIN(F_PartSystemDepth) {
@@ -211,14 +210,14 @@ PARTICLE_BUILTIN(F_PartParticlesCreateColour) {
 
 PARTICLE_BUILTIN(F_PartParticlesCount) {
     NEEDS(1);
-    Number(result, ParticleSystem_CountParticles(Arg_Int32(args, 0)));
+    Value_SetReal(result, ParticleSystem_CountParticles(Arg_Int32(args, 0)));
 }
 
 // ---- emitters ---------------------------------------------------------------------------
 
 PARTICLE_BUILTIN(F_PartEmitterCreate) {
     NEEDS(1);
-    Number(result, ParticleEmitter_Create(Arg_Int32(args, 0)));
+    Value_SetReal(result, ParticleEmitter_Create(Arg_Int32(args, 0)));
 }
 
 template <void (*Operation)(int32_t, int32_t)>
@@ -231,7 +230,7 @@ PARTICLE_BUILTIN(F_PartEmitterTwo) {
 PARTICLE_BUILTIN(F_PartEmitterExists) {
     NEEDS(2);
     const int32_t emitter = Arg_Int32(args, 1);
-    Number(result, ParticleEmitter_Exists(Arg_Int32(args, 0), emitter) ? 1 : 0);
+    Value_SetReal(result, ParticleEmitter_Exists(Arg_Int32(args, 0), emitter) ? 1 : 0);
 }
 
 PARTICLE_BUILTIN(F_PartEmitterRegion) {

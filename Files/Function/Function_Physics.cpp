@@ -13,6 +13,7 @@
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/DS/DS_Containers.h"
 #include "Files/DS/DS_Main.h"
@@ -41,8 +42,6 @@ constexpr char kNoJoint[] = "A joint does not exist";
 constexpr int32_t kObjectIndexLimit = 100000;
 
 void Report(const char* text) { Error_ShowAction(text, false); }
-
-void Real(ScriptValue* result, double value) { Value_MakeReal(result, value); }
 
 float Radians(float degrees) { return degrees * kPi / 180.0f; }
 
@@ -150,7 +149,7 @@ PHYSICS_BUILTIN(F_PhysicsDrawDebug) {
 
 PHYSICS_BUILTIN(F_PhysicsFixtureCreate) {
     UNUSED_ARGS;
-    Real(result, PhysicsFixture_Create()->id);
+    Value_SetReal(result, PhysicsFixture_Create()->id);
 }
 
 PHYSICS_BUILTIN(F_PhysicsFixtureSetKinematic) {
@@ -239,7 +238,7 @@ PHYSICS_BUILTIN(F_PhysicsFixtureDelete) {
 // ---- bodies ----------------------------------------------------------------------------------
 
 void Bind(ScriptValue* result, CInstance* self, CInstance* other, ScriptValue* args, float ox, float oy) {
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsFixture* t = FixtureOrReport(args);
     if (!t) return;
     CPhysicsWorld* world = Physics_CurrentWorld();
@@ -253,7 +252,7 @@ void Bind(ScriptValue* result, CInstance* self, CInstance* other, ScriptValue* a
     it.Init(target, self, other, false);
     for (CInstance* i = it.Current(); i; it.Next(), i = it.Current()) {
         if (!i->IsActive()) continue;
-        Real(result, world->BindFixture(t, i, ox, oy));
+        Value_SetReal(result, world->BindFixture(t, i, ox, oy));
     }
 }
 
@@ -265,7 +264,7 @@ PHYSICS_BUILTIN(F_PhysicsFixtureBindExt) {
     (void)argc;
     const float ox = Arg_Float(args, 2), oy = Arg_Float(args, 3);
     if (!std::isfinite(ox) || !std::isfinite(oy)) {
-        Real(result, -1);
+        Value_SetReal(result, -1);
         return;
     }
     Bind(result, self, other, args, ox, oy);
@@ -326,7 +325,7 @@ PHYSICS_BUILTIN(F_PhysicsMassProperties) {
 
 PHYSICS_BUILTIN(F_PhysicsTestOverlap) {
     UNUSED_ARGS;
-    Real(result, 0);
+    Value_SetReal(result, 0);
     CPhysicsWorld* w = nullptr;
     if (!BodyInWorld(self, &w)) return;
     const float x = Arg_Float(args, 0) * w->scale, y = Arg_Float(args, 1) * w->scale;
@@ -338,7 +337,7 @@ PHYSICS_BUILTIN(F_PhysicsTestOverlap) {
     for (CInstance* r = it.Current(); r; it.Next(), r = it.Current()) {
         if (!r->IsActive()) continue;
         if (w->TestOverlap(self, r, x, y, angle)) {
-            Real(result, 1);
+            Value_SetReal(result, 1);
             return;
         }
     }
@@ -346,7 +345,7 @@ PHYSICS_BUILTIN(F_PhysicsTestOverlap) {
 
 PHYSICS_BUILTIN(F_PhysicsRemoveFixture) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     if (!Physics_CurrentWorld()) {
         Report(kCannotBind);
         return;
@@ -357,70 +356,74 @@ PHYSICS_BUILTIN(F_PhysicsRemoveFixture) {
     for (CInstance* i = it.Current(); i; it.Next(), i = it.Current()) {
         CPhysicsObject* o = Physics_ObjectOf(i);
         if (!i->IsActive() || !o) continue;
-        Real(result, o->RemoveFixture(id) ? 1 : 0);
+        Value_SetReal(result, o->RemoveFixture(id) ? 1 : 0);
     }
 }
 
-// The body fixture of self under an id for the getters and setters; null without one (a
+// The body of self and the fixture id for the getters and setters; null without a body (a
 // missing body is reported, a missing fixture is not). The result is -1 without a body, else 0.
-b2Fixture* SelfFixture(ScriptValue* result, CInstance* self, ScriptValue* args) {
+CPhysicsObject* SelfFixture(ScriptValue* result, CInstance* self, ScriptValue* args, int32_t* fixture) {
     CPhysicsObject* o = Physics_ObjectOf(self);
     if (!o) {
         Report(kNoBody);
-        Real(result, -1);
+        Value_SetReal(result, -1);
         return nullptr;
     }
-    Real(result, 0);
-    return o->FindFixture(Arg_Int32(args, 0));
+    Value_SetReal(result, 0);
+    *fixture = Arg_Int32(args, 0);
+    return o;
 }
 
-PHYSICS_BUILTIN(F_PhysicsGetFriction) {
-    UNUSED_ARGS;
-    if (b2Fixture* f = SelfFixture(result, self, args)) Real(result, f->GetFriction());
-}
-PHYSICS_BUILTIN(F_PhysicsGetDensity) {
-    UNUSED_ARGS;
-    if (b2Fixture* f = SelfFixture(result, self, args)) Real(result, f->GetDensity());
-}
-PHYSICS_BUILTIN(F_PhysicsGetRestitution) {
-    UNUSED_ARGS;
-    if (b2Fixture* f = SelfFixture(result, self, args)) Real(result, f->GetRestitution());
+void GetMaterial(ScriptValue* result, CInstance* self, ScriptValue* args, PhysicsMaterial material) {
+    int32_t fixture = 0;
+    float value = 0.0f;
+    if (CPhysicsObject* o = SelfFixture(result, self, args, &fixture))
+        if (o->GetFixtureMaterial(fixture, material, &value)) Value_SetReal(result, value);
 }
 
 // Friction, density and restitution the engine can take: finite and not negative.
 bool Material(float v) { return std::isfinite(v) && v >= 0.0f; }
 
+void SetMaterial(ScriptValue* result, CInstance* self, ScriptValue* args, PhysicsMaterial material) {
+    int32_t fixture = 0;
+    CPhysicsObject* o = SelfFixture(result, self, args, &fixture);
+    const float v = Arg_Float(args, 1);
+    if (o && Material(v)) o->SetFixtureMaterial(fixture, material, v);
+    Value_SetReal(result, 0);
+}
+
+PHYSICS_BUILTIN(F_PhysicsGetFriction) {
+    UNUSED_ARGS;
+    GetMaterial(result, self, args, PhysicsMaterial::Friction);
+}
+PHYSICS_BUILTIN(F_PhysicsGetDensity) {
+    UNUSED_ARGS;
+    GetMaterial(result, self, args, PhysicsMaterial::Density);
+}
+PHYSICS_BUILTIN(F_PhysicsGetRestitution) {
+    UNUSED_ARGS;
+    GetMaterial(result, self, args, PhysicsMaterial::Restitution);
+}
 PHYSICS_BUILTIN(F_PhysicsSetFriction) {
     UNUSED_ARGS;
-    b2Fixture* f = SelfFixture(result, self, args);
-    const float v = Arg_Float(args, 1);
-    if (f && Material(v)) f->SetFriction(v);
-    Real(result, 0);
+    SetMaterial(result, self, args, PhysicsMaterial::Friction);
 }
 PHYSICS_BUILTIN(F_PhysicsSetDensity) {
     UNUSED_ARGS;
-    b2Fixture* f = SelfFixture(result, self, args);
-    const float v = Arg_Float(args, 1);
-    if (f && Material(v)) {
-        f->SetDensity(v);
-        f->GetBody()->ResetMassData();
-    }
-    Real(result, 0);
+    SetMaterial(result, self, args, PhysicsMaterial::Density);
 }
 PHYSICS_BUILTIN(F_PhysicsSetRestitution) {
     UNUSED_ARGS;
-    b2Fixture* f = SelfFixture(result, self, args);
-    const float v = Arg_Float(args, 1);
-    if (f && Material(v)) f->SetRestitution(v);
-    Real(result, 0);
+    SetMaterial(result, self, args, PhysicsMaterial::Restitution);
 }
 
 // ---- joints ----------------------------------------------------------------------------------
 
 // The two bodies of a joint creator after the checks in their order: both instances found, both
 // with bodies, a world. Null after the report.
-bool JointBodies(CInstance* self, CInstance* other, ScriptValue* args, const char* noBody, b2Body** a, b2Body** b,
-                 CPhysicsWorld** world, const int32_t* joints = nullptr, b2Joint** engineJoints = nullptr) {
+bool JointBodies(CInstance* self, CInstance* other, ScriptValue* args, const char* noBody, CPhysicsObject** a,
+                 CPhysicsObject** b, CPhysicsWorld** world, const int32_t* joints = nullptr,
+                 CPhysicsJoint** jointRecords = nullptr) {
     CInstance* instances[2] = {nullptr, nullptr};
     for (int n = 0; n < 2; ++n) {
         instances[n] = JointInstance(Arg_Int32(args, n), self, other);
@@ -443,71 +446,73 @@ bool JointBodies(CInstance* self, CInstance* other, ScriptValue* args, const cha
                 Report(kNoJoint);
                 return false;
             }
-            engineJoints[n] = record->joint;
+            jointRecords[n] = record;
         }
     }
     *world = WorldOrReport();
     if (!*world) return false;
     // A body of another room's world cannot be joined in this one.
     if (objects[0]->world != *world || objects[1]->world != *world) return false;
-    *a = objects[0]->body;
-    *b = objects[1]->body;
+    *a = objects[0];
+    *b = objects[1];
     return true;
 }
 
-b2Vec2 Pixels(ScriptValue* args, int n, float scale) {
-    return b2Vec2(Arg_Float(args, n) * scale, Arg_Float(args, n + 1) * scale);
+PhysicsVec Pixels(ScriptValue* args, int n, float scale) {
+    return PhysicsVec{Arg_Float(args, n) * scale, Arg_Float(args, n + 1) * scale};
 }
 
 PHYSICS_BUILTIN(F_PhysicsJointDistanceCreate) {
     UNUSED_ARGS;
-    Real(result, -1);
-    b2Body *a, *b;
+    Value_SetReal(result, -1);
+    CPhysicsObject *a, *b;
     CPhysicsWorld* w;
     if (!JointBodies(self, other, args,
                      "physics_joint_distance_create: An instance does not have an associated physics representation",
                      &a, &b, &w))
         return;
-    Real(result, w->CreateDistanceJoint(a, b, Pixels(args, 2, w->scale), Pixels(args, 4, w->scale), Arg_Bool(args, 6)));
+    Value_SetReal(result, w->CreateDistanceJoint(a->body, b->body, Pixels(args, 2, w->scale), Pixels(args, 4, w->scale),
+                                        Arg_Bool(args, 6)));
 }
 
 PHYSICS_BUILTIN(F_PhysicsJointRopeCreate) {
     UNUSED_ARGS;
-    Real(result, -1);
-    b2Body *a, *b;
+    Value_SetReal(result, -1);
+    CPhysicsObject *a, *b;
     CPhysicsWorld* w;
     if (!JointBodies(self, other, args,
                      "physics_rope_distance_create: An instance does not have an associated physics representation",
                      &a, &b, &w))
         return;
-    Real(result, w->CreateRopeJoint(a, b, Pixels(args, 2, w->scale), Pixels(args, 4, w->scale),
+    Value_SetReal(result, w->CreateRopeJoint(a->body, b->body, Pixels(args, 2, w->scale), Pixels(args, 4, w->scale),
                                     Arg_Float(args, 6) * w->scale, Arg_Bool(args, 7)));
 }
 
 PHYSICS_BUILTIN(F_PhysicsJointRevoluteCreate) {
     UNUSED_ARGS;
-    Real(result, -1);
-    b2Body *a, *b;
+    Value_SetReal(result, -1);
+    CPhysicsObject *a, *b;
     CPhysicsWorld* w;
     if (!JointBodies(self, other, args,
                      "physics_joint_revolute_create: An instance does not have an associated physics representation",
                      &a, &b, &w))
         return;
-    Real(result, w->CreateRevoluteJoint(a, b, Pixels(args, 2, w->scale), Radians(Arg_Float(args, 4)),
+    Value_SetReal(result, w->CreateRevoluteJoint(a->body, b->body, Pixels(args, 2, w->scale), Radians(Arg_Float(args, 4)),
                                         Radians(Arg_Float(args, 5)), Arg_Bool(args, 6), Arg_Float(args, 7),
                                         Arg_Float(args, 8), Arg_Bool(args, 9), Arg_Bool(args, 10)));
 }
 
 PHYSICS_BUILTIN(F_PhysicsJointPrismaticCreate) {
     UNUSED_ARGS;
-    Real(result, -1);
-    b2Body *a, *b;
+    Value_SetReal(result, -1);
+    CPhysicsObject *a, *b;
     CPhysicsWorld* w;
     if (!JointBodies(self, other, args,
                      "physics_joint_prismatic_create: An instance does not have an associated physics representation",
                      &a, &b, &w))
         return;
-    Real(result, w->CreatePrismaticJoint(a, b, Pixels(args, 2, w->scale), b2Vec2(Arg_Float(args, 4), Arg_Float(args, 5)),
+    Value_SetReal(result, w->CreatePrismaticJoint(a->body, b->body, Pixels(args, 2, w->scale),
+                                         PhysicsVec{Arg_Float(args, 4), Arg_Float(args, 5)},
                                          Arg_Float(args, 6) * w->scale, Arg_Float(args, 7) * w->scale,
                                          Arg_Bool(args, 8), Arg_Float(args, 9), Arg_Float(args, 10),
                                          Arg_Bool(args, 11), Arg_Bool(args, 12)));
@@ -515,72 +520,73 @@ PHYSICS_BUILTIN(F_PhysicsJointPrismaticCreate) {
 
 PHYSICS_BUILTIN(F_PhysicsJointPulleyCreate) {
     UNUSED_ARGS;
-    Real(result, -1);
-    b2Body *a, *b;
+    Value_SetReal(result, -1);
+    CPhysicsObject *a, *b;
     CPhysicsWorld* w;
     if (!JointBodies(self, other, args,
                      "physics_joint_pulley_create: An instance does not have an associated physics representation",
                      &a, &b, &w))
         return;
     // The local anchor offsets are taken as metres, unscaled.
-    Real(result, w->CreatePulleyJoint(a, b, Pixels(args, 2, w->scale), Pixels(args, 4, w->scale),
-                                      b2Vec2(Arg_Float(args, 6), Arg_Float(args, 7)),
-                                      b2Vec2(Arg_Float(args, 8), Arg_Float(args, 9)), Arg_Float(args, 10),
+    Value_SetReal(result, w->CreatePulleyJoint(a->body, b->body, Pixels(args, 2, w->scale), Pixels(args, 4, w->scale),
+                                      PhysicsVec{Arg_Float(args, 6), Arg_Float(args, 7)},
+                                      PhysicsVec{Arg_Float(args, 8), Arg_Float(args, 9)}, Arg_Float(args, 10),
                                       Arg_Bool(args, 11)));
 }
 
 PHYSICS_BUILTIN(F_PhysicsJointWheelCreate) {
     UNUSED_ARGS;
-    Real(result, -1);
-    b2Body *a, *b;
+    Value_SetReal(result, -1);
+    CPhysicsObject *a, *b;
     CPhysicsWorld* w;
     if (!JointBodies(self, other, args,
                      "physics_joint_wheel_create: An instance does not have an associated physics representation", &a,
                      &b, &w))
         return;
-    Real(result, w->CreateWheelJoint(a, b, Pixels(args, 2, w->scale), b2Vec2(Arg_Float(args, 4), Arg_Float(args, 5)),
+    Value_SetReal(result, w->CreateWheelJoint(a->body, b->body, Pixels(args, 2, w->scale),
+                                     PhysicsVec{Arg_Float(args, 4), Arg_Float(args, 5)},
                                      Arg_Bool(args, 6), Arg_Float(args, 7), Arg_Float(args, 8), Arg_Float(args, 9),
                                      Arg_Float(args, 10), Arg_Bool(args, 11)));
 }
 
 PHYSICS_BUILTIN(F_PhysicsJointWeldCreate) {
     UNUSED_ARGS;
-    Real(result, -1);
-    b2Body *a, *b;
+    Value_SetReal(result, -1);
+    CPhysicsObject *a, *b;
     CPhysicsWorld* w;
     if (!JointBodies(self, other, args,
                      "physics_joint_weld_create: An instance does not have an associated physics representation", &a,
                      &b, &w))
         return;
-    Real(result, w->CreateWeldJoint(a, b, Pixels(args, 2, w->scale), -Radians(Arg_Float(args, 4)), Arg_Float(args, 5),
-                                    Arg_Float(args, 6), Arg_Bool(args, 7)));
+    Value_SetReal(result, w->CreateWeldJoint(a->body, b->body, Pixels(args, 2, w->scale), -Radians(Arg_Float(args, 4)),
+                                    Arg_Float(args, 5), Arg_Float(args, 6), Arg_Bool(args, 7)));
 }
 
 PHYSICS_BUILTIN(F_PhysicsJointFrictionCreate) {
     UNUSED_ARGS;
-    Real(result, -1);
-    b2Body *a, *b;
+    Value_SetReal(result, -1);
+    CPhysicsObject *a, *b;
     CPhysicsWorld* w;
     if (!JointBodies(self, other, args,
                      "physics_joint_friction_create: An instance does not have an associated physics representation",
                      &a, &b, &w))
         return;
-    Real(result, w->CreateFrictionJoint(a, b, Pixels(args, 2, w->scale), Arg_Float(args, 4), Arg_Float(args, 5),
-                                        Arg_Bool(args, 6)));
+    Value_SetReal(result, w->CreateFrictionJoint(a->body, b->body, Pixels(args, 2, w->scale), Arg_Float(args, 4),
+                                        Arg_Float(args, 5), Arg_Bool(args, 6)));
 }
 
 PHYSICS_BUILTIN(F_PhysicsJointGearCreate) {
     UNUSED_ARGS;
-    Real(result, -1);
-    b2Body *a, *b;
+    Value_SetReal(result, -1);
+    CPhysicsObject *a, *b;
     CPhysicsWorld* w;
     const int32_t joints[2] = {Arg_Int32(args, 2), Arg_Int32(args, 3)};
-    b2Joint* engine[2] = {nullptr, nullptr};
+    CPhysicsJoint* records[2] = {nullptr, nullptr};
     if (!JointBodies(self, other, args,
                      "physics_joint_gear_create: An instance does not have an associated physics representation", &a,
-                     &b, &w, joints, engine))
+                     &b, &w, joints, records))
         return;
-    Real(result, w->CreateGearJoint(a, b, engine[0], engine[1], Arg_Float(args, 4)));
+    Value_SetReal(result, w->CreateGearJoint(a->body, b->body, records[0]->joint, records[1]->joint, Arg_Float(args, 4)));
 }
 
 CPhysicsJoint* JointOrReport(ScriptValue* args) {
@@ -595,8 +601,8 @@ PHYSICS_BUILTIN(F_PhysicsJointEnableMotor) {
 }
 PHYSICS_BUILTIN(F_PhysicsJointGetValue) {
     UNUSED_ARGS;
-    Real(result, 0);
-    if (CPhysicsJoint* j = JointOrReport(args)) Real(result, j->GetValue(Arg_Int32(args, 1)));
+    Value_SetReal(result, 0);
+    if (CPhysicsJoint* j = JointOrReport(args)) Value_SetReal(result, j->GetValue(Arg_Int32(args, 1)));
 }
 PHYSICS_BUILTIN(F_PhysicsJointSetValue) {
     UNUSED_ARGS;
@@ -636,12 +642,12 @@ bool FinitePair(float x, float y) { return std::isfinite(x) && std::isfinite(y);
 
 PHYSICS_BUILTIN(F_PhysicsParticleCreate) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsWorld* w = ParticleWorld("physics_particle_create");
     if (!w) return;
-    const b2Vec2 p = Pixels(args, 1, w->scale), v = Pixels(args, 3, w->scale);
+    const PhysicsVec p = Pixels(args, 1, w->scale), v = Pixels(args, 3, w->scale);
     if (!Physics_ValidLength(p.x) || !Physics_ValidLength(p.y) || !FinitePair(v.x, v.y)) return;
-    Real(result, w->particles->CreateParticle(Arg_UInt32(args, 0), p, v, ScriptColour(args, 5, 6), Arg_Int32(args, 7)));
+    Value_SetReal(result, w->particles->CreateParticle(Arg_UInt32(args, 0), p, v, ScriptColour(args, 5, 6), Arg_Int32(args, 7)));
 }
 
 PHYSICS_BUILTIN(F_PhysicsParticleDelete) {
@@ -653,28 +659,26 @@ PHYSICS_BUILTIN(F_PhysicsParticleDeleteRegionCircle) {
     UNUSED_ARGS;
     CPhysicsWorld* w = ParticleWorld("physics_particle_delete_region_circle");
     if (!w) return;
-    b2CircleShape circle;
-    circle.m_p = Pixels(args, 0, w->scale);
-    circle.m_radius = Arg_Float(args, 2) * w->scale;
-    if (FinitePair(circle.m_p.x, circle.m_p.y) && std::isfinite(circle.m_radius)) w->particles->DestroyInShape(circle);
+    const PhysicsVec centre = Pixels(args, 0, w->scale);
+    const float radius = Arg_Float(args, 2) * w->scale;
+    if (FinitePair(centre.x, centre.y) && std::isfinite(radius))
+        w->particles->DestroyInCircle(centre.x, centre.y, radius);
 }
 
 PHYSICS_BUILTIN(F_PhysicsParticleDeleteRegionBox) {
     UNUSED_ARGS;
     CPhysicsWorld* w = ParticleWorld("physics_particle_delete_region_box");
     if (!w) return;
-    const b2Vec2 centre = Pixels(args, 0, w->scale), half = Pixels(args, 2, w->scale);
+    const PhysicsVec centre = Pixels(args, 0, w->scale), half = Pixels(args, 2, w->scale);
     if (!FinitePair(centre.x, centre.y) || !(half.x > 0.0f && half.y > 0.0f) || !FinitePair(half.x, half.y)) return;
-    b2PolygonShape box;
-    box.SetAsBox(half.x, half.y, centre, 0.0f);
-    w->particles->DestroyInShape(box);
+    w->particles->DestroyInBox(centre.x, centre.y, half.x, half.y);
 }
 
 PHYSICS_BUILTIN(F_PhysicsParticleDeleteRegionPoly) {
     UNUSED_ARGS;
     CPhysicsWorld* w = ParticleWorld("physics_particle_delete_region_poly");
     if (!w) return;
-    std::vector<b2Vec2> points;
+    std::vector<PhysicsVec> points;
     {
         DsLock lock;
         CDS_List* list = DsList_Table().Get(Arg_Int32(args, 0));
@@ -683,15 +687,11 @@ PHYSICS_BUILTIN(F_PhysicsParticleDeleteRegionPoly) {
             return;
         }
         for (int32_t k = 0; k + 1 < list->Size() && points.size() < size_t(kPolygonPointLimit); k += 2)
-            points.emplace_back(float(Value_ToReal(list->Item(k))) * w->scale,
-                                float(Value_ToReal(list->Item(k + 1))) * w->scale);
+            points.push_back(PhysicsVec{float(Value_ToReal(list->Item(k))) * w->scale,
+                                        float(Value_ToReal(list->Item(k + 1))) * w->scale});
     }
     if (points.empty()) return;
-    // An outline the engine cannot make a polygon of holds no particles.
-    if (!Physics_PolygonFits(points)) return;
-    b2PolygonShape polygon;
-    polygon.Set(points.data(), int32_t(points.size()));
-    w->particles->DestroyInShape(polygon);
+    w->particles->DestroyInPolygon(points);
 }
 
 PHYSICS_BUILTIN(F_PhysicsParticleSetFlags) {
@@ -728,8 +728,8 @@ PHYSICS_BUILTIN(F_PhysicsParticleDrawExt) {
 
 PHYSICS_BUILTIN(F_PhysicsParticleCount) {
     UNUSED_ARGS;
-    Real(result, -1);
-    if (CPhysicsWorld* w = ParticleWorld("physics_particle_count")) Real(result, w->particles->Count());
+    Value_SetReal(result, -1);
+    if (CPhysicsWorld* w = ParticleWorld("physics_particle_count")) Value_SetReal(result, w->particles->Count());
 }
 
 IBuffer* BufferOrReport(int32_t id) {
@@ -740,7 +740,7 @@ IBuffer* BufferOrReport(int32_t id) {
 
 PHYSICS_BUILTIN(F_PhysicsParticleGetData) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsWorld* w = ParticleWorld("physics_particle_data");
     if (!w) return;
     if (IBuffer* buffer = BufferOrReport(Arg_Int32(args, 0)))
@@ -749,7 +749,7 @@ PHYSICS_BUILTIN(F_PhysicsParticleGetData) {
 
 PHYSICS_BUILTIN(F_PhysicsParticleGetDataParticle) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsWorld* w = ParticleWorld("physics_particle_get_data_particle");
     if (!w) return;
     const int32_t index = Arg_Int32(args, 0);
@@ -763,7 +763,7 @@ PHYSICS_BUILTIN(F_PhysicsParticleGroupBegin) {
     UNUSED_ARGS;
     CPhysicsWorld* w = ParticleWorld("physics_particle_group_begin");
     if (!w) return;
-    const b2Vec2 p = Pixels(args, 2, w->scale), v = Pixels(args, 5, w->scale);
+    const PhysicsVec p = Pixels(args, 2, w->scale), v = Pixels(args, 5, w->scale);
     const float angle = -Radians(Arg_Float(args, 4)), spin = Radians(Arg_Float(args, 7));
     const float strength = Arg_Float(args, 10);
     // Values the particles could not be placed or moved with leave the definition as it was.
@@ -823,8 +823,8 @@ PHYSICS_BUILTIN(F_PhysicsParticleGroupAddPoint) {
 
 PHYSICS_BUILTIN(F_PhysicsParticleGroupEnd) {
     UNUSED_ARGS;
-    Real(result, -1);
-    if (CPhysicsWorld* w = ParticleWorld("physics_particle_group_end")) Real(result, w->EndParticleGroup());
+    Value_SetReal(result, -1);
+    if (CPhysicsWorld* w = ParticleWorld("physics_particle_group_end")) Value_SetReal(result, w->EndParticleGroup());
 }
 
 PHYSICS_BUILTIN(F_PhysicsParticleGroupJoin) {
@@ -840,16 +840,16 @@ PHYSICS_BUILTIN(F_PhysicsParticleGroupDelete) {
 
 PHYSICS_BUILTIN(F_PhysicsParticleGroupCount) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsWorld* w = ParticleWorld("physics_particle_group_count");
     if (!w) return;
     const PhysicsParticleGroup* g = w->ParticleGroup(Arg_Int32(args, 0));
-    Real(result, g ? g->count : 0);
+    Value_SetReal(result, g ? g->count : 0);
 }
 
 PHYSICS_BUILTIN(F_PhysicsParticleGroupGetData) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsWorld* w = ParticleWorld("physics_particle_group_get_data");
     if (!w) return;
     const PhysicsParticleGroup* g = w->ParticleGroup(Arg_Int32(args, 0));
@@ -862,11 +862,11 @@ PHYSICS_BUILTIN(F_PhysicsParticleGroupGetData) {
 using GroupMeasure = double (*)(const CPhysicsWorld& w, const PhysicsParticleGroup& g);
 
 void GroupGetter(ScriptValue* result, ScriptValue* args, const char* name, GroupMeasure measure) {
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsWorld* w = ParticleWorld(name);
     if (!w) return;
     const PhysicsParticleGroup* g = w->ParticleGroup(Arg_Int32(args, 0));
-    Real(result, g ? measure(*w, *g) : 0.0);
+    Value_SetReal(result, g ? measure(*w, *g) : 0.0);
 }
 
 #define GROUP_GETTER(fn, name, expression)                                                          \
@@ -904,38 +904,38 @@ PHYSICS_BUILTIN(F_PhysicsParticleSetGroupFlags) {
 
 PHYSICS_BUILTIN(F_PhysicsParticleGetGroupFlags) {
     UNUSED_ARGS;
-    Real(result, -1);
+    Value_SetReal(result, -1);
     CPhysicsWorld* w = ParticleWorld("physics_particle_get_group_flags");
     if (!w) return;
     const PhysicsParticleGroup* g = w->ParticleGroup(Arg_Int32(args, 0));
-    Real(result, g ? double(g->groupFlags) : 0.0);
+    Value_SetReal(result, g ? double(g->groupFlags) : 0.0);
 }
 
 // The system's settings.
 PHYSICS_BUILTIN(F_PhysicsParticleGetMaxCount) {
     UNUSED_ARGS;
-    Real(result, -1);
-    if (CPhysicsWorld* w = ParticleWorld("physics_particle_max_count")) Real(result, w->particles->maxCount);
+    Value_SetReal(result, -1);
+    if (CPhysicsWorld* w = ParticleWorld("physics_particle_max_count")) Value_SetReal(result, w->particles->maxCount);
 }
 PHYSICS_BUILTIN(F_PhysicsParticleGetRadius) {
     UNUSED_ARGS;
-    Real(result, -1);
-    if (CPhysicsWorld* w = ParticleWorld("physics_particle_radius")) Real(result, w->particles->radius / w->scale);
+    Value_SetReal(result, -1);
+    if (CPhysicsWorld* w = ParticleWorld("physics_particle_radius")) Value_SetReal(result, w->particles->radius / w->scale);
 }
 PHYSICS_BUILTIN(F_PhysicsParticleGetDensity) {
     UNUSED_ARGS;
-    Real(result, -1);
-    if (CPhysicsWorld* w = ParticleWorld("physics_particle_density")) Real(result, w->particles->density);
+    Value_SetReal(result, -1);
+    if (CPhysicsWorld* w = ParticleWorld("physics_particle_density")) Value_SetReal(result, w->particles->density);
 }
 PHYSICS_BUILTIN(F_PhysicsParticleGetDamping) {
     UNUSED_ARGS;
-    Real(result, -1);
-    if (CPhysicsWorld* w = ParticleWorld("physics_particle_damping")) Real(result, w->particles->damping);
+    Value_SetReal(result, -1);
+    if (CPhysicsWorld* w = ParticleWorld("physics_particle_damping")) Value_SetReal(result, w->particles->damping);
 }
 PHYSICS_BUILTIN(F_PhysicsParticleGetGravityScale) {
     UNUSED_ARGS;
-    Real(result, -1);
-    if (CPhysicsWorld* w = ParticleWorld("physics_particle_gravity_scale")) Real(result, w->particles->gravityScale);
+    Value_SetReal(result, -1);
+    if (CPhysicsWorld* w = ParticleWorld("physics_particle_gravity_scale")) Value_SetReal(result, w->particles->gravityScale);
 }
 PHYSICS_BUILTIN(F_PhysicsParticleSetMaxCount) {
     UNUSED_ARGS;

@@ -1,6 +1,5 @@
 // The window and process built-ins of the miscellaneous group: the process priority, the window
 // title, the clipboard and the native handles.
-#include <SDL.h>
 #include <sys/resource.h>
 
 #include <string>
@@ -21,7 +20,7 @@ namespace {
 std::string g_localClipboard;
 bool g_localHasText = false;
 
-bool SystemClipboard() { return SDL_WasInit(SDL_INIT_VIDEO) != 0 && Host_HasVisibleDisplay(); }
+bool SystemClipboard() { return Host_HasSystemClipboard(); }
 
 void Pointer(ScriptValue* result, const void* value) {
     result->ptr = const_cast<void*>(value);
@@ -45,19 +44,15 @@ int32_t Platform_PriorityNice(int32_t level) {
     }
 }
 
-bool Clipboard_HasText() { return SystemClipboard() ? SDL_HasClipboardText() == SDL_TRUE : g_localHasText; }
+bool Clipboard_HasText() { return SystemClipboard() ? Host_ClipboardHasText() : g_localHasText; }
 
 std::string Clipboard_GetText() {
     if (!SystemClipboard()) return g_localHasText ? g_localClipboard : std::string();
-    if (!SDL_HasClipboardText()) return std::string();
-    char* text = SDL_GetClipboardText();
-    std::string out = text ? text : "";
-    SDL_free(text);
-    return out;
+    return Host_GetClipboardText();
 }
 
 void Clipboard_SetText(const char* text) {
-    if (SystemClipboard() && SDL_SetClipboardText(text) == 0) return;
+    if (SystemClipboard() && Host_SetClipboardText(text)) return;
     g_localClipboard = text;
     g_localHasText = text[0] != 0;
 }

@@ -8,6 +8,7 @@
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Matrices.h"
@@ -20,8 +21,6 @@
 namespace {
 
 constexpr const char* kIllegalHandle = "Illegal shader handle";
-
-void Number(ScriptValue* result, double value) { Value_MakeReal(result, value); }
 
 // The shader named by argument n, or null after reporting an illegal handle.
 ShaderObject* ShaderArg(ScriptValue* args, int n) {
@@ -98,23 +97,23 @@ void F_ShaderReset(ScriptValue*, CInstance*, CInstance*, int argc, ScriptValue*)
 }
 
 void F_ShaderCurrent(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, Shader_GetRequested());
+    Value_SetReal(result, Shader_GetRequested());
 }
 
 void F_ShaderIsCompiled(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, 0);
-    if (ShaderObject* shader = ShaderArg(args, 0)) Number(result, shader->error ? 0 : 1);
+    Value_SetReal(result, 0);
+    if (ShaderObject* shader = ShaderArg(args, 0)) Value_SetReal(result, shader->error ? 0 : 1);
 }
 
 void F_ShaderGetUniform(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, -1);
-    if (ShaderObject* shader = ShaderArg(args, 0)) Number(result, Shader_GetUniform(shader, Arg_String(args, 1)));
+    Value_SetReal(result, -1);
+    if (ShaderObject* shader = ShaderArg(args, 0)) Value_SetReal(result, Shader_GetUniform(shader, Arg_String(args, 1)));
 }
 
 void F_ShaderGetSamplerIndex(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     if (ShaderObject* shader = ShaderArg(args, 0))
-        Number(result, Shader_GetSamplerIndex(shader, Arg_String(args, 1)));
+        Value_SetReal(result, Shader_GetSamplerIndex(shader, Arg_String(args, 1)));
 }
 
 void F_ShaderSetUniformI(ScriptValue*, CInstance*, CInstance*, int argc, ScriptValue* args) {
@@ -169,7 +168,7 @@ void F_ShaderSetUniformMatrixArray(ScriptValue*, CInstance*, CInstance*, int, Sc
 }
 
 void F_ShadersAreSupported(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, D3D_GetShaderSupport() ? 1 : 0);
+    Value_SetReal(result, D3D_GetShaderSupport() ? 1 : 0);
 }
 
 void F_TextureSetStage(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -181,11 +180,11 @@ void F_TextureSetStage(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* a
 }
 
 void TexelSize(ScriptValue* result, ScriptValue* args, bool width) {
-    Number(result, 1);
+    Value_SetReal(result, 1);
     bool known = true;
     GPUTexture* texture = TextureOfValue(args, 0, &known);
     if (texture && (width ? texture->width : texture->height) > 0)
-        Number(result, 1.0 / double(width ? texture->width : texture->height));
+        Value_SetReal(result, 1.0 / double(width ? texture->width : texture->height));
 }
 
 void F_TextureGetTexelWidth(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {

@@ -5,6 +5,7 @@
 
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Argument.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/DS/DS_Containers.h"
 #include "Files/Debug/Debug_Overlay.h"
 #include "Files/Function/Function_Sound.h"
@@ -20,8 +21,6 @@
     if (Audio_NoAudio()) return
 
 namespace {
-
-void Real(ScriptValue* result, double value) { Value_MakeReal(result, value); }
 
 void Deprecated(const char* name) { Console_Main().Output("%s :: deprecated function\n", name); }
 
@@ -57,11 +56,11 @@ SOUND_BUILTIN(F_AudioEmitterVelocity) {
 }
 SOUND_BUILTIN(F_AudioSystem) {
     AUDIO_GATE();
-    Real(result, Audio_NewAudio() ? 1.0 : 0.0);
+    Value_SetReal(result, Audio_NewAudio() ? 1.0 : 0.0);
 }
 SOUND_BUILTIN(F_AudioEmitterCreate) {
     AUDIO_GATE();
-    Real(result, Audio_CreateEmitter());
+    Value_SetReal(result, Audio_CreateEmitter());
 }
 SOUND_BUILTIN(F_AudioEmitterFree) {
     AUDIO_GATE();
@@ -69,7 +68,7 @@ SOUND_BUILTIN(F_AudioEmitterFree) {
 }
 SOUND_BUILTIN(F_AudioEmitterExists) {
     AUDIO_GATE();
-    Real(result, Audio_EmitterExists(Arg_Int32(args, 0)) ? 1.0 : 0.0);
+    Value_SetReal(result, Audio_EmitterExists(Arg_Int32(args, 0)) ? 1.0 : 0.0);
 }
 SOUND_BUILTIN(F_AudioEmitterGain) {
     AUDIO_GATE();
@@ -85,11 +84,11 @@ SOUND_BUILTIN(F_AudioEmitterFalloff) {
 }
 SOUND_BUILTIN(F_AudioEmitterGetGain) {
     AUDIO_GATE();
-    Real(result, Audio_GetEmitterGain(Arg_Int32(args, 0)));
+    Value_SetReal(result, Audio_GetEmitterGain(Arg_Int32(args, 0)));
 }
 SOUND_BUILTIN(F_AudioEmitterGetPitch) {
     AUDIO_GATE();
-    Real(result, Audio_GetEmitterPitch(Arg_Int32(args, 0)));
+    Value_SetReal(result, Audio_GetEmitterPitch(Arg_Int32(args, 0)));
 }
 
 namespace {
@@ -129,31 +128,31 @@ SOUND_BUILTIN(F_AudioListenerGetData) {
     AUDIO_GATE();
     float v[12];
     if (!Audio_GetListenerValues(Arg_Int32(args, 0), v)) {
-        Real(result, -1.0);
+        Value_SetReal(result, -1.0);
         return;
     }
     static const char* const kKeys[12] = {"x",        "y",        "z",        "vx",   "vy",   "vz",
                                           "lookat_x", "lookat_y", "lookat_z", "up_x", "up_y", "up_z"};
     DsMapPair pairs[12];
     for (int i = 0; i < 12; ++i) pairs[i] = DsMapPair{kKeys[i], double(v[i]), nullptr};
-    Real(result, DsMap_CreateFromPairs(12, pairs));
+    Value_SetReal(result, DsMap_CreateFromPairs(12, pairs));
 }
 SOUND_BUILTIN(F_AudioGetListenerInfo) {
     AUDIO_GATE();
     if (Arg_Int32(args, 0) != 0) {
-        Real(result, -1.0);
+        Value_SetReal(result, -1.0);
         return;
     }
     const DsMapPair pairs[3] = {{"name", 0.0, "default"}, {"mask", 1.0, nullptr}, {"index", 0.0, nullptr}};
-    Real(result, DsMap_CreateFromPairs(3, pairs));
+    Value_SetReal(result, DsMap_CreateFromPairs(3, pairs));
 }
 SOUND_BUILTIN(F_AudioGetListenerCount) {
     AUDIO_GATE();
-    Real(result, Audio_GetListenerCount());
+    Value_SetReal(result, Audio_GetListenerCount());
 }
 SOUND_BUILTIN(F_AudioGetListenerMask) {
     AUDIO_GATE();
-    Real(result, double(Audio_GetListenerMask()));
+    Value_SetReal(result, double(Audio_GetListenerMask()));
 }
 SOUND_BUILTIN(F_AudioSetListenerMask) {
     AUDIO_GATE();
@@ -161,7 +160,7 @@ SOUND_BUILTIN(F_AudioSetListenerMask) {
 }
 SOUND_BUILTIN(F_AudioSoundGetListenerMask) {
     AUDIO_GATE();
-    Real(result, double(Audio_GetSoundListenerMask(Arg_Int32(args, 0))));
+    Value_SetReal(result, double(Audio_GetSoundListenerMask(Arg_Int32(args, 0))));
 }
 SOUND_BUILTIN(F_AudioSoundSetListenerMask) {
     AUDIO_GATE();
@@ -169,7 +168,7 @@ SOUND_BUILTIN(F_AudioSoundSetListenerMask) {
 }
 SOUND_BUILTIN(F_AudioEmitterGetListenerMask) {
     AUDIO_GATE();
-    Real(result, double(Audio_GetEmitterListenerMask(Arg_Int32(args, 0))));
+    Value_SetReal(result, double(Audio_GetEmitterListenerMask(Arg_Int32(args, 0))));
 }
 SOUND_BUILTIN(F_AudioEmitterSetListenerMask) {
     AUDIO_GATE();
@@ -180,15 +179,15 @@ SOUND_BUILTIN(F_AudioEmitterSetListenerMask) {
 
 SOUND_BUILTIN(F_AudioPlaySound) {
     AUDIO_GATE();
-    Real(result, Audio_PlaySimpleSound(Arg_Int32(args, 0), Arg_Real(args, 1), Arg_Int32(args, 2)));
+    Value_SetReal(result, Audio_PlaySimpleSound(Arg_Int32(args, 0), Arg_Real(args, 1), Arg_Int32(args, 2)));
 }
 SOUND_BUILTIN(F_AudioPlaySoundOn) {
     AUDIO_GATE();
-    Real(result, Audio_PlaySound(Arg_Int32(args, 0), Arg_Int32(args, 1), Arg_Int32(args, 2), Arg_Real(args, 3)));
+    Value_SetReal(result, Audio_PlaySound(Arg_Int32(args, 0), Arg_Int32(args, 1), Arg_Int32(args, 2), Arg_Real(args, 3)));
 }
 SOUND_BUILTIN(F_AudioPlaySoundAt) {
     AUDIO_GATE();
-    Real(result, Audio_PlaySoundAt(Arg_Int32(args, 0), Arg_Real(args, 1), Arg_Real(args, 2), Arg_Real(args, 3),
+    Value_SetReal(result, Audio_PlaySoundAt(Arg_Int32(args, 0), Arg_Real(args, 1), Arg_Real(args, 2), Arg_Real(args, 3),
                                    Arg_Real(args, 4), Arg_Real(args, 5), Arg_Real(args, 6), Arg_Int32(args, 7),
                                    Arg_Real(args, 8)));
 }
@@ -222,19 +221,19 @@ SOUND_BUILTIN(F_AudioResumeAll) {
 }
 SOUND_BUILTIN(F_AudioIsPlaying) {
     AUDIO_GATE();
-    Real(result, Audio_IsPlaying(Arg_Int32(args, 0)) ? 1.0 : 0.0);
+    Value_SetReal(result, Audio_IsPlaying(Arg_Int32(args, 0)) ? 1.0 : 0.0);
 }
 SOUND_BUILTIN(F_AudioIsPaused) {
     AUDIO_GATE();
-    Real(result, Audio_IsPaused(Arg_Int32(args, 0)) ? 1.0 : 0.0);
+    Value_SetReal(result, Audio_IsPaused(Arg_Int32(args, 0)) ? 1.0 : 0.0);
 }
 SOUND_BUILTIN(F_AudioExists) {
     AUDIO_GATE();
-    Real(result, Audio_SoundExists(Arg_Int32(args, 0)) ? 1.0 : 0.0);
+    Value_SetReal(result, Audio_SoundExists(Arg_Int32(args, 0)) ? 1.0 : 0.0);
 }
 SOUND_BUILTIN(F_AudioGetType) {
     AUDIO_GATE();
-    Real(result, Audio_GetType(Arg_Int32(args, 0)));
+    Value_SetReal(result, Audio_GetType(Arg_Int32(args, 0)));
 }
 SOUND_BUILTIN(F_AudioGetName) {
     AUDIO_GATE();
@@ -250,7 +249,7 @@ SOUND_BUILTIN(F_AudioSetMasterGain) {
 }
 SOUND_BUILTIN(F_AudioGetMasterGain) {
     AUDIO_GATE();
-    Real(result, Audio_GetMasterGain(Arg_Int32(args, 0)));
+    Value_SetReal(result, Audio_GetMasterGain(Arg_Int32(args, 0)));
 }
 SOUND_BUILTIN(F_AudioChannelNum) {
     AUDIO_GATE();
@@ -262,7 +261,7 @@ SOUND_BUILTIN(F_AudioSoundGain) {
 }
 SOUND_BUILTIN(F_AudioSoundGetGain) {
     AUDIO_GATE();
-    Real(result, Audio_GetGain(Arg_Int32(args, 0)));
+    Value_SetReal(result, Audio_GetGain(Arg_Int32(args, 0)));
 }
 SOUND_BUILTIN(F_AudioSoundPitch) {
     AUDIO_GATE();
@@ -270,11 +269,11 @@ SOUND_BUILTIN(F_AudioSoundPitch) {
 }
 SOUND_BUILTIN(F_AudioSoundGetPitch) {
     AUDIO_GATE();
-    Real(result, Audio_GetPitch(Arg_Int32(args, 0)));
+    Value_SetReal(result, Audio_GetPitch(Arg_Int32(args, 0)));
 }
 SOUND_BUILTIN(F_AudioSoundLength) {
     AUDIO_GATE();
-    Real(result, Audio_SoundLength(Arg_Int32(args, 0)));
+    Value_SetReal(result, Audio_SoundLength(Arg_Int32(args, 0)));
 }
 SOUND_BUILTIN(F_AudioSoundSetTrackPosition) {
     AUDIO_GATE();
@@ -282,7 +281,7 @@ SOUND_BUILTIN(F_AudioSoundSetTrackPosition) {
 }
 SOUND_BUILTIN(F_AudioSoundGetTrackPosition) {
     AUDIO_GATE();
-    Real(result, Audio_GetTrackPos(Arg_Int32(args, 0)));
+    Value_SetReal(result, Audio_GetTrackPos(Arg_Int32(args, 0)));
 }
 SOUND_BUILTIN(F_AudioDebug) {
     AUDIO_GATE();
@@ -309,7 +308,7 @@ SOUND_BUILTIN(F_AudioResumeMusic) {
 SOUND_BUILTIN(F_AudioMusicIsPlaying) {
     AUDIO_GATE();
     Deprecated("audio_music_is_playing");
-    Real(result, 0.0);
+    Value_SetReal(result, 0.0);
 }
 SOUND_BUILTIN(F_AudioMusicGain) {
     AUDIO_GATE();
@@ -320,19 +319,19 @@ SOUND_BUILTIN(F_AudioMusicGain) {
 
 SOUND_BUILTIN(F_AudioGroupLoad) {
     AUDIO_GATE();
-    Real(result, AudioGroupLoad(Arg_Int32(args, 0)) ? 1.0 : 0.0);
+    Value_SetReal(result, AudioGroupLoad(Arg_Int32(args, 0)) ? 1.0 : 0.0);
 }
 SOUND_BUILTIN(F_AudioGroupUnload) {
     AUDIO_GATE();
-    Real(result, AudioGroupUnload(Arg_Int32(args, 0)) ? 1.0 : 0.0);
+    Value_SetReal(result, AudioGroupUnload(Arg_Int32(args, 0)) ? 1.0 : 0.0);
 }
 SOUND_BUILTIN(F_AudioGroupIsLoaded) {
     AUDIO_GATE();
-    Real(result, AudioGroupIsLoaded(Arg_Int32(args, 0)) ? 1.0 : 0.0);
+    Value_SetReal(result, AudioGroupIsLoaded(Arg_Int32(args, 0)) ? 1.0 : 0.0);
 }
 SOUND_BUILTIN(F_AudioGroupLoadProgress) {
     AUDIO_GATE();
-    Real(result, AudioGroupLoadProgress(Arg_Int32(args, 0)));
+    Value_SetReal(result, AudioGroupLoadProgress(Arg_Int32(args, 0)));
 }
 SOUND_BUILTIN(F_AudioGroupName) {
     AUDIO_GATE();
@@ -351,55 +350,55 @@ SOUND_BUILTIN(F_AudioGroupSetGain) {
 
 SOUND_BUILTIN(F_AudioCreateBufferSound) {
     AUDIO_GATE();
-    Real(result, Audio_CreateBufferSound(Arg_Int32(args, 0), Arg_Int32(args, 1), Arg_Int32(args, 2),
+    Value_SetReal(result, Audio_CreateBufferSound(Arg_Int32(args, 0), Arg_Int32(args, 1), Arg_Int32(args, 2),
                                          Arg_Int32(args, 3), Arg_Int32(args, 4), Arg_Int32(args, 5)));
 }
 SOUND_BUILTIN(F_AudioFreeBufferSound) {
     AUDIO_GATE();
-    Real(result, Audio_FreeBufferSound(Arg_Int32(args, 0)));
+    Value_SetReal(result, Audio_FreeBufferSound(Arg_Int32(args, 0)));
 }
 SOUND_BUILTIN(F_AudioCreatePlayQueue) {
     AUDIO_GATE();
-    Real(result, Audio_CreatePlayQueue(Arg_Int32(args, 0), Arg_Int32(args, 1), Arg_Int32(args, 2)));
+    Value_SetReal(result, Audio_CreatePlayQueue(Arg_Int32(args, 0), Arg_Int32(args, 1), Arg_Int32(args, 2)));
 }
 SOUND_BUILTIN(F_AudioFreePlayQueue) {
     AUDIO_GATE();
-    Real(result, Audio_FreePlayQueue(Arg_Int32(args, 0)));
+    Value_SetReal(result, Audio_FreePlayQueue(Arg_Int32(args, 0)));
 }
 SOUND_BUILTIN(F_AudioQueueSound) {
     AUDIO_GATE();
-    Real(result, Audio_QueueSound(Arg_Int32(args, 0), Arg_Int32(args, 1), Arg_Int32(args, 2), Arg_Int32(args, 3)));
+    Value_SetReal(result, Audio_QueueSound(Arg_Int32(args, 0), Arg_Int32(args, 1), Arg_Int32(args, 2), Arg_Int32(args, 3)));
 }
 SOUND_BUILTIN(F_AudioCreateStream) {
     AUDIO_GATE();
-    Real(result, Audio_CreateStream(Arg_String(args, 0)));
+    Value_SetReal(result, Audio_CreateStream(Arg_String(args, 0)));
 }
 SOUND_BUILTIN(F_AudioDestroyStream) {
     AUDIO_GATE();
-    Real(result, Audio_DestroyStream(Arg_Int32(args, 0)));
+    Value_SetReal(result, Audio_DestroyStream(Arg_Int32(args, 0)));
 }
 SOUND_BUILTIN(F_AudioGetRecorderCount) {
     AUDIO_GATE();
-    Real(result, Audio_GetRecorderCount());
+    Value_SetReal(result, Audio_GetRecorderCount());
 }
 SOUND_BUILTIN(F_AudioGetRecorderInfo) {
     AUDIO_GATE();
-    Real(result, Audio_GetRecorderInfo(Arg_Int32(args, 0)));
+    Value_SetReal(result, Audio_GetRecorderInfo(Arg_Int32(args, 0)));
 }
 SOUND_BUILTIN(F_AudioStartRecording) {
     AUDIO_GATE();
-    Real(result, Audio_StartRecording(Arg_Int32(args, 0)));
+    Value_SetReal(result, Audio_StartRecording(Arg_Int32(args, 0)));
 }
 SOUND_BUILTIN(F_AudioStopRecording) {
     (void)self, (void)other, (void)argc;
-    Real(result, Audio_StopRecording(Arg_Int32(args, 0)));
+    Value_SetReal(result, Audio_StopRecording(Arg_Int32(args, 0)));
 }
 
 // ---- sync groups -------------------------------------------------------------------------------
 
 SOUND_BUILTIN(F_AudioCreateSyncGroup) {
     AUDIO_GATE();
-    Real(result, Audio_CreateSyncGroup(Arg_Real(args, 0) > 0.0));
+    Value_SetReal(result, Audio_CreateSyncGroup(Arg_Real(args, 0) > 0.0));
 }
 SOUND_BUILTIN(F_AudioDestroySyncGroup) {
     AUDIO_GATE();
@@ -407,7 +406,7 @@ SOUND_BUILTIN(F_AudioDestroySyncGroup) {
 }
 SOUND_BUILTIN(F_AudioPlayInSyncGroup) {
     AUDIO_GATE();
-    Real(result, Audio_PlayInSyncGroup(Arg_Int32(args, 0), Arg_Int32(args, 1)));
+    Value_SetReal(result, Audio_PlayInSyncGroup(Arg_Int32(args, 0), Arg_Int32(args, 1)));
 }
 SOUND_BUILTIN(F_AudioStartSyncGroup) {
     AUDIO_GATE();
@@ -427,11 +426,11 @@ SOUND_BUILTIN(F_AudioStopSyncGroup) {
 }
 SOUND_BUILTIN(F_AudioSyncGroupGetTrackPos) {
     AUDIO_GATE();
-    Real(result, Audio_SyncGroupGetTrackPos(Arg_Int32(args, 0)));
+    Value_SetReal(result, Audio_SyncGroupGetTrackPos(Arg_Int32(args, 0)));
 }
 SOUND_BUILTIN(F_AudioSyncGroupIsPlaying) {
     AUDIO_GATE();
-    Real(result, Audio_SyncGroupIsPlaying(Arg_Int32(args, 0)) ? 1.0 : 0.0);
+    Value_SetReal(result, Audio_SyncGroupIsPlaying(Arg_Int32(args, 0)) ? 1.0 : 0.0);
 }
 SOUND_BUILTIN(F_AudioSyncGroupDebug) {
     AUDIO_GATE();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Files/Code/Code_Argument.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Sound_Builtins.h"
 #include "Files/Sound/Audio_Main.h"
@@ -31,8 +32,6 @@ void Play(ScriptValue* args, bool loop) {
     SoundHW_SetVolume(slot, sound->volume, 1);
 }
 
-void Real(ScriptValue* result, double value) { Value_MakeReal(result, value); }
-
 }  // namespace
 
 SOUND_BUILTIN(F_SoundPlay) { Play(args, false); }
@@ -50,7 +49,7 @@ SOUND_BUILTIN(F_SoundStopAll) {
 SOUND_BUILTIN(F_SoundIsPlaying) {
     if (LegacyOff()) return;
     CSound* sound = Sound_Get(Arg_Int32(args, 0));
-    Real(result, sound && SoundHW_IsPlaying(sound->fileName.c_str(), SoundGetIndex(sound)) ? 1.0 : 0.0);
+    Value_SetReal(result, sound && SoundHW_IsPlaying(sound->fileName.c_str(), SoundGetIndex(sound)) ? 1.0 : 0.0);
 }
 
 SOUND_BUILTIN(F_SoundVolume) {
@@ -91,15 +90,15 @@ SOUND_BUILTIN(F_SoundCheckUngated) {
 // ---- CD audio and the media command --------------------------------------------------------------
 
 SOUND_BUILTIN(F_CdInit) { CDAudio_Init(); }
-SOUND_BUILTIN(F_CdPresent) { Real(result, CDAudio_IsPresent() ? 1.0 : 0.0); }
-SOUND_BUILTIN(F_CdNumber) { Real(result, CDAudio_TrackCount()); }
-SOUND_BUILTIN(F_CdPlaying) { Real(result, CDAudio_IsPlaying() ? 1.0 : 0.0); }
-SOUND_BUILTIN(F_CdPaused) { Real(result, CDAudio_IsPaused() ? 1.0 : 0.0); }
-SOUND_BUILTIN(F_CdTrack) { Real(result, CDAudio_GetTrack()); }
-SOUND_BUILTIN(F_CdLength) { Real(result, CDAudio_GetLength()); }
-SOUND_BUILTIN(F_CdTrackLength) { Real(result, CDAudio_GetTrackLength(Arg_Int32(args, 0))); }
-SOUND_BUILTIN(F_CdPosition) { Real(result, CDAudio_GetPosition()); }
-SOUND_BUILTIN(F_CdTrackPosition) { Real(result, CDAudio_GetTrackPosition()); }
+SOUND_BUILTIN(F_CdPresent) { Value_SetReal(result, CDAudio_IsPresent() ? 1.0 : 0.0); }
+SOUND_BUILTIN(F_CdNumber) { Value_SetReal(result, CDAudio_TrackCount()); }
+SOUND_BUILTIN(F_CdPlaying) { Value_SetReal(result, CDAudio_IsPlaying() ? 1.0 : 0.0); }
+SOUND_BUILTIN(F_CdPaused) { Value_SetReal(result, CDAudio_IsPaused() ? 1.0 : 0.0); }
+SOUND_BUILTIN(F_CdTrack) { Value_SetReal(result, CDAudio_GetTrack()); }
+SOUND_BUILTIN(F_CdLength) { Value_SetReal(result, CDAudio_GetLength()); }
+SOUND_BUILTIN(F_CdTrackLength) { Value_SetReal(result, CDAudio_GetTrackLength(Arg_Int32(args, 0))); }
+SOUND_BUILTIN(F_CdPosition) { Value_SetReal(result, CDAudio_GetPosition()); }
+SOUND_BUILTIN(F_CdTrackPosition) { Value_SetReal(result, CDAudio_GetTrackPosition()); }
 SOUND_BUILTIN(F_CdPlay) { CDAudio_Play(Arg_Int32(args, 0), Arg_Int32(args, 1)); }
 SOUND_BUILTIN(F_CdStop) { CDAudio_Stop(); }
 SOUND_BUILTIN(F_CdPause) { CDAudio_Pause(); }

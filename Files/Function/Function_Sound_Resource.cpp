@@ -3,6 +3,7 @@
 // run time. Under the new engine the legacy changes do nothing and leave their result unset.
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Function/Function_Sound.h"
 #include "Files/Sound/Audio_Main.h"
@@ -12,11 +13,6 @@ namespace {
 
 #define SOUND_BUILTIN(name) void name(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args)
 
-void SetReal(ScriptValue* result, double d) {
-    Value_Free(result);
-    Value_MakeReal(result, d);
-}
-
 SOUND_BUILTIN(F_SoundGetName) {
     const int32_t index = Arg_Int32(args, 0);
     Value_Free(result);
@@ -24,15 +20,15 @@ SOUND_BUILTIN(F_SoundGetName) {
 }
 SOUND_BUILTIN(F_SoundExists) {
     const int32_t index = Arg_Int32(args, 0);
-    SetReal(result, (Audio_NewAudio() ? Audio_SoundExists(index) : Sound_Exists(index)) ? 1 : 0);
+    Value_SetReal(result, (Audio_NewAudio() ? Audio_SoundExists(index) : Sound_Exists(index)) ? 1 : 0);
 }
 SOUND_BUILTIN(F_SoundGetKind) {
     const CSound* sound = Sound_Get(Arg_Int32(args, 0));
-    SetReal(result, sound ? sound->kind : -1);
+    Value_SetReal(result, sound ? sound->kind : -1);
 }
 SOUND_BUILTIN(F_SoundGetPreload) {
     const CSound* sound = Sound_Get(Arg_Int32(args, 0));
-    SetReal(result, sound && sound->preload ? 1 : 0);
+    Value_SetReal(result, sound && sound->preload ? 1 : 0);
 }
 SOUND_BUILTIN(F_SoundDiscard) {
     if (Audio_NewAudio()) return;
@@ -45,17 +41,17 @@ SOUND_BUILTIN(F_SoundRestore) {
 SOUND_BUILTIN(F_SoundAdd) {
     if (Audio_NewAudio()) return;
     const char* file = Arg_String(args, 0);
-    SetReal(result, Sound_Add(file ? file : "", Arg_Int32(args, 1), Arg_Bool(args, 2)));
+    Value_SetReal(result, Sound_Add(file ? file : "", Arg_Int32(args, 1), Arg_Bool(args, 2)));
 }
 SOUND_BUILTIN(F_SoundReplace) {
     if (Audio_NewAudio()) return;
     const int32_t index = Arg_Int32(args, 0);
     const char* file = Arg_String(args, 1);
     if (!Sound_Exists(index)) {
-        SetReal(result, 0);
+        Value_SetReal(result, 0);
         return;
     }
-    SetReal(result, Sound_Replace(index, file ? file : "", Arg_Int32(args, 2), Arg_Bool(args, 3)) ? 1 : 0);
+    Value_SetReal(result, Sound_Replace(index, file ? file : "", Arg_Int32(args, 2), Arg_Bool(args, 3)) ? 1 : 0);
 }
 // Also audio_delete.
 SOUND_BUILTIN(F_SoundDelete) {
@@ -63,11 +59,11 @@ SOUND_BUILTIN(F_SoundDelete) {
     const int32_t index = Arg_Int32(args, 0);
     if (!Sound_Exists(index)) {
         Error_ShowAction("Trying to delete non-existing sound.", false);
-        SetReal(result, 0);
+        Value_SetReal(result, 0);
         return;
     }
     Sound_Delete(index);
-    SetReal(result, Sound_Exists(index) ? 0 : 1);
+    Value_SetReal(result, Sound_Exists(index) ? 0 : 1);
 }
 
 #undef SOUND_BUILTIN

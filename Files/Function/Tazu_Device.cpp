@@ -1,7 +1,6 @@
 // Device and operating-system queries of the extra built-ins, the platform's read-only
 // variables and the release-mode switch, answered from Linux: the locale from the environment,
-// the version from uname, the network from the interfaces, the density from SDL.
-#include <SDL.h>
+// the version from uname, the network from the interfaces, the density from the host.
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/utsname.h>
@@ -24,6 +23,7 @@
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Graphics/Graphics_Display.h"
 #include "Files/IO/IO_PauseEvent.h"
+#include "Platform/Host.h"
 
 namespace {
 
@@ -138,8 +138,8 @@ bool Get_browser_height(CInstance*, int32_t, ScriptValue* out) {
 }
 
 float Dpi(bool vertical) {
-    float d = 0.0f, h = 0.0f, v = 0.0f;
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDisplayDPI(0, &d, &h, &v) == 0) {
+    float h = 0.0f, v = 0.0f;
+    if (Host_GetDisplayDpi(0, &h, &v)) {
         const float value = vertical ? v : h;
         if (value > 0.0f) return value;
     }

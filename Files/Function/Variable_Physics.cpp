@@ -17,7 +17,7 @@ constexpr double kPi = 3.1415927410125732;
 struct Body {
     CPhysicsObject* object;
     CPhysicsWorld* world;
-    b2Body* operator->() const { return object->body; }
+    CPhysicsObject* operator->() const { return object; }
 };
 
 // The body, and the world when the variable measures in pixels.
@@ -48,36 +48,36 @@ bool Set(CInstance* instance, int32_t, ScriptValue* value) {
 double Scale(const Body& b) { return b.world->scale; }
 double Speed() { return Physics_GameSpeed(); }
 
-double PositionX(const Body& b) { return b->GetPosition().x / Scale(b); }
-double PositionY(const Body& b) { return b->GetPosition().y / Scale(b); }
-bool SetPositionX(const Body& b, double v) { return b.object->SetPosition(float(v * Scale(b)), b->GetPosition().y); }
-bool SetPositionY(const Body& b, double v) { return b.object->SetPosition(b->GetPosition().x, float(v * Scale(b))); }
+double PositionX(const Body& b) { return b->Position().x / Scale(b); }
+double PositionY(const Body& b) { return b->Position().y / Scale(b); }
+bool SetPositionX(const Body& b, double v) { return b.object->SetPosition(float(v * Scale(b)), b->Position().y); }
+bool SetPositionY(const Body& b, double v) { return b.object->SetPosition(b->Position().x, float(v * Scale(b))); }
 double Rotation(const Body& b) { return b.object->Rotation(); }
 bool SetRotation(const Body& b, double v) { return b.object->SetRotation(float(v)); }
-double VelocityX(const Body& b) { return b->GetLinearVelocity().x / Scale(b); }
-double VelocityY(const Body& b) { return b->GetLinearVelocity().y / Scale(b); }
+double VelocityX(const Body& b) { return b->LinearVelocity().x / Scale(b); }
+double VelocityY(const Body& b) { return b->LinearVelocity().y / Scale(b); }
 bool SetVelocityX(const Body& b, double v) {
-    return b.object->SetLinearVelocity(float(v * Scale(b)), b->GetLinearVelocity().y);
+    return b.object->SetLinearVelocity(float(v * Scale(b)), b->LinearVelocity().y);
 }
 bool SetVelocityY(const Body& b, double v) {
-    return b.object->SetLinearVelocity(b->GetLinearVelocity().x, float(v * Scale(b)));
+    return b.object->SetLinearVelocity(b->LinearVelocity().x, float(v * Scale(b)));
 }
-double SpeedX(const Body& b) { return b->GetLinearVelocity().x / Scale(b) / Speed(); }
-double SpeedY(const Body& b) { return b->GetLinearVelocity().y / Scale(b) / Speed(); }
+double SpeedX(const Body& b) { return b->LinearVelocity().x / Scale(b) / Speed(); }
+double SpeedY(const Body& b) { return b->LinearVelocity().y / Scale(b) / Speed(); }
 bool SetSpeedX(const Body& b, double v) {
-    return b.object->SetLinearVelocity(float(v * Scale(b) * Speed()), b->GetLinearVelocity().y);
+    return b.object->SetLinearVelocity(float(v * Scale(b) * Speed()), b->LinearVelocity().y);
 }
 bool SetSpeedY(const Body& b, double v) {
-    return b.object->SetLinearVelocity(b->GetLinearVelocity().x, float(v * Scale(b) * Speed()));
+    return b.object->SetLinearVelocity(b->LinearVelocity().x, float(v * Scale(b) * Speed()));
 }
 double SpeedLength(const Body& b) { return std::hypot(SpeedX(b), SpeedY(b)); }
-double AngularVelocity(const Body& b) { return b->GetAngularVelocity() * 180.0 / kPi; }
+double AngularVelocity(const Body& b) { return b->AngularVelocity() * 180.0 / kPi; }
 bool SetAngularVelocity(const Body& b, double v) { return b.object->SetAngularVelocity(float(v)); }
 
 // Negative damping would add speed every step: the engine is given none instead.
 float Damping(double v) { return std::isfinite(v) && v > 0.0 ? float(v) : 0.0f; }
-double LinearDamping(const Body& b) { return b->GetLinearDamping(); }
-double AngularDamping(const Body& b) { return b->GetAngularDamping(); }
+double LinearDamping(const Body& b) { return b->LinearDamping(); }
+double AngularDamping(const Body& b) { return b->AngularDamping(); }
 bool SetLinearDamping(const Body& b, double v) {
     b->SetLinearDamping(Damping(v));
     return true;
@@ -101,12 +101,12 @@ bool SetActive(const Body& b, double v) {
     b->SetEnabled(v > 0.5);
     return true;
 }
-double Mass(const Body& b) { return b->GetMass(); }
-double Inertia(const Body& b) { return b->GetInertia(); }  // about the body origin
-double CentreX(const Body& b) { return b->GetWorldCenter().x / Scale(b); }
-double CentreY(const Body& b) { return b->GetWorldCenter().y / Scale(b); }
-double Dynamic(const Body& b) { return b->GetType() == b2_dynamicBody ? 1.0 : 0.0; }
-double Kinematic(const Body& b) { return b->GetType() == b2_kinematicBody ? 1.0 : 0.0; }
+double Mass(const Body& b) { return b->Mass(); }
+double Inertia(const Body& b) { return b->Inertia(); }  // about the body origin
+double CentreX(const Body& b) { return b->WorldCentre().x / Scale(b); }
+double CentreY(const Body& b) { return b->WorldCentre().y / Scale(b); }
+double Dynamic(const Body& b) { return b->IsDynamic() ? 1.0 : 0.0; }
+double Kinematic(const Body& b) { return b->IsKinematic() ? 1.0 : 0.0; }
 double Sleeping(const Body& b) { return b->IsAwake() ? 0.0 : 1.0; }
 double PreviousX(const Body& b) { return b.object->previousX / Scale(b); }
 double PreviousY(const Body& b) { return b.object->previousY / Scale(b); }

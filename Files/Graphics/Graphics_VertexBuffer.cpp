@@ -11,6 +11,7 @@
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Main.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Texture.h"
@@ -25,8 +26,6 @@ constexpr int64_t kMaxRequestBytes = 2359296;
 constexpr int64_t kMaxRequestVertices = 65536;
 
 std::vector<VertexBuffer*> g_buffers;
-
-void Number(ScriptValue* result, double value) { Value_MakeReal(result, value); }
 
 uint8_t* Allocate(uint32_t bytes) { return static_cast<uint8_t*>(MemoryManager_Alloc_Here(std::max(bytes, 1u), true)); }
 
@@ -128,7 +127,7 @@ void StoreBytes(uint8_t* at, ScriptValue* args) {
 
 template <int Argc, int Type, int Usage, int Floats>
 void CheckedFloats(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    Number(result, 0);
+    Value_SetReal(result, 0);
     VertexBuffer* b = nullptr;
     uint32_t bit = 0;
     if (uint8_t* at = CheckedElement(argc, args, Writer{Argc, Type, Usage}, &b, &bit)) {
@@ -143,7 +142,7 @@ void StoreArgb(uint8_t* at, ScriptValue* args) { StoreWord(at, Arg_UInt32(args, 
 
 template <int Argc, int Type, int Usage, void (*Store)(uint8_t*, ScriptValue*)>
 void CheckedWord(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    Number(result, 0);
+    Value_SetReal(result, 0);
     VertexBuffer* b = nullptr;
     uint32_t bit = 0;
     if (uint8_t* at = CheckedElement(argc, args, Writer{Argc, Type, Usage}, &b, &bit)) {
@@ -179,7 +178,7 @@ void FastAdvance(VertexBuffer* b, int32_t bytes) {
 
 template <int Floats>
 void FastFloats(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, 0);
+    Value_SetReal(result, 0);
     VertexBuffer* b = nullptr;
     if (uint8_t* at = FastElement(args, Floats * 4, &b)) {
         StoreFloats(at, args, 1, Floats);
@@ -188,7 +187,7 @@ void FastFloats(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* a
 }
 template <void (*Store)(uint8_t*, ScriptValue*)>
 void FastWord(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, 0);
+    Value_SetReal(result, 0);
     VertexBuffer* b = nullptr;
     if (uint8_t* at = FastElement(args, 4, &b)) {
         Store(at, args);
@@ -235,7 +234,7 @@ void Submit(VertexBuffer* b, int32_t kind, intptr_t texture) {
 }
 
 void F_CheckedSubmit(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     if (argc != 3) return Error_ShowAction("vertex_submit: Illegal argument count", true);
     VertexBuffer* b = VertexBuffer_Get(Arg_Int32(args, 0));
     if (!b) return Error_ShowAction("vertex_submit: Illegal vertex buffer specified.", true);
@@ -246,7 +245,7 @@ void F_CheckedSubmit(ScriptValue* result, CInstance*, CInstance*, int argc, Scri
 }
 
 void F_FastSubmit(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     VertexBuffer* b = VertexBuffer_Get(Arg_Int32(args, 0));
     // The device and the batch still need a buffer with content and a kind they know.
     if (!b || b->format == -1) return;
@@ -256,7 +255,7 @@ void F_FastSubmit(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*
 }
 
 void F_CheckedFreeze(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     if (argc != 1) return Error_ShowAction("vertex_freeze: Illegal argument count", true);
     VertexBuffer* b = VertexBuffer_Get(Arg_Int32(args, 0));
     if (!b || b->frozen) return Error_ShowAction("vertex_freeze: Illegal vertex buffer specified.", true);
@@ -265,7 +264,7 @@ void F_CheckedFreeze(ScriptValue* result, CInstance*, CInstance*, int argc, Scri
 }
 
 void F_FastFreeze(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     VertexBuffer* b = VertexBuffer_Get(Arg_Int32(args, 0));
     if (b && !b->frozen) VertexBuffer_Freeze(b);
 }
@@ -273,15 +272,15 @@ void F_FastFreeze(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*
 // ---- the other built-ins ----------------------------------------------------------------
 
 void F_CreateBuffer(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
-    Number(result, VertexBuffer_Create(kDefaultCapacity));
+    Value_SetReal(result, VertexBuffer_Create(kDefaultCapacity));
 }
 
 void F_CreateBufferExt(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, VertexBuffer_Create(std::max(Arg_UInt32(args, 0), kSmallestCapacity)));
+    Value_SetReal(result, VertexBuffer_Create(std::max(Arg_UInt32(args, 0), kSmallestCapacity)));
 }
 
 void F_DeleteBuffer(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     if (argc != 1) return Error_ShowAction("vertex_delete_buffer: Illegal argument count", true);
     const uint32_t id = Arg_UInt32(args, 0);
     if (id >= g_buffers.size() || !g_buffers[id])
@@ -290,7 +289,7 @@ void F_DeleteBuffer(ScriptValue* result, CInstance*, CInstance*, int argc, Scrip
 }
 
 void F_Begin(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    Number(result, 0);
+    Value_SetReal(result, 0);
     if (argc != 2) return Error_ShowAction("vertex_begin: Illegal argument count", true);
     VertexBuffer* b = VertexBuffer_Get(Arg_Int32(args, 0));
     if (!b || b->frozen) return Error_ShowAction("vertex_begin: Illegal vertex buffer specified.", true);
@@ -304,7 +303,7 @@ void F_Begin(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue*
 }
 
 void F_End(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    Number(result, 0);
+    Value_SetReal(result, 0);
     if (argc != 1) return Error_ShowAction("vertex_end: Illegal argument count", true);
     VertexBuffer* b = VertexBuffer_Get(Arg_Int32(args, 0));
     if (!b || b->frozen) return Error_ShowAction("vertex_end: Illegal vertex buffer specified.", true);
@@ -316,21 +315,21 @@ void F_End(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* a
 }
 
 void F_GetNumber(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    Number(result, 0);
+    Value_SetReal(result, 0);
     if (argc != 1) return Error_ShowAction("vertex_get_number: Illegal argument count", true);
     const VertexBuffer* b = VertexBuffer_Get(Arg_Int32(args, 0));
     if (!b) return Error_ShowAction("vertex_get_number: specified vertex buffer doesn't exists", true);
-    Number(result, b->vertexCount);
+    Value_SetReal(result, b->vertexCount);
 }
 
 void F_GetBufferSize(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const VertexBuffer* b = VertexBuffer_Get(Arg_Int32(args, 0));
     if (!b) {
-        Number(result, -1);
+        Value_SetReal(result, -1);
         Script_Error("Vertex Buffer index is out of range");
         return;
     }
-    Number(result, double(b->capacity));
+    Value_SetReal(result, double(b->capacity));
 }
 
 // Both from-buffer built-ins: the byte buffer and the format, or null after the report.
@@ -361,7 +360,7 @@ VertexBuffer* MadeFrom(int32_t id, const VertexFormat* format, int32_t bytes, in
 }
 
 void F_CreateFromBuffer(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     const char* name = "vertex_create_buffer_from_buffer";
     IBuffer* buffer = nullptr;
     VertexFormat* format = nullptr;
@@ -374,11 +373,11 @@ void F_CreateFromBuffer(ScriptValue* result, CInstance*, CInstance*, int argc, S
     // A format without elements has no vertex size: its buffer holds no vertex.
     const int32_t count = format->stride > 0 ? int32_t(used / uint32_t(format->stride)) : 0;
     MadeFrom(id, format, int32_t(used), count);
-    Number(result, id);
+    Value_SetReal(result, id);
 }
 
 void F_CreateFromBufferExt(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     const char* name = "vertex_create_buffer_from_buffer_ext";
     IBuffer* buffer = nullptr;
     VertexFormat* format = nullptr;
@@ -392,7 +391,7 @@ void F_CreateFromBufferExt(ScriptValue* result, CInstance*, CInstance*, int argc
     Buffer_CopyMemory(b->data, int32_t(size), buffer->data, buffer->size, offset, int32_t(size), 0, false,
                       buffer->type == eBuffer_Wrap);
     MadeFrom(id, format, int32_t(size), count);
-    Number(result, id);
+    Value_SetReal(result, id);
 }
 
 bool LookupForBuffers(int32_t id, BufferVertexSource* out) {

@@ -6,6 +6,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Display.h"
@@ -41,8 +42,6 @@ constexpr uint8_t kDeclUsages[15] = {0,
                                      GRDECLUSAGE_DEPTH,
                                      GRDECLUSAGE_SAMPLE};
 
-void Number(ScriptValue* result, double value) { Value_MakeReal(result, value); }
-
 void FreeFormat(VertexFormat* format) {
     VertexFormat_ReleaseDecl(format);
     delete format;
@@ -64,7 +63,7 @@ void AddNamed(const char* name, int32_t type, int32_t usage) {
 }
 
 void F_VertexFormatBegin(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue*) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     if (argc != 0) return Error_ShowAction("vertex_format_begin(): Illegal argument count", false);
     if (g_formats.building)
         return Error_ShowAction("vertex_format_begin(): Can't start a new format, still creating another one.", false);
@@ -90,7 +89,7 @@ void F_VertexFormatEnd(ScriptValue* result, CInstance*, CInstance*, int, ScriptV
     g_formats.table[format->id] = format;
     VertexFormat_CreateDecl(format);
     g_formats.nextBit = 0;
-    Number(result, format->id);
+    Value_SetReal(result, format->id);
 }
 
 void F_AddPosition(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {

@@ -1,7 +1,5 @@
 #include "Files/IO/IO_Gamepad.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,6 +11,7 @@
 #include "Files/DS/DS_Containers.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/IO_PadSystem.h"
+#include "Platform/HostPads.h"
 
 // ---- GamepadDevice ---------------------------------------------------------------------------
 
@@ -126,14 +125,13 @@ namespace {
 // One controller of the Xbox 360 class, as the system numbers them 0..3.
 struct XInputUser {
     int32_t device = -1;  // the platform's instance id, -1 when the number is free
-    SDL_GameController* controller = nullptr;
+    HostPad* controller = nullptr;
 };
 
 // One other controller or joystick found by the listing.
 struct PadRecord {
     int32_t device = -1;  // instance id: the same device keeps it while it stays plugged in
-    SDL_Joystick* joystick = nullptr;
-    SDL_GameController* controller = nullptr;  // when the platform knows its layout
+    HostPad* handle = nullptr;  // read as a controller when the platform knows its layout
     std::string product;
     GamepadDevice* pad = nullptr;
 };
@@ -164,17 +162,15 @@ bool XInputAllowed() { return PadSystem_Started() && (Header_Value112() & 4) != 
 
 // Controllers of the Xbox 360 class belong to the four numbered slots, never to the others.
 bool IsXInputDevice(int32_t index) {
-    const SDL_GameControllerType type = SDL_GameControllerTypeForIndex(index);
-    if (type == SDL_CONTROLLER_TYPE_XBOX360 || type == SDL_CONTROLLER_TYPE_XBOXONE) return true;
-    const uint32_t id = uint32_t(SDL_JoystickGetDeviceVendor(index)) |
-                        uint32_t(SDL_JoystickGetDeviceProduct(index)) << 16;
+    if (Host_Pads_IsXboxType(index)) return true;
+    const uint32_t id = Host_Pads_VendorProduct(index);
     return id == (0x28DEu | 0x11FFu << 16) || id == (0x045Eu | 0x02A1u << 16) || id == (0x045Eu | 0x028Eu << 16);
 }
 
 int32_t IndexOfDevice(int32_t device) {
-    const int32_t n = SDL_NumJoysticks();
+    const int32_t n = Host_Pads_Count();
     for (int32_t i = 0; i < n; ++i)
-        if (SDL_JoystickGetDeviceInstanceID(i) == device) return i;
+        if (Host_Pads_DeviceId(i) == device) return i;
     return -1;
 }
 
@@ -206,13 +202,12 @@ void GivePadBack(GamepadDevice* pad) {
 std::vector<PadRecord> ListDevices() {
     std::vector<PadRecord> list;
     if (!PadSystem_Started()) return list;
-    const int32_t n = SDL_NumJoysticks();
+    const int32_t n = Host_Pads_Count();
     for (int32_t i = 0; i < n; ++i) {
         if (IsXInputDevice(i)) continue;
         PadRecord record;
-        record.device = SDL_JoystickGetDeviceInstanceID(i);
-        const char* name = SDL_IsGameController(i) ? SDL_GameControllerNameForIndex(i) : SDL_JoystickNameForIndex(i);
-        record.product = name ? name : "";
+        record.device = Host_Pads_DeviceId(i);
+        record.product = Host_Pads_NameAt(i);
         list.insert(list.begin(), record);
     }
     return list;
@@ -221,22 +216,13 @@ std::vector<PadRecord> ListDevices() {
 bool ConfigureDevice(PadRecord& record) {
     const int32_t index = IndexOfDevice(record.device);
     if (index < 0) return false;
-    if (SDL_IsGameController(index)) {
-        record.controller = SDL_GameControllerOpen(index);
-        record.joystick = record.controller ? SDL_GameControllerGetJoystick(record.controller) : nullptr;
-    } else {
-        record.joystick = SDL_JoystickOpen(index);
-    }
-    return record.joystick != nullptr;
+    record.handle = Host_Pads_Open(index);
+    return record.handle != nullptr;
 }
 
 void ReleaseDevice(PadRecord& record) {
-    if (record.controller)
-        SDL_GameControllerClose(record.controller);
-    else if (record.joystick)
-        SDL_JoystickClose(record.joystick);
-    record.controller = nullptr;
-    record.joystick = nullptr;
+    Host_Pads_Close(record.handle);
+    record.handle = nullptr;
 }
 
 // An axis as the other controllers report it: -1000..1000 in whole steps, then / 1000.
@@ -257,39 +243,37 @@ void HatAxes(uint8_t hat, float* axes, int32_t h) {
 // A controller of known layout in the classic order: face buttons 0..3, shoulders 4 and 5,
 // triggers as buttons 6 and 7, back 8, start 9, stick clicks 10 and 11, guide 12; sticks on
 // X, Y, Z and Rz, triggers on Rx and Ry, the d-pad as hat 0.
-void ReadController(SDL_GameController* c, float* buttons, float* axes) {
-    static const SDL_GameControllerButton kButtons[] = {
-        SDL_CONTROLLER_BUTTON_A,           SDL_CONTROLLER_BUTTON_B,          SDL_CONTROLLER_BUTTON_X,
-        SDL_CONTROLLER_BUTTON_Y,           SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-        SDL_CONTROLLER_BUTTON_INVALID,     SDL_CONTROLLER_BUTTON_INVALID,    SDL_CONTROLLER_BUTTON_BACK,
-        SDL_CONTROLLER_BUTTON_START,       SDL_CONTROLLER_BUTTON_LEFTSTICK,  SDL_CONTROLLER_BUTTON_RIGHTSTICK,
-        SDL_CONTROLLER_BUTTON_GUIDE,
+void ReadController(const HostPad* c, float* buttons, float* axes) {
+    static const HostPadButton kButtons[] = {
+        HostPadButton::A,     HostPadButton::B,         HostPadButton::X,          HostPadButton::Y,
+        HostPadButton::LeftShoulder, HostPadButton::RightShoulder, HostPadButton::None, HostPadButton::None,
+        HostPadButton::Back,  HostPadButton::Start,     HostPadButton::LeftStick,  HostPadButton::RightStick,
+        HostPadButton::Guide,
     };
     for (size_t i = 0; i < sizeof kButtons / sizeof kButtons[0]; ++i)
-        if (kButtons[i] != SDL_CONTROLLER_BUTTON_INVALID && SDL_GameControllerGetButton(c, kButtons[i]))
-            buttons[i] = 1.0f;
+        if (Host_Pads_Button(c, kButtons[i])) buttons[i] = 1.0f;
     // A trigger counts as a pressed button past half its travel.
-    const int16_t lt = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
-    const int16_t rt = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    const int16_t lt = Host_Pads_Axis(c, HostPadAxis::TriggerLeft);
+    const int16_t rt = Host_Pads_Axis(c, HostPadAxis::TriggerRight);
     buttons[6] = lt >= 16384 ? 1.0f : 0.0f;
     buttons[7] = rt >= 16384 ? 1.0f : 0.0f;
-    axes[0] = AxisThousandths(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX));
-    axes[1] = AxisThousandths(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
-    axes[2] = AxisThousandths(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTX));
+    axes[0] = AxisThousandths(Host_Pads_Axis(c, HostPadAxis::LeftX));
+    axes[1] = AxisThousandths(Host_Pads_Axis(c, HostPadAxis::LeftY));
+    axes[2] = AxisThousandths(Host_Pads_Axis(c, HostPadAxis::RightX));
     axes[3] = AxisThousandths(lt);
     axes[4] = AxisThousandths(rt);
-    axes[5] = AxisThousandths(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTY));
+    axes[5] = AxisThousandths(Host_Pads_Axis(c, HostPadAxis::RightY));
     HatAxes(PadSystem_ControllerHat(c), axes, 0);
 }
 
 // A joystick of unknown layout as it reports itself: buttons in order, axes 0..7, hats 0..3.
-void ReadJoystick(SDL_Joystick* j, float* buttons, float* axes) {
-    const int32_t nButtons = std::min(SDL_JoystickNumButtons(j), kOtherPadButtons);
-    for (int32_t i = 0; i < nButtons; ++i) buttons[i] = SDL_JoystickGetButton(j, i) ? 1.0f : 0.0f;
-    const int32_t nAxes = std::min(SDL_JoystickNumAxes(j), 8);
-    for (int32_t i = 0; i < nAxes; ++i) axes[i] = AxisThousandths(SDL_JoystickGetAxis(j, i));
-    const int32_t nHats = std::min(SDL_JoystickNumHats(j), 4);
-    for (int32_t h = 0; h < nHats; ++h) HatAxes(SDL_JoystickGetHat(j, h), axes, h);
+void ReadJoystick(const HostPad* j, float* buttons, float* axes) {
+    const int32_t nButtons = std::min(Host_Pads_ButtonCount(j), kOtherPadButtons);
+    for (int32_t i = 0; i < nButtons; ++i) buttons[i] = Host_Pads_JoystickButton(j, i) ? 1.0f : 0.0f;
+    const int32_t nAxes = std::min(Host_Pads_AxisCount(j), 8);
+    for (int32_t i = 0; i < nAxes; ++i) axes[i] = AxisThousandths(Host_Pads_JoystickAxis(j, i));
+    const int32_t nHats = std::min(Host_Pads_HatCount(j), 4);
+    for (int32_t h = 0; h < nHats; ++h) HatAxes(Host_Pads_JoystickHat(j, h), axes, h);
 }
 
 void AssignPads(int32_t first, int32_t n) {
@@ -306,17 +290,17 @@ void AssignPads(int32_t first, int32_t n) {
 
 void PollPads() {
     for (PadRecord& record : G().records) {
-        if (!record.joystick || !SDL_JoystickGetAttached(record.joystick)) {
+        if (!Host_Pads_Attached(record.handle)) {
             if (record.pad) record.pad->SetConnected(false);
             continue;
         }
         if (!record.pad) continue;
         float buttons[kOtherPadButtons] = {};
         float axes[kOtherPadAxes] = {};
-        if (record.controller)
-            ReadController(record.controller, buttons, axes);
+        if (Host_Pads_HasLayout(record.handle))
+            ReadController(record.handle, buttons, axes);
         else
-            ReadJoystick(record.joystick, buttons, axes);
+            ReadJoystick(record.handle, buttons, axes);
         record.pad->Update(buttons, axes);
         record.pad->SetConnected(true);
     }
@@ -362,28 +346,28 @@ void Reenumerate() {
 // The state of user k, or false when there is no controller behind the number.
 bool XInputReadable(int32_t k) {
     const XInputUser& user = G().users[k];
-    return user.controller && SDL_GameControllerGetAttached(user.controller);
+    return Host_Pads_Attached(user.controller);
 }
 
 void XInputRelease(int32_t k) {
     XInputUser& user = G().users[k];
-    if (user.controller) SDL_GameControllerClose(user.controller);
+    Host_Pads_Close(user.controller);
     user = XInputUser{};
 }
 
 // The system gives each new controller of the class the lowest free number.
 void XInputNumberNewControllers() {
     GamepadState& g = G();
-    const int32_t n = SDL_NumJoysticks();
+    const int32_t n = Host_Pads_Count();
     for (int32_t i = 0; i < n; ++i) {
-        if (!IsXInputDevice(i) || !SDL_IsGameController(i)) continue;
-        const int32_t device = SDL_JoystickGetDeviceInstanceID(i);
+        if (!IsXInputDevice(i) || !Host_Pads_IsController(i)) continue;
+        const int32_t device = Host_Pads_DeviceId(i);
         bool known = false;
         for (const XInputUser& user : g.users) known = known || user.device == device;
         if (known) continue;
         for (XInputUser& user : g.users) {
             if (user.device >= 0) continue;
-            user.controller = SDL_GameControllerOpen(i);
+            user.controller = Host_Pads_Open(i);
             if (user.controller) user.device = device;
             break;
         }
@@ -401,19 +385,18 @@ void XInputLost(int32_t k) {
 // not know leaves the description as it was.
 void XInputDescribePad(int32_t k) {
     static const struct {
-        SDL_JoystickType type;
+        HostJoystickType type;
         const char* description;
     } kKinds[] = {
-        {SDL_JOYSTICK_TYPE_GAMECONTROLLER, "Xbox 360 Controller (XInput STANDARD GAMEPAD)"},
-        {SDL_JOYSTICK_TYPE_WHEEL, "Xbox 360 Controller (XInput WHEEL)"},
-        {SDL_JOYSTICK_TYPE_ARCADE_STICK, "Xbox 360 Controller (XInput ARCADE STICK)"},
-        {SDL_JOYSTICK_TYPE_FLIGHT_STICK, "Xbox 360 Controller (XInput FLIGHT STICK)"},
-        {SDL_JOYSTICK_TYPE_DANCE_PAD, "Xbox 360 Controller (XInput DANCE PAD)"},
-        {SDL_JOYSTICK_TYPE_GUITAR, "Xbox 360 Controller (XInput GUITAR)"},
-        {SDL_JOYSTICK_TYPE_DRUM_KIT, "Xbox 360 Controller (XInput DRUM KIT)"},
+        {HostJoystickType::GameController, "Xbox 360 Controller (XInput STANDARD GAMEPAD)"},
+        {HostJoystickType::Wheel, "Xbox 360 Controller (XInput WHEEL)"},
+        {HostJoystickType::ArcadeStick, "Xbox 360 Controller (XInput ARCADE STICK)"},
+        {HostJoystickType::FlightStick, "Xbox 360 Controller (XInput FLIGHT STICK)"},
+        {HostJoystickType::DancePad, "Xbox 360 Controller (XInput DANCE PAD)"},
+        {HostJoystickType::Guitar, "Xbox 360 Controller (XInput GUITAR)"},
+        {HostJoystickType::DrumKit, "Xbox 360 Controller (XInput DRUM KIT)"},
     };
-    SDL_Joystick* joystick = SDL_GameControllerGetJoystick(G().users[k].controller);
-    const SDL_JoystickType type = joystick ? SDL_JoystickGetType(joystick) : SDL_JOYSTICK_TYPE_UNKNOWN;
+    const HostJoystickType type = Host_Pads_Type(G().users[k].controller);
     for (const auto& kind : kKinds)
         if (kind.type == type) G().xinput[k]->SetDescription(kind.description);
 }
@@ -435,36 +418,34 @@ void XInputScanPads() {
 
 void XInputUpdatePad(int32_t k) {
     GamepadDevice* pad = G().xinput[k];
-    SDL_GameController* c = G().users[k].controller;
-    static const SDL_GameControllerButton kBits[16] = {
-        SDL_CONTROLLER_BUTTON_DPAD_UP,      SDL_CONTROLLER_BUTTON_DPAD_DOWN,     SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-        SDL_CONTROLLER_BUTTON_DPAD_RIGHT,   SDL_CONTROLLER_BUTTON_START,         SDL_CONTROLLER_BUTTON_BACK,
-        SDL_CONTROLLER_BUTTON_LEFTSTICK,    SDL_CONTROLLER_BUTTON_RIGHTSTICK,    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
-        SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_INVALID,      SDL_CONTROLLER_BUTTON_INVALID,
-        SDL_CONTROLLER_BUTTON_A,            SDL_CONTROLLER_BUTTON_B,             SDL_CONTROLLER_BUTTON_X,
-        SDL_CONTROLLER_BUTTON_Y,
+    const HostPad* c = G().users[k].controller;
+    static const HostPadButton kBits[16] = {
+        HostPadButton::DpadUp,       HostPadButton::DpadDown,      HostPadButton::DpadLeft,  HostPadButton::DpadRight,
+        HostPadButton::Start,        HostPadButton::Back,          HostPadButton::LeftStick, HostPadButton::RightStick,
+        HostPadButton::LeftShoulder, HostPadButton::RightShoulder, HostPadButton::None,      HostPadButton::None,
+        HostPadButton::A,            HostPadButton::B,             HostPadButton::X,         HostPadButton::Y,
     };
     float buttons[kXInputButtons] = {};
     for (int32_t n = 0; n < kXInputButtons; ++n)
-        if (kBits[n] != SDL_CONTROLLER_BUTTON_INVALID && SDL_GameControllerGetButton(c, kBits[n])) buttons[n] = 1.0f;
+        if (Host_Pads_Button(c, kBits[n])) buttons[n] = 1.0f;
     // Triggers as the system's bytes 0..255.
-    auto triggerByte = [&](SDL_GameControllerAxis axis) {
-        const int32_t v = std::max<int32_t>(0, SDL_GameControllerGetAxis(c, axis));
+    auto triggerByte = [&](HostPadAxis axis) {
+        const int32_t v = std::max<int32_t>(0, Host_Pads_Axis(c, axis));
         return float(v * 255 / 32767) / 256.0f;
     };
-    buttons[10] = triggerByte(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
-    buttons[11] = triggerByte(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    buttons[10] = triggerByte(HostPadAxis::TriggerLeft);
+    buttons[11] = triggerByte(HostPadAxis::TriggerRight);
     // Thumbs as signed 16-bit values with up positive.
-    auto thumb = [&](SDL_GameControllerAxis axis, bool flip) {
-        int32_t v = SDL_GameControllerGetAxis(c, axis);
+    auto thumb = [&](HostPadAxis axis, bool flip) {
+        int32_t v = Host_Pads_Axis(c, axis);
         if (flip) v = std::min(-v, 32767);
         return float(v) / 32768.0f;
     };
-    const float axes[kXInputAxes] = {thumb(SDL_CONTROLLER_AXIS_LEFTX, false), thumb(SDL_CONTROLLER_AXIS_LEFTY, true),
-                                     thumb(SDL_CONTROLLER_AXIS_RIGHTX, false), thumb(SDL_CONTROLLER_AXIS_RIGHTY, true)};
+    const float axes[kXInputAxes] = {thumb(HostPadAxis::LeftX, false), thumb(HostPadAxis::LeftY, true),
+                                     thumb(HostPadAxis::RightX, false), thumb(HostPadAxis::RightY, true)};
     pad->Update(buttons, axes);
     // The motors are sent with every update; a second's duration stops them should updates end.
-    SDL_GameControllerRumble(c, uint16_t(uint32_t(pad->VibrationLeft() * 65535.0f)),
+    Host_Pads_Rumble(c, uint16_t(uint32_t(pad->VibrationLeft() * 65535.0f)),
                              uint16_t(uint32_t(pad->VibrationRight() * 65535.0f)), 1000);
 }
 

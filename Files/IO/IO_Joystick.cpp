@@ -1,10 +1,9 @@
 #include "Files/IO/IO_Joystick.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 
 #include "Files/IO/IO_PadSystem.h"
+#include "Platform/HostPads.h"
 
 namespace {
 
@@ -13,8 +12,7 @@ constexpr uint32_t kPovCentred = kHatCentred;
 // The device behind one of the two joysticks, opened on its first query.
 struct OpenJoystick {
     int32_t device = -1;  // instance id
-    SDL_Joystick* joystick = nullptr;
-    SDL_GameController* controller = nullptr;
+    HostPad* pad = nullptr;
 };
 
 struct JoystickState {
@@ -30,10 +28,7 @@ JoystickState& J() {
 }
 
 void Close(OpenJoystick& o) {
-    if (o.controller)
-        SDL_GameControllerClose(o.controller);
-    else if (o.joystick)
-        SDL_JoystickClose(o.joystick);
+    Host_Pads_Close(o.pad);
     o = OpenJoystick{};
 }
 
@@ -43,23 +38,15 @@ OpenJoystick* Device(int32_t systemIndex) {
     if (systemIndex < 0 || systemIndex > 1 || !PadSystem_Start()) return nullptr;
     PadSystem_Poll();
     OpenJoystick& o = J().open[systemIndex];
-    if (systemIndex >= SDL_NumJoysticks()) {
+    if (systemIndex >= Host_Pads_Count()) {
         Close(o);
         return nullptr;
     }
-    const int32_t device = SDL_JoystickGetDeviceInstanceID(systemIndex);
-    if (o.device != device || !o.joystick || !SDL_JoystickGetAttached(o.joystick)) {
+    const int32_t device = Host_Pads_DeviceId(systemIndex);
+    if (o.device != device || !Host_Pads_Attached(o.pad)) {
         Close(o);
-        if (SDL_IsGameController(systemIndex)) {
-            o.controller = SDL_GameControllerOpen(systemIndex);
-            o.joystick = o.controller ? SDL_GameControllerGetJoystick(o.controller) : nullptr;
-        } else {
-            o.joystick = SDL_JoystickOpen(systemIndex);
-        }
-        if (!o.joystick) {
-            Close(o);
-            return nullptr;
-        }
+        o.pad = Host_Pads_Open(systemIndex);
+        if (!o.pad) return nullptr;
         o.device = device;
     }
     return &o;
@@ -71,33 +58,32 @@ uint32_t Raw(int32_t value) { return uint32_t(std::clamp(value + 32767, 0, 65535
 uint32_t PovOf(uint8_t hat) { return uint32_t(PadSystem_HatHundredths(hat)); }
 
 // Buttons 1..10 of a controller of known layout.
-const SDL_GameControllerButton kControllerButtons[] = {
-    SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,           SDL_CONTROLLER_BUTTON_X,
-    SDL_CONTROLLER_BUTTON_Y,         SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-    SDL_CONTROLLER_BUTTON_BACK,      SDL_CONTROLLER_BUTTON_START,       SDL_CONTROLLER_BUTTON_LEFTSTICK,
-    SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+const HostPadButton kControllerButtons[] = {
+    HostPadButton::A,    HostPadButton::B,     HostPadButton::X,         HostPadButton::Y,
+    HostPadButton::LeftShoulder, HostPadButton::RightShoulder, HostPadButton::Back, HostPadButton::Start,
+    HostPadButton::LeftStick,    HostPadButton::RightStick,
 };
 constexpr int32_t kControllerButtonCount = int32_t(sizeof kControllerButtons / sizeof kControllerButtons[0]);
 constexpr int32_t kControllerAxes = 4;
 
-void ReadController(SDL_GameController* c, JoystickPosition* p) {
-    p->x = Raw(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX));
-    p->y = Raw(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
-    p->z = Raw(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTX));
-    p->r = Raw(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTY));
+void ReadController(const HostPad* c, JoystickPosition* p) {
+    p->x = Raw(Host_Pads_Axis(c, HostPadAxis::LeftX));
+    p->y = Raw(Host_Pads_Axis(c, HostPadAxis::LeftY));
+    p->z = Raw(Host_Pads_Axis(c, HostPadAxis::RightX));
+    p->r = Raw(Host_Pads_Axis(c, HostPadAxis::RightY));
     for (int32_t n = 0; n < kControllerButtonCount; ++n)
-        if (SDL_GameControllerGetButton(c, kControllerButtons[n])) p->buttons |= 1u << n;
+        if (Host_Pads_Button(c, kControllerButtons[n])) p->buttons |= 1u << n;
     p->pov = PovOf(PadSystem_ControllerHat(c));
 }
 
-void ReadJoystick(SDL_Joystick* j, JoystickPosition* p) {
+void ReadJoystick(const HostPad* j, JoystickPosition* p) {
     uint32_t* axes[] = {&p->x, &p->y, &p->z, &p->r, &p->u, &p->v};
-    const int32_t nAxes = std::min(SDL_JoystickNumAxes(j), 6);
-    for (int32_t i = 0; i < nAxes; ++i) *axes[i] = Raw(SDL_JoystickGetAxis(j, i));
-    const int32_t nButtons = std::min(SDL_JoystickNumButtons(j), 32);
+    const int32_t nAxes = std::min(Host_Pads_AxisCount(j), 6);
+    for (int32_t i = 0; i < nAxes; ++i) *axes[i] = Raw(Host_Pads_JoystickAxis(j, i));
+    const int32_t nButtons = std::min(Host_Pads_ButtonCount(j), 32);
     for (int32_t n = 0; n < nButtons; ++n)
-        if (SDL_JoystickGetButton(j, n)) p->buttons |= 1u << n;
-    p->pov = SDL_JoystickNumHats(j) > 0 ? PovOf(SDL_JoystickGetHat(j, 0)) : kPovCentred;
+        if (Host_Pads_JoystickButton(j, n)) p->buttons |= 1u << n;
+    p->pov = Host_Pads_HatCount(j) > 0 ? PovOf(Host_Pads_JoystickHat(j, 0)) : kPovCentred;
 }
 
 }  // namespace
@@ -108,10 +94,10 @@ bool Joystick_GetPosition(int32_t systemIndex, JoystickPosition* out) {
     *out = JoystickPosition{0, 0, 0, 0, 0, 0, 0, kPovCentred};
     OpenJoystick* o = Device(systemIndex);
     if (!o) return false;
-    if (o->controller)
-        ReadController(o->controller, out);
+    if (Host_Pads_HasLayout(o->pad))
+        ReadController(o->pad, out);
     else
-        ReadJoystick(o->joystick, out);
+        ReadJoystick(o->pad, out);
     return true;
 }
 
@@ -119,18 +105,15 @@ bool Joystick_GetCaps(int32_t systemIndex, JoystickCaps* out) {
     *out = JoystickCaps{std::string(), 0, 0, false};
     OpenJoystick* o = Device(systemIndex);
     if (!o) return false;
-    if (o->controller) {
-        const char* name = SDL_GameControllerName(o->controller);
-        out->name = name ? name : "";
+    out->name = Host_Pads_Name(o->pad);
+    if (Host_Pads_HasLayout(o->pad)) {
         out->axes = kControllerAxes;
         out->buttons = kControllerButtonCount;
         out->hasPov = true;
     } else {
-        const char* name = SDL_JoystickName(o->joystick);
-        out->name = name ? name : "";
-        out->axes = std::clamp(SDL_JoystickNumAxes(o->joystick), 0, 6);
-        out->buttons = std::clamp(SDL_JoystickNumButtons(o->joystick), 0, 32);
-        out->hasPov = SDL_JoystickNumHats(o->joystick) > 0;
+        out->axes = std::clamp(Host_Pads_AxisCount(o->pad), 0, 6);
+        out->buttons = std::clamp(Host_Pads_ButtonCount(o->pad), 0, 32);
+        out->hasPov = Host_Pads_HatCount(o->pad) > 0;
     }
     return true;
 }

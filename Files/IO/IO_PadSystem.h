@@ -1,4 +1,4 @@
-// The platform's game-controller and joystick interface (SDL's), shared by the gamepads and the
+// The host's game-controller and joystick interface, shared by the gamepads and the
 // classic joysticks. Started when the gamepads are set up, or by the first joystick query.
 #pragma once
 
@@ -13,9 +13,9 @@ void PadSystem_Poll();
 void PadSystem_Stop();
 
 // What the pads share of the devices' readings.
-struct _SDL_GameController;
+struct HostPad;
 // A hat as the system reports it: hundredths of a degree clockwise from up, 65535 centred.
 constexpr int32_t kHatCentred = 65535;
 int32_t PadSystem_HatHundredths(uint8_t hat);
 // The d-pad of a controller as a hat value.
-uint8_t PadSystem_ControllerHat(_SDL_GameController* controller);
+uint8_t PadSystem_ControllerHat(const HostPad* controller);

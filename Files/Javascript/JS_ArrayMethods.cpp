@@ -10,6 +10,7 @@
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Object.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Javascript/JS_Array.h"
 #include "Files/Javascript/JS_Call.h"
 #include "Files/Javascript/JS_Convert.h"
@@ -59,11 +60,6 @@ void SetLength(TZObjectBase* self, double n) {
     ScriptValue v;
     Value_MakeReal(&v, n);
     JS_Object_Put(self, &v, "length", false);
-}
-
-void SetNumber(ScriptValue* result, double d) {
-    Value_Free(result);
-    Value_MakeReal(result, d);
 }
 
 void SetObject(ScriptValue* result, TZObjectBase* object) {
@@ -182,7 +178,7 @@ void Push(ScriptValue* result, CInstance* self, CInstance*, int argc, ScriptValu
     TZObjectBase* o = AsObject(self);
     double n = LengthOf(o);
     for (int i = 0; i < argc; ++i) Put(o, uint32_t(n++), args[i]);
-    SetNumber(result, n);
+    Value_SetReal(result, n);
     SetLength(o, n);
 }
 
@@ -381,7 +377,7 @@ void Sort(ScriptValue* result, CInstance* self, CInstance*, int argc, ScriptValu
 void Unshift(ScriptValue* result, CInstance* self, CInstance*, int argc, ScriptValue* args) {
     TZObjectBase* store = StoreOf(self);
     const int32_t len = store ? store->slot_count : 0;
-    SetNumber(result, double(len) + argc);
+    Value_SetReal(result, double(len) + argc);
     if (!store || argc == 0) return;
     if (int64_t(len) + argc > kJSArrayMostElements) return JS_ThrowRangeError("NoMessage");
     const int32_t count = len + argc;
@@ -406,7 +402,7 @@ void Unshift(ScriptValue* result, CInstance* self, CInstance*, int argc, ScriptV
 }
 
 void IndexOfMethod(ScriptValue* result, CInstance* self, CInstance*, int argc, ScriptValue* args, bool last) {
-    SetNumber(result, -1);
+    Value_SetReal(result, -1);
     TZObjectBase* store = StoreOf(self);
     const int32_t len = store ? store->slot_count : 0;
     if (len == 0) return;
@@ -417,10 +413,10 @@ void IndexOfMethod(ScriptValue* result, CInstance* self, CInstance*, int argc, S
     if (last) {
         if (start < 0) return;
         for (int32_t k = start < len ? start : len - 1; k >= 0; --k)
-            if (JS_StrictEquals(&search, store->GetSlot(k))) return SetNumber(result, k);
+            if (JS_StrictEquals(&search, store->GetSlot(k))) return Value_SetReal(result, k);
     } else {
         for (uint32_t k = uint32_t(start); k < uint32_t(len); ++k)
-            if (JS_StrictEquals(&search, store->GetSlot(int32_t(k)))) return SetNumber(result, k);
+            if (JS_StrictEquals(&search, store->GetSlot(int32_t(k)))) return Value_SetReal(result, k);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Files/Code/Code_Object.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/Javascript/JS_Convert.h"
 #include "Files/Javascript/JS_Exception.h"
@@ -19,11 +20,6 @@
 namespace {
 
 TZObjectBase* AsObject(CInstance* instance) { return reinterpret_cast<TZObjectBase*>(instance); }
-
-void SetNumber(ScriptValue* result, double d) {
-    Value_Free(result);
-    Value_MakeReal(result, d);
-}
 
 // Argument n as a number in *out; false after throwing when it cannot be converted.
 bool NumberArgument(ScriptValue* result, ScriptValue* args, int n, double* out) {
@@ -42,7 +38,7 @@ template <double (*F)(double)>
 void Unary(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     double x = JS_NaN();
     if (argc > 0 && !NumberArgument(result, args, 0, &x)) return;
-    SetNumber(result, argc > 0 ? F(x) : JS_NaN());
+    Value_SetReal(result, argc > 0 ? F(x) : JS_NaN());
 }
 
 double Abs(double x) { return std::fabs(x); }
@@ -66,9 +62,9 @@ double Round(double x) {
 
 void Atan2(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     double y, x;
-    if (argc < 2) return SetNumber(result, JS_NaN());
+    if (argc < 2) return Value_SetReal(result, JS_NaN());
     if (!NumberArgument(result, args, 0, &y) || !NumberArgument(result, args, 1, &x)) return;
-    SetNumber(result, std::atan2(y, x));
+    Value_SetReal(result, std::atan2(y, x));
 }
 
 template <bool kMax>
@@ -83,7 +79,7 @@ void Extreme(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue*
             running = v;
         }
     }
-    SetNumber(result, running);
+    Value_SetReal(result, running);
 }
 
 bool IsInteger(double y, int32_t* value) {
@@ -116,9 +112,9 @@ double Power(double x, double y) {
 
 void Pow(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     double x, y;
-    if (argc < 2) return SetNumber(result, JS_NaN());
+    if (argc < 2) return Value_SetReal(result, JS_NaN());
     if (!NumberArgument(result, args, 1, &y) || !NumberArgument(result, args, 0, &x)) return;
-    SetNumber(result, Power(x, y));
+    Value_SetReal(result, Power(x, y));
 }
 
 // The ordinary object every numeric set-up starts from.
@@ -221,7 +217,7 @@ void NumberToLocaleString(ScriptValue* result, CInstance* self, CInstance*, int,
 
 void NumberValueOf(ScriptValue* result, CInstance* self, CInstance*, int, ScriptValue*) {
     double v;
-    if (ThisNumber(self, "NoMessage", &v)) SetNumber(result, v);
+    if (ThisNumber(self, "NoMessage", &v)) Value_SetReal(result, v);
 }
 
 // The formatting methods read "[[PrimitiveValue]]" whatever the class; without it they throw.
@@ -290,7 +286,7 @@ void ToPrecision(ScriptValue* result, CInstance* self, CInstance*, int argc, Scr
 }  // namespace
 
 void JS_Number_Call(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
-    if (argc == 0) return SetNumber(result, 0);
+    if (argc == 0) return Value_SetReal(result, 0);
     if (JS_ToNumber(result, &args[0]) == 1) JS_ThrowTypeError("Could not convert to a number");
 }
 
@@ -300,7 +296,7 @@ namespace {
 // argument, or a failed conversion).
 bool ParseArgument(ScriptValue* result, int argc, ScriptValue* args, const char* message, std::string* out) {
     if (argc == 0) {
-        SetNumber(result, JS_NaN());
+        Value_SetReal(result, JS_NaN());
         return false;
     }
     ScriptValue text;
@@ -335,23 +331,23 @@ void JS_ParseInt(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptVa
     if (argc > 1) JS_ToInt32(&radixValue, &args[1]);
     int radix = int(radixValue.real);
     const bool hexPrefix = s.compare(at, 2, "0x") == 0 || s.compare(at, 2, "0X") == 0;
-    if (radix != 0 && (radix < 2 || radix > 36)) return SetNumber(result, JS_NaN());
+    if (radix != 0 && (radix < 2 || radix > 36)) return Value_SetReal(result, JS_NaN());
     if (radix == 16 && hexPrefix) at += 2;
     if (radix == 0) {
         radix = hexPrefix ? 16 : 10;
         if (hexPrefix) at += 2;
     }
-    if (at >= s.size() || !JS_IsRadixDigit(s[at], radix)) return SetNumber(result, JS_NaN());
+    if (at >= s.size() || !JS_IsRadixDigit(s[at], radix)) return Value_SetReal(result, JS_NaN());
     double value = 0;
     for (; at < s.size() && JS_IsRadixDigit(s[at], radix); ++at) value = value * radix + JS_DigitValue(s[at], radix);
-    SetNumber(result, sign * value);
+    Value_SetReal(result, sign * value);
 }
 
 void JS_ParseFloat(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     std::string s;
     if (!ParseArgument(result, argc, args, "parseFloat expects a string as the first argument", &s)) return;
     size_t at = s.find_first_not_of("\t\n\v\f\r ");
-    if (at == std::string::npos) return SetNumber(result, JS_NaN());
+    if (at == std::string::npos) return Value_SetReal(result, JS_NaN());
     // The longest decimal number: sign, digits with a fraction, an exponent of e, E, d or D.
     std::string number;
     size_t p = at;
@@ -362,7 +358,7 @@ void JS_ParseFloat(ScriptValue* result, CInstance*, CInstance*, int argc, Script
         number += s[p++];
         while (p < s.size() && isdigit(static_cast<unsigned char>(s[p]))) number += s[p++], ++digits;
     }
-    if (digits == 0) return SetNumber(result, JS_NaN());
+    if (digits == 0) return Value_SetReal(result, JS_NaN());
     if (p < s.size() && strchr("eEdD", s[p])) {
         size_t e = p + 1;
         std::string exponent = "e";
@@ -373,7 +369,7 @@ void JS_ParseFloat(ScriptValue* result, CInstance*, CInstance*, int argc, Script
         }
     }
     const double d = strtod(number.c_str(), nullptr);
-    SetNumber(result, std::isinf(d) ? JS_NaN() : d);
+    Value_SetReal(result, std::isinf(d) ? JS_NaN() : d);
 }
 
 void JS_InitMath() {

@@ -10,6 +10,7 @@
 
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Object.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/Javascript/JS_Array.h"
 #include "Files/Javascript/JS_Call.h"
@@ -57,11 +58,6 @@ int32_t Position(const ScriptValue& value) {
 
 void SetText(ScriptValue* result, const std::string& text) { Value_SetString(result, text.c_str()); }
 
-void SetNumber(ScriptValue* result, double d) {
-    Value_Free(result);
-    Value_MakeReal(result, d);
-}
-
 std::string Substring(const std::string& s, int32_t start, int32_t count) {
     C_UTF16String units(s.c_str());
     ScriptValue out;
@@ -106,7 +102,7 @@ void CharAt(ScriptValue* result, CInstance* self, CInstance*, int argc, ScriptVa
 void CharCodeAt(ScriptValue* result, CInstance* self, CInstance*, int argc, ScriptValue* args) {
     bool failed = false;
     const uint16_t unit = UnitAt(self, argc, args, &failed);
-    if (!failed) SetNumber(result, unit);
+    if (!failed) Value_SetReal(result, unit);
 }
 
 void Concat(ScriptValue* result, CInstance* self, CInstance*, int argc, ScriptValue* args) {
@@ -122,7 +118,7 @@ void IndexOf(ScriptValue* result, CInstance* self, CInstance*, int argc, ScriptV
     int32_t start = argc >= 2 ? Position(args[1]) : 0;
     if (start < 0) start = 0;
     if (start > s.count) start = s.count;
-    SetNumber(result, s.IndexOf(&search, start));
+    Value_SetReal(result, s.IndexOf(&search, start));
 }
 
 void LastIndexOf(ScriptValue* result, CInstance* self, CInstance*, int argc, ScriptValue* args) {
@@ -130,18 +126,18 @@ void LastIndexOf(ScriptValue* result, CInstance* self, CInstance*, int argc, Scr
     const ScriptValue searchValue = Argument(argc, args, 0);
     C_UTF16String search(TextOf(&searchValue).c_str());
     const int64_t pos = argc >= 2 ? Position(args[1]) : s.count;
-    if (search.count == 0) return SetNumber(result, double(pos < s.count ? pos : s.count));
+    if (search.count == 0) return Value_SetReal(result, double(pos < s.count ? pos : s.count));
     int64_t candidate = pos < s.count - search.count ? pos : s.count - search.count;
     for (; candidate >= 0; --candidate)
         if (memcmp(s.units + candidate, search.units, size_t(search.count) * 2) == 0)
-            return SetNumber(result, double(candidate));
-    SetNumber(result, -1);
+            return Value_SetReal(result, double(candidate));
+    Value_SetReal(result, -1);
 }
 
 void LocaleCompare(ScriptValue* result, CInstance* self, CInstance*, int argc, ScriptValue* args) {
     const ScriptValue thatValue = Argument(argc, args, 0);
     const int order = strcmp(SelfText(self).c_str(), TextOf(&thatValue).c_str());
-    SetNumber(result, order < 0 ? -1 : order > 0 ? 1 : 0);
+    Value_SetReal(result, order < 0 ? -1 : order > 0 ? 1 : 0);
 }
 
 void Replace(ScriptValue* result, CInstance* self, CInstance*, int argc, ScriptValue* args) {

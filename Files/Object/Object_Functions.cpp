@@ -5,16 +5,12 @@
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Lists.h"
 
 namespace {
-
-void SetReal(ScriptValue* result, double d) {
-    Value_Free(result);
-    Value_MakeReal(result, d);
-}
 
 #define OBJECT_BUILTIN(name) void name(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args)
 
@@ -22,7 +18,7 @@ void SetReal(ScriptValue* result, double d) {
 template <typename Field>
 void Get(ScriptValue* result, ScriptValue* args, double missing, Field&& field) {
     const CObject* object = Object_Find(Arg_Int32(args, 0));
-    SetReal(result, object ? double(field(*object)) : missing);
+    Value_SetReal(result, object ? double(field(*object)) : missing);
 }
 
 void SetFlag(ScriptValue* args, uint32_t flag) {
@@ -39,7 +35,7 @@ OBJECT_BUILTIN(F_ObjectGetName) {
     Value_Free(result);
     Value_MakeString(result, name);
 }
-OBJECT_BUILTIN(F_ObjectExists) { SetReal(result, Object_Exists(Arg_Int32(args, 0)) ? 1 : 0); }
+OBJECT_BUILTIN(F_ObjectExists) { Value_SetReal(result, Object_Exists(Arg_Int32(args, 0)) ? 1 : 0); }
 OBJECT_BUILTIN(F_ObjectGetSprite) { Get(result, args, -1, [](const CObject& o) { return o.spriteIndex; }); }
 OBJECT_BUILTIN(F_ObjectGetSolid) {
     Get(result, args, 0, [](const CObject& o) { return (o.flags & kObjectFlagSolid) ? 1 : 0; });
@@ -64,12 +60,12 @@ OBJECT_BUILTIN(F_ObjectIsAncestor) {
     // A chain longer than the table has a cycle in it: the walk stops there.
     for (int32_t steps = Object_Count(); object && steps >= 0; --steps) {
         if (object->parentIndex == ancestor) {
-            SetReal(result, 1);
+            Value_SetReal(result, 1);
             return;
         }
         object = Object_Find(object->parentIndex);
     }
-    SetReal(result, 0);
+    Value_SetReal(result, 0);
 }
 
 OBJECT_BUILTIN(F_ObjectSetDepth) {
@@ -110,16 +106,16 @@ OBJECT_BUILTIN(F_ObjectSetParent) {
     ObjectLists_Build();
 }
 
-OBJECT_BUILTIN(F_ObjectAdd) { SetReal(result, Object_Add()); }
+OBJECT_BUILTIN(F_ObjectAdd) { Value_SetReal(result, Object_Add()); }
 
 OBJECT_BUILTIN(F_ObjectDelete) {
     const int32_t index = Arg_Int32(args, 0);
     if (!Object_Exists(index)) {
         Error_ShowAction("Trying to delete non-existing object.", false);
-        SetReal(result, 0);
+        Value_SetReal(result, 0);
         return;
     }
-    SetReal(result, Object_Delete(index) ? 1 : 0);
+    Value_SetReal(result, Object_Delete(index) ? 1 : 0);
 }
 
 // Compiled events stay in place: clearing one changes nothing but the lists built from them.

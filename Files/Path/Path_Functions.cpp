@@ -5,6 +5,7 @@
 
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Path/Path_Class.h"
@@ -14,74 +15,69 @@ namespace {
 
 #define PATH_BUILTIN(name) void name(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args)
 
-void SetReal(ScriptValue* result, double d) {
-    Value_Free(result);
-    Value_MakeReal(result, d);
-}
-
 CPath* PathArg(ScriptValue* args, int n = 0) { return Path_Get(Arg_Int32(args, n)); }
 
 PATH_BUILTIN(F_PathGetName) { Value_SetString(result, Path_GetName(Arg_Int32(args, 0))); }
-PATH_BUILTIN(F_PathExists) { SetReal(result, Path_Exists(Arg_Int32(args, 0)) ? 1 : 0); }
+PATH_BUILTIN(F_PathExists) { Value_SetReal(result, Path_Exists(Arg_Int32(args, 0)) ? 1 : 0); }
 
 PATH_BUILTIN(F_PathGetLength) {
     const CPath* p = PathArg(args);
-    SetReal(result, p ? p->GetLength() : -1);
+    Value_SetReal(result, p ? p->GetLength() : -1);
 }
 
 PATH_BUILTIN(F_PathGetTime) {
     const CPath* p = PathArg(args);
-    SetReal(result, p ? double(p->GetTime()) * Arg_Real(args, 1) : -1);
+    Value_SetReal(result, p ? double(p->GetTime()) * Arg_Real(args, 1) : -1);
 }
 
 PATH_BUILTIN(F_PathGetKind) {
     const CPath* p = PathArg(args);
-    SetReal(result, p ? p->GetKind() : -1);
+    Value_SetReal(result, p ? p->GetKind() : -1);
 }
 
 PATH_BUILTIN(F_PathGetClosed) {
     const CPath* p = PathArg(args);
-    SetReal(result, p && p->GetClosed() ? 1 : 0);
+    Value_SetReal(result, p && p->GetClosed() ? 1 : 0);
 }
 
 PATH_BUILTIN(F_PathGetPrecision) {
     const CPath* p = PathArg(args);
-    SetReal(result, p ? p->GetPrecision() : -1);
+    Value_SetReal(result, p ? p->GetPrecision() : -1);
 }
 
 PATH_BUILTIN(F_PathGetNumber) {
     const CPath* p = PathArg(args);
-    SetReal(result, p ? p->GetNumber() : -1);
+    Value_SetReal(result, p ? p->GetNumber() : -1);
 }
 
 PATH_BUILTIN(F_PathGetPointX) {
     const CPath* p = PathArg(args);
-    SetReal(result, p ? p->GetPoint(Arg_Int32(args, 1)).x : -1);
+    Value_SetReal(result, p ? p->GetPoint(Arg_Int32(args, 1)).x : -1);
 }
 
 PATH_BUILTIN(F_PathGetPointY) {
     const CPath* p = PathArg(args);
-    SetReal(result, p ? p->GetPoint(Arg_Int32(args, 1)).y : -1);
+    Value_SetReal(result, p ? p->GetPoint(Arg_Int32(args, 1)).y : -1);
 }
 
 PATH_BUILTIN(F_PathGetPointSpeed) {
     const CPath* p = PathArg(args);
-    SetReal(result, p ? p->GetPoint(Arg_Int32(args, 1)).speed : -1);
+    Value_SetReal(result, p ? p->GetPoint(Arg_Int32(args, 1)).speed : -1);
 }
 
 PATH_BUILTIN(F_PathGetX) {
     const CPath* p = PathArg(args);
-    SetReal(result, p ? p->GetX(Arg_Float(args, 1)) : -1);
+    Value_SetReal(result, p ? p->GetX(Arg_Float(args, 1)) : -1);
 }
 
 PATH_BUILTIN(F_PathGetY) {
     const CPath* p = PathArg(args);
-    SetReal(result, p ? p->GetY(Arg_Float(args, 1)) : -1);
+    Value_SetReal(result, p ? p->GetY(Arg_Float(args, 1)) : -1);
 }
 
 PATH_BUILTIN(F_PathGetSpeed) {
     const CPath* p = PathArg(args);
-    SetReal(result, p ? p->GetSpeed(Arg_Float(args, 1)) : -1);
+    Value_SetReal(result, p ? p->GetSpeed(Arg_Float(args, 1)) : -1);
 }
 
 PATH_BUILTIN(F_PathSetKind) {
@@ -96,16 +92,16 @@ PATH_BUILTIN(F_PathSetPrecision) {
     if (CPath* p = PathArg(args)) p->SetPrecision(Arg_Int32(args, 1));
 }
 
-PATH_BUILTIN(F_PathAdd) { SetReal(result, Path_Add()); }
+PATH_BUILTIN(F_PathAdd) { Value_SetReal(result, Path_Add()); }
 
 PATH_BUILTIN(F_PathDuplicate) {
     const int32_t index = Arg_Int32(args, 0);
     if (!Path_Exists(index)) {
         Error_ShowAction("Trying to duplicate non-existing path.", false);
-        SetReal(result, 0);
+        Value_SetReal(result, 0);
         return;
     }
-    SetReal(result, Path_Duplicate(index));
+    Value_SetReal(result, Path_Duplicate(index));
 }
 
 PATH_BUILTIN(F_PathAssign) {
@@ -130,10 +126,10 @@ PATH_BUILTIN(F_PathDelete) {
     const int32_t index = Arg_Int32(args, 0);
     if (!Path_Exists(index)) {
         Error_ShowAction("Trying to delete non-existing path.", false);
-        SetReal(result, 0);
+        Value_SetReal(result, 0);
         return;
     }
-    SetReal(result, Path_Delete(index) ? 1 : 0);
+    Value_SetReal(result, Path_Delete(index) ? 1 : 0);
 }
 
 PATH_BUILTIN(F_PathAddPoint) {

@@ -2,6 +2,8 @@
 
 #include <box2d/b2_distance.h>
 
+#include "Files/Physics/PhysicsWorld_Class.h"
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -94,6 +96,27 @@ void CPhysicsParticleSystem::DestroyParticle(int32_t index) {
     std::vector<bool> gone(particles.size(), false);
     gone[size_t(index)] = true;
     RemoveIf(gone);
+}
+
+int32_t CPhysicsParticleSystem::DestroyInCircle(float x, float y, float radius) {
+    b2CircleShape circle;
+    circle.m_p = b2Vec2(x, y);
+    circle.m_radius = radius;
+    return DestroyInShape(circle);
+}
+
+int32_t CPhysicsParticleSystem::DestroyInBox(float x, float y, float halfWidth, float halfHeight) {
+    b2PolygonShape box;
+    box.SetAsBox(halfWidth, halfHeight, b2Vec2(x, y), 0.0f);
+    return DestroyInShape(box);
+}
+
+int32_t CPhysicsParticleSystem::DestroyInPolygon(const std::vector<PhysicsVec>& points) {
+    const std::vector<b2Vec2> outline(points.begin(), points.end());
+    if (!Physics_PolygonFits(outline)) return 0;
+    b2PolygonShape polygon;
+    polygon.Set(outline.data(), int32_t(outline.size()));
+    return DestroyInShape(polygon);
 }
 
 int32_t CPhysicsParticleSystem::DestroyInShape(const b2Shape& shape) {

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "Files/Physics/PhysicsVec.h"
+
 struct PhysicsParticleGroup;
 
 struct PhysicsParticleColour {
@@ -77,6 +79,11 @@ public:
     void DestroyParticle(int32_t index);
     // Destroys every particle inside the shape (identity transform); how many went.
     int32_t DestroyInShape(const b2Shape& shape);
+    // The same for a circle, a box (its centre and half sizes) and a polygon the engine can make;
+    // a polygon it cannot make holds no particles.
+    int32_t DestroyInCircle(float x, float y, float radius);
+    int32_t DestroyInBox(float x, float y, float halfWidth, float halfHeight);
+    int32_t DestroyInPolygon(const std::vector<PhysicsVec>& points);
     // Fills the shape, placed by the definition, with particles on a grid of the particle spacing.
     PhysicsParticleGroup* CreateGroup(const PhysicsParticleGroupDef& def, const b2Shape& shape);
     // b's particles move behind a's and join it; b is freed.

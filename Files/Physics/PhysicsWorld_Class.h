@@ -14,6 +14,7 @@
 
 #include "Files/Physics/PhysicsDebugRender.h"
 #include "Files/Physics/PhysicsParticles.h"
+#include "Files/Physics/PhysicsVec.h"
 
 class CInstance;
 class CRoom;
@@ -33,6 +34,9 @@ struct PhysicsFilter {
 bool PhysicsFilter_ShouldCollide(const PhysicsFilter& a, const PhysicsFilter& b);
 
 enum class FixtureShape { None, Circle, Box, Edge, Polygon, Chain };
+
+// The materials of a fixture a script reads and sets.
+enum class PhysicsMaterial { Friction, Density, Restitution };
 
 constexpr int32_t kPolygonPointLimit = 8;
 
@@ -110,6 +114,33 @@ public:
     int32_t AddFixtureRecord(b2Fixture* fixture);
     b2Fixture* FindFixture(int32_t fixtureId) const;
     bool RemoveFixture(int32_t fixtureId);
+    // A fixture's material; false without the fixture. A new density changes the body's mass.
+    bool GetFixtureMaterial(int32_t fixtureId, PhysicsMaterial material, float* out) const;
+    void SetFixtureMaterial(int32_t fixtureId, PhysicsMaterial material, float value);
+
+    // The body's state as the built-in variables and the debugger read and set it, in the
+    // engine's units (metres, radians, kilograms).
+    PhysicsVec Position() const;
+    PhysicsVec LinearVelocity() const;
+    PhysicsVec WorldCentre() const;
+    PhysicsVec LocalCentre() const;
+    float Angle() const;
+    float AngularVelocity() const;
+    float LinearDamping() const;
+    float AngularDamping() const;
+    void SetLinearDamping(float damping);
+    void SetAngularDamping(float damping);
+    bool IsBullet() const;
+    void SetBullet(bool on);
+    bool IsFixedRotation() const;
+    void SetFixedRotation(bool on);
+    bool IsEnabled() const;
+    void SetEnabled(bool on);
+    bool IsAwake() const;
+    bool IsDynamic() const;
+    bool IsKinematic() const;
+    float Mass() const;
+    float Inertia() const;  // about the body origin
 
     CPhysicsWorld* world;
     b2Body* body;

@@ -31,6 +31,15 @@ bool Holds(const CInstanceList& list, const CInstance* instance) {
     return false;
 }
 
+// Takes an instance out of the room's layer, out of its list (when it is in one) and out of the
+// id map, then frees it.
+void FreeInstance(CRoom* room, CInstanceList* list, CInstance* instance) {
+    Layer_RemoveInstance(room, instance);
+    if (list) list->Unlink(instance);
+    if (Instance_FindById(instance->id) == instance) Instance_RemoveFromIdMap(instance->id);
+    delete instance;
+}
+
 uint32_t U32At(const uint8_t* p) { return Read_U32LE(p); }
 int32_t I32At(const uint8_t* p) { return int32_t(Read_U32LE(p)); }
 float F32At(const uint8_t* p) {
@@ -544,31 +553,16 @@ CInstance* CRoom::CreateInstanceOnLayer(float x, float y, CLayer* layer, int32_t
 }
 
 void CRoom::RemoveInstance(CInstance* instance) {
-    Layer_RemoveInstance(this, instance);
-    if (Holds(active, instance))
-        active.Unlink(instance);
-    else if (Holds(deactivated, instance))
-        deactivated.Unlink(instance);
-    if (Instance_FindById(instance->id) == instance) Instance_RemoveFromIdMap(instance->id);
-    delete instance;
+    CInstanceList* list = Holds(active, instance) ? &active : Holds(deactivated, instance) ? &deactivated : nullptr;
+    FreeInstance(this, list, instance);
 }
 
 void CRoom::DeleteAllInstances() {
-    while (CInstance* i = active.first) {
-        Layer_RemoveInstance(this, i);
-        active.Unlink(i);
-        if (Instance_FindById(i->id) == i) Instance_RemoveFromIdMap(i->id);
-        delete i;
-    }
+    while (CInstance* i = active.first) FreeInstance(this, &active, i);
 }
 
 void CRoom::DeleteAllInactive() {
-    while (CInstance* i = deactivated.first) {
-        Layer_RemoveInstance(this, i);
-        deactivated.Unlink(i);
-        if (Instance_FindById(i->id) == i) Instance_RemoveFromIdMap(i->id);
-        delete i;
-    }
+    while (CInstance* i = deactivated.first) FreeInstance(this, &deactivated, i);
 }
 
 void CRoom::DeleteMarkedInstances() {
@@ -580,10 +574,7 @@ void CRoom::DeleteMarkedInstances() {
         CInstance* next = i->next;
         if (i->marked) {
             Instance_PendingDepthChanges().RemoveInstance(i);
-            Layer_RemoveInstance(this, i);
-            active.Unlink(i);
-            if (Instance_FindById(i->id) == i) Instance_RemoveFromIdMap(i->id);
-            delete i;
+            FreeInstance(this, &active, i);
         }
         i = next;
     }

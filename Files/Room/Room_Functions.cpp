@@ -7,6 +7,7 @@
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Room/Room_BackgroundLookup.h"
 #include "Files/Room/Room_Class.h"
@@ -14,11 +15,6 @@
 #include "Platform/Double.h"
 
 namespace {
-
-void SetReal(ScriptValue* result, double d) {
-    Value_Free(result);
-    Value_MakeReal(result, d);
-}
 
 #define ROOM_BUILTIN(name) void name(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args)
 
@@ -45,7 +41,7 @@ ROOM_BUILTIN(F_RoomGetName) {
     Value_Free(result);
     Value_MakeString(result, Room_GetName(Arg_Int32(args, 0)));
 }
-ROOM_BUILTIN(F_RoomExists) { SetReal(result, Room_Exists(Arg_Int32(args, 0)) ? 1 : 0); }
+ROOM_BUILTIN(F_RoomExists) { Value_SetReal(result, Room_Exists(Arg_Int32(args, 0)) ? 1 : 0); }
 ROOM_BUILTIN(F_RoomSetWidth) {
     if (CRoom* room = RoomArg(args)) room->width = Arg_Int32(args, 1);
 }
@@ -130,7 +126,7 @@ ROOM_BUILTIN(F_RoomSetViewEnabled) {
 ROOM_BUILTIN(F_RoomInstanceClear) {}
 ROOM_BUILTIN(F_RoomGetCamera) {
     const RoomView* v = ViewSlot(args);
-    SetReal(result, v ? v->cameraId : -1);
+    Value_SetReal(result, v ? v->cameraId : -1);
 }
 ROOM_BUILTIN(F_RoomSetCamera) {
     if (RoomView* v = ViewSlot(args)) v->cameraId = Arg_Int32(args, 2);
@@ -138,10 +134,10 @@ ROOM_BUILTIN(F_RoomSetCamera) {
 
 #undef ROOM_BUILTIN
 
-void F_RoomAdd(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) { SetReal(result, Room_Add()); }
+void F_RoomAdd(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) { Value_SetReal(result, Room_Add()); }
 
 void F_RoomDuplicate(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    SetReal(result, Room_Duplicate(Arg_Int32(args, 0)));
+    Value_SetReal(result, Room_Duplicate(Arg_Int32(args, 0)));
 }
 
 void F_RoomAssign(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -150,20 +146,20 @@ void F_RoomAssign(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) 
 
 void F_RoomInstanceAdd(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     CRoom* room = Room_Get(Arg_Int32(args, 0));
-    SetReal(result, room ? room->AddInstanceRecord(Arg_Float(args, 1), Arg_Float(args, 2), Arg_Int32(args, 3)) : -1);
+    Value_SetReal(result, room ? room->AddInstanceRecord(Arg_Float(args, 1), Arg_Float(args, 2), Arg_Int32(args, 3)) : -1);
 }
 
 // room_tile_add and room_tile_add_ext: the tile record, or -1.
 void AddTile(ScriptValue* result, ScriptValue* args, float xscale, float yscale, uint32_t blend) {
     const int32_t background = Arg_Int32(args, 1);
-    SetReal(result, -1);
+    Value_SetReal(result, -1);
     if (!Background_Exists(background)) {
         Error_ShowAction("Background does not exist.", false);
         return;
     }
     CRoom* room = Room_Get(Arg_Int32(args, 0));
     if (!room) return;
-    SetReal(result, room->AddTile(background, Arg_Int32(args, 2), Arg_Int32(args, 3), Arg_Int32(args, 4),
+    Value_SetReal(result, room->AddTile(background, Arg_Int32(args, 2), Arg_Int32(args, 3), Arg_Int32(args, 4),
                                   Arg_Int32(args, 5), Arg_Float(args, 6), Arg_Float(args, 7), Arg_Int32(args, 8),
                                   xscale, yscale, blend));
 }

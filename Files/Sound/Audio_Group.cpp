@@ -13,12 +13,12 @@
 #include "Files/Sound/Audio_Internal.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Audio_Ogg.h"
+#include "Files/Sound/Sound_Record.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/Thread.h"
 
 namespace {
 
-constexpr uint32_t kSoundRecordSize = 36;
 constexpr uint32_t kMaxAssets = 100000;  // ids from 100000 name other kinds of sound
 
 const char* const kStateNames[] = {"Unloaded", "Loading...", "Loaded", "Unloading..."};
@@ -150,26 +150,15 @@ bool Audio_Load(const GameChunk& chunk) {
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t offset = chunk.ListEntry(i);
         if (offset == 0) continue;
-        if (!GameData_Range(offset, kSoundRecordSize)) {
-            GameData_Malformed(chunk.tag, "sound %u: the record at %u runs past the file", i, offset);
-            return false;
-        }
-        const uint8_t* r = GameData_Base() + offset;
-        bool nameValid = false, fileValid = false;
-        const char* name = GameData_String(Read_U32LE(r), &nameValid);
-        const char* file = GameData_String(Read_U32LE(r + 12), &fileValid);
-        if (!nameValid || !fileValid) {
-            GameData_Malformed(chunk.tag, "sound %u: a name reference is not a text", i);
-            return false;
-        }
+        SoundRecord record;
+        if (!Sound_ReadRecord(chunk, i, offset, false, &record)) return false;
         auto sound = std::make_unique<CAudioSound>();
-        const uint32_t flags = Read_U32LE(r + 4);
-        sound->name = file ? file : "";
-        uint32_t volumeBits = Read_U32LE(r + 20);
-        memcpy(&sound->gain, &volumeBits, sizeof sound->gain);
+        const uint32_t flags = record.kind;
+        sound->name = record.file ? record.file : "";
+        sound->gain = record.volume;
         sound->pitch = 1.0f;
-        sound->group = int32_t(Read_U32LE(r + 28));
-        sound->audoIndex = int32_t(Read_U32LE(r + 32));
+        sound->group = int32_t(record.preloadOrGroup);
+        sound->audoIndex = record.audoIndex;
         sound->alBuffer = 0;
         if (flags < 100) {
             sound->streamed = sound->compressed = flags > 0;
@@ -178,7 +167,7 @@ bool Audio_Load(const GameChunk& chunk) {
             sound->compressed = flags == 100 || flags == 102;
             sound->decompressOnLoad = flags == 103;
         }
-        Audio_SetAsset(int32_t(i), std::move(sound), name);
+        Audio_SetAsset(int32_t(i), std::move(sound), record.name);
     }
     return true;
 }

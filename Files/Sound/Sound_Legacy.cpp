@@ -15,10 +15,10 @@
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Sound_CdAudio.h"
 #include "Files/Sound/Sound_Mci.h"
+#include "Files/Sound/Sound_Record.h"
 
 namespace {
 
-constexpr uint32_t kSoundRecordSize = 36;
 constexpr int kSources = 4;
 
 struct CHardwareSound {
@@ -136,35 +136,19 @@ bool Sound_LegacyInit(const GameChunk& chunk) {
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t offset = chunk.ListEntry(i);
         if (offset == 0) continue;
-        if (!GameData_Range(offset, kSoundRecordSize)) {
-            GameData_Malformed(chunk.tag, "sound %u: the record at %u runs past the file", i, offset);
-            return false;
-        }
-        const uint8_t* r = GameData_Base() + offset;
-        bool nameValid = false, typeValid = false, fileValid = false;
-        const char* name = GameData_String(Read_U32LE(r), &nameValid);
-        const char* type = GameData_String(Read_U32LE(r + 8), &typeValid);
-        const char* file = GameData_String(Read_U32LE(r + 12), &fileValid);
-        if (!nameValid || !typeValid || !fileValid) {
-            GameData_Malformed(chunk.tag, "sound %u: a name reference is not a text", i);
-            return false;
-        }
+        SoundRecord record;
+        if (!Sound_ReadRecord(chunk, i, offset, true, &record)) return false;
         auto sound = std::make_unique<CSound>();
-        sound->kind = int32_t(Read_U32LE(r + 4));
-        sound->fileType = type ? type : "";
-        sound->fileName = file ? file : "";
-        sound->effects = int32_t(Read_U32LE(r + 16));
-        float volume = 1.0f, pan = 0.0f;
-        uint32_t bits = Read_U32LE(r + 20);
-        memcpy(&volume, &bits, sizeof volume);
-        bits = Read_U32LE(r + 24);
-        memcpy(&pan, &bits, sizeof pan);
-        sound->volume = volume;
-        sound->pan = pan;
-        sound->preload = Read_U32LE(r + 28) != 0;
-        sound->audoIndex = int32_t(Read_U32LE(r + 32));
+        sound->kind = int32_t(record.kind);
+        sound->fileType = record.type ? record.type : "";
+        sound->fileName = record.file ? record.file : "";
+        sound->effects = int32_t(record.effects);
+        sound->volume = record.volume;
+        sound->pan = record.pan;
+        sound->preload = record.preloadOrGroup != 0;
+        sound->audoIndex = record.audoIndex;
         g_legacy.sounds[i] = std::move(sound);
-        g_legacy.names[i] = name ? name : "";
+        g_legacy.names[i] = record.name ? record.name : "";
     }
     return true;
 }

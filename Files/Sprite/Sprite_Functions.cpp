@@ -9,6 +9,7 @@
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Header.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Room/Room_Class.h"
@@ -20,24 +21,19 @@
 
 namespace {
 
-void Number(ScriptValue* result, double value) {
-    Value_Free(result);
-    Value_MakeReal(result, value);
-}
-
 bool OldHeader() { return Header_FormMarker() == 700; }
 
 // A getter: the field of the sprite of argument 0, -1 when there is none.
 template <typename Field>
 void SpriteGet(ScriptValue* result, ScriptValue* args, Field&& field) {
     const CSprite* s = sprite_get(Arg_Int32(args, 0));
-    Number(result, s ? double(field(*s)) : -1.0);
+    Value_SetReal(result, s ? double(field(*s)) : -1.0);
 }
 
 template <typename Field>
 void BackgroundGet(ScriptValue* result, ScriptValue* args, Field&& field) {
     const CBackground* b = Background_Get(Arg_Int32(args, 0));
-    Number(result, b ? double(field(*b)) : -1.0);
+    Value_SetReal(result, b ? double(field(*b)) : -1.0);
 }
 
 #define SPRITE_GETTER(fn, expr) \
@@ -73,7 +69,7 @@ void F_SpriteGetName(ScriptValue* result, CInstance*, CInstance*, int, ScriptVal
 }
 
 void F_SpriteExists(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, sprite_exists_index(Arg_Int32(args, 0)) ? 1 : 0);
+    Value_SetReal(result, sprite_exists_index(Arg_Int32(args, 0)) ? 1 : 0);
 }
 
 void F_SpriteSetOffset(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -137,10 +133,10 @@ void F_SpriteAdd(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptVa
     const char* file = Arg_String(args, 0);
     const int32_t frames = Arg_Int32(args, 1);
     if (argc >= 8)
-        Number(result, Sprite_Add(file, frames, Arg_Real(args, 2) > 0, Arg_Real(args, 3) > 0, Arg_Real(args, 4) > 0,
+        Value_SetReal(result, Sprite_Add(file, frames, Arg_Real(args, 2) > 0, Arg_Real(args, 3) > 0, Arg_Real(args, 4) > 0,
                                   Arg_Real(args, 5) > 0, Arg_Int32(args, 6), Arg_Int32(args, 7)));
     else
-        Number(result, Sprite_Add(file, frames, false, Arg_Real(args, 2) > 0, Arg_Real(args, 3) > 0, false,
+        Value_SetReal(result, Sprite_Add(file, frames, false, Arg_Real(args, 2) > 0, Arg_Real(args, 3) > 0, false,
                                   Arg_Int32(args, 4), Arg_Int32(args, 5)));
 }
 
@@ -149,25 +145,25 @@ void F_SpriteAdd(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptVa
 // sprite or another argument count.
 void F_SpriteReplace(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     const int32_t index = Arg_Int32(args, 0);
-    Number(result, -1);
+    Value_SetReal(result, -1);
     if (!sprite_exists_index(index)) return;
     const char* file = Arg_String(args, 1);
     const int32_t frames = Arg_Int32(args, 2);
     if (argc == 9)
-        Number(result, Sprite_Replace(index, file, frames, Arg_Real(args, 3) > 0, Arg_Real(args, 4) > 0,
+        Value_SetReal(result, Sprite_Replace(index, file, frames, Arg_Real(args, 3) > 0, Arg_Real(args, 4) > 0,
                                       Arg_Real(args, 5) > 0, Arg_Real(args, 6) > 0, Arg_Int32(args, 7),
                                       Arg_Int32(args, 8))
                                ? 1
                                : 0);
     else if (argc == 7)
-        Number(result, Sprite_Replace(index, file, frames, true, Arg_Real(args, 3) > 0, Arg_Real(args, 4) > 0, true,
+        Value_SetReal(result, Sprite_Replace(index, file, frames, true, Arg_Real(args, 3) > 0, Arg_Real(args, 4) > 0, true,
                                       Arg_Int32(args, 5), Arg_Int32(args, 6))
                                ? 1
                                : 0);
 }
 
 void F_SpriteAddAlpha(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, Sprite_AddAlpha(Arg_String(args, 0), Arg_Int32(args, 1), Arg_Real(args, 2) > 0,
+    Value_SetReal(result, Sprite_AddAlpha(Arg_String(args, 0), Arg_Int32(args, 1), Arg_Real(args, 2) > 0,
                                    Arg_Real(args, 3) > 0, Arg_Int32(args, 4), Arg_Int32(args, 5)));
 }
 
@@ -176,28 +172,28 @@ void F_SpriteReplaceAlpha(ScriptValue* result, CInstance*, CInstance*, int, Scri
     if (sprite_exists_index(index))
         Sprite_ReplaceAlpha(index, Arg_String(args, 1), Arg_Int32(args, 2), Arg_Real(args, 3) > 0,
                             Arg_Real(args, 4) > 0, Arg_Int32(args, 5), Arg_Int32(args, 6));
-    Number(result, -1);
+    Value_SetReal(result, -1);
 }
 
 // The texture cache settings and page-entry queries of other platforms: accepted, nothing done.
-void F_ResourceZero(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) { Number(result, 0); }
+void F_ResourceZero(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) { Value_SetReal(result, 0); }
 
 // Resources made from other resources: not offered.
 void F_ResourceUnsupported(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue*) {
     Console_Main().Output("unsupported function");
-    Number(result, -1);
+    Value_SetReal(result, -1);
 }
 
 void F_SpriteDelete(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const int32_t index = Arg_Int32(args, 0);
-    Number(result, sprite_get(index) ? (Sprite_Delete(index) ? 1 : 0) : -1);
+    Value_SetReal(result, sprite_get(index) ? (Sprite_Delete(index) ? 1 : 0) : -1);
 }
 
 void F_SpriteDuplicate(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const int32_t index = Arg_Int32(args, 0);
     const CSprite* s = sprite_get(index);
     if (!s) {
-        Number(result, -1);
+        Value_SetReal(result, -1);
         return;
     }
     if (s->kind == kSpriteVector) {
@@ -208,7 +204,7 @@ void F_SpriteDuplicate(ScriptValue* result, CInstance*, CInstance*, int, ScriptV
         Error_ShowAction("sprite_duplicate: not supported for skeleton based sprites", false);
         return;
     }
-    Number(result, Sprite_Duplicate(index));
+    Value_SetReal(result, Sprite_Duplicate(index));
 }
 
 void F_SpriteAssign(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -240,44 +236,44 @@ void F_BackgroundGetName(ScriptValue* result, CInstance*, CInstance*, int, Scrip
 }
 
 void F_BackgroundExists(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, Background_Get(Arg_Int32(args, 0)) ? 1 : 0);
+    Value_SetReal(result, Background_Get(Arg_Int32(args, 0)) ? 1 : 0);
 }
 
 // background_add(file, removeback, smooth); the older header reads preload from a fourth argument.
 void F_BackgroundAdd(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     const bool preload = argc >= 4 ? Arg_Bool(args, 3) : true;
-    Number(result, Background_AddFromFile(Arg_String(args, 0), Arg_Bool(args, 1), Arg_Bool(args, 2), preload));
+    Value_SetReal(result, Background_AddFromFile(Arg_String(args, 0), Arg_Bool(args, 1), Arg_Bool(args, 2), preload));
 }
 
 void F_BackgroundReplace(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     const int32_t index = Arg_Int32(args, 0);
     if (!Background_Get(index)) {
         Error_ShowAction("Trying to replace non-existing background.", false);
-        Number(result, 0);
+        Value_SetReal(result, 0);
         return;
     }
     const bool preload = argc >= 5 ? Arg_Bool(args, 4) : true;
-    Number(result, Background_Replace(index, Arg_String(args, 1), Arg_Bool(args, 2), Arg_Bool(args, 3), preload) ? 1 : 0);
+    Value_SetReal(result, Background_Replace(index, Arg_String(args, 1), Arg_Bool(args, 2), Arg_Bool(args, 3), preload) ? 1 : 0);
 }
 
 void F_BackgroundDelete(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const int32_t index = Arg_Int32(args, 0);
     if (!Background_Get(index)) {
         Error_ShowAction("Trying to delete non-existing background.", false);
-        Number(result, 0);
+        Value_SetReal(result, 0);
         return;
     }
-    Number(result, Background_Delete(index) ? 1 : 0);
+    Value_SetReal(result, Background_Delete(index) ? 1 : 0);
 }
 
 void F_BackgroundDuplicate(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const int32_t index = Arg_Int32(args, 0);
     if (!Background_Get(index)) {
         Error_ShowAction("Trying to duplicate non-existing background.", false);
-        Number(result, -1);
+        Value_SetReal(result, -1);
         return;
     }
-    Number(result, Background_Duplicate(index));
+    Value_SetReal(result, Background_Duplicate(index));
 }
 
 void F_BackgroundAssign(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -290,7 +286,7 @@ void F_BackgroundCreateGradient(ScriptValue* result, CInstance*, CInstance*, int
     const bool preload = argc >= 6 ? Arg_Bool(args, 5) : true;
     Background_Get(index)->CreateGradient(Arg_Int32(args, 0), Arg_Int32(args, 1), uint32_t(Arg_Int32(args, 2)),
                                           uint32_t(Arg_Int32(args, 3)), Arg_Int32(args, 4), preload);
-    Number(result, index);
+    Value_SetReal(result, index);
 }
 
 void F_BackgroundSetAlphaFromBackground(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -300,24 +296,24 @@ void F_BackgroundSetAlphaFromBackground(ScriptValue*, CInstance*, CInstance*, in
 }
 
 void F_BackgroundAddAlpha(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, Background_AddAlpha(Arg_String(args, 0), Arg_Bool(args, 1)));
+    Value_SetReal(result, Background_AddAlpha(Arg_String(args, 0), Arg_Bool(args, 1)));
 }
 
 void F_BackgroundReplaceAlpha(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const int32_t index = Arg_Int32(args, 0);
     if (!Background_Get(index)) {
         Error_ShowAction("Trying to replace non-existing background.", false);
-        Number(result, 0);
+        Value_SetReal(result, 0);
         return;
     }
-    Number(result, Background_ReplaceAlpha(index, Arg_String(args, 1), Arg_Bool(args, 2)) ? 1 : 0);
+    Value_SetReal(result, Background_ReplaceAlpha(index, Arg_String(args, 1), Arg_Bool(args, 2)) ? 1 : 0);
 }
 
 void F_BackgroundCreateColour(ScriptValue* result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     const int32_t index = Background_AddNew();
     const bool preload = argc >= 4 ? Arg_Bool(args, 3) : true;
     Background_Get(index)->CreateColour(Arg_Int32(args, 0), Arg_Int32(args, 1), uint32_t(Arg_Int32(args, 2)), preload);
-    Number(result, index);
+    Value_SetReal(result, index);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Convert.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Graphics/Graphics_Texture.h"
@@ -28,11 +29,6 @@ namespace {
 int32_t RowLength(const ScriptValue* value) {
     const ValueArray* array = value->arr;
     return array && array->rowCount > 0 && array->rows ? array->rows[0].length : -1;
-}
-
-void Number(ScriptValue* result, double value) {
-    Value_Free(result);
-    Value_MakeReal(result, value);
 }
 
 // The pixels of a copied rectangle, alpha as read; empty when there is no bitmap.
@@ -109,7 +105,7 @@ bool ApplyToSprite(const CSprite& s, TextureAction action) {
 }
 
 void SpriteTextures(ScriptValue* result, ScriptValue* args, TextureAction action, const char* name) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     const int32_t index = Arg_Int32(args, 0);
     const CSprite* s = sprite_exists_index(index) ? sprite_get(index) : nullptr;
     if (!s) {
@@ -120,12 +116,12 @@ void SpriteTextures(ScriptValue* result, ScriptValue* args, TextureAction action
         Console_Main().Output("%s: not supported for vector sprites (sprite id %d)\n", name, index);
         return;
     }
-    Number(result, 0);
+    Value_SetReal(result, 0);
 }
 
 // Row 0 of the array argument, each element a sprite index; 0 when the row was walked to its end.
 void SpriteTexturesMulti(ScriptValue* result, ScriptValue* args, TextureAction action, const char* name) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     if (Value_Kind(&args[0]) != VALUE_ARRAY) {
         Console_Main().Output("%s: parameter should be array of sprite indices\n", name);
         return;
@@ -152,7 +148,7 @@ void SpriteTexturesMulti(ScriptValue* result, ScriptValue* args, TextureAction a
             return;
         }
     }
-    Number(result, 0);
+    Value_SetReal(result, 0);
 }
 
 void PrefetchBackground(const CBackground& b) {
@@ -176,7 +172,7 @@ void F_SpriteFlushMulti(ScriptValue* result, CInstance*, CInstance*, int, Script
 
 // background_prefetch and background_flush alike make the texture now.
 void F_BackgroundPrefetch(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     const int32_t index = Arg_Int32(args, 0);
     const CBackground* b = Background_Get(index);
     if (!b) {
@@ -184,11 +180,11 @@ void F_BackgroundPrefetch(ScriptValue* result, CInstance*, CInstance*, int, Scri
         return;
     }
     PrefetchBackground(*b);
-    Number(result, 0);
+    Value_SetReal(result, 0);
 }
 
 void F_BackgroundPrefetchMulti(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
-    Number(result, -1);
+    Value_SetReal(result, -1);
     if (Value_Kind(&args[0]) != VALUE_ARRAY) {
         Console_Main().Output("background_prefetch_multi: parameter should be array of sprite indices\n");
         return;
@@ -210,7 +206,7 @@ void F_BackgroundPrefetchMulti(ScriptValue* result, CInstance*, CInstance*, int,
         else
             Console_Main().Output("background_prefetch_multi: Background id %d not found\n", index);
     }
-    Number(result, 0);
+    Value_SetReal(result, 0);
 }
 
 void F_SpriteSave(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -281,7 +277,7 @@ void F_BackgroundSave(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* ar
 // sprite's index is the result even when nothing could be copied into it.
 void CreateSpriteFrom(ScriptValue* result, int argc, ScriptValue* args, bool surface) {
     const int32_t index = Sprite_New();
-    Number(result, index);
+    Value_SetReal(result, index);
     if (argc < (surface ? 9 : 8)) return;  // too few to read: the sprite stays empty
     const int32_t at = surface ? 1 : 0;
     int32_t width = 0, height = 0;
@@ -322,7 +318,7 @@ void F_SpriteCreateFromSurface(ScriptValue* result, CInstance*, CInstance*, int 
 // after them in the older header's forms.
 void CreateBackgroundFrom(ScriptValue* result, int argc, ScriptValue* args, bool surface) {
     const int32_t index = Background_AddNew();
-    Number(result, index);
+    Value_SetReal(result, index);
     if (argc < (surface ? 7 : 6)) return;  // too few to read: the background stays empty
     const int32_t at = surface ? 1 : 0;
     int32_t width = 0, height = 0;
@@ -469,12 +465,12 @@ void F_SpriteGetSpeed(ScriptValue* result, CInstance*, CInstance*, int, ScriptVa
     const int32_t index = Arg_Int32(args, 0);
     const CSprite* s = sprite_exists_index(index) ? sprite_get(index) : nullptr;
     if (!s) Console_Main().Output("Sprite id %d not found\n", index);
-    Number(result, s ? double(s->playbackSpeed) : -1.0);
+    Value_SetReal(result, s ? double(s->playbackSpeed) : -1.0);
 }
 
 void F_SpriteGetSpeedType(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args) {
     const int32_t index = Arg_Int32(args, 0);
     const CSprite* s = sprite_exists_index(index) ? sprite_get(index) : nullptr;
     if (!s) Console_Main().Output("Sprite id %d not found\n", index);
-    Number(result, s ? double(s->speedType) : -1.0);
+    Value_SetReal(result, s ? double(s->speedType) : -1.0);
 }

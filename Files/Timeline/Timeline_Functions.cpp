@@ -3,6 +3,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Timeline/Timeline_Main.h"
 
@@ -10,27 +11,22 @@ namespace {
 
 #define TIMELINE_BUILTIN(name) void name(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* args)
 
-void SetReal(ScriptValue* result, double d) {
-    Value_Free(result);
-    Value_MakeReal(result, d);
-}
-
 CTimeLine* TimelineArg(ScriptValue* args) { return timeline_get(Arg_Int32(args, 0)); }
 
 TIMELINE_BUILTIN(F_TimelineGetName) {
     Value_Free(result);
     Value_MakeString(result, timeline_get_name_or_undefined(Arg_Int32(args, 0)));
 }
-TIMELINE_BUILTIN(F_TimelineExists) { SetReal(result, Timeline_Exists(Arg_Int32(args, 0)) ? 1 : 0); }
-TIMELINE_BUILTIN(F_TimelineAdd) { SetReal(result, TimeLine_Add()); }
+TIMELINE_BUILTIN(F_TimelineExists) { Value_SetReal(result, Timeline_Exists(Arg_Int32(args, 0)) ? 1 : 0); }
+TIMELINE_BUILTIN(F_TimelineAdd) { Value_SetReal(result, TimeLine_Add()); }
 TIMELINE_BUILTIN(F_TimelineDelete) {
     const int32_t index = Arg_Int32(args, 0);
     if (!Timeline_Exists(index)) {
         Error_ShowAction("Trying to delete non-existing timeline.", false);
-        SetReal(result, 0);
+        Value_SetReal(result, 0);
         return;
     }
-    SetReal(result, Timeline_Delete(index) ? 1 : 0);
+    Value_SetReal(result, Timeline_Delete(index) ? 1 : 0);
 }
 TIMELINE_BUILTIN(F_TimelineMomentClear) {
     if (CTimeLine* t = TimelineArg(args)) t->ClearMoment(Arg_Int32(args, 1));
@@ -45,11 +41,11 @@ TIMELINE_BUILTIN(F_TimelineMomentAddScript) {
 }
 TIMELINE_BUILTIN(F_TimelineSize) {
     const CTimeLine* t = TimelineArg(args);
-    SetReal(result, t ? t->GetCount() : -1);
+    Value_SetReal(result, t ? t->GetCount() : -1);
 }
 TIMELINE_BUILTIN(F_TimelineMaxMoment) {
     const CTimeLine* t = TimelineArg(args);
-    SetReal(result, t ? t->GetTime(t->GetCount() - 1) : -1);
+    Value_SetReal(result, t ? t->GetTime(t->GetCount() - 1) : -1);
 }
 
 #undef TIMELINE_BUILTIN
