@@ -684,6 +684,9 @@ const VariableRecord kInstanceVariables[] = {
     {524, "count"},
     {535, "Number"},
     {541, "sz"},
+    // The story missions: the race against the rival, both sides' distances to the finish.
+    {367, "VarCheck1"},
+    {368, "VarCheck2"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

@@ -710,6 +710,9 @@ constexpr qvl::GameVar Trig{513};
 constexpr qvl::GameVar count{524};
 constexpr qvl::GameVar Number{535};
 constexpr qvl::GameVar sz{541};
+// The story missions: the race against the rival, both sides' distances to the finish.
+constexpr qvl::GameVar VarCheck1{367};
+constexpr qvl::GameVar VarCheck2{368};
 }  // namespace v
 
 }  // namespace game
