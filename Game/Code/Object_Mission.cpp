@@ -99,6 +99,10 @@ QVL_FUNCTION(qvl_Object_obj_Mission_Draw_0) {
     // 2.
     if (s.self[v::Target] == -4 || global[g::ShowArrows] != 1) return result;
     const Value target = s.self[v::Target];
+    // An arrow at an instance that is gone has no direction, and reading its position would end
+    // the game: a mission's advance removes the limo or the race's gates while the arrow still
+    // names them, until the next stage aims it anew.
+    if (!instance_exists(s, target)) return result;
     // 3.
     if (global[g::InCar] == 0 && instance_exists(s, obj::obj_Player)) {
         const Value px = ObjectVar(obj::obj_Player, b::x), py = ObjectVar(obj::obj_Player, b::y);

@@ -702,6 +702,9 @@ const VariableRecord kInstanceVariables[] = {
     {200, "SideMission"},
     // The player's companion: the enemy he aims at.
     {573, "EnemyTarget"},
+    // The story missions: the race against the rival, both sides' distances to the finish.
+    {367, "VarCheck1"},
+    {368, "VarCheck2"},
 };
 const int32_t kInstanceVariableCount = int32_t(sizeof kInstanceVariables / sizeof kInstanceVariables[0]);
 

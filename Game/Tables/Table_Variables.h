@@ -731,6 +731,9 @@ constexpr qvl::GameVar Timeline{196};
 constexpr qvl::GameVar SideMission{200};
 // The player's companion: the enemy he aims at.
 constexpr qvl::GameVar EnemyTarget{573};
+// The story missions: the race against the rival, both sides' distances to the finish.
+constexpr qvl::GameVar VarCheck1{367};
+constexpr qvl::GameVar VarCheck2{368};
 }  // namespace v
 
 }  // namespace game

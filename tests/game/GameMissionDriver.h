@@ -292,6 +292,25 @@ protected:
         return Until(4, [stageBefore] { return Mission() == stageBefore && State() == 1; });
     }
 
+    // Moves a body (and so its instance) to the point.
+    static void Put(CInstance* i, double x, double y) {
+        SetVar(i, "phy_position_x", x);
+        SetVar(i, "phy_position_y", y);
+    }
+    // A long way brought near: the body (the player or a car) to the point, with the camera and what
+    // rides on it, as a set-up moves them, and every instance awake for the camera to sort again.
+    void Jump(CInstance* body, double x, double y) {
+        CInstance* camera = First(obj::obj_Camera);
+        qvl::fn::instance_activate_all(qvl::Scope(camera, camera));
+        Put(body, x, y);
+        for (int32_t object : {obj::obj_Camera, obj::obj_Game, obj::obj_Map, obj::obj_LightMap, obj::obj_ShadowMap,
+                               obj::obj_Mission})
+            for (CInstance* i : All(object)) {
+                for (const char* name : {"x", "xprevious"}) SetVar(i, name, x);
+                for (const char* name : {"y", "yprevious"}) SetVar(i, name, y);
+            }
+    }
+
     // The progress file's keys and values ("key" -> number).
     std::map<std::string, double> Progress() {
         std::map<std::string, double> keys;

@@ -25,6 +25,10 @@ class GameShootOut : public MissionDriver, public ::testing::WithParamInterface<
 protected:
     static double Weapon(int32_t slot) { return Global("Weapon", slot).Real(); }
     static void Kill(CInstance* enemy) { SetVar(enemy, "Health", 0); }
+    static void SetWeapon(int32_t slot, double owned) {
+        const Value v(owned);
+        Variable_SetByIndex(Code_GlobalSelf(), GlobalId("Weapon"), slot, const_cast<ScriptValue*>(v.Raw()));
+    }
 };
 
 TEST_P(GameShootOut, EnteredLostRetriedAndWon) {
@@ -162,6 +166,53 @@ TEST_F(GameShootOut, ContinueAfterADeathGoesBackToTheStageBefore) {
     ASSERT_NE(Actor(1), nullptr);
     EXPECT_EQ(Actor(1)->object_index, obj::obj_Mission2Start);
     EXPECT_NEAR(Player()->x, 28757, 1);
+}
+
+// A checkpoint reached, then a death: the retry starts the room again at the checkpoint, without
+// the enemy killed before it, and gives back the weapons carried there in the room's second step
+// (after the fight's own set-up has handed out the bat); those picked up later are lost.
+TEST_F(GameShootOut, RetryAfterACheckpointResumesThere) {
+    laidOut = {"rm_Mission11"};
+    Activity fight;
+    fight.mission = 11;
+    Enter(rm::rm_Mission11, fight);
+    Frames(1);
+    ASSERT_EQ(State(), 1);
+    EXPECT_EQ(Global("GameCheckpoint").Real(), 0);
+    const size_t placed = Enemies().size();
+    ASSERT_GT(placed, 1u);
+    Kill(Enemies().front());
+    ASSERT_GE(Until(60, [placed] { return Enemies().size() == placed - 1; }), 0);
+    // Carrying the pistol, onto the checkpoint: recorded once, with its notice.
+    SetWeapon(3, 1);
+    SetGlobal("SelWeapon", 3);
+    CInstance* checkpoint = First(obj::obj_GameCheckpoint);
+    ASSERT_NE(checkpoint, nullptr);
+    SetVar(Player(), "phy_position_x", checkpoint->x);
+    SetVar(Player(), "phy_position_y", checkpoint->y);
+    ASSERT_GE(Until(3, [] { return Global("GameCheckpoint").Real() == 1; }), 0);
+    EXPECT_NE(First(obj::obj_ShowCheckpoint), nullptr);
+    // A weapon picked up after it, then the death.
+    SetWeapon(4, 1);
+    SetGlobal("SelWeapon", 4);
+    SetGlobal("Health", -1);
+    ASSERT_GE(Until(300, [] { return First(obj::obj_MissionFailed) != nullptr; }), 0);
+    ASSERT_GE(Retry(), 0);
+    EXPECT_EQ(Run_CurrentRoom(), rm::rm_Mission11);
+    EXPECT_EQ(Mission(), 11);
+    EXPECT_EQ(Progress()["mission"], 11);
+    EXPECT_EQ(Global("GameCheckpoint").Real(), 1);
+    EXPECT_EQ(Enemies().size(), placed - 1) << "the enemy killed before the checkpoint stays dead";
+    ASSERT_NE(Player(), nullptr);
+    checkpoint = First(obj::obj_GameCheckpoint);
+    ASSERT_NE(checkpoint, nullptr);
+    EXPECT_NEAR(Player()->x, checkpoint->x, 40);
+    EXPECT_NEAR(Player()->y, checkpoint->y, 40);
+    ASSERT_GE(Until(2, [] { return Global("SelWeapon").Real() == 3; }), 0);
+    EXPECT_EQ(Weapon(2), 1);
+    EXPECT_EQ(Weapon(3), 1);
+    EXPECT_EQ(Weapon(4), 0) << "picked up after the checkpoint";
+    EXPECT_EQ(All(obj::obj_ShowCheckpoint).size(), 0u) << "one notice per attempt";
 }
 
 }  // namespace
