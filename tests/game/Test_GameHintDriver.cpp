@@ -25,8 +25,9 @@ protected:
         Writer::Object& player = file.Objects()[obj::obj_Player];
         player.events.assign(13, {});
         player.usesPhysics = 0;
-        // The camera too only marks a place here, and so do the cars.
+        // The camera too only marks a place here, and so do the companion and the cars.
         Passive(obj::obj_Camera);
+        Passive(obj::obj_Boris);
         for (int32_t car : {obj::obj_Car2, obj::obj_Car3, obj::obj_Limo}) {
             Writer::Object& o = file.Objects()[size_t(car)];
             o.events.assign(13, {});
