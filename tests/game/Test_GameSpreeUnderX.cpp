@@ -57,8 +57,11 @@ TEST_F(GameSpreeUnderX, TheSpreeGivesTheKnownPictureEveryFrame) {
     const std::string home = dir.File("home"), save = home + "/skarrow/";
     mkdir(home.c_str(), 0777);
     mkdir(save.c_str(), 0777);
-    // An 800 x 600 window; progress saved at the free-roam stage before mission 35.
-    testsupport::WriteFile(save + "settings.ini", "[settings]\nresolution=1\nwindowed=1\ncursor=1\n");
+    // An 800 x 600 window without the post effects and the shadow map, as a player may set them
+    // (the software device's drawing is most of a frame's cost); progress saved at the free-roam
+    // stage before mission 35.
+    testsupport::WriteFile(save + "settings.ini",
+                           "[settings]\nresolution=1\nwindowed=1\ncursor=1\npost_fx=0\nshadow_quality=0\n");
     testsupport::WriteFile(save + "skarrow_data.dat", "[save]\nsave=1\nintro=0\nmission=34\n");
 
     SteppedGame game;
@@ -113,10 +116,10 @@ TEST_F(GameSpreeUnderX, TheSpreeGivesTheKnownPictureEveryFrame) {
     }
     EXPECT_TRUE(fadeBlack) << "the marker's fade";
     // The chain after every 60th frame, as recorded.
-    const char* const known[] = {"653a784c927c514b", "6f872d49e757164b", "ab8a7408b334ba80", "beffd518c0ea5b80",
-                                 "6c8fc153d0e10410", "f2af34e6b4571dd1", "635aac3e06c7d3f7", "9dcbb899c7eff1e9",
-                                 "ba085d42941bce65", "460070c2e3e42979", "c9e2a8ef11a72c88", "d7a071db466557a4",
-                                 "d294ce1330dff361", "7e2dc78d428fd842", "680cc8b6b3e301cc", "aeb0f4474c358c07"};
+    const char* const known[] = {"653a784c927c514b", "c0b7f065f946a3fa", "39acc963458d85f6", "8489c7fc9121b113",
+                                 "7b39c3f0e785a350", "7b53afc02c7adeb1", "8e8b4a153e169521", "fe8f3e8b35a9eeef",
+                                 "e75a9737fd5b5298", "5058a8d1a31f5fec", "f72d6b1ec7fef79a", "45ee15d4b7d7de0f",
+                                 "7d05e22efa0dc478", "2f5fcab967ba42a0", "2c9fd84c80fd4fd5", "1c082b575314edf6"};
     for (size_t n = 0; n < std::size(known); ++n)
         EXPECT_EQ(replaytest::Hex(chain[(n + 1) * 60]), known[n]) << "frame " << (n + 1) * 60;
     const std::string output = testsupport::ReadFile(dir.File("output.log"));
