@@ -1,12 +1,12 @@
 // The missions played behind or at the wheel of a car, through the mission driver. Missions 5 and
 // 33: the enemy car with its route, lost by a death or by falling too far behind, retried and given
-// up; mission 5 followed to the end of its route and won by the driver reaching his place. Mission
-// 17: the story car lost from view fails the chase, the retry builds it anew, and the car rammed to
-// its limit opens the comic, behind which the story moves on to stage 18. Mission 29: the player
-// starts at the wheel with two enemy cars and two alerted gunmen close by; getting out fails the
-// mission and the retry builds it anew; leaving both enemy cars far enough behind for the camera to
-// put them to sleep wins it, and the story moves on to stage 30 with the player's car left in the
-// city.
+// up; missions 5 and 33 followed to the end of their routes and won by the driver reaching his
+// place. Mission 17: the story car lost from view fails the chase, the retry builds it anew, and
+// the car rammed to its limit opens the comic, behind which the story moves on to stage 18.
+// Mission 29: the player starts at the wheel with two enemy cars and two alerted gunmen close by;
+// getting out fails the mission and the retry builds it anew; leaving both enemy cars far enough
+// behind for the camera to put them to sleep wins it, and the story moves on to stage 30 with the
+// player's car left in the city.
 #include <cmath>
 
 #include "Files/Run/Run_Room.h"
@@ -69,7 +69,11 @@ TEST_F(GameCarMission, PursuitOnFootLostByDeathRetriedAndGivenUp) {
 // A pursuit won: with its route brought near (the markers close after the first, within the gap's
 // band of the player, the driver's place a few steps off), the car drives it, stops at its end and
 // lets the driver out; he walks to his place and opens the closing comic, and closing it moves the
-// story on with the player left in the city.
+// story on with the player left in the city. Where the route's last stretch turns away from the
+// car's start, the near route is laid from the car along that stretch's heading, with the car and
+// its guide turned to it, so that the car stops as it arrives at the real end: a car stopped
+// facing up the map would have its driver, whose walk starts heading right, pressed against its
+// side.
 struct Pursuit {
     const char* name;
     double mission;
@@ -78,9 +82,29 @@ struct Pursuit {
     double carShift;          // the player's car moved up behind the enemy car (0: on foot)
     const char* page;
     int32_t nextMarker;
+    double heading = -1;      // the last stretch's heading in degrees (-1: on from the first marker)
 };
 
-class GameCarPursuit : public GameCarMission, public ::testing::WithParamInterface<Pursuit> {};
+class GameCarPursuit : public GameCarMission, public ::testing::WithParamInterface<Pursuit> {
+protected:
+    // The car and its guide turned to the heading, and every marker laid along it from the car.
+    static void LayRouteAlong(CInstance* car, int32_t markers, double heading, double step) {
+        const double h = heading * M_PI / 180;
+        const double cx = car->x, cy = car->y;
+        SetVar(car, "phy_rotation", -heading);
+        for (const char* name : {"direction", "dir", "DirPath"}) SetVar(car, name, heading);
+        CInstance* guide = First(obj::obj_CarGuide);
+        ASSERT_NE(guide, nullptr);
+        SetVar(guide, "phy_position_x", cx + 300 * std::cos(h));
+        SetVar(guide, "phy_position_y", cy - 300 * std::sin(h));
+        for (int32_t n = 0; n <= markers; ++n) {
+            CInstance* marker = Actor(2 + n);
+            ASSERT_NE(marker, nullptr);
+            SetVar(marker, "phy_position_x", cx + (350 + step * n) * std::cos(h));
+            SetVar(marker, "phy_position_y", cy - (350 + step * n) * std::sin(h));
+        }
+    }
+};
 
 TEST_P(GameCarPursuit, FollowedToTheDriversPlace) {
     const Pursuit& c = GetParam();
@@ -89,13 +113,18 @@ TEST_P(GameCarPursuit, FollowedToTheDriversPlace) {
     Enter(rm::rm_Game, pursuit);
     Frames(1);
     ASSERT_EQ(State(), 1);
-    CInstance* first = Actor(2);
-    ASSERT_NE(first, nullptr);
-    for (int32_t n = 1; n <= c.markers; ++n) {
-        CInstance* marker = Actor(2 + n);
-        ASSERT_NE(marker, nullptr);
-        SetVar(marker, "phy_position_x", first->x + c.stepX * n);
-        SetVar(marker, "phy_position_y", first->y + c.stepY * n);
+    if (c.heading >= 0) {
+        LayRouteAlong(Actor(1), c.markers, c.heading, std::hypot(c.stepX, c.stepY));
+        if (HasFatalFailure()) return;
+    } else {
+        CInstance* first = Actor(2);
+        ASSERT_NE(first, nullptr);
+        for (int32_t n = 1; n <= c.markers; ++n) {
+            CInstance* marker = Actor(2 + n);
+            ASSERT_NE(marker, nullptr);
+            SetVar(marker, "phy_position_x", first->x + c.stepX * n);
+            SetVar(marker, "phy_position_y", first->y + c.stepY * n);
+        }
     }
     if (c.carShift != 0) SetVar(Actor(0), "phy_position_y", Num(Actor(0), "phy_position_y") - c.carShift);
     ASSERT_GE(Until(400, [] { return First(obj::obj_M5NPC) != nullptr; }), 0);
@@ -125,7 +154,9 @@ TEST_P(GameCarPursuit, FollowedToTheDriversPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, GameCarPursuit,
-                         ::testing::Values(Pursuit{"Mission5", 5, 14, 10, 0, 0, "6-1", obj::obj_Mission7Start}),
+                         ::testing::Values(Pursuit{"Mission5", 5, 14, 10, 0, 0, "6-1", obj::obj_Mission7Start},
+                                           // The last stretch, (41869, 9834) to (43210, 9238).
+                                           Pursuit{"Mission33", 33, 33, 10, 0, 0, "34-1", obj::obj_Mission35Start, 24}),
                          [](const ::testing::TestParamInfo<Pursuit>& info) { return std::string(info.param.name); });
 
 TEST_F(GameCarMission, TailingLostTooFarBehindRetriedAndGivenUp) {
