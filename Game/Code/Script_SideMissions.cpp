@@ -43,8 +43,6 @@ void Place(const Scope& s, int32_t slot, const Actor& a) {
     if (!a.valueFirst) value();
 }
 
-}  // namespace
-
 // A car delivery: a car of the named kind onto the destination.
 struct Delivery {
     double number, hint, track, playerX, playerY;
@@ -210,6 +208,8 @@ void RunTheft(const Scope& s) {
         }
     }
 }
+
+}  // namespace
 
 }  // namespace side_mission
 

@@ -52,16 +52,17 @@ TEST_F(GameSideMissions, EachSideMissionStartsIsLostAndIsWon) {
         double x1, y1;      // and where
         double count;       // ii
         int32_t carKind;    // the car to deliver (deliveries)
+        int32_t wrongKind;  // a car of another name (deliveries)
         double hostiles;    // the kills that win (killings)
     };
     const Case cases[] = {
-        {1, 150, Win::Deliver, obj::obj_SideMission1Dest, 34813, 16250, 2, obj::obj_Police, 0},
-        {7, 155, Win::Deliver, obj::obj_SideMission7Dest, 6424, 42187, 2, obj::obj_Car5, 0},
-        {3, 152, Win::Kill, obj::obj_Car10, 27994, 30661, 9, 0, 6},
-        {6, 154, Win::Kill, obj::obj_Car4, 19084, 2202, 8, 0, 5},
-        {8, 156, Win::Kill, obj::obj_Car4, 5851, 46041, 9, 0, 7},
-        {11, 159, Win::Wreck, obj::obj_Car10, 8611, 24055, 2, 0, 0},
-        {12, 160, Win::Steal, obj::obj_CarNabo, 13199, 46558, 9, 0, 0},
+        {1, 150, Win::Deliver, obj::obj_SideMission1Dest, 34813, 16250, 2, obj::obj_Police, obj::obj_Car5, 0},
+        {7, 155, Win::Deliver, obj::obj_SideMission7Dest, 6424, 42187, 2, obj::obj_Car5, obj::obj_Police, 0},
+        {3, 152, Win::Kill, obj::obj_Car10, 27994, 30661, 9, 0, 0, 6},
+        {6, 154, Win::Kill, obj::obj_Car4, 19084, 2202, 8, 0, 0, 5},
+        {8, 156, Win::Kill, obj::obj_Car4, 5851, 46041, 9, 0, 0, 7},
+        {11, 159, Win::Wreck, obj::obj_Car10, 8611, 24055, 2, 0, 0, 0},
+        {12, 160, Win::Steal, obj::obj_CarNabo, 13199, 46558, 9, 0, 0, 0},
     };
     FreeRoam();
     for (const Case& c : cases) {
@@ -96,7 +97,11 @@ TEST_F(GameSideMissions, EachSideMissionStartsIsLostAndIsWon) {
         ASSERT_NE(actor, nullptr);
         if (c.win == Win::Deliver) {
             EXPECT_EQ(Num(Controller(), "Target"), -4) << "no arrow on foot";
-            CInstance* car = Make(Player()->x, Player()->y + 400, c.carKind);
+            Seat(Make(Player()->x, Player()->y - 400, c.wrongKind));
+            Frames(1);
+            EXPECT_EQ(Num(Controller(), "Target"), -4) << "no arrow in a car of another name";
+            CInstance* camera = First(obj::obj_Camera);
+            CInstance* car = Make(camera->x, camera->y + 400, c.carKind);
             Seat(car);
             Frames(1);
             EXPECT_TRUE(IsTarget(actor)) << "the arrow while the right car is driven";
