@@ -73,27 +73,45 @@ inline void FillGameModule(CodeLinkRecord* record) { Game_FillCodeLinkRecordWith
 // The game's fonts with their sheets packed on a page, as GameData_AddFonts adds them to a file
 // that holds no images yet. Every test packs the same page, so a process packs it once and copies
 // the records.
-inline bool AddPackedFonts(Writer::CGameDataWriter& file) {
-    struct Packed {
-        std::vector<Writer::Font> fonts;
-        std::vector<Writer::TPageEntry> entries;
-        std::vector<Writer::Texture> textures;
-    };
-    static const std::optional<Packed> packed = []() -> std::optional<Packed> {
+struct PackedFonts {
+    std::vector<Writer::Font> fonts;
+    std::vector<Writer::TPageEntry> entries;
+    std::vector<Writer::Texture> textures;
+};
+inline const std::optional<PackedFonts>& PackedFontPage() {
+    static const std::optional<PackedFonts> packed = []() -> std::optional<PackedFonts> {
         Writer::CGameDataWriter scratch;
         if (!GameData_AddFonts(scratch)) return std::nullopt;
-        Packed p;
+        PackedFonts p;
         for (int32_t i = 0; i < scratch.Fonts().Count(); ++i) p.fonts.push_back(scratch.Fonts()[i]);
         for (int32_t i = 0; i < scratch.TexturePageEntries().Count(); ++i)
             p.entries.push_back(scratch.TexturePageEntries()[i]);
         for (int32_t i = 0; i < scratch.Textures().Count(); ++i) p.textures.push_back(scratch.Textures()[i]);
         return p;
     }();
+    return packed;
+}
+// The page's pixels (16 MB raw) matter only where a device draws them: without one the texture
+// chunk is never read, so the file carries a one-pixel page until FontPageImages puts them in.
+inline bool AddPackedFonts(Writer::CGameDataWriter& file) {
+    const std::optional<PackedFonts>& packed = PackedFontPage();
     if (!packed) return false;
+    static const std::vector<uint8_t> blank = Writer::Image_MakeRaw(1, 1, 0, {0, 0, 0, 0});
     for (const Writer::Font& font : packed->fonts) file.Fonts().Add() = font;
     for (const Writer::TPageEntry& entry : packed->entries) file.TexturePageEntries().Add() = entry;
-    for (const Writer::Texture& texture : packed->textures) file.Textures().Add() = texture;
+    for (const Writer::Texture& texture : packed->textures) {
+        Writer::Texture& added = file.Textures().Add();
+        added.flags = texture.flags;
+        added.levels = texture.levels;
+        added.image = blank;
+    }
     return true;
+}
+// Puts the font page's pixels into a file that AddPackedFonts began (its first textures).
+inline void FontPageImages(Writer::CGameDataWriter& file) {
+    const std::optional<PackedFonts>& packed = PackedFontPage();
+    if (!packed) return;
+    for (size_t i = 0; i < packed->textures.size(); ++i) file.Textures()[int32_t(i)].image = packed->textures[i].image;
 }
 
 class GameTest : public ::testing::Test {
@@ -223,7 +241,8 @@ protected:
 
     // Loads the file, seeds the generator and starts the game in its first room.
     void Start(double seed = 1) {
-        // Backgrounds and sprites have images only where something can draw them.
+        // Backgrounds, sprites and the font page have images only where something can draw them.
+        if (m_device) FontPageImages(file);
         GameData_AddBackgrounds(file, m_device && menuImages);
         GameData_AddSprites(file, m_device ? art : nullptr, comicPages);
         // The mission controller runs the story's stage scripts, which build their stage around a
