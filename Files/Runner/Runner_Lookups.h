@@ -1,5 +1,7 @@
-// The lookups and hooks through which the lower areas reach the higher ones, installed once at
-// start-up before anything asks them.
+// The lookups and hooks through which the lower areas reach the higher ones.
 #pragma once
 
-void Runner_InstallLookups();
+// Installs every one of them; start-up and the tests call it before anything asks them. The
+// process entry calls it first, so that a failure reported before start-up still has its
+// message box.
+void Runner_InstallHooks();
