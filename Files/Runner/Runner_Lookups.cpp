@@ -151,13 +151,15 @@ void Runner_InstallHooks() {
     Sprite_SetCollisionSource(Sprite_CollisionSource());
     Background_SetSizeLookup(Background_SizeOf);
     Buffer_SetSurfaceHooks(Surface_BufferAccess());
-    // The frame drawing draws sprites, backgrounds and particle systems.
-    FrameDrawHooks drawHooks = Frame_GetDrawHooks();
-    Graphics_AddResourceDrawHooks(&drawHooks);
-    Particle_AddDrawHooks(&drawHooks);
-    Frame_SetDrawHooks(drawHooks);
     // Fonts are read from the save area, then the program's folder; text drawing is timed on the
     // debug overlay's bar.
     Font_SetFileReader(RunnerGraphics_ReadFontFile);
     Text_SetTimingHooks(DebugOverlay_TimingBegin, DebugOverlay_TimingEnd);
+}
+
+void Runner_InstallDrawHooks() {
+    FrameDrawHooks hooks = Frame_GetDrawHooks();
+    Graphics_AddResourceDrawHooks(&hooks);
+    Particle_AddDrawHooks(&hooks);
+    Frame_SetDrawHooks(hooks);
 }

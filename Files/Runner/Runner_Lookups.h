@@ -5,3 +5,7 @@
 // process entry calls it first, so that a failure reported before start-up still has its
 // message box.
 void Runner_InstallHooks();
+// The frame drawing's hooks: it draws instances' sprites, backgrounds, the cursor sprite and
+// particle systems. Start-up installs them after the others; the tests' runs of the game read
+// pictures drawn without them, so the harness leaves them to the tests of the drawing.
+void Runner_InstallDrawHooks();

@@ -116,6 +116,7 @@ struct PreparationStep {
 
 bool Runner_InitSubsystems() {
     Runner_InstallHooks();
+    Runner_InstallDrawHooks();
     RunnerGraphics_InitImageTable();
     Timer_Init();
     CRC32_BuildTable();

@@ -273,7 +273,7 @@ protected:
         const int32_t object = world->AddObject("obj_white", -1, 0, 5);
         CInstance* i = room->CreateInstance(12, 12, object);
         i->visible = 1;
-        Runner_InstallHooks();
+        Runner_InstallDrawHooks();
     }
     void TearDown() override {
         world.reset();

@@ -32,7 +32,7 @@ protected:
         test::UseBuiltinTable();
         EmbeddedImage_SetTable(EmbeddedImage_BuiltinTable());
         Particle_InitShapeTextures();
-        Runner_InstallHooks();
+        Runner_InstallDrawHooks();
         Room_Init();
         Layer_InitPools();
         running = new CRoom();

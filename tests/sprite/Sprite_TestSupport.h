@@ -106,7 +106,7 @@ inline void ExpectRefusedLoad(std::vector<uint8_t>& bytes, const char* report) {
 // Empties the sprite and background tables (and the pages) when the test ends.
 class Resources {
 public:
-    explicit Resources(bool textures = false) : m_textures(textures) { Runner_InstallHooks(); }
+    explicit Resources(bool textures = false) : m_textures(textures) { Runner_InstallDrawHooks(); }
     ~Resources() {
         Sprite_FreeAll();
         Background_Init();
