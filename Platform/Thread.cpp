@@ -1,4 +1,5 @@
 #include "Platform/Thread.h"
+#include "Platform/ModuleState.h"
 
 #include <pthread.h>
 
@@ -130,6 +131,11 @@ void Thread_SetCreateFunction(ThreadCreateFunction create) { g_create = create ?
 void Memory_SetHeadless(bool headless) { g_headless = headless; }
 
 void Memory_SetFatalMessageBox(void (*show)(const char* text, const char* caption)) { g_fatalMessageBox = show; }
+
+namespace {
+const bool kMemorySetFatalMessageBoxListed = Module_RegisterHook("Memory_SetFatalMessageBox",
+    [] { return g_fatalMessageBox != nullptr; });
+}  // namespace
 
 void Memory_OutOfMemory(size_t requested) {
     if (!g_headless && g_fatalMessageBox) g_fatalMessageBox("Out of Memory!", "Fatal Memory Error");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Files/Base/Console.h"
+#include "Platform/ModuleState.h"
 #include "Platform/Host.h"
 
 struct HostWindow {
@@ -333,6 +334,10 @@ void Host_Reset() {
     Host_Shutdown();
     State() = HostState{};
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelPlatform, Host_Reset);
+}  // namespace
 
 bool Host_IsInitialised() { return State().initialised; }
 

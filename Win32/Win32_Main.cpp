@@ -18,6 +18,7 @@
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_Globals.h"
 #include "Files/Runner/Runner_LaunchCycle.h"
+#include "Files/Runner/Runner_Lookups.h"
 #include "Files/Runner/Runner_StartUp.h"
 #include "Files/Support/LoadSave.h"
 #include "Files/Support/Support_Paths.h"
@@ -52,8 +53,7 @@ int Runner_Main(int argc, char** argv, FillCodeLinkRecordFunction module) {
     std::vector<std::string> commandLine;
     for (int i = 0; i < argc; ++i) commandLine.emplace_back(argv[i] ? argv[i] : "");
     Win32_SetCommandLine(commandLine);
-    Timer_SetMessagePump(Message_Pump);
-    RunnerGraphics_InstallMessageBoxes();
+    Runner_InstallHooks();
 
     Win32_MoveAtSignFiles();
     int exitCode = 0;

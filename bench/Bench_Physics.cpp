@@ -23,7 +23,7 @@ struct Box {
     CInstance walls{0, 0, 1, 0, false};
 
     explicit Box(int32_t n) {
-        Physics_Install();  // instances free their bodies when they go
+        Instance_SetPhysicsRelease(Physics_ReleaseInstanceBody);  // instances free their bodies when they go
         world.SetGravity(0, 0);
         CPhysicsFixture chain(0);
         chain.SetChainShape(true);

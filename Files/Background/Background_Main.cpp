@@ -1,4 +1,5 @@
 #include "Files/Background/Background_Main.h"
+#include "Platform/ModuleState.h"
 
 #include <cstdio>
 #include <cstring>
@@ -41,7 +42,6 @@ void Resize(int32_t count) {
 bool InTable(int32_t index) { return index >= 0 && index < g_table.count; }
 
 int32_t Append() {
-    Background_InstallLookup();
     const int32_t slot = g_table.count++;
     Resize(g_table.count);
     char text[256];
@@ -77,7 +77,7 @@ bool SizeOf(int32_t index, int32_t* width, int32_t* height) {
 
 }  // namespace
 
-void Background_InstallLookup() { Background_SetSizeLookup(SizeOf); }
+bool Background_SizeOf(int32_t index, int32_t* width, int32_t* height) { return SizeOf(index, width, height); }
 
 void Background_Init() {
     for (int32_t i = 0; i < g_table.count; ++i) {
@@ -90,7 +90,6 @@ void Background_Init() {
 }
 
 bool Background_Load(const GameChunk& chunk) {
-    Background_InstallLookup();
     uint32_t count = 0;
     if (!chunk.ListCount("background", uint32_t(INT32_MAX), &count)) return false;
     Background_Init();
@@ -139,6 +138,10 @@ void Background_Free() {
     MemoryManager_Free(g_table.names);
     g_table = BackgroundTable{};
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelBackground, Background_Free);
+}  // namespace
 
 int32_t Background_Count() { return g_table.count; }
 

@@ -13,8 +13,9 @@ void Background_Init();  // empties the table before loading
 bool Background_Load(const GameChunk& chunk);
 void Background_InitTextures();
 void Background_Free();
-// Installs the size lookup that rooms use (Files/Room/Room_BackgroundLookup.h).
-void Background_InstallLookup();
+// A background's size, for the lookup that rooms use (Files/Room/Room_BackgroundLookup.h); false
+// when there is no such background.
+bool Background_SizeOf(int32_t index, int32_t* width, int32_t* height);
 
 int32_t Background_Count();
 CBackground* Background_Get(int32_t index);  // null outside the table or for an empty slot

@@ -1,4 +1,5 @@
 #include "Files/Base/Common.h"
+#include "Platform/ModuleState.h"
 
 #include <cstring>
 
@@ -102,6 +103,12 @@ uint32_t Random_GetStateWord(int k) { return Rng().state[k & 15]; }
 uint32_t Random_GetMask() { return Rng().mask; }
 
 void Game_SetNewFormat(bool newFormat) { g_newFormat = newFormat; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelBase, [] {
+    Game_SetNewFormat(false);
+});
+}  // namespace
 
 bool Game_IsNewFormat() { return g_newFormat; }
 

@@ -1,4 +1,5 @@
 #include "Files/Base/Console.h"
+#include "Platform/ModuleState.h"
 
 #include <cstdio>
 #include <string>
@@ -116,3 +117,7 @@ void Console_Reset() {
     g_debuggerCopy = nullptr;
     g_startUp = &g_startUpSilent;
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelBase, Console_Reset);
+}  // namespace

@@ -1,4 +1,5 @@
 #include "Files/Base/GameData.h"
+#include "Platform/ModuleState.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -109,6 +110,10 @@ void GameData_Malformed(uint32_t tag, const char* format, ...) {
 
 bool GameData_HasFailed() { return g_failed; }
 void GameData_ClearFailure() { g_failed = false; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelBase, GameData_ClearFailure);
+}  // namespace
 
 TagText GameData_TagText(uint32_t tag) {
     TagText t;

@@ -1,4 +1,5 @@
 #include "Files/Base/Message.h"
+#include "Platform/ModuleState.h"
 
 #include "Files/Base/Console.h"
 
@@ -15,3 +16,8 @@ int ShowMessage(const char* text) {
     return g_messageBox ? g_messageBox(text) : 0;
 }
 void Room_SetMessageBoxHook(MessageBoxHook hook) { g_messageBox = hook; }
+
+namespace {
+const bool kRoomSetMessageBoxHookListed = Module_RegisterHook("Room_SetMessageBoxHook",
+    [] { return g_messageBox != nullptr; });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "Files/Base/Timer.h"
+#include "Platform/ModuleState.h"
 
 #include <cerrno>
 #include <ctime>
@@ -68,6 +69,10 @@ void Timer_UnfixSleepMargin() { g_sleepMarginFixed = false; }
 
 void Timer_SetMessagePump(void (*pump)()) { g_pump = pump; }
 
+namespace {
+const bool kTimerSetMessagePumpListed = Module_RegisterHook("Timer_SetMessagePump", [] { return g_pump != nullptr; });
+}  // namespace
+
 void Timer_RunMessagePump() {
     if (g_pump) g_pump();
 }
@@ -86,3 +91,7 @@ void Timer_Reset() {
     g_sleepMargin = 10;
     g_sleepMarginFixed = false;
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelBase, Timer_Reset);
+}  // namespace

@@ -2,6 +2,7 @@
 // or in named groups, whose files are written or read at the next asynchronous drain and whose
 // completion reaches scripts as an asynchronous event (72) with "id", "status" and "error".
 #include "Files/Buffer/Buffer_Files.h"
+#include "Platform/ModuleState.h"
 
 #include <cstring>
 #include <optional>
@@ -236,3 +237,7 @@ void Buffer_ResetAsync() {
     g_pending = Pending{};
     g_options = BufferGroupOptions{};
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelBuffer, Buffer_ResetAsync, ResetTurn::AfterArea);
+}  // namespace

@@ -1,4 +1,5 @@
 #include "Files/Buffer/Buffer_Ids.h"
+#include "Platform/ModuleState.h"
 
 #include "Files/Code/Code_Main.h"
 #include "Files/Debug/Debug_Error.h"
@@ -76,6 +77,10 @@ void Buffer_DeleteAll() {
     MemoryManager_Free(g_buffers.items);
     g_buffers = BufferTable{};
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelBuffer, Buffer_DeleteAll, ResetTurn::AfterArea);
+}  // namespace
 
 int32_t Buffer_TableCapacity() { return g_buffers.capacity; }
 

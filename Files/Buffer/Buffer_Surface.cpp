@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "Files/Buffer/Buffer_Main.h"
+#include "Platform/ModuleState.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -13,6 +14,11 @@ bool SurfaceSize(int32_t surface, int32_t* width, int32_t* height) {
 }  // namespace
 
 void Buffer_SetSurfaceHooks(const BufferSurfaceHooks& hooks) { g_surfaces = hooks; }
+
+namespace {
+const bool kBufferSetSurfaceHooksListed = Module_RegisterHook("Buffer_SetSurfaceHooks",
+    [] { return g_surfaces.exists && g_surfaces.size; });
+}  // namespace
 
 bool Buffer_SurfaceExists(int32_t surface) { return g_surfaces.exists && g_surfaces.exists(surface); }
 

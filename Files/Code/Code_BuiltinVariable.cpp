@@ -1,4 +1,5 @@
 #include "Files/Code/Code_BuiltinVariable.h"
+#include "Platform/ModuleState.h"
 
 #include <cstring>
 
@@ -68,3 +69,7 @@ void Variable_ClearBuiltins() {
     ResetTable();
     Variable_FreeGlobalFlags();
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelCode, Variable_ClearBuiltins);
+}  // namespace

@@ -1,4 +1,5 @@
 #include "Files/Code/Code_Constant.h"
+#include "Platform/ModuleState.h"
 
 #include <strings.h>
 
@@ -55,6 +56,11 @@ void Constant_SetResourceFinders(const ConstantResourceFinder* finders, int32_t 
     g_finders = finders;
     g_finderCount = finders ? count : 0;
 }
+
+namespace {
+const bool kConstantSetResourceFindersListed = Module_RegisterHook("Constant_SetResourceFinders",
+    [] { return g_finders != nullptr; });
+}  // namespace
 
 void Constant_Add(const char* name, const ScriptValue* value) {
     const int32_t n = g_constants.count + 1;
@@ -172,3 +178,7 @@ void Constant_FreeAll() {
     MemoryManager_Free(g_constants.values);
     g_constants = ConstantTable{};
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelCode, Constant_FreeAll);
+}  // namespace

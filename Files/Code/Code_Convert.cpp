@@ -1,4 +1,5 @@
 #include "Files/Code/Code_Convert.h"
+#include "Platform/ModuleState.h"
 
 #include <cctype>
 #include <cerrno>
@@ -69,6 +70,12 @@ int CompareWithEpsilon(double d, double epsilon) {
 }  // namespace
 
 void Value_SetEpsilon(double epsilon) { g_valueEpsilon = epsilon; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelCode, [] {
+    Value_SetEpsilon(1e-10);
+});
+}  // namespace
 
 double Value_ToReal(ScriptValue* value) {
     for (;;) {

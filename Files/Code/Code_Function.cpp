@@ -1,4 +1,5 @@
 #include "Files/Code/Code_Function.h"
+#include "Platform/ModuleState.h"
 
 #include <alloca.h>
 #include <cassert>
@@ -97,6 +98,10 @@ void Code_Function_Clear() {
     Mem_Free(g_table.records);
     g_table = FunctionTable{};
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelCode, Code_Function_Clear);
+}  // namespace
 
 int32_t Code_Function_Count() { return g_table.count; }
 int32_t Code_Function_Capacity() { return g_table.capacity; }

@@ -1,4 +1,5 @@
 #include "Files/Code/Code_GC.h"
+#include "Platform/ModuleState.h"
 
 namespace {
 int32_t g_pass = 0;
@@ -7,6 +8,10 @@ GCContainerMarker g_containerMarker = nullptr;
 
 int32_t GC_CurrentPass() { return g_pass; }
 void GC_ResetPasses() { g_pass = 0; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelCode, GC_ResetPasses);
+}  // namespace
 int32_t GC_BeginPass() { return ++g_pass; }
 
 void GC_SetContainerMarker(GCContainerMarker marker) { g_containerMarker = marker; }

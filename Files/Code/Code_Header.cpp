@@ -1,4 +1,5 @@
 #include "Files/Code/Code_Header.h"
+#include "Platform/ModuleState.h"
 
 #include "Files/Code/Code_Value.h"
 
@@ -88,3 +89,7 @@ void Header_Reset() {
     Mem_Free(g_header.displayName);
     g_header = HeaderState{};
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelCode, Header_Reset);
+}  // namespace

@@ -1,4 +1,5 @@
 #include "Files/Code/Code_Load.h"
+#include "Platform/ModuleState.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -435,4 +436,13 @@ bool Code_StringReference(int32_t index, uint32_t* reference) {
 
 void Code_SetStorefrontSwitch(void (*enable)(bool enabled)) { g_storefrontSwitch = enable; }
 
+namespace {
+const bool kCodeSetStorefrontSwitchListed = Module_RegisterHook("Code_SetStorefrontSwitch",
+    [] { return g_storefrontSwitch != nullptr; });
+}  // namespace
+
 void Code_LoadReset() { g_pass = FirstPassState{}; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelCode, Code_LoadReset);
+}  // namespace

@@ -1,4 +1,5 @@
 #include "Files/Code/Code_Main.h"
+#include "Platform/ModuleState.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -38,6 +39,10 @@ void Script_ResetErrorState() {
     g_scriptErrorPending = false;
     g_traceHead = nullptr;
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelCode, Script_ResetErrorState);
+}  // namespace
 
 void Script_Error(const char* format, ...) {
     if (g_errorFlags.catchErrors) {

@@ -1,4 +1,5 @@
 #include "Files/Code/Code_Object.h"
+#include "Platform/ModuleState.h"
 
 #include <cstring>
 #include <new>
@@ -467,6 +468,10 @@ void TZObjectBase_FreePool() {
     }
     g_poolCount = 0;
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelCode, TZObjectBase_FreePool, ResetTurn::AfterArea);
+}  // namespace
 
 int32_t TZObjectBase_PoolCount() { return g_poolCount; }
 

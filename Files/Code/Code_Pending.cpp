@@ -1,4 +1,5 @@
 #include "Files/Code/Code_Pending.h"
+#include "Platform/ModuleState.h"
 
 int32_t g_pendingRoom = kPendingRoomNone;
 
@@ -16,3 +17,7 @@ void Run_ResetPending() {
     g_pendingRoom = kPendingRoomNone;
     g_quitRequested = false;
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelCode, Run_ResetPending);
+}  // namespace

@@ -1,4 +1,5 @@
 #include "Files/Code/Code_Record.h"
+#include "Platform/ModuleState.h"
 
 #include "Files/Base/GameData.h"
 #include "Files/Code/Code_Load.h"
@@ -175,6 +176,10 @@ void Code_ResetRecords() {
     g_flags = CodeFlags{};
     g_codeExecutionSelector = 1;
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelCode, Code_ResetRecords);
+}  // namespace
 
 bool Code_Execute(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ScriptValue* argument) {
     if (!Code_Runs() || !code) return true;

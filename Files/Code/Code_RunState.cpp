@@ -1,4 +1,5 @@
 #include "Files/Code/Code_RunState.h"
+#include "Platform/ModuleState.h"
 
 namespace {
 
@@ -108,3 +109,7 @@ void RunGlobals_Reset() {
     g_run = RunGlobals{};
     g_surface = ApplicationSurfaceMarks{kApplicationSurfaceUnmade, -1, -1, -1, -1, true, false, 0};
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelCode, RunGlobals_Reset);
+}  // namespace

@@ -1,4 +1,5 @@
 #include "Files/DS/DS_Async.h"
+#include "Platform/ModuleState.h"
 
 #include <algorithm>
 #include <cstring>
@@ -210,3 +211,7 @@ void Async_ResetAll() {
     g_nextId = 0;
     g_asyncLoad = -1;
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelDS, Async_ResetAll);
+}  // namespace

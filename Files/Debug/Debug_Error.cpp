@@ -1,4 +1,5 @@
 #include "Files/Debug/Debug_Error.h"
+#include "Platform/ModuleState.h"
 
 #include <cstdio>
 #include <cstring>
@@ -87,6 +88,11 @@ bool (*g_debuggerHook)(const char* text) = nullptr;
 }  // namespace
 
 void Error_SetHooks(const ErrorReportHooks& hooks) { g_hooks = hooks; }
+
+namespace {
+const bool kErrorSetHooksListed = Module_RegisterHook("Error_SetHooks",
+    [] { return g_hooks.leaveFullScreen && g_hooks.clearInput; });
+}  // namespace
 void Error_SetDebuggerHook(bool (*takeError)(const char* text)) { g_debuggerHook = takeError; }
 
 const std::string& Error_FormText() { return g_form.text; }
@@ -197,3 +203,7 @@ void Error_Reset() {
     g_hooks = ErrorReportHooks{};
     g_debuggerHook = nullptr;
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelDebug, Error_Reset);
+}  // namespace

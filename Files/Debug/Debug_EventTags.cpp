@@ -1,4 +1,5 @@
 #include "Files/Debug/Debug_EventTags.h"
+#include "Platform/ModuleState.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -89,3 +90,7 @@ void Debug_WriteLog(DebugWriter& w) {
 bool Debug_TagsWanted() { return Game_IsNewFormat() && Header_DebugByte() == 0; }
 
 void Debug_ResetEventTags() { g_tags = TagState{}; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelDebug, Debug_ResetEventTags);
+}  // namespace

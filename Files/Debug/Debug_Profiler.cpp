@@ -1,4 +1,5 @@
 #include "Files/Debug/Debug_Profiler.h"
+#include "Platform/ModuleState.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -388,3 +389,7 @@ void Profiler_Reset() {
     g_prof = ProfilerState{};
     g_profilingFrame = false;
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelDebug, Profiler_Reset);
+}  // namespace

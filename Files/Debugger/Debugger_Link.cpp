@@ -1,4 +1,5 @@
 #include "Files/Debugger/Debugger_Link.h"
+#include "Platform/ModuleState.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -353,3 +354,7 @@ void Debug_ResetLink() {
     g_link = DebugLinkState{};
     g_requestedPort = -1;
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelDebugger, Debug_ResetLink);
+}  // namespace

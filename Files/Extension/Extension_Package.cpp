@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Files/Base/Common.h"
+#include "Platform/ModuleState.h"
 #include "Files/Base/GameData.h"
 #include "Files/Code/Code_Constant.h"
 #include "Files/Code/Code_Function.h"
@@ -303,3 +304,7 @@ void Extension_Reset() {
     Dll_Reset();
     g_ext = ExtensionState{};
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelExtension, Extension_Reset);
+}  // namespace

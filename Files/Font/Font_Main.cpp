@@ -1,4 +1,5 @@
 #include "Files/Font/Font_Main.h"
+#include "Platform/ModuleState.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -230,6 +231,13 @@ void Font_FreeAll() {
     Font_Init();
 }
 
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelFont, [] {
+    Font_FreeDefault();
+    Font_FreeAll();
+});
+}  // namespace
+
 void Font_CreateDefault() {
     if (g_fonts.defaultFont) return;
     std::vector<uint32_t> pixels(size_t(kDefaultFontImageWidth) * kDefaultFontImageHeight);
@@ -263,4 +271,9 @@ int32_t Font_GetTexturePageSize() { return g_fonts.texturePageSize; }
 void Font_SetTexturePageSize(int32_t size) { g_fonts.texturePageSize = size; }
 
 void Font_SetFileReader(FontFileReader reader) { g_fonts.reader = reader; }
+
+namespace {
+const bool kFontSetFileReaderListed = Module_RegisterHook("Font_SetFileReader",
+    [] { return g_fonts.reader != nullptr; });
+}  // namespace
 FontFileReader Font_GetFileReader() { return g_fonts.reader; }

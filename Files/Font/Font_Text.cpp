@@ -1,5 +1,6 @@
 // Text state, line breaking, measuring and the four text drawing forms.
 #include "Files/Font/Font_Text.h"
+#include "Platform/ModuleState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,6 +122,11 @@ void Text_SetTimingHooks(TextTimingBegin begin, TextTimingEnd end) {
     g_timingBegin = begin;
     g_timingEnd = end;
 }
+
+namespace {
+const bool kTextSetTimingHooksListed = Module_RegisterHook("Text_SetTimingHooks",
+    [] { return g_timingBegin && g_timingEnd; });
+}  // namespace
 void Text_SetHAlign(int32_t value) { g_text.halign = value >= 0 && value <= 2 ? value : 0; }
 void Text_SetVAlign(int32_t value) { g_text.valign = value >= 0 && value <= 2 ? value : 0; }
 int32_t Text_GetHAlign() { return g_text.halign; }

@@ -4,6 +4,7 @@
 // The particle actions keep their own system and two small tables of types and emitters,
 // addressed by the action's number 0 to 15.
 #include "Files/Function/Function_Action.h"
+#include "Platform/ModuleState.h"
 
 #include <cmath>
 #include <cstdio>
@@ -1282,6 +1283,10 @@ void Action_Reset() {
     g_system = -1;
     for (int32_t k = 0; k < kActionTableSize; ++k) g_types[k] = g_emitters[k] = 0;
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelFunction, Action_Reset);
+}  // namespace
 
 bool Action_GetRelative() { return g_relative; }
 int32_t Action_GetParticleSystem() { return g_system; }

@@ -11,6 +11,7 @@
 #include <locale.h>
 
 #include "Files/Code/Code_Argument.h"
+#include "Platform/ModuleState.h"
 #include "Files/Code/Code_Main.h"
 #include "Files/Code/Code_Result.h"
 #include "Files/Code/Code_Value.h"
@@ -128,6 +129,12 @@ void Format(ScriptValue* result, ScriptValue* args, const char* format) {
 
 bool Date_UseLocalTime() { return g_dateLocal; }
 void Date_SetUseLocalTime(bool local) { g_dateLocal = local; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelFunction, [] {
+    Date_SetUseLocalTime(true);
+});
+}  // namespace
 
 bool Date_BreakDown(double date, tm* fields) { return BreakDownSeconds(SecondsOf(date), fields, g_dateLocal); }
 

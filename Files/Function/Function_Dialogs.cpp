@@ -1,4 +1,5 @@
 #include "Files/Debug/Debug_EventTags.h"
+#include "Platform/ModuleState.h"
 #include "Files/Debugger/Debugger_Link.h"
 #include "Files/Function/Function_Dialogs.h"
 
@@ -49,6 +50,12 @@ std::string Dialog_MessageText(ScriptValue* value) {
 }
 
 void Dialog_SetBoxes(const DialogBoxes& boxes) { g_boxes = boxes; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelFunction, [] {
+    Dialog_SetBoxes({});
+});
+}  // namespace
 
 void Dialog_Message(const char* caption, const char* text) {
     if (!MayShow()) return;

@@ -71,7 +71,5 @@ constexpr BuiltinRow kGestureRows[] = {
 }  // namespace
 
 void Gesture_Register() {
-    // Distances are measured on the display the game runs on.
-    Gesture_SetDpiSource(Display_GetDpiX, Display_GetDpiY);
     Code_Function_RegisterRows(kGestureRows, 0);
 }

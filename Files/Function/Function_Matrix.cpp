@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Files/Code/Code_Argument.h"
+#include "Platform/ModuleState.h"
 #include "Files/Code/Code_Array.h"
 #include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Function.h"
@@ -277,3 +278,7 @@ constexpr BuiltinRow kMatrixStackRows[] = {
 void Matrix_RegisterBuiltins() { Code_Function_RegisterRows(kMatrixRows, 1); }
 void MatrixStack_RegisterBuiltins() { Code_Function_RegisterRows(kMatrixStackRows, 1); }
 void Matrix_ResetBuiltinState() { g_matrixState = MatrixBuiltinState{}; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelFunction, Matrix_ResetBuiltinState);
+}  // namespace

@@ -341,7 +341,5 @@ static_assert(sizeof kParticleRows / sizeof kParticleRows[0] == 64, "the particl
 }  // namespace
 
 void Particle_RegisterFunctions() {
-    // The effects slow down by the measured frame rate.
-    Effect_SetFpsSource(Run_GetFps);
     Code_Function_RegisterRows(kParticleRows, 0);
 }

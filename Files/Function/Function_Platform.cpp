@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Files/Code/Code_Argument.h"
+#include "Platform/ModuleState.h"
 #include "Files/Function/Function_Misc_Builtins.h"
 #include "Files/Function/Function_Platform.h"
 #include "Files/Graphics/Graphics_Display.h"
@@ -61,6 +62,10 @@ void Clipboard_Reset() {
     g_localClipboard.clear();
     g_localHasText = false;
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelFunction, Clipboard_Reset);
+}  // namespace
 
 // The calling thread (the main thread) gets the level's nice value. Raising the priority needs a
 // privilege the game rarely has; without it the thread keeps its priority.

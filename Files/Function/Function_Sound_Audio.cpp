@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Files/Base/Console.h"
+#include "Platform/ModuleState.h"
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Result.h"
 #include "Files/DS/DS_Containers.h"
@@ -30,6 +31,10 @@ void Deprecated(const char* name) { Console_Main().Output("%s :: deprecated func
 uint32_t Sound_DebugOverlayFlags() { return DebugOverlay_GetFlags(); }
 int32_t Sound_DebugSyncGroup() { return Audio_DebugSyncGroup(); }
 void Sound_ResetDebugOverlay() { Audio_SetDebugSyncGroup(-1); }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelFunction, Sound_ResetDebugOverlay);
+}  // namespace
 
 // ---- listener and emitters -------------------------------------------------------------------
 

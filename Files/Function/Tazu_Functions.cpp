@@ -1,4 +1,5 @@
 #include "Files/Function/Tazu_Functions.h"
+#include "Platform/ModuleState.h"
 
 #include <string>
 #include <vector>
@@ -33,6 +34,11 @@ std::string MapToFile(const char* name) {
 }  // namespace
 
 void Platform_SetRunnerHooks(const PlatformRunnerHooks& hooks) { g_module.runner = hooks; }
+
+namespace {
+const bool kPlatformSetRunnerHooksListed = Module_RegisterHook("Platform_SetRunnerHooks",
+    [] { return g_module.runner.requestRelaunch && g_module.runner.launchArgs; });
+}  // namespace
 void Platform_SetRestartedSource(bool (*restarted)()) { g_module.restarted = restarted; }
 void Platform_SetAnalyticsSink(const AnalyticsSink& sink) { g_module.analytics = sink; }
 
@@ -152,3 +158,7 @@ void Platform_ResetModule() {
     g_module = ModuleState{};
     Platform_ResetDevice();
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelFunction, Platform_ResetModule);
+}  // namespace

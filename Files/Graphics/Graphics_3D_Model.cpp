@@ -1,4 +1,5 @@
 #include "Files/Graphics/Graphics_3D_Model.h"
+#include "Platform/ModuleState.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -318,3 +319,7 @@ void Model3D_Reset() {
     GraphicsRecorder_SetCurrent(nullptr);
     g_models.clear();
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelGraphics, Model3D_Reset);
+}  // namespace

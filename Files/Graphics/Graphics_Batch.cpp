@@ -1,4 +1,5 @@
 #include "Files/Graphics/Graphics_Batch.h"
+#include "Platform/ModuleState.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -463,6 +464,15 @@ void Batch_SetIntelMode(bool on) {
 }
 bool Batch_GetIntelMode() { return g_batch.intel; }
 void Batch_SetBaseTextureStage(int32_t stage) { g_batch.baseStage = stage; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelGraphics, [] {
+    Batch_ResetDrawCalls();
+    Batch_SetMethod(kBatchMethodGrowing);
+    Batch_SetIntelMode(false);
+    Batch_SetBaseTextureStage(0);
+});
+}  // namespace
 int32_t Batch_GetDrawCalls() { return g_batch.drawCalls; }
 void Batch_ResetDrawCalls() { g_batch.drawCalls = 0; }
 

@@ -27,11 +27,11 @@ void WritePixels(int32_t surface, const uint8_t* pixels, int32_t width, int32_t 
 
 }  // namespace
 
-void Surface_InstallBufferAccess() {
+BufferSurfaceHooks Surface_BufferAccess() {
     BufferSurfaceHooks hooks;
     hooks.exists = Surface_Exists;
     hooks.size = SurfaceSize;
     hooks.readPixels = ReadPixels;
     hooks.writePixels = WritePixels;
-    Buffer_SetSurfaceHooks(hooks);
+    return hooks;
 }

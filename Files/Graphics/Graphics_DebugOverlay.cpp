@@ -1,4 +1,5 @@
 #include "Files/Graphics/Graphics_DebugOverlay.h"
+#include "Platform/ModuleState.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -346,3 +347,7 @@ void DebugOverlay_Reset() {
     g_overlay = OverlayState{};
     DebugOverlay_ResetMeasure();
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelGraphics, DebugOverlay_Reset);
+}  // namespace

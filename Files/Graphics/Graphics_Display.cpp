@@ -1,4 +1,5 @@
 #include "Files/Graphics/Graphics_Display.h"
+#include "Platform/ModuleState.h"
 
 #include <algorithm>
 #include <cctype>
@@ -428,6 +429,12 @@ void Graphics_DriveResetCountdown() {
 
 int32_t Graphics_GetResetCountdown() { return g_display.resetCountdown; }
 void Graphics_SetResetCountdown(int32_t value) { g_display.resetCountdown = value; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelGraphics, [] {
+    Graphics_SetResetCountdown(0);
+});
+}  // namespace
 
 // ---- frames ---------------------------------------------------------------------------
 

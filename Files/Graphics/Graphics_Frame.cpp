@@ -1,4 +1,5 @@
 #include "Files/Graphics/Graphics_Frame.h"
+#include "Platform/ModuleState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -346,6 +347,13 @@ bool CopySurface(const SurfaceRecord* record, float x, float y, float width, flo
 }  // namespace
 
 void Frame_SetDrawHooks(const FrameDrawHooks& hooks) { g_frame.hooks = hooks; }
+
+namespace {
+const bool kFrameSetDrawHooksListed = Module_RegisterHook("Frame_SetDrawHooks (sprites and backgrounds)",
+    [] { return g_frame.hooks.spriteDraw && g_frame.hooks.backgroundDrawPart; });
+const bool kFrameSetDrawHooksParticlesListed = Module_RegisterHook("Frame_SetDrawHooks (particles)",
+    [] { return g_frame.hooks.particleMaxDepth && g_frame.hooks.particleDrawSystem; });
+}  // namespace
 
 void Frame_DrawInstance(CInstance* instance) { DrawInstance(instance, true); }
 
@@ -706,3 +714,10 @@ void AppSurface_InitSettings() {
 }
 
 void Frame_Reset() { g_frame = FrameState{}; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelGraphics, [] {
+    Draw_SetCurrentInstance(nullptr);
+    Frame_Reset();
+});
+}  // namespace

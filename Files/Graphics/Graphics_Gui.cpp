@@ -1,4 +1,5 @@
 #include "Files/Graphics/Graphics_Gui.h"
+#include "Platform/ModuleState.h"
 
 #include <cstring>
 
@@ -69,3 +70,7 @@ void GUI_SetPassActive(bool active) { g_gui.passActive = active; }
 bool GUI_IsPassActive() { return g_gui.passActive; }
 
 void GUI_Reset() { g_gui = GuiState{}; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelGraphics, GUI_Reset);
+}  // namespace

@@ -1,4 +1,5 @@
 #include "Files/Graphics/Graphics_Lights.h"
+#include "Platform/ModuleState.h"
 
 #include <cstring>
 
@@ -36,6 +37,10 @@ void Lights_SetAmbient(int32_t colour) { g_lights.ambient = colour; }
 bool Lights_GetLightingFlag() { return g_lights.lighting; }
 void Lights_SetLightingFlag(bool on) { g_lights.lighting = on; }
 void Lights_Reset() { g_lights = LightState{}; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelGraphics, Lights_Reset);
+}  // namespace
 
 void Light_DefineAmbient(int32_t colour) {
     IGrDevice* device = LightDevice();

@@ -1,4 +1,5 @@
 #include "Files/Graphics/Graphics_Primitive3D.h"
+#include "Platform/ModuleState.h"
 
 #include <algorithm>
 #include <cstring>
@@ -151,3 +152,7 @@ void Primitive3D_Reset() {
     g_primitive.texture = -1;
     g_primitive.entry = nullptr;
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelGraphics, Primitive3D_Reset);
+}  // namespace

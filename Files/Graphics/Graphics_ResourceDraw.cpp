@@ -41,11 +41,9 @@ void BackgroundDrawPart(int32_t background, float left, float top, float width, 
 
 }  // namespace
 
-void Graphics_InstallResourceDrawHooks() {
-    FrameDrawHooks hooks = Frame_GetDrawHooks();
-    hooks.spriteDraw = SpriteDraw;
-    hooks.spriteDrawExt = SpriteDrawExt;
-    hooks.backgroundDrawTiled = BackgroundDrawTiled;
-    hooks.backgroundDrawPart = BackgroundDrawPart;
-    Frame_SetDrawHooks(hooks);
+void Graphics_AddResourceDrawHooks(FrameDrawHooks* hooks) {
+    hooks->spriteDraw = SpriteDraw;
+    hooks->spriteDrawExt = SpriteDrawExt;
+    hooks->backgroundDrawTiled = BackgroundDrawTiled;
+    hooks->backgroundDrawPart = BackgroundDrawPart;
 }

@@ -2,5 +2,6 @@
 // sprite table's and the background table's answers.
 #pragma once
 
-// Installs the sprite and background hooks of the frame drawing, keeping the others.
-void Graphics_InstallResourceDrawHooks();
+// Fills in the sprite and background hooks of the frame drawing, keeping the others.
+struct FrameDrawHooks;
+void Graphics_AddResourceDrawHooks(FrameDrawHooks* hooks);

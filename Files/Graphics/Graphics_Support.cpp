@@ -1,5 +1,6 @@
 // Cameras and their registry.
 #include "Files/Graphics/Graphics_Support.h"
+#include "Platform/ModuleState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -347,6 +348,10 @@ void CameraManager_Free() {
     Camera_Init();
     g_cameras.cameras.shrink_to_fit();
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelGraphics, CameraManager_Free);
+}  // namespace
 
 int32_t CameraManager_Count() { return int32_t(g_cameras.cameras.size()); }
 

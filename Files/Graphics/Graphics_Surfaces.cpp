@@ -1,5 +1,6 @@
 // The surface table, the surface target stack and the surface draws.
 #include "Files/Graphics/Graphics_Surfaces.h"
+#include "Platform/ModuleState.h"
 
 #include <algorithm>
 
@@ -200,6 +201,10 @@ void Surface_Reset() {
     g_surfaces = SurfaceState{};
 }
 
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelGraphics, Surface_Reset);
+}  // namespace
+
 int32_t Surface_Count() { return int32_t(g_surfaces.table.size()); }
 
 std::vector<int32_t> Surface_Ids() {
@@ -325,10 +330,3 @@ void Surface_DrawTiled(int32_t id, float x, float y, float xscale, float yscale,
         Texture_DrawTiled(r->page, 0, 0, x, y, xscale, yscale, hTiled, vTiled, left, top, width, height, colour,
                           alpha);
 }
-
-namespace {
-const bool g_bufferAccessInstalled = [] {
-    Surface_InstallBufferAccess();
-    return true;
-}();
-}  // namespace

@@ -88,6 +88,6 @@ void Texture_CopyRect(GPUTexture* destination, int32_t dx, int32_t dy, GPUTextur
 // The pixel at (x, y) of the screen with red in the low byte and alpha on top; 0 on failure.
 uint32_t Screen_GetPixel(int32_t x, int32_t y);
 
-// Hands the buffers their access to the surfaces (buffer_get_surface, buffer_set_surface); done
-// once when the process starts.
-void Surface_InstallBufferAccess();
+// The buffers' access to the surfaces (buffer_get_surface, buffer_set_surface).
+struct BufferSurfaceHooks;
+BufferSurfaceHooks Surface_BufferAccess();

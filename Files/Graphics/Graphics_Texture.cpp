@@ -1,5 +1,6 @@
 // The texture-page table and the TXTR, TPAG and EMBI chunk readers.
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Platform/ModuleState.h"
 
 #include <cstdio>
 #include <cstring>
@@ -380,3 +381,10 @@ void TexturePages_ForgetData() {
     g_chunks.embedded.clear();
     g_chunks.error[0] = '\0';
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelGraphics, [] {
+    Texture_ClearTable();
+    TexturePages_ForgetData();
+}, ResetTurn::AfterArea);
+}  // namespace

@@ -1,4 +1,5 @@
 #include "Files/Graphics/Graphics_Textures.h"
+#include "Platform/ModuleState.h"
 
 #include <algorithm>
 #include <cstring>
@@ -440,6 +441,10 @@ void Texture_ResetObjects() {
     }
     g_textures = TextureState{};
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelGraphics, Texture_ResetObjects, ResetTurn::AfterArea);
+}  // namespace
 
 void Texture_SetStageModulate(bool on) {
     IGrDevice* device = Graphics_GetDevice();

@@ -1,4 +1,5 @@
 #include "Files/Graphics/Graphics_VectorQuality.h"
+#include "Platform/ModuleState.h"
 
 namespace {
 
@@ -20,3 +21,7 @@ void VectorQuality_SetLevel(double level) {
 
 double VectorQuality_GetLevel() { return g_quality.level; }
 void VectorQuality_Reset() { g_quality = VectorQuality{}; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelGraphics, VectorQuality_Reset);
+}  // namespace

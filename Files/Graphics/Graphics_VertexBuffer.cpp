@@ -1,4 +1,5 @@
 #include "Files/Graphics/Graphics_VertexBuffer.h"
+#include "Platform/ModuleState.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -507,5 +508,9 @@ void VertexBuffer_Reset() {
     g_buffers.clear();
     Buffer_SetVertexBufferLookup(nullptr);
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelGraphics, VertexBuffer_Reset);
+}  // namespace
 
 void VertexBuffer_ReleaseDeviceResources() { VertexBuffer_ReleaseGPU(); }

@@ -1,4 +1,5 @@
 #include "Files/Graphics/Graphics_VertexFormat.h"
+#include "Platform/ModuleState.h"
 
 #include <map>
 #include <utility>
@@ -213,6 +214,10 @@ void VertexFormat_Reset() {
     delete g_formats.building;
     g_formats = FormatState{};
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelGraphics, VertexFormat_Reset);
+}  // namespace
 
 void VertexFormat_SwapEndian(const VertexFormat* format, uint8_t* bytes, int32_t count, int32_t start, int32_t size,
                              bool wrap) {

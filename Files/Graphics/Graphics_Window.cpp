@@ -1,4 +1,5 @@
 #include "Files/Graphics/Graphics_Window.h"
+#include "Platform/ModuleState.h"
 
 #include <cstring>
 
@@ -479,3 +480,7 @@ void Window_Reset() {
     MemoryManager_Free(g_window.caption);
     g_window = WindowState{};
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelGraphics, Window_Reset);
+}  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Files/Graphics/Graphics_Display.h"
+#include "Platform/ModuleState.h"
 #include "Files/Graphics/Graphics_Window.h"
 
 namespace {
@@ -225,3 +226,7 @@ int32_t Window_GetViewMouseY(int32_t view) {
 }
 
 void WindowCoords_Reset() { g_coords = CoordinateState{}; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelGraphics, WindowCoords_Reset);
+}  // namespace

@@ -1,4 +1,5 @@
 #include "Files/IAP/IAP_Main.h"
+#include "Platform/ModuleState.h"
 
 #include <json-c/json.h>
 #include <strings.h>
@@ -389,3 +390,7 @@ void IAP_Reset() {
     for (IAPPurchase* p : g_iap.purchases) delete p;
     g_iap = IAPState{};
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelIAP, IAP_Reset);
+}  // namespace

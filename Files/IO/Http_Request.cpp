@@ -1,4 +1,5 @@
 #include "Files/IO/Http_Request.h"
+#include "Platform/ModuleState.h"
 
 #include <curl/curl.h>
 #include <sys/mman.h>
@@ -438,3 +439,7 @@ void Http_Shutdown() {
     g_connectMs = 30000;
     g_stallMs = 30000;
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelIO, Http_Shutdown);
+}  // namespace

@@ -1,4 +1,5 @@
 #include "Files/IO/IO_Gesture.h"
+#include "Platform/ModuleState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -767,6 +768,11 @@ void Gesture_SetDpiSource(float (*dpiX)(), float (*dpiY)()) {
     g_dpiX = dpiX ? dpiX : DefaultDpi;
     g_dpiY = dpiY ? dpiY : DefaultDpi;
 }
+
+namespace {
+const bool kGestureSetDpiSourceListed = Module_RegisterHook("Gesture_SetDpiSource",
+    [] { return g_dpiX != DefaultDpi && g_dpiY != DefaultDpi; });
+}  // namespace
 
 void Gesture_Reset() {
     DestroyEvents();

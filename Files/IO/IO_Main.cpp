@@ -1,4 +1,5 @@
 #include "Files/IO/IO_Main.h"
+#include "Platform/ModuleState.h"
 
 #include <chrono>
 #include <cstring>
@@ -133,6 +134,10 @@ void IO_Reset() {
     memset(Win32_InputBlock(), 0, size_t(kInputBlockSize));
     memset(Win32_PreviousInputBlock(), 0, sizeof(PointerRecord) * kPointerRecordCount);
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelIO, IO_Reset);
+}  // namespace
 
 void IO_EndFrameDraw() { IO_DrawVirtualButtons(); }
 
@@ -513,6 +518,11 @@ void PumpMessages() {
 }  // namespace
 
 void IO_SetWaitHooks(const IOWaitHooks& hooks) { g_waitHooks = hooks; }
+
+namespace {
+const bool kIOSetWaitHooksListed = Module_RegisterHook("IO_SetWaitHooks",
+    [] { return g_waitHooks.isRunning && g_waitHooks.pumpMessages; });
+}  // namespace
 
 // Both waits also end when the game is asked to stop meanwhile, so the window can still close.
 void IO_WaitForKey() {

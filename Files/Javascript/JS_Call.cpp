@@ -1,4 +1,5 @@
 #include "Files/Javascript/JS_Call.h"
+#include "Platform/ModuleState.h"
 
 #include <cmath>
 #include <cstring>
@@ -151,3 +152,7 @@ void JS_Call_Reset() {
     g_hooks = JSScriptHooks{};
     g_callDepth = 0;
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelJavascript, JS_Call_Reset);
+}  // namespace

@@ -1,4 +1,5 @@
 #include "Files/Javascript/JS_Date.h"
+#include "Platform/ModuleState.h"
 
 #include <cmath>
 #include <ctime>
@@ -173,3 +174,7 @@ void Date_Parse(ScriptValue* result, CInstance*, CInstance*, int, ScriptValue* a
 }
 
 void Date_Reset() { g_invalidTime = std::numeric_limits<double>::quiet_NaN(); }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelJavascript, Date_Reset);
+}  // namespace

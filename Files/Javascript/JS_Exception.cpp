@@ -1,4 +1,5 @@
 #include "Files/Javascript/JS_Exception.h"
+#include "Platform/ModuleState.h"
 
 #include "Files/Code/Code_Argument.h"
 #include "Files/Code/Code_Object.h"
@@ -156,3 +157,7 @@ void JS_Exception_Reset() {
     for (TZObjectBase*& prototype : g_errorPrototypes) prototype = nullptr;
     g_handlerHooks = JSHandlerHooks{};
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelJavascript, JS_Exception_Reset);
+}  // namespace

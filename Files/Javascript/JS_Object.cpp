@@ -1,4 +1,5 @@
 #include "Files/Javascript/JS_Object.h"
+#include "Platform/ModuleState.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -675,3 +676,7 @@ void JS_Object_Reset() {
     g_objectPrototype = nullptr;
     g_functionPrototype = nullptr;
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelJavascript, JS_Object_Reset);
+}  // namespace

@@ -1,4 +1,5 @@
 #include "Files/Javascript/JS_Runtime.h"
+#include "Platform/ModuleState.h"
 
 #include <cmath>
 #include <cstring>
@@ -194,6 +195,11 @@ void JS_SetResourceKinds(const JSResourceKind* kinds, int32_t count) {
     g_resourceKinds.assign(kinds, kinds + (count > 0 ? count : 0));
 }
 
+namespace {
+const bool kJSSetResourceKindsListed = Module_RegisterHook("JS_SetResourceKinds",
+    [] { return !g_resourceKinds.empty(); });
+}  // namespace
+
 void JS_MakeResourceObject() {
     ScriptValue v;
     Value_MakeUndefined(&v);
@@ -213,3 +219,7 @@ void JS_Runtime_Reset() {
     g_engineFunctions = nullptr;
     g_resourceKinds.clear();
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelJavascript, JS_Runtime_Reset);
+}  // namespace

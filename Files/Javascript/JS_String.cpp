@@ -1,4 +1,5 @@
 #include "Files/Javascript/JS_String.h"
+#include "Platform/ModuleState.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -39,6 +40,10 @@ void JS_String_Reset() {
         text = nullptr;
     }
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelJavascript, JS_String_Reset);
+}  // namespace
 
 C_UTF16String* JS_StringObjectUnits(TZObjectBase* object) {
     ScriptValue* member = object ? JS_FindMember(object, "[[PrimitiveValue_UTF16]]") : nullptr;

@@ -1,5 +1,6 @@
 // The socket table, the networking events, the network built-ins and the per-frame step.
 #include "Files/Networking/Network_Main.h"
+#include "Platform/ModuleState.h"
 
 #include <algorithm>
 #include <cstring>
@@ -171,6 +172,11 @@ void Network_ProcessServers() {
 
 void Network_SetEventRunner(NetworkEventRunner runner) { g_runner = runner; }
 
+namespace {
+const bool kNetworkSetEventRunnerListed = Module_RegisterHook("Network_SetEventRunner",
+    [] { return g_runner != nullptr; });
+}  // namespace
+
 void Network_PostConnectEvent(int32_t serverId, int32_t clientId, int32_t port, const char* address, bool connected) {
     ResetEventMap();
     DsMap_AddRealLocked(g_eventMap, "type", connected ? 1.0 : 2.0);
@@ -259,6 +265,10 @@ void Network_Reset() {
     Net_SetClock(nullptr);
     g_eventMap = -1;
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelNetworking, Network_Reset);
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Built-ins

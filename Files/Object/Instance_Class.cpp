@@ -1,4 +1,5 @@
 #include "Files/Object/Instance_Class.h"
+#include "Platform/ModuleState.h"
 
 #include <cstddef>
 
@@ -87,6 +88,13 @@ void Instance_SetSkeletonHooks(void (*release)(CInstance* instance), void* (*cop
     g_skeletonRelease = release;
     g_skeletonCopy = copy;
 }
+
+namespace {
+const bool kInstanceSetPhysicsReleaseListed = Module_RegisterHook("Instance_SetPhysicsRelease",
+    [] { return g_physicsRelease != nullptr; });
+const bool kInstanceSetSkeletonHooksListed = Module_RegisterHook("Instance_SetSkeletonHooks",
+    [] { return g_skeletonRelease && g_skeletonCopy; });
+}  // namespace
 
 void Instance_ReleaseSkeleton(CInstance* instance) {
     if (instance->skeleton && g_skeletonRelease) g_skeletonRelease(instance);
@@ -275,6 +283,10 @@ void Instance_AddDestroyed() {
 void Instance_NoteMarked() { ++g_instances.marked; }
 int32_t Instance_MarkedCount() { return g_instances.marked; }
 void Instance_ResetDestroyed() { g_instances.destroyed = g_instances.marked = 0; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelObject, Instance_ResetDestroyed);
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 

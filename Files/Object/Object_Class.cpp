@@ -274,10 +274,9 @@ CEvent* Event_Find(int32_t objectIndex, int32_t type, int32_t subtype, int32_t* 
 
 // ---------------------------------------------------------------------------------------------
 
-void Object_InitTable() {
-    Object_FreeAll();
-    Object_SetNameLookup(NameOf);
-}
+void Object_InitTable() { Object_FreeAll(); }
+
+const char* Object_NameOf(int32_t index) { return NameOf(index); }
 
 void Object_FreeAll() {
     Object_NoteEventsChanged();

@@ -163,8 +163,10 @@ public:
     ObjectInstanceList descendants;  // instances of this object and of every object below it
 };
 
-// An empty table, count 0; installs the object names for reports.
+// An empty table, count 0.
 void Object_InitTable();
+// An object's name for the reports; null when there is no such object.
+const char* Object_NameOf(int32_t index);
 // The OBJT reader: false (the data reported as malformed) when the chunk does not hold together.
 bool Object_Load(const GameChunk& chunk);
 // Logs the objects, compiles their events, links the parents.

@@ -1,4 +1,5 @@
 #include "Files/Object/Object_Event.h"
+#include "Platform/ModuleState.h"
 
 #include "Files/Base/GameData.h"
 #include "Files/Code/Code_Bound.h"
@@ -112,6 +113,11 @@ void PerformEvent_All(int32_t type, int32_t subtype) {
 // ---------------------------------------------------------------------------------------------
 
 void Timeline_SetMomentSource(const TimelineMomentSource& source) { g_timelines = source; }
+
+namespace {
+const bool kTimelineSetMomentSourceListed = Module_RegisterHook("Timeline_SetMomentSource",
+    [] { return g_timelines.exists && g_timelines.handler && g_timelines.time; });
+}  // namespace
 
 void Timeline_RunMoment(CInstance* self, CInstance* other, int32_t timeline, int32_t moment) {
     const TimelineMomentSource& source = g_timelines;

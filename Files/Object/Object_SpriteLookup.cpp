@@ -1,4 +1,5 @@
 #include "Files/Object/Object_SpriteLookup.h"
+#include "Platform/ModuleState.h"
 
 namespace {
 SpriteFrameCountLookup g_lookup = nullptr;
@@ -22,6 +23,15 @@ void Sprite_SetGeometryLookup(SpriteGeometryLookup lookup) { g_geometry = lookup
 bool Sprite_GetGeometry(int32_t index, SpriteGeometry* out) { return g_geometry && out && g_geometry(index, out); }
 
 void Sprite_SetCollisionSource(const SpriteCollisionSource& source) { g_collision = source; }
+
+namespace {
+const bool kSpriteSetFrameCountLookupListed = Module_RegisterHook("Sprite_SetFrameCountLookup",
+    [] { return g_lookup != nullptr; });
+const bool kSpriteSetGeometryLookupListed = Module_RegisterHook("Sprite_SetGeometryLookup",
+    [] { return g_geometry != nullptr; });
+const bool kSpriteSetCollisionSourceListed = Module_RegisterHook("Sprite_SetCollisionSource",
+    [] { return g_collision.info && g_collision.collide; });
+}  // namespace
 
 const SpriteCollisionSource& Sprite_GetCollisionSource() { return g_collision; }
 

@@ -1,4 +1,5 @@
 #include "Files/Option/Option_Main.h"
+#include "Platform/ModuleState.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -156,6 +157,11 @@ void ReadRest(const GameChunk& chunk, const Layout& at) {
 uint32_t g_optionFlags = kInitOn;  // the start values, before the first Option_Init
 
 void Option_SetColourHooks(const OptionColourHooks& hooks) { g_colourHooks = hooks; }
+
+namespace {
+const bool kOptionSetColourHooksListed = Module_RegisterHook("Option_SetColourHooks",
+    [] { return g_colourHooks.drawColour && g_colourHooks.windowColour; });
+}  // namespace
 
 void Option_Init() {
     g_optionFlags = (g_optionFlags & ~kInitOff) | kInitOn;

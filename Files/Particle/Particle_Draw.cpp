@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Files/Graphics/Graphics_Batch.h"
+#include "Platform/ModuleState.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_StateCache.h"
 #include "Files/Graphics/Graphics_Texture.h"
@@ -190,13 +191,11 @@ void ParticleSystem_DrawAtDepth(float depth) {
     }
 }
 
-void Particle_InstallDrawHooks() {
-    FrameDrawHooks hooks = Frame_GetDrawHooks();
-    hooks.particleMaxDepth = ParticleSystem_MaxDepth;
-    hooks.particleMaxDepthBelow = ParticleSystem_MaxDepthBelow;
-    hooks.particleDrawAtDepth = ParticleSystem_DrawAtDepth;
-    hooks.particleDrawSystem = ParticleSystem_DrawIfAutomatic;
-    Frame_SetDrawHooks(hooks);
+void Particle_AddDrawHooks(FrameDrawHooks* hooks) {
+    hooks->particleMaxDepth = ParticleSystem_MaxDepth;
+    hooks->particleMaxDepthBelow = ParticleSystem_MaxDepthBelow;
+    hooks->particleDrawAtDepth = ParticleSystem_DrawAtDepth;
+    hooks->particleDrawSystem = ParticleSystem_DrawIfAutomatic;
 }
 
 void Particle_CreateShapes() {
@@ -220,6 +219,13 @@ void Particle_Init() {
     ParticleSystem_DestroyAll();
     Effect_Reset();
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelParticle, [] {
+    Particle_Free();
+    Particle_Init();
+});
+}  // namespace
 
 void Particle_Free() {
     // Destroying a system frees its particles and emitters with it.

@@ -1,4 +1,5 @@
 #include "Files/Particle/Particle_Effects.h"
+#include "Platform/ModuleState.h"
 
 #include <cfenv>
 #include <cmath>
@@ -214,6 +215,11 @@ void Weather(int32_t system, bool snow, int32_t size, uint32_t colour, float f) 
 }  // namespace
 
 void Effect_SetFpsSource(int32_t (*fps)()) { g_effects.fps = fps; }
+
+namespace {
+const bool kEffectSetFpsSourceListed = Module_RegisterHook("Effect_SetFpsSource",
+    [] { return g_effects.fps != nullptr; });
+}  // namespace
 
 int32_t Effect_BelowSystem() { return g_effects.below; }
 int32_t Effect_AboveSystem() { return g_effects.above; }

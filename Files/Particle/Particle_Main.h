@@ -110,8 +110,9 @@ void ParticleSystem_DrawParticles(int32_t index, int32_t first, int32_t end, int
 float ParticleSystem_MaxDepth();
 float ParticleSystem_MaxDepthBelow(float depth);
 void ParticleSystem_DrawAtDepth(float depth);
-// Hands the three room-drawing questions to the frame drawing (start-up).
-void Particle_InstallDrawHooks();
+// Fills in the room-drawing questions of the frame drawing, keeping the others.
+struct FrameDrawHooks;
+void Particle_AddDrawHooks(FrameDrawHooks* hooks);
 
 // ---- rooms and the effects ---------------------------------------------------------------
 // The effect systems' particles, removed at every room start.

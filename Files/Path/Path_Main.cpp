@@ -1,4 +1,5 @@
 #include "Files/Path/Path_Main.h"
+#include "Platform/ModuleState.h"
 
 #include <cstdio>
 #include <cstring>
@@ -68,6 +69,10 @@ bool LoadRecord(const GameChunk& chunk, uint32_t index, uint32_t offset) {
 }  // namespace
 
 void Path_Init() { Path_Free(); }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelPath, Path_Free);
+}  // namespace
 
 bool Path_Load(const GameChunk& chunk) {
     Path_Free();

@@ -1,4 +1,5 @@
 #include "Files/Physics/Physics_Main.h"
+#include "Platform/ModuleState.h"
 
 #include "Files/Base/Common.h"
 #include "Files/Code/Code_Header.h"
@@ -37,15 +38,18 @@ void ReleaseBody(CInstance* instance) {
 // The engine's own checks cannot be routed to a hook; arguments are checked before they reach it.
 void Physics_SetAssertHook(bool) {}
 
-void Physics_Install() {
-    Room_SetPhysicsHooks({CreateWorld, Physics_CreateInstanceBody, DestroyWorld});
-    Instance_SetPhysicsRelease(ReleaseBody);
-}
+RoomPhysicsHooks Physics_RoomHooks() { return {CreateWorld, Physics_CreateInstanceBody, DestroyWorld}; }
+
+void Physics_ReleaseInstanceBody(CInstance* instance) { ReleaseBody(instance); }
 
 void Physics_Reset() {
     PhysicsFixture_DeleteAll();
     PhysicsJoint_Reset();
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelPhysics, Physics_Reset);
+}  // namespace
 
 void PhysicsWorld_Step(void* world, int32_t speed, bool anyInstanceOnPath) {
     if (world) static_cast<CPhysicsWorld*>(world)->Update(speed, anyInstanceOnPath);

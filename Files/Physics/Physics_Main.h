@@ -5,8 +5,12 @@
 #include <cstdint>
 
 void Physics_SetAssertHook(bool on);
-// Gives rooms their worlds and instances their bodies (start-up).
-void Physics_Install();
+// What rooms ask to get their worlds and instances their bodies, and to release a body with its
+// instance.
+struct RoomPhysicsHooks;
+class CInstance;
+RoomPhysicsHooks Physics_RoomHooks();
+void Physics_ReleaseInstanceBody(CInstance* instance);
 // Frees every fixture template and joint record and restarts their ids (shut-down and tests).
 void Physics_Reset();
 // One frame of a room's physics world, at the room speed.

@@ -1,10 +1,16 @@
 #include "Files/Room/Room_BackgroundLookup.h"
+#include "Platform/ModuleState.h"
 
 namespace {
 BackgroundSizeLookup g_lookup = nullptr;
 }  // namespace
 
 void Background_SetSizeLookup(BackgroundSizeLookup lookup) { g_lookup = lookup; }
+
+namespace {
+const bool kBackgroundSetSizeLookupListed = Module_RegisterHook("Background_SetSizeLookup",
+    [] { return g_lookup != nullptr; });
+}  // namespace
 
 bool Background_GetSize(int32_t index, int32_t* width, int32_t* height) {
     int32_t w = 0, h = 0;

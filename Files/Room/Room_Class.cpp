@@ -1,4 +1,5 @@
 #include "Files/Room/Room_Class.h"
+#include "Platform/ModuleState.h"
 
 #include <cstring>
 
@@ -624,5 +625,10 @@ void CRoom::Scroll() {
 
 CRoom* Room_GetCurrent() { return g_currentRoom; }
 void Room_SetPhysicsHooks(const RoomPhysicsHooks& hooks) { g_physicsHooks = hooks; }
+
+namespace {
+const bool kRoomSetPhysicsHooksListed = Module_RegisterHook("Room_SetPhysicsHooks",
+    [] { return g_physicsHooks.createWorld && g_physicsHooks.createBody && g_physicsHooks.destroyWorld; });
+}  // namespace
 void Room_SetCurrent(CRoom* room) { g_currentRoom = room; }
 

@@ -1,4 +1,5 @@
 #include "Files/Room/Room_Layers.h"
+#include "Platform/ModuleState.h"
 
 #include <strings.h>
 
@@ -256,6 +257,10 @@ void Layer_ResetModule() {
     Layer_FreeScriptInstance();
 }
 
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelRoom, Layer_ResetModule);
+}  // namespace
+
 void Layer_SetTargetRoom(int32_t room) { g_layers.targetRoom = room; }
 int32_t Layer_GetTargetRoom() { return g_layers.targetRoom; }
 
@@ -307,6 +312,11 @@ uint32_t Layer_GetGlobalMask() { return g_layers.globalMask; }
 void Layer_SetGlobalMask(uint32_t mask) { g_layers.globalMask = mask; }
 
 void Layer_SetInstanceDestroyer(void (*destroy)(CInstance*)) { g_layers.destroyInstance = destroy; }
+
+namespace {
+const bool kLayerSetInstanceDestroyerListed = Module_RegisterHook("Layer_SetInstanceDestroyer",
+    [] { return g_layers.destroyInstance != nullptr; });
+}  // namespace
 
 // ---- layers -----------------------------------------------------------------------------
 

@@ -30,11 +30,6 @@ namespace {
 CLayer* FindLayerById(CRoom* room, int32_t id) { return Layer_FindById(room, id); }
 CLayer* FindLayerByName(CRoom* room, const char* name) { return Layer_FindByName(room, name); }
 
-// Removing an instance element from a layer may destroy its instance with the usual events.
-struct InstallLayerDestroyer {
-    InstallLayerDestroyer() { Layer_SetInstanceDestroyer(Command_DestroyInstance); }
-} g_installLayerDestroyer;
-
 bool ObjectMissing(int32_t objectIndex) {
     if (Object_Exists(objectIndex)) return false;
     Error_ShowAction(String_MessageWithNumber("Creating instance for non-existing object: ", objectIndex), false);

@@ -1,4 +1,5 @@
 #include "Files/Run/Run_Graphics.h"
+#include "Platform/ModuleState.h"
 
 #include <cstring>
 
@@ -195,6 +196,10 @@ void RunnerGraphics_ReleaseSplash() {
     g_splashTexture = nullptr;
 }
 
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelRun, RunnerGraphics_ReleaseSplash);
+}  // namespace
+
 bool RunnerGraphics_LoadShaders(const GameChunk& chunk) {
     // The table is about to be replaced: nothing may stay current from the old one.
     Shader_ResetState();
@@ -250,20 +255,10 @@ uint8_t* ReadFontFile(const char* name, uint32_t* size) {
 }
 }  // namespace
 
-void RunnerGraphics_InstallFontHooks() {
-    Font_SetFileReader(ReadFontFile);
-    Text_SetTimingHooks(DebugOverlay_TimingBegin, DebugOverlay_TimingEnd);
-}
+uint8_t* RunnerGraphics_ReadFontFile(const char* name, uint32_t* size) { return ReadFontFile(name, size); }
 
-void RunnerGraphics_InstallMessageBoxes() {
-    Room_SetMessageBoxHook(ShowBox);
-    Memory_SetFatalMessageBox(ShowFatalBox);
-    // The "Code Error" dialog itself comes with the dialogs; full screen is left before it.
-    ErrorReportHooks hooks{};
-    hooks.leaveFullScreen = Graphics_ExitFullscreen;
-    hooks.clearInput = IO_Clear;
-    Error_SetHooks(hooks);
-}
+int RunnerGraphics_ShowMessageBox(const char* text) { return ShowBox(text); }
+void RunnerGraphics_ShowFatalBox(const char* text, const char* caption) { ShowFatalBox(text, caption); }
 
 void RunnerGraphics_DeleteVertexFormats() { VertexFormat_DeleteAll(); }
 void RunnerGraphics_FreeTexturePages() {

@@ -66,10 +66,12 @@ void RunnerGraphics_SetCursor(bool shown);            // game start: the options
 void RunnerGraphics_ApplyInterpolationOption();
 void RunnerGraphics_ResetDrawingState();             // game end
 void RunnerGraphics_ExitFullscreen();                // before a modal box
-// The message boxes of ShowMessage and of the out-of-memory stop, shown by the host.
-void RunnerGraphics_InstallMessageBoxes();
-// The fonts' file reader (save area, then the program's folder) and the text timing bar.
-void RunnerGraphics_InstallFontHooks();
+// The message boxes of ShowMessage (out of full screen, under the game's name) and of the
+// out-of-memory stop, shown by the host.
+int RunnerGraphics_ShowMessageBox(const char* text);
+void RunnerGraphics_ShowFatalBox(const char* text, const char* caption);
+// The fonts' file reader: the save area, then the program's folder.
+uint8_t* RunnerGraphics_ReadFontFile(const char* name, uint32_t* size);
 
 // ---- shutdown ------------------------------------------------------------------------------
 void RunnerGraphics_DeleteVertexFormats();

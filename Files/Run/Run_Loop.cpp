@@ -1,4 +1,5 @@
 #include "Files/Run/Run_Loop.h"
+#include "Platform/ModuleState.h"
 
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
@@ -186,3 +187,7 @@ void Run_MarkStepStart() {
 }
 
 void Run_ResetLoop() { g_loop = LoopState{}; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelRun, Run_ResetLoop);
+}  // namespace

@@ -14,11 +14,3 @@ void Message_Pump() {
         Run_SetRunning(false);
     }
 }
-
-namespace {
-// The input waits (keyboard_wait, mouse_wait) pump the messages and end with the game.
-const bool g_waitHooksInstalled = [] {
-    IO_SetWaitHooks(IOWaitHooks{Run_IsRunning, Message_Pump});
-    return true;
-}();
-}  // namespace

@@ -1,4 +1,5 @@
 #include "Files/Run/Run_Room.h"
+#include "Platform/ModuleState.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,13 @@ RunRunnerHooks g_runnerHooks;
 
 void Run_SetSoundHooks(const RunSoundHooks& hooks) { g_soundHooks = hooks; }
 void Run_SetRunnerHooks(const RunRunnerHooks& hooks) { g_runnerHooks = hooks; }
+
+namespace {
+const bool kRunSetSoundHooksListed = Module_RegisterHook("Run_SetSoundHooks",
+    [] { return g_soundHooks.tick && g_soundHooks.stopAll; });
+const bool kRunSetRunnerHooksListed = Module_RegisterHook("Run_SetRunnerHooks",
+    [] { return g_runnerHooks.relaunchPending && g_runnerHooks.unitTestMode; });
+}  // namespace
 bool Run_RelaunchPending() { return g_runnerHooks.relaunchPending && g_runnerHooks.relaunchPending(); }
 
 void Run_SoundTick() {

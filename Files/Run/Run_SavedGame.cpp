@@ -1,4 +1,5 @@
 #include "Files/Debug/Debug_EventTags.h"
+#include "Platform/ModuleState.h"
 #include "Files/Run/Run_SavedGame.h"
 
 #include <string>
@@ -360,3 +361,7 @@ bool Game_ProcessQueuedLoad() {
 }
 
 void Game_ResetSavedGames() { g_queue = Queue{}; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelRun, Game_ResetSavedGames);
+}  // namespace

@@ -1,4 +1,5 @@
 #include "Files/Run/Run_Score.h"
+#include "Platform/ModuleState.h"
 
 #include <cstdio>
 #include <cstring>
@@ -122,3 +123,7 @@ void HighScore_Reset() {
     g_table = Table{};
     HighScore_Clear();
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelRun, HighScore_Reset);
+}  // namespace

@@ -1,4 +1,5 @@
 #include "Files/Runner/Runner_CommandLine.h"
+#include "Platform/ModuleState.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -209,3 +210,7 @@ const std::string& Runner_GetDirSwitch() { return g_state.dir; }
 const std::string& Runner_GetLaunchArgs() { return g_state.launchArgs; }
 
 void CommandLine_Reset() { g_state = CommandLineState{}; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelRunner, CommandLine_Reset);
+}  // namespace

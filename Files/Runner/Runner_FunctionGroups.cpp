@@ -42,14 +42,6 @@
 #include "Files/Runner/Runner_StartUp.h"
 #include "Files/Steam/Steam_Main.h"
 
-namespace {
-// tzg_player_run comes back to the game running now.
-void RequestRelaunch(const std::string& game, const std::string& saveFolder) {
-    Runner_RequestRelaunch(game, saveFolder, Runner_GetDataFilePath());
-}
-const char* LaunchArgs() { return Runner_GetLaunchArgs().c_str(); }
-}  // namespace
-
 void FunctionGroup_Register(FunctionGroup group) {
     switch (group) {
         case FunctionGroup::HighScore:
@@ -116,7 +108,6 @@ void FunctionGroup_Register(FunctionGroup group) {
             VertexBuffer_RegisterBuiltins();
             break;
         case FunctionGroup::Networking:
-            Network_SetEventRunner(Run_NetworkEvent);
             Network_Init();
             break;
         case FunctionGroup::Shaders:
@@ -126,8 +117,6 @@ void FunctionGroup_Register(FunctionGroup group) {
             Push_RegisterFunctions();
             break;
         case FunctionGroup::Tazu:
-            Platform_SetRunnerHooks({RequestRelaunch, LaunchArgs});
-            Run_SetPlatformFrameHook(Platform_FrameHook);
             Platform_RegisterBuiltins();
             Win8_RegisterFunctions();
             RoomLayers_RegisterFunctions();

@@ -282,9 +282,6 @@ bool LoadGameData() {
     return GameData_ProcessChunks(g_game.data, g_game.length);
 }
 
-// The resource kinds of the script object runtime's "resource" object (Runner_ScriptObjects.cpp).
-void Runner_InstallScriptObjectResources();
-
 void GameData_FreeChunkTables() {
     for (const ChunkReader& reader : kChunkReaders) {
         if (reader.free) reader.free();
@@ -356,7 +353,6 @@ bool GameData_ProcessChunks(uint8_t* data, uint32_t length) {
 
     if (Header_InfoFlags() & kHeaderFlagScriptObjects) {
         JS_InitRuntime();
-        Runner_InstallScriptObjectResources();
         JS_MakeResourceObject();
     }
     CodeLink_BindSlots();

@@ -1,5 +1,11 @@
-// The lookups and hooks through which the lower areas reach the higher ones, installed once at
-// start-up before anything asks them.
+// The lookups and hooks through which the lower areas reach the higher ones.
 #pragma once
 
-void Runner_InstallLookups();
+// Installs every one of them; start-up and the tests call it before anything asks them. The
+// process entry calls it first, so that a failure reported before start-up still has its
+// message box.
+void Runner_InstallHooks();
+// The frame drawing's hooks: it draws instances' sprites, backgrounds, the cursor sprite and
+// particle systems. Start-up installs them after the others; the tests' runs of the game read
+// pictures drawn without them, so the harness leaves them to the tests of the drawing.
+void Runner_InstallDrawHooks();

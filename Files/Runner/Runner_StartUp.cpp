@@ -1,4 +1,5 @@
 #include "Files/Runner/Runner_StartUp.h"
+#include "Platform/ModuleState.h"
 
 #include <cstdio>
 
@@ -65,14 +66,6 @@
 #include "Platform/Thread.h"
 
 namespace {
-// The frame loop asks for a waiting relaunch and for the headless unit-test mode through these.
-const bool g_runHooksInstalled = [] {
-    Run_SetRunnerHooks(RunRunnerHooks{Runner_RelaunchPending, Runner_IsUnitTestMode});
-    return true;
-}();
-}  // namespace
-
-namespace {
 
 struct RelaunchRequest {
     bool pending = false;
@@ -122,7 +115,8 @@ struct PreparationStep {
 }  // namespace
 
 bool Runner_InitSubsystems() {
-    Runner_InstallLookups();
+    Runner_InstallHooks();
+    Runner_InstallDrawHooks();
     RunnerGraphics_InitImageTable();
     Timer_Init();
     CRC32_BuildTable();
@@ -132,12 +126,7 @@ bool Runner_InitSubsystems() {
     Code_Constant_Init();
     RunnerGraphics_InitApplicationSurface();
     Particle_Init();
-    Particle_InstallDrawHooks();
-    Physics_Install();
-    Graphics_InstallResourceDrawHooks();
-    RunnerGraphics_InstallFontHooks();
     Runner_InitRunGlobals();
-    Run_SetSoundHooks({SoundHW_Tick, Sound_StopAllAtGameEnd});
     BuiltinVariables_Register();
     Path_Init();
     HighScore_Init();
@@ -347,3 +336,7 @@ void Runner_ResetStartUp() {
     g_relaunch = RelaunchRequest{};
     g_releaseMode = false;
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelRunner, Runner_ResetStartUp);
+}  // namespace

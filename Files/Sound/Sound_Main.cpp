@@ -1,4 +1,5 @@
 #include "Files/Sound/Sound_Main.h"
+#include "Platform/ModuleState.h"
 
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Header.h"
@@ -64,6 +65,14 @@ void SoundHW_Shutdown() {
     AudioDevice_Close();
     g_hardwareStarted = false;
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelSound, [] {
+    SoundHW_Shutdown();
+    Audio_SetNoAudio(false);
+    Sound_LegacyReset();
+});
+}  // namespace
 
 void Sound_StopAllAtGameEnd() { Audio_StopAll(true); }
 void Sound_FreeAll() {

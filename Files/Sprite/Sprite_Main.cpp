@@ -184,10 +184,10 @@ bool MaskCollide(const SpriteMaskPlacement& a, const SpriteMaskPlacement& b) {
 
 }  // namespace
 
-void Sprite_InstallLookups() {
-    Skeleton_InstallInstanceHooks();
-    Sprite_SetFrameCountLookup(FrameCountOf);
-    Sprite_SetGeometryLookup(GeometryOf);
+int32_t Sprite_FrameCountOf(int32_t index) { return FrameCountOf(index); }
+bool Sprite_GeometryOf(int32_t index, SpriteGeometry* out) { return GeometryOf(index, out); }
+
+SpriteCollisionSource Sprite_CollisionSource() {
     SpriteCollisionSource source;
     source.info = CollisionInfoOf;
     source.point = MaskPoint;
@@ -196,7 +196,7 @@ void Sprite_InstallLookups() {
     source.line = MaskLine;
     source.collide = MaskCollide;
     source.skeleton = Skeleton_CollideInstance;
-    Sprite_SetCollisionSource(source);
+    return source;
 }
 
 int32_t Sprite_Count() { return g_table.count; }
@@ -235,7 +235,6 @@ void Sprite_FreeAll() {
 void Sprite_Init() { Sprite_FreeAll(); }
 
 bool Sprite_Load(const GameChunk& chunk) {
-    Sprite_InstallLookups();
     uint32_t count = 0;
     if (!chunk.ListCount("sprite", uint32_t(INT32_MAX), &count)) return false;
     Sprite_FreeAll();
@@ -298,7 +297,6 @@ void Sprite_FreeNames() {
 }
 
 int32_t Sprite_New() {
-    Sprite_InstallLookups();
     const int32_t slot = Grow(true);
     SetIdentity(slot);
     return slot;
@@ -307,7 +305,6 @@ int32_t Sprite_New() {
 int32_t Sprite_Add(const char* file, int32_t frames, bool precise, bool transparent, bool smooth, bool preload,
                    int32_t xorigin, int32_t yorigin) {
     if (!file) return -1;
-    Sprite_InstallLookups();
     const int32_t slot = Grow(false);
     if (IsWebAddress(file)) {
         StartDownload(file, slot, frames, xorigin, yorigin, RequestFlags(precise, transparent, smooth, preload));
@@ -339,7 +336,6 @@ int32_t Sprite_AddAlpha(const char* file, int32_t frames, bool precise, bool pre
     if (!file) return -1;
     const std::string path = ResolveFile(file);
     if (path.empty()) return -1;
-    Sprite_InstallLookups();
     const int32_t slot = Grow(true);
     if (!g_table.sprites[slot]->LoadFromFile(path.c_str(), frames, precise, true, false, preload, xorigin, yorigin,
                                              true)) {

@@ -29,8 +29,13 @@ bool Sprite_Load(const GameChunk& chunk);
 void Sprite_InitTextures();
 // Shutdown: the names, the textures and the sprites.
 void Sprite_FreeNames();
-// Installs the instance lookups (frame counts, geometry, masks) on this table.
-void Sprite_InstallLookups();
+// What instances ask of this table: frame counts (-1 without the sprite), geometry (false
+// without it) and the masks.
+struct SpriteGeometry;
+struct SpriteCollisionSource;
+int32_t Sprite_FrameCountOf(int32_t index);
+bool Sprite_GeometryOf(int32_t index, SpriteGeometry* out);
+SpriteCollisionSource Sprite_CollisionSource();
 
 // ---- run-time sprites -------------------------------------------------------------------
 // A new empty sprite "__newsprite<n>"; its index.

@@ -1,4 +1,5 @@
 #include "Files/Steam/AchievementCache.h"
+#include "Platform/ModuleState.h"
 
 #include <cstring>
 #include <list>
@@ -182,3 +183,11 @@ std::vector<AchievementCacheEntryView> AchievementCache_Entries() {
 void Achievements_SetEnabled(bool enabled) { g_cache.enabled = enabled; }
 bool Achievements_IsEnabled() { return g_cache.enabled; }
 void AchievementCache_SetPlatform(const AchievementPlatform& platform) { g_cache.platform = platform; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelSteam, [] {
+    AchievementCache_Clear();
+    Achievements_SetEnabled(false);
+    AchievementCache_SetPlatform({});
+});
+}  // namespace

@@ -1,4 +1,5 @@
 #include "Files/Steam/Steam_Main.h"
+#include "Platform/ModuleState.h"
 
 #include <dlfcn.h>
 
@@ -27,12 +28,6 @@ struct ClientState {
     SteamInterfaces* interfaces = nullptr;
 };
 ClientState g_state;
-
-// A game data header asking for the storefront turns it on while it is read.
-const bool g_switchInstalled = [] {
-    Code_SetStorefrontSwitch(Steam_SetEnabled);
-    return true;
-}();
 
 void WarningHook(int32_t /*severity*/, const char* text) { Steam_Log("%s", text ? text : ""); }
 
@@ -317,3 +312,7 @@ void Steam_Reset() {
     Leaderboard_ResetPostIds();
     g_state = ClientState{};
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelSteam, Steam_Reset);
+}  // namespace

@@ -1,4 +1,5 @@
 #include "Files/Support/Support_Paths.h"
+#include "Platform/ModuleState.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -147,6 +148,10 @@ void Win32_FreePaths() {
 }
 
 void Win32_ResetPaths() { Paths() = HostPaths{}; }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelSupport, Win32_ResetPaths);
+}  // namespace
 
 void Win32_MoveAtSignFiles() {
     DIR* folder = opendir(".");

@@ -184,11 +184,11 @@ void CTimeLine::ClearMoment(int32_t time) {
 
 // ---------------------------------------------------------------------------------------------
 
-void Timeline_Init() {
-    EmptyTable();
-    Timeline_SetNameLookup(NameLookup);
-    Timeline_SetMomentSource(TimelineMomentSource{SourceExists, SourceHandler, SourceTime});
-}
+void Timeline_Init() { EmptyTable(); }
+
+const char* Timeline_NameOf(int32_t index) { return NameLookup(index); }
+
+TimelineMomentSource Timeline_MomentSource() { return TimelineMomentSource{SourceExists, SourceHandler, SourceTime}; }
 
 bool TimeLine_Load(const GameChunk& chunk) {
     EmptyTable();

@@ -60,9 +60,13 @@ private:
     void RemoveAt(int32_t index);
 };
 
-// Before loading: an empty table (the old timelines are destroyed); the moment runner and the
-// reports are told how to find timelines.
+// Before loading: an empty table (the old timelines are destroyed).
 void Timeline_Init();
+// How the reports and the moment runner find timelines: a timeline's name (null when there is
+// none) and the table's moments.
+const char* Timeline_NameOf(int32_t index);
+struct TimelineMomentSource;
+TimelineMomentSource Timeline_MomentSource();
 // The TMLN reader.
 bool TimeLine_Load(const GameChunk& chunk);
 bool Timeline_Prepare();

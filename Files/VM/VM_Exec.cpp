@@ -1,4 +1,5 @@
 #include "Files/VM/VM_Exec.h"
+#include "Platform/ModuleState.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -430,3 +431,7 @@ void VM_Reset() {
     VM_SetDebugStrings(nullptr);
     Code_SetBytecodeRunner(RunRecord);
 }
+
+namespace {
+const bool kResetRegistered = Module_RegisterReset(kLevelVM, VM_Reset);
+}  // namespace

@@ -56,6 +56,7 @@
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_Globals.h"
 #include "Files/Runner/Runner_LaunchCycle.h"
+#include "Files/Runner/Runner_Lookups.h"
 #include "Files/Runner/Runner_StartUp.h"
 #include "Files/Variable/Variable_Access.h"
 #include "Game/Game_Module.h"
@@ -238,8 +239,7 @@ int main(int argc, char** argv) {
     }
     CodeLink_SetModule(Game_FillCodeLinkRecord);
     Win32_SetCommandLine({"skarrow_city_frame"});
-    Timer_SetMessagePump(Message_Pump);
-    RunnerGraphics_InstallMessageBoxes();
+    Runner_InstallHooks();
     Runner_ParseCommandLine(Win32_GetCommandLine());
     if (!Runner_InitSubsystems()) return 1;
     // Start-up: the embedded data file loaded (the city's thousands of records among it) and

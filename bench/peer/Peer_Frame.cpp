@@ -49,6 +49,7 @@
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_Globals.h"
 #include "Files/Runner/Runner_LaunchCycle.h"
+#include "Files/Runner/Runner_Lookups.h"
 #include "Files/Runner/Runner_StartUp.h"
 #include "Game/QVL/QVL_Scope.h"
 #include "Platform/Host.h"
@@ -329,8 +330,7 @@ int main(int argc, char** argv) {
     // Runner_Main's cycle, once, with the tick stamped.
     CodeLink_SetModule(FillModule);
     Win32_SetCommandLine({"skarrow_peer_frame"});
-    Timer_SetMessagePump(Message_Pump);
-    RunnerGraphics_InstallMessageBoxes();
+    Runner_InstallHooks();
     Runner_ParseCommandLine(Win32_GetCommandLine());
     if (!Runner_InitSubsystems()) return 1;
     Runner_StartUp();

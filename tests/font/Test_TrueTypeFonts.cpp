@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "Files/Support/LoadSave.h"
+#include "Files/Runner/Runner_Lookups.h"
 #include "tests/code/Code_TestSupport.h"
 #include "tests/font/Font_TestSupport.h"
 #include "tests/function/Function_TestSupport.h"
@@ -31,7 +32,7 @@ protected:
         ASSERT_TRUE(File_Exists(kDejaVu)) << "fonts-dejavu-core is installed by scripts/setup";
         fonttest::RegisterTextBuiltins();
         reset = std::make_unique<fonttest::FontReset>();
-        RunnerGraphics_InstallFontHooks();
+        Runner_InstallHooks();
         PathList_Add(PathList::AllowedRead, kFontFolder, true);
         Draw_SetColour(0xFFFFFF);
         Draw_SetAlpha(1.0f);

@@ -26,7 +26,7 @@ class ResourceRows : public test::TracedGameTest {
 protected:
     ResourceRows() {
         test::UseBuiltinTable();
-        Runner_InstallLookups();
+        Runner_InstallHooks();
     }
     ~ResourceRows() override {
         Timeline_Release();

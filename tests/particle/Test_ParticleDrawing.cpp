@@ -10,6 +10,7 @@
 #include "Files/Graphics_API/Image_Builtin.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Run/Run_Graphics.h"
+#include "Files/Runner/Runner_Lookups.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/graphics/ImageFixtures.h"
@@ -272,8 +273,7 @@ protected:
         const int32_t object = world->AddObject("obj_white", -1, 0, 5);
         CInstance* i = room->CreateInstance(12, 12, object);
         i->visible = 1;
-        Graphics_InstallResourceDrawHooks();
-        Particle_InstallDrawHooks();
+        Runner_InstallDrawHooks();
     }
     void TearDown() override {
         world.reset();

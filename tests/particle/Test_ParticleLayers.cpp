@@ -9,6 +9,7 @@
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Layers.h"
 #include "Files/Room/Room_Main.h"
+#include "Files/Runner/Runner_Lookups.h"
 #include "tests/function/Function_TestSupport.h"
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/particle/Particle_TestSupport.h"
@@ -31,7 +32,7 @@ protected:
         test::UseBuiltinTable();
         EmbeddedImage_SetTable(EmbeddedImage_BuiltinTable());
         Particle_InitShapeTextures();
-        Particle_InstallDrawHooks();
+        Runner_InstallDrawHooks();
         Room_Init();
         Layer_InitPools();
         running = new CRoom();

@@ -23,7 +23,6 @@ protected:
         ASSERT_TRUE(m_started);
         test::UseBuiltinTable();
         resources = std::make_unique<spritetest::Resources>(true);
-        Sprite_InstallLookups();
         ASSERT_TRUE(Graphics_BeginFrame());
         Graphics_Clear(kBlack, 1.0f, 0, 7);
         View_SetVisibleBounds(0, 0, kWidth, kHeight);

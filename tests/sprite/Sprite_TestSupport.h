@@ -23,6 +23,7 @@
 #include "Files/Run/Run_Graphics.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Main.h"
+#include "Files/Runner/Runner_Lookups.h"
 #include "tools/writer/DataWriter.h"
 
 namespace spritetest {
@@ -105,7 +106,7 @@ inline void ExpectRefusedLoad(std::vector<uint8_t>& bytes, const char* report) {
 // Empties the sprite and background tables (and the pages) when the test ends.
 class Resources {
 public:
-    explicit Resources(bool textures = false) : m_textures(textures) { Graphics_InstallResourceDrawHooks(); }
+    explicit Resources(bool textures = false) : m_textures(textures) { Runner_InstallDrawHooks(); }
     ~Resources() {
         Sprite_FreeAll();
         Background_Init();

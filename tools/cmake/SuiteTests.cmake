@@ -12,7 +12,9 @@
 # "<area>.<n>" when the area has more than one.
 #
 # Set before inclusion: SUITES_CMAKE, SUITES_BINARY, SUITES_CACHE, SUITES_ENVIRONMENT,
-# SUITES_TIMEOUT, SUITES_PER_SHARD, SUITES_PER_GAME_SHARD, SUITES_ALONE (a regular expression).
+# SUITES_TIMEOUT, SUITES_PER_SHARD, SUITES_PER_GAME_SHARD, SUITES_ALONE (a regular expression),
+# SUITES_REPEATED (a regular expression: the shards run twice in their process, so that a test that
+# leaves state behind for the next fails there).
 # The shards are made again only when the binary or this file is newer than the cached list, or
 # the settings changed.
 if(NOT EXISTS "${SUITES_BINARY}")
@@ -120,6 +122,10 @@ foreach(shard IN LISTS shards)
   string(REGEX REPLACE "\\|.*$" "" name "${shard}")
   string(REGEX REPLACE "^[^|]*\\|" "" members "${shard}")
   string(REPLACE "," ".*:" filter "${members}")
-  add_test("${name}" "${SUITES_BINARY}" "--gtest_filter=${filter}.*")
+  set(arguments "--gtest_filter=${filter}.*")
+  if(SUITES_REPEATED AND name MATCHES "${SUITES_REPEATED}")
+    list(APPEND arguments "--gtest_repeat=2")
+  endif()
+  add_test("${name}" "${SUITES_BINARY}" ${arguments})
   set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${SUITES_ENVIRONMENT}" TIMEOUT ${SUITES_TIMEOUT})
 endforeach()
