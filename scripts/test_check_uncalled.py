@@ -32,8 +32,8 @@ int main(int argc, char**) { return table[argc & 0](argc) + used(argc) + inlined
 }
 
 
-@unittest.skipUnless(shutil.which("clang++") and shutil.which("ld.lld") and shutil.which("llvm-dwarfdump"),
-                     "needs clang++, ld.lld and llvm-dwarfdump")
+@unittest.skipUnless(shutil.which("clang++") and shutil.which("ld.lld") and shutil.which("readelf"),
+                     "needs clang++, ld.lld and readelf")
 class CheckUncalled(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
