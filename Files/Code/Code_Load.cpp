@@ -285,7 +285,6 @@ void Code_HeaderLoad(const GameChunk& chunk) {
 
 int32_t Header_LastInstanceId() { return g_pass.lastInstanceId; }
 int32_t Header_LastTileId() { return g_pass.lastTileId; }
-uint32_t Header_Word72() { return g_pass.word72; }
 
 void Code_VariablesLoad(const GameChunk& chunk) {
     if (Code_NewVariableLayout()) {

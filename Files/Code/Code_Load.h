@@ -28,7 +28,6 @@ void Code_SetStorefrontSwitch(void (*enable)(bool enabled));
 // the room order stands in the payload (count word, then the indices).
 int32_t Header_LastInstanceId();
 int32_t Header_LastTileId();
-uint32_t Header_Word72();
 uint32_t Header_RoomOrderOffset(int32_t dataVersion);
 
 void Code_VariablesLoad(const GameChunk& chunk);

@@ -35,11 +35,6 @@ void* PtrArray_Get(const PtrArray* array, int32_t index) {
     return array->items[index];
 }
 
-const char* PtrArray_GetName(const PtrArray* array, int32_t index) {
-    void* record = PtrArray_Get(array, index);
-    return record ? *static_cast<const char* const*>(record) : nullptr;
-}
-
 void PtrArray_Resize(PtrArray* array, int32_t n) {
     if (n <= 0) {
         Mem_Free(array->items);

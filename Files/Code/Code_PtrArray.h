@@ -15,8 +15,6 @@ struct PtrArray {
 void PtrArray_SetAt(PtrArray* array, int32_t index, void* pointer);
 // Null outside the used count.
 void* PtrArray_Get(const PtrArray* array, int32_t index);
-// The first word of the record at index: the name of a record that starts with its name.
-const char* PtrArray_GetName(const PtrArray* array, int32_t index);
 // n places, all in use (null where nothing was stored); 0 frees the items.
 void PtrArray_Resize(PtrArray* array, int32_t n);
 // Stores in the first null place below the used count, or appends; returns the index used.

@@ -162,7 +162,6 @@ void Debug_StopServer() {
 }
 
 bool Debug_ServerRunning() { return g_link.server != nullptr; }
-int32_t Debug_ServerPort() { return g_link.port; }
 
 void Debug_Update() {
     if (!g_link.server) return;
@@ -225,7 +224,6 @@ void Debug_SetPaused(bool on) {
     if (!on) Window_BringToFront();
 }
 
-bool Debug_IsPaused() { return Run_IsPaused(); }
 bool Debug_WaitingForDebugger() { return g_link.waitForDebugger; }
 
 void Debug_SetPendingError(const char* text) {
@@ -315,7 +313,6 @@ void Debug_SetFrameLimit(bool on) {
     g_link.frameLimit = on;
     Run_SetFrameWait(on);
 }
-uint64_t Debug_LastServiceTime() { return g_link.lastService; }
 
 void Debug_SendPacket(tzSocket* client, const uint8_t* bytes, size_t length) {
     if (!client || client->handle < 0) return;

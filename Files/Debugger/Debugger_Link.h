@@ -22,7 +22,6 @@ bool Debug_InitRemoteInterface();
 int32_t Debug_StartServer(int32_t port, bool waitForDebugger);
 void Debug_StopServer();
 bool Debug_ServerRunning();
-int32_t Debug_ServerPort();
 
 // The per-frame service (also while paused).
 void Debug_Update();
@@ -31,7 +30,6 @@ bool Debug_PauseLoop();
 bool Debug_IsConnected();
 void Debug_SetConnected(bool on);
 void Debug_SetPaused(bool on);
-bool Debug_IsPaused();
 bool Debug_WaitingForDebugger();
 // The runtime error report hands its text over while it waits in the pause loop.
 void Debug_SetPendingError(const char* text);
@@ -52,7 +50,6 @@ int32_t Debug_MouseInstance();
 // The frame-rate limit: cleared by a status request that asks the game to run unthrottled.
 bool Debug_FrameLimit();
 void Debug_SetFrameLimit(bool on);
-uint64_t Debug_LastServiceTime();
 
 void Debug_SendPacket(tzSocket* client, const uint8_t* bytes, size_t length);
 

@@ -85,12 +85,6 @@ int32_t CFontQV::TextWidth(const char16_t* text) {
     return width;
 }
 
-int32_t Text_WideLength(const char16_t* text) {
-    int32_t n = 0;
-    while (text && text[n]) ++n;
-    return n;
-}
-
 // ---- TrueType -----------------------------------------------------------------------------------
 
 void CFontQV::CloseFace() {

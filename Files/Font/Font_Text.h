@@ -45,7 +45,6 @@ void Text_SetTimingHooks(TextTimingBegin begin, TextTimingEnd end);
 void Text_BreakLines(char* text, int32_t width, TStringList* lines);
 int32_t Text_Width(const char* text, int32_t separation, int32_t width);
 int32_t Text_Height(const char* text, int32_t separation, int32_t width);
-int32_t Text_WideLength(const char16_t* text);
 
 // ---- drawing ---------------------------------------------------------------------------------
 void Text_Draw(float x, float y, const char* text, int32_t separation, int32_t width);

@@ -83,13 +83,3 @@ uint32_t Colour_FromHSV(uint8_t hue, uint8_t saturation, uint8_t value) {
     return uint32_t(ToByte(r * 255.0 + 0.5)) | uint32_t(ToByte(g * 255.0 + 0.5)) << 8 |
            uint32_t(ToByte(b * 255.0 + 0.5)) << 16;
 }
-
-void Colour_PackBytes(uint8_t buffer[3], uint8_t a, uint8_t b, uint8_t c) {
-    buffer[0] = a;
-    buffer[1] = b;
-    buffer[2] = c;
-}
-
-uint32_t Colour_PackHSV(const uint8_t buffer[3]) {
-    return uint32_t(buffer[0]) << 16 | uint32_t(buffer[1]) << 8 | uint32_t(buffer[2]);
-}

@@ -20,5 +20,3 @@ struct HSVBytes {
 };
 HSVBytes Colour_ToHSV(uint32_t colour);
 uint32_t Colour_FromHSV(uint8_t hue, uint8_t saturation, uint8_t value);
-void Colour_PackBytes(uint8_t buffer[3], uint8_t a, uint8_t b, uint8_t c);
-uint32_t Colour_PackHSV(const uint8_t buffer[3]);

@@ -220,11 +220,6 @@ void DebugOverlay_EndFrame() {
     DebugOverlay_FinishFrame();
 }
 
-void DebugOverlay_PrintStats() {
-    Display_SetFrameRateStatsSource(StatsSource);
-    Display_ShutdownStats();
-}
-
 void DebugOverlay_Init() {
     DebugOverlay_FinishFrame();
     Graphics_SetSceneHooks(DebugOverlay_TimingReset, DebugOverlay_EndFrame);

@@ -11,8 +11,6 @@
 // The scene's end, before the scene closes: measures the frame, handles the overlay's clicks
 // and draws what the flags ask.
 void DebugOverlay_EndFrame();
-// Writes the minimum, maximum and average frame rate to the console (shut-down).
-void DebugOverlay_PrintStats();
 // Graphics start-up: the overlay follows every scene and shut-down prints its figures.
 void DebugOverlay_Init();
 // The previous frame's end-of-frame time (the display's wait and present) unless a test

@@ -170,7 +170,6 @@ uint32_t Draw_GetColour() {
 
 float Draw_GetAlpha() { return float(g_draw.alpha) / 255.0f; }
 uint32_t Draw_GetColourARGB() { return g_draw.colour; }
-uint32_t Draw_GetAlphaByte() { return g_draw.alpha; }
 
 void Draw_SetDefaultColour(uint32_t colour) {
     g_draw.defaultColour = colour;
@@ -181,8 +180,6 @@ void Draw_ResetColourAndAlpha() {
     Draw_SetAlpha(1.0f);
     Draw_SetColour(g_draw.defaultColour);
 }
-
-void Draw_SetBlendMode(int32_t mode) { Graphics_SetBlendMode(mode); }
 
 // ---- clearing ----------------------------------------------------------------------------
 

@@ -12,14 +12,11 @@ void Draw_SetAlpha(float alpha);
 uint32_t Draw_GetColour();       // script colour, 24 bits
 float Draw_GetAlpha();           // 0..1
 uint32_t Draw_GetColourARGB();   // the device word, draw alpha on top
-uint32_t Draw_GetAlphaByte();
 // The colour that game end restores (from the options' "@@DrawColour"); it also becomes the
 // current colour.
 void Draw_SetDefaultColour(uint32_t colour);
 // Game end: the default colour and full alpha again.
 void Draw_ResetColourAndAlpha();
-// The inline form of draw_set_blend_mode that compiled code calls.
-void Draw_SetBlendMode(int32_t mode);
 
 // ---- clearing ----------------------------------------------------------------------------
 // colour 0xAABBGGRR: the whole current target with depth 1 and stencil 0.

@@ -672,10 +672,6 @@ void View_GetScale(float* x, float* y) {
 
 CInstance* Draw_GetCurrentInstance() { return g_frame.current; }
 void Draw_SetCurrentInstance(CInstance* instance) { g_frame.current = instance; }
-int32_t Frame_GetCursorSprite() { return Run_GetCursorSprite(); }
-void Frame_SetCursorSprite(int32_t sprite) { Run_SetCursorSprite(sprite); }
-
-int32_t AppSurface_GetId() { return Surface_GetApplicationId(); }
 
 void AppSurface_SetEnabled(bool on) {
     FrameState& f = g_frame;
@@ -688,7 +684,6 @@ void AppSurface_SetEnabled(bool on) {
 }
 
 bool AppSurface_GetEnabled() { return g_frame.appEnabled; }
-bool AppSurface_IsInUse() { return g_frame.appInUse; }
 void AppSurface_SetDrawEnabled(bool on) { Run_ApplicationSurface().drawEnabled = on; }
 bool AppSurface_GetDrawEnabled() { return Run_ApplicationSurface().drawEnabled; }
 

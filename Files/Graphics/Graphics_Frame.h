@@ -62,16 +62,12 @@ int32_t View_GetCurrent();                // view_current
 void View_GetScale(float* x, float* y);  // application surface per view-port pixel
 CInstance* Draw_GetCurrentInstance();    // the instance being drawn
 void Draw_SetCurrentInstance(CInstance* instance);
-int32_t Frame_GetCursorSprite();          // cursor_sprite, -1 for none
-void Frame_SetCursorSprite(int32_t sprite);
 
 // The application surface: its id (application_surface), switching it on and off
 // (application_surface_enable), drawing it onto the window (application_surface_draw_enable),
 // and a resize asked by surface_resize that the next frame applies.
-int32_t AppSurface_GetId();
 void AppSurface_SetEnabled(bool on);
 bool AppSurface_GetEnabled();
-bool AppSurface_IsInUse();
 void AppSurface_SetDrawEnabled(bool on);
 bool AppSurface_GetDrawEnabled();
 void AppSurface_RequestResize(int32_t width, int32_t height);

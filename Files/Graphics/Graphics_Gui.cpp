@@ -58,7 +58,6 @@ int32_t GUI_GetHeight() {
 }
 
 void GUI_SetWindowToGuiMap(const float map[6]) { memcpy(g_gui.map, map, sizeof g_gui.map); }
-void GUI_GetWindowToGuiMap(float map[6]) { memcpy(map, g_gui.map, sizeof g_gui.map); }
 
 void GUI_WindowToGui(float x, float y, float* gx, float* gy) {
     const float* m = g_gui.map;

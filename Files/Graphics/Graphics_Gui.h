@@ -31,7 +31,6 @@ int32_t GUI_GetHeight();
 // The window-to-GUI map as six floats: gx = x * m00 + y * m10 + m30, gy = x * m01 + y * m11 + m31
 // (in the order m00, m01, m10, m11, m30, m31). The identity until the renderer sets it.
 void GUI_SetWindowToGuiMap(const float map[6]);
-void GUI_GetWindowToGuiMap(float map[6]);
 void GUI_WindowToGui(float x, float y, float* gx, float* gy);
 
 // The renderer's GUI transform (Graphics_Frame.cpp): the view from the settings above, and the

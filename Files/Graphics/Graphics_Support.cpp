@@ -243,45 +243,6 @@ CCamera* CameraManager_CreateCamera() {
     return camera;
 }
 
-CCamera* CameraManager_CreateFromView(const RoomView* v) {
-    if (!v) return nullptr;
-    CCamera* camera = CameraManager_CreateCamera();
-    camera->viewX = v->xview;
-    camera->viewY = v->yview;
-    camera->viewWidth = v->wview;
-    camera->viewHeight = v->hview;
-    camera->speedX = float(v->hspeed);
-    camera->speedY = float(v->vspeed);
-    camera->borderX = float(v->hborder);
-    camera->borderY = float(v->vborder);
-    camera->angle = 0.0f;
-    camera->target = v->object;
-    camera->BuildOrthoView(v->xview + v->wview / 2.0f, v->yview + v->hview / 2.0f);
-    return camera;
-}
-
-CCamera* CameraManager_DuplicateCamera(int32_t id) {
-    const CCamera* source = CameraManager_GetCamera(id);
-    if (!source) return nullptr;
-    CCamera* camera = CameraManager_CreateCamera();
-    camera->viewX = source->viewX;
-    camera->viewY = source->viewY;
-    camera->viewWidth = source->viewWidth;
-    camera->viewHeight = source->viewHeight;
-    camera->speedX = source->speedX;
-    camera->speedY = source->speedY;
-    camera->borderX = source->borderX;
-    camera->borderY = source->borderY;
-    camera->angle = source->angle;
-    camera->target = source->target;
-    camera->beginScript = source->beginScript;
-    camera->endScript = source->endScript;
-    camera->updateScript = source->updateScript;
-    camera->SetViewMatrix(source->view);
-    camera->SetProjMatrix(source->projection);
-    return camera;
-}
-
 int32_t CameraManager_FindIndex(int32_t id) {
     std::vector<CCamera*>& list = g_cameras.cameras;
     const int32_t last = g_cameras.lastIndex;
@@ -333,10 +294,6 @@ void CameraManager_Reset() {
 void Camera_Init() {
     CameraManager_Reset();
     g_cameras.defaultId = -1;
-}
-
-void CameraManager_EnsureScriptInstance() {
-    if (!g_cameras.scriptInstance) g_cameras.scriptInstance = new CInstance(0.0f, 0.0f, 0, -1, false);
 }
 
 void CameraManager_FreeScriptInstance() {

@@ -63,8 +63,6 @@ private:
 CCamera* CameraManager_CreateCamera();
 // A camera from a room's view record (new-format rooms); null for none.
 struct RoomView;
-CCamera* CameraManager_CreateFromView(const RoomView* view);
-CCamera* CameraManager_DuplicateCamera(int32_t id);
 int32_t CameraManager_FindIndex(int32_t id);
 CCamera* CameraManager_GetCamera(int32_t id);
 CCamera* CameraManager_GetActive();
@@ -75,7 +73,6 @@ void CameraManager_DestroyCamera(int32_t id);
 void Camera_Init();
 // Frees every camera (before the game data's chunks are read).
 void CameraManager_Reset();
-void CameraManager_EnsureScriptInstance();
 void CameraManager_FreeScriptInstance();
 void CameraManager_Free();
 int32_t CameraManager_Count();

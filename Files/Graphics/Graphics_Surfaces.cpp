@@ -205,8 +205,6 @@ namespace {
 const bool kResetRegistered = Module_RegisterReset(kLevelGraphics, Surface_Reset);
 }  // namespace
 
-int32_t Surface_Count() { return int32_t(g_surfaces.table.size()); }
-
 std::vector<int32_t> Surface_Ids() {
     std::vector<int32_t> ids;
     for (const auto& entry : g_surfaces.table) ids.push_back(entry.first);

@@ -41,7 +41,6 @@ int32_t Surface_GetTexture(int32_t id);
 void Surface_FreeAll();
 // Back to the start: no surfaces, no targets set, the id count from zero.
 void Surface_Reset();
-int32_t Surface_Count();
 // The ids of every existing surface, ascending.
 std::vector<int32_t> Surface_Ids();
 

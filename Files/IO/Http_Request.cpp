@@ -414,7 +414,6 @@ void Http_Poll() {
 }
 
 void Http_SetErrorLogging(bool on) { g_logErrors = on; }
-bool Http_ErrorLogging() { return g_logErrors; }
 
 void Http_SetTimeouts(int32_t connectMs, int32_t stallMs) {
     if (connectMs > 0) g_connectMs = connectMs;

@@ -26,7 +26,6 @@ void Http_Poll();
 
 // Error texts of finished requests reach the console only once a request built-in has run.
 void Http_SetErrorLogging(bool on);
-bool Http_ErrorLogging();
 
 // How long a connection may take to open and how long a transfer may go without receiving a
 // byte before it fails; 0 keeps the present value.

@@ -121,7 +121,6 @@ NetworkBusyScope::~NetworkBusyScope() {
     servers.swap(g_deadServers);
     for (tzServer* s : servers) delete s;
 }
-bool Network_Busy() { return g_busy > 0; }
 void Network_Discard(tzSocket* socket) { DeleteSocket(socket); }
 void Network_Discard(tzServer* server) { DeleteServer(server); }
 

@@ -32,7 +32,6 @@ int Network_SendUdpRaw(int32_t id, const char* host, int32_t port, const void* b
 
 // Deletion of sockets and servers is put off while the network step runs (an event may
 // destroy the socket being read).
-bool Network_Busy();
 struct NetworkBusyScope {
     NetworkBusyScope();
     ~NetworkBusyScope();

@@ -58,7 +58,6 @@ struct LoadedGame {
     const uint8_t* scpt = nullptr;
     const uint8_t* inst = nullptr;
     uint32_t instCount = 0;
-    std::string launcherFileName;
 };
 LoadedGame g_game;
 
@@ -274,7 +273,6 @@ void RunnerLoadGame() {
         ShowMessage(text);
         Run_SetPendingRoom(kPendingRoomEnd);
     }
-    if (g_game.launcherFileName.empty()) g_game.launcherFileName = Runner_GetDataFilePath();
 }
 
 bool LoadGameData() {
@@ -424,7 +422,6 @@ void GameData_ReleaseBuffer() {
 
 uint8_t* GameData_LoadedData() { return g_game.data; }
 uint32_t GameData_LoadedLength() { return g_game.length; }
-bool GameData_IsEmbedded() { return g_game.embedded; }
 
 const uint8_t* DebugSymbols_Chunk(const char* tag) {
     if (!tag) return nullptr;
@@ -435,5 +432,3 @@ const uint8_t* DebugSymbols_Chunk(const char* tag) {
 }
 
 uint32_t DebugSymbols_InstanceCount() { return g_game.instCount; }
-const std::string& Runner_GetLauncherFileName() { return g_game.launcherFileName; }
-void Runner_SetLauncherFileName(const std::string& name) { g_game.launcherFileName = name; }

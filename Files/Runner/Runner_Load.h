@@ -29,10 +29,6 @@ void GameData_ReleaseBuffer();
 // The loaded data of this cycle (null and 0 before RunnerLoadGame or without a game).
 uint8_t* GameData_LoadedData();
 uint32_t GameData_LoadedLength();
-bool GameData_IsEmbedded();
 // The debug-symbol file's chunks: the addresses 4 bytes into DBGI, SCPT and INST, INST's count.
 const uint8_t* DebugSymbols_Chunk(const char* tag);
 uint32_t DebugSymbols_InstanceCount();
-// The file name the launcher built-ins report: the data file of the first load.
-const std::string& Runner_GetLauncherFileName();
-void Runner_SetLauncherFileName(const std::string& name);

@@ -84,5 +84,3 @@ void Splash_Draw(int32_t frame) {
     if (!RunnerGraphics_DrawSplash(g_splash.bytes, g_splash.length, rect.left, rect.top, rect.right, rect.bottom)) return;
     if (g_splash.framesDrawn++ > 0) thread_sleep(500);
 }
-
-int32_t Splash_FramesDrawn() { return g_splash.framesDrawn; }

@@ -14,5 +14,3 @@ bool Splash_Exists();
 void Runner_ShowSplash();
 // Draws splash frame n (n >= 0); -1 frees the file's bytes.
 void Splash_Draw(int32_t frame);
-// Splash frames drawn so far in the process.
-int32_t Splash_FramesDrawn();

@@ -75,8 +75,6 @@ struct RelaunchRequest {
 };
 RelaunchRequest g_relaunch;
 
-bool g_releaseMode = false;
-
 void Step(const char* line) { Console_StartUp().Output("%s", line); }
 
 // The display-mode codes of the options: colour depth, size and refresh rate.
@@ -239,9 +237,6 @@ void InitQVLFunctions() {
     Console_StartUp().Output("Fini\n");
 }
 
-void Runner_SetReleaseMode(bool release) { g_releaseMode = release; }
-bool Runner_IsReleaseMode() { return g_releaseMode; }
-
 void Runner_ShutDown() {
     IO_Shutdown();
     SoundHW_Shutdown();
@@ -334,7 +329,6 @@ bool Runner_RelaunchPending() { return g_relaunch.pending; }
 
 void Runner_ResetStartUp() {
     g_relaunch = RelaunchRequest{};
-    g_releaseMode = false;
 }
 
 namespace {

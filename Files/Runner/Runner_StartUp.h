@@ -15,8 +15,6 @@ bool PrepareGame();
 bool Runner_LoadAndPrepare();
 // Registers every built-in function, group by group ("HighScore.." ... "Fini").
 void InitQVLFunctions();
-void Runner_SetReleaseMode(bool release);
-bool Runner_IsReleaseMode();
 
 void Runner_ShutDown();
 void Runner_FreeAll();

@@ -113,22 +113,6 @@ Atlas* Atlas_Create(const char* text, size_t length, const char* folder, const A
     return atlas.release();
 }
 
-Atlas* Atlas_CreateFromFile(const char* path, const AtlasHost& host, std::string* error) {
-    if (!host.readFile) return nullptr;
-    uint32_t size = 0;
-    uint8_t* data = host.readFile(host.context, path, &size);
-    if (!data) {
-        if (error) *error = std::string("Atlas file cannot be read: ") + path;
-        return nullptr;
-    }
-    const std::string p(path);
-    const size_t slash = p.find_last_of("/\\");
-    const std::string folder = slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
-    Atlas* atlas = Atlas_Create(reinterpret_cast<const char*>(data), size, folder.c_str(), host, error);
-    if (host.freeFile) host.freeFile(host.context, data);
-    return atlas;
-}
-
 Atlas* Atlas_CreateEmpty(const AtlasHost& host) {
     auto* atlas = new Atlas();
     atlas->host = host;

@@ -455,18 +455,6 @@ SkeletonData* SkeletonJson_ReadSkeletonData(SkeletonJson* json, const char* text
     return data;
 }
 
-SkeletonData* SkeletonJson_ReadSkeletonDataFile(SkeletonJson* json, const char* path, const AtlasHost& host) {
-    uint32_t size = 0;
-    uint8_t* bytes = host.readFile ? host.readFile(host.context, path, &size) : nullptr;
-    if (!bytes) {
-        json->error = std::string("Unable to read skeleton file: ") + path;
-        return nullptr;
-    }
-    SkeletonData* data = SkeletonJson_ReadSkeletonData(json, reinterpret_cast<const char*>(bytes), size);
-    if (host.freeFile) host.freeFile(host.context, bytes);
-    return data;
-}
-
 void SkeletonJson_Dispose(SkeletonJson* json) {
     if (!json) return;
     if (json->ownsLoader) AttachmentLoader_Dispose(json->loader);

@@ -19,7 +19,6 @@ float SinDeg(float d) { return std::sin(d * kDegRad); }
 }  // namespace
 
 void Bone_SetYDown(bool yDown) { g_yDown = yDown; }
-bool Bone_IsYDown() { return g_yDown; }
 
 // ---- skins and data lookups ---------------------------------------------------------------------
 
@@ -270,11 +269,6 @@ Bone* Skeleton_FindBone(Skeleton* s, const char* name) {
     for (Bone& b : s->bones)
         if (b.data->name == name) return &b;
     return nullptr;
-}
-
-Slot* Skeleton_FindSlot(Skeleton* s, const char* name) {
-    const int32_t i = Skeleton_FindSlotIndex(s, name);
-    return i < 0 ? nullptr : &s->slots[size_t(i)];
 }
 
 int32_t Skeleton_FindSlotIndex(const Skeleton* s, const char* name) {

@@ -51,7 +51,6 @@ struct Atlas {
 
 // Reads atlas text; page files are named relative to the folder. Null with the reason in *error.
 Atlas* Atlas_Create(const char* text, size_t length, const char* folder, const AtlasHost& host, std::string* error);
-Atlas* Atlas_CreateFromFile(const char* path, const AtlasHost& host, std::string* error);
 // An atlas of one page made in memory (the host's texture, not released with the atlas).
 Atlas* Atlas_CreateEmpty(const AtlasHost& host);
 AtlasPage* AtlasPage_Create(Atlas* atlas, const char* name);
@@ -201,13 +200,11 @@ struct SkeletonJson {
 };
 SkeletonJson* SkeletonJson_Create(Atlas* atlas);
 SkeletonData* SkeletonJson_ReadSkeletonData(SkeletonJson* json, const char* text, size_t length);
-SkeletonData* SkeletonJson_ReadSkeletonDataFile(SkeletonJson* json, const char* path, const AtlasHost& host);
 void SkeletonJson_Dispose(SkeletonJson* json);
 
 // ---- posed skeletons ---------------------------------------------------------------------------
 
 void Bone_SetYDown(bool yDown);
-bool Bone_IsYDown();
 
 struct Bone {
     BoneData* data = nullptr;
@@ -246,7 +243,6 @@ bool Skeleton_SetSkinByName(Skeleton* skeleton, const char* name);
 void Skeleton_SetSkin(Skeleton* skeleton, Skin* skin);
 void Skeleton_UpdateWorldTransform(Skeleton* skeleton);
 Bone* Skeleton_FindBone(Skeleton* skeleton, const char* name);
-Slot* Skeleton_FindSlot(Skeleton* skeleton, const char* name);
 int32_t Skeleton_FindSlotIndex(const Skeleton* skeleton, const char* name);
 // The attachment of a slot by name: the skeleton's skin first, then the default skin.
 Attachment* Skeleton_GetAttachment(const Skeleton* skeleton, int32_t slotIndex, const char* name);
