@@ -55,7 +55,10 @@ int32_t Variable_FindBuiltin(const char* name) {
 
 void Variable_SetBuiltinField(const char* name, BuiltinField field) {
     const int32_t index = Variable_FindBuiltin(name);
-    if (index >= 0) g_builtinRecords.records[index].field = field;
+    if (index < 0) return;
+    // Compiled code takes a marked record as one it may both read and set through the field.
+    BuiltinVariable& record = g_builtinRecords.records[index];
+    if (record.getter && record.settable && record.setter) record.field = field;
 }
 
 const char* Variable_BuiltinName(int32_t index) {

@@ -26,6 +26,12 @@ public:
         Value_CopyAssign(&out.m_v, &v);
         return out;
     }
+    // A copy of a number the engine holds (nothing counted to take).
+    static Value Number(const ScriptValue& v) {
+        Value out;
+        out.m_v = v;
+        return out;
+    }
     Value(const Value& o) {
         Value_MakeUndefined(&m_v);
         Value_CopyAssign(&m_v, &o.m_v);
