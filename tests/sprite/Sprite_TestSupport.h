@@ -106,7 +106,12 @@ inline void ExpectRefusedLoad(std::vector<uint8_t>& bytes, const char* report) {
 // Empties the sprite and background tables (and the pages) when the test ends.
 class Resources {
 public:
-    explicit Resources(bool textures = false) : m_textures(textures) { Runner_InstallDrawHooks(); }
+    // The lookups an earlier table's end took away come back with the next, as start-up installs
+    // them, with the frame drawing's.
+    explicit Resources(bool textures = false) : m_textures(textures) {
+        Runner_InstallHooks();
+        Runner_InstallDrawHooks();
+    }
     ~Resources() {
         Sprite_FreeAll();
         Background_Init();
