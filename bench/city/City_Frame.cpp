@@ -34,6 +34,7 @@
 //     RESULT place=... time=day|night x=... y=... frames=... update_ms=... update_cpu_ms=... frame_ms=...
 //            frame_cpu_ms=... frame_process_cpu_ms=... raster_cpu_ms=... draw_ms=...
 //            draw_process_cpu_ms=... active=... deactivated=... walkers=... cars=... enemies=... shots=...
+//            draw_calls=... texture_swaps=...
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -53,6 +54,8 @@
 #include "Files/Code/Code_RunState.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Function/Function_Game_Builtins.h"
+#include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_Textures.h"
 #include "Files/IO/IO_InputBlock.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Room/Room_Class.h"
@@ -228,6 +231,7 @@ void Tick() {
 struct Times {
     double wall = 0, cpu = 0, process = 0;
     int32_t frames = 0;
+    int64_t drawCalls = 0, textureSwaps = 0;  // of the drawn frames
 };
 
 // Runs the frames at the place and time.
@@ -243,6 +247,10 @@ Times Measure(const Place& p, double time, int32_t frames) {
         t.cpu += Cpu(CLOCK_THREAD_CPUTIME_ID) - c0;
         t.process += Cpu(CLOCK_PROCESS_CPUTIME_ID) - p0;
         ++t.frames;
+        if (Run_GetDrawEnabled()) {
+            t.drawCalls += Batch_GetDrawCalls();
+            t.textureSwaps += Texture_GetSwapCount();
+        }
     }
     return t;
 }
@@ -340,12 +348,13 @@ int main(int argc, char** argv) {
             auto ms = [](double seconds) { return 1000 * seconds / g_frames; };
             printf("RESULT place=%s time=%s x=%.0f y=%.0f frames=%d update_ms=%.3f update_cpu_ms=%.3f frame_ms=%.3f "
                    "frame_cpu_ms=%.3f frame_process_cpu_ms=%.3f raster_cpu_ms=%.3f draw_ms=%.3f draw_process_cpu_ms=%.3f "
-                   "active=%d deactivated=%d walkers=%d cars=%d enemies=%d shots=%d\n",
+                   "active=%d deactivated=%d walkers=%d cars=%d enemies=%d shots=%d draw_calls=%.0f texture_swaps=%.0f\n",
                    p.name, t.name, p.x, p.y, g_frames, ms(update.wall), ms(update.cpu), ms(frame.wall), ms(frame.cpu),
                    ms(frame.process), ms(frame.process - frame.cpu), ms(frame.wall - update.wall),
                    ms(frame.process - update.process), CountList(room->active), CountList(room->deactivated),
                    Walkers(), Command_InstanceNumber(game::obj::obj_ParentCar),
-                   Command_InstanceNumber(game::obj::obj_Enemy1), Command_InstanceNumber(game::obj::obj_BulletParent));
+                   Command_InstanceNumber(game::obj::obj_Enemy1), Command_InstanceNumber(game::obj::obj_BulletParent),
+                   double(frame.drawCalls) / g_frames, double(frame.textureSwaps) / g_frames);
             fflush(stdout);
         }
     }
