@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -301,6 +302,13 @@ void MemoryManager_Init() {
     if (done) return;
     done = true;
     std::set_new_handler([] { Memory_OutOfMemory(0); });
+    // The software GL driver frees and takes again blocks of megabytes in every frame (vertex
+    // stores, scene bins). With the C library's defaults each free hands the heap's top or the
+    // mapping back to the system and each new block is faulted in page by page again, which cost
+    // the city's frame more main-thread time than all of its drawing. Large blocks stay in the
+    // heap and the heap keeps what it has grown to; the peak size of the process is unchanged.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
 
     // The log file name follows "-memlog " on the process's command line.
     std::string commandLine;

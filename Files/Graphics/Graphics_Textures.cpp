@@ -144,6 +144,7 @@ void ReleaseSurface(IGrSurface*& s) {
 }
 
 void ReleaseDeviceObjects(GPUTexture* t) {
+    t->copiedStamp = 0;
     ReleaseSurface(t->surface);
     ReleaseSurface(t->depth);
     if (g_textures.lastBound == t->texture) g_textures.lastBound = nullptr;
@@ -374,10 +375,15 @@ int32_t Texture_Bind(int32_t stage, GPUTexture* texture) {
     if (!texture) return device->SetTexture(uint32_t(stage), nullptr);
     Texture_EnsureCreated(texture);
     if (texture->flags & kTextureRendered) {
-        // What was drawn into the render-target surface is copied into the texture.
+        // What was drawn into the render-target surface is copied into the texture, unless
+        // nothing was written into the surface since the last copy (a surface set as the target
+        // in every frame but painted in some only).
         IGrSurface* level = nullptr;
-        if (texture->texture && texture->surface && !Gr_Failed(texture->texture->GetSurfaceLevel(0, &level))) {
-            device->StretchRect(texture->surface, nullptr, level, nullptr, GRTEXF_LINEAR);
+        const uint64_t stamp = texture->surface ? texture->surface->WriteStamp() : 0;
+        if ((stamp == 0 || stamp != texture->copiedStamp) && texture->texture && texture->surface &&
+            !Gr_Failed(texture->texture->GetSurfaceLevel(0, &level))) {
+            if (!Gr_Failed(device->StretchRect(texture->surface, nullptr, level, nullptr, GRTEXF_LINEAR)))
+                texture->copiedStamp = stamp;
             level->Release();
         }
         texture->flags &= ~kTextureRendered;

@@ -38,6 +38,7 @@ struct GPUTexture {
     IGrTexture* texture = nullptr;
     IGrSurface* surface = nullptr;  // level 0, or a render target's own surface (one reference)
     IGrSurface* depth = nullptr;    // a render target's depth-stencil surface (one reference)
+    uint64_t copiedStamp = 0;       // the own surface's write stamp when it was last copied in
     GPUTexture* next = nullptr;
     uint8_t* pixelBlock = nullptr;  // owned
     uint8_t* pixels = nullptr;      // pixelBlock rounded up to 16 bytes

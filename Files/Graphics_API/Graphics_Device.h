@@ -121,12 +121,20 @@ public:
     // Lockable render targets only: a rectangle of the pixels for the CPU (rows top first).
     virtual GrResult LockRect(GrLockedRect* locked, const GrRect* rect, uint32_t flags) = 0;
     virtual GrResult UnlockRect() = 0;
+    // A stamp that changes with every write into the surface and that no other surface has ever
+    // had; 0 from a device that does not keep it. A copy of the surface made at one stamp is
+    // still exact while the stamp stays.
+    uint64_t WriteStamp() const { return m_writeStamp; }
 
 protected:
     virtual ~IGrSurface() = default;
+    // For a device that keeps the stamp: at creation and after every write.
+    void NoteWrite() { m_writeStamp = ++s_writeStamps; }
 
 private:
     int32_t m_references = 1;
+    uint64_t m_writeStamp = 0;
+    static inline uint64_t s_writeStamps = 0;
 };
 
 class IGrTexture {

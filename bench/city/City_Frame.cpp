@@ -1,6 +1,6 @@
 // The frame cost of the city: the game as shipped (its compiled code and the embedded data file)
 // run by the real runner, taken from its first room into rm_Game by a room goto, with the camera
-// held at each of three places of the city. At each place the frames first run without drawing
+// held at each of five places of the city. At each place the frames first run without drawing
 // (the update: every phase of the frame step but the drawing) and then with it; the draw figure is
 // the difference. Before anything is timed the game settles in the room for a few hundred frames,
 // in a corner of the city. The game is in free roam after its first mission, the player standing
@@ -16,16 +16,25 @@
 // set it: no shadow map is painted. With postfx=0 the game's post effects are off, as its options
 // can set them: the finished frame is presented as drawn.
 //
-//     skarrow_city_frame [frames=120] [warmup=30] [settle=400] [place=centre|west|south-east]
-//                        [crowd=0] [fill=600] [shadows=1] [postfx=1]
+// With fight=N a group of N enemies (obj_Enemy1, as the story's shoot-outs place them) stands in a
+// ring 350 px round the player at each place, facing it, armed in turn with fists, a pistol, a
+// shotgun, an uzi and a rifle: they see the player in their first step and fight it for every
+// frame measured. The player's health is held full, as the clock is, so that the fight goes on. The
+// city's traffic is its own: the cars its spawners make round the camera (counted as cars=).
 //
-// Prints the start-up time and the time of the frame that enters the city, then one line a place and time: per frame, wall times, the main
-// thread's CPU times and the whole process's CPU time, which holds what software GL draws on its
-// own threads (on a loaded machine the wall time of the drawing mostly measures the wait for
-// those threads):
+//     skarrow_city_frame [frames=120] [warmup=30] [settle=400]
+//                        [place=centre|west|south-east|north|east] [crowd=0] [fill=600] [fight=0]
+//                        [shadows=1] [postfx=1]
+//
+// Prints the start-up time and the time of the frame that enters the city, then one line a place
+// and time: per frame, wall times, the main thread's CPU times and the whole process's CPU time,
+// which holds what software GL draws on its own threads (on a loaded machine the wall time of the
+// drawing mostly measures the wait for those threads); raster_cpu_ms is that of the other threads
+// alone; then the counts at the end of the run:
 //     RESULT place=... time=day|night x=... y=... frames=... update_ms=... update_cpu_ms=... frame_ms=...
-//            frame_cpu_ms=... frame_process_cpu_ms=... draw_ms=... draw_process_cpu_ms=... active=...
-//            deactivated=... walkers=...
+//            frame_cpu_ms=... frame_process_cpu_ms=... raster_cpu_ms=... draw_ms=...
+//            draw_process_cpu_ms=... active=... deactivated=... walkers=... cars=... enemies=... shots=...
+//            draw_calls=... texture_swaps=...
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -39,11 +48,14 @@
 
 #include "Files/Base/Timer.h"
 #include "Files/Code/Code_BuiltinVariable.h"
+#include "Files/Code/Code_Convert.h"
 #include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Pending.h"
 #include "Files/Code/Code_RunState.h"
 #include "Files/Code/Code_Value.h"
 #include "Files/Function/Function_Game_Builtins.h"
+#include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics/Graphics_Textures.h"
 #include "Files/IO/IO_InputBlock.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Room/Room_Class.h"
@@ -73,10 +85,12 @@ struct Place {
     const char* name;
     double x, y;
 };
-// The middle of the city, a western quarter near the ring road, and the south-east.
-const Place kPlaces[] = {{"centre", 25600, 25600}, {"west", 6000, 14000}, {"south-east", 42000, 42000}};
+// The middle of the city, a western quarter near the ring road, the south-east, a crossing in the
+// north and one in the east.
+const Place kPlaces[] = {{"centre", 25600, 25600}, {"west", 6000, 14000}, {"south-east", 42000, 42000},
+                         {"north", 19668, 4619},   {"east", 40081, 18923}};
 
-int32_t g_frames = 120, g_warmup = 30, g_settle = 400, g_crowd = 0, g_fill = 600;
+int32_t g_frames = 120, g_warmup = 30, g_settle = 400, g_crowd = 0, g_fill = 600, g_fight = 0;
 bool g_shadows = true, g_postfx = true;
 std::string g_only;  // one place alone
 
@@ -105,9 +119,18 @@ void SetGlobal(qvl::GameVar variable, double value) {
     Variable_SetByIndex(Code_GlobalSelf(), variable.Id(), kArrayNoIndex, &v);
 }
 
-// The city's clock (the global Time): 1.2 is full day, 0 the night; and the shadows as asked.
+double GetGlobal(qvl::GameVar variable) {
+    ScriptValue v;
+    Value_MakeReal(&v, 0);
+    Variable_GetByIndex(Code_GlobalSelf(), variable.Id(), kArrayNoIndex, &v);
+    return Value_ToReal(&v);
+}
+
+// The city's clock (the global Time): 1.2 is full day, 0 the night; the shadows as asked; and the
+// player's health full, so that a fight never ends it.
 void HoldClock(double time) {
     SetGlobal(game::g::Time, time);
+    SetGlobal(game::g::Health, GetGlobal(game::g::MaxHealth));
     if (!g_shadows) SetGlobal(game::g::ShadowQuality, 0);
     if (!g_postfx) SetGlobal(game::g::PostFX, 0);
 }
@@ -175,6 +198,23 @@ int32_t TopUpCrowd(const Place& p, int32_t n) {
     return made;
 }
 
+// The enemy group round the place: the enemies of the last place gone, n made in a ring facing the
+// player (the heading counter-clockwise, as the physics rotation turns the other way).
+void StartFight(const Place& p, int32_t n) {
+    CRoom* room = Room_GetCurrent();
+    for (CInstance* i = room ? room->active.first : nullptr; i; i = i->next)
+        if (i->object_index == game::obj::obj_Enemy1 && !i->marked) Command_DestroyInstance(i);
+    const double kWeapons[] = {1, 3, 4, 5, 6};
+    for (int32_t k = 0; k < n; ++k) {
+        const double a = 2 * M_PI * k / n;
+        CInstance* e = Command_CreateInstance(game::obj::obj_Enemy1, float(p.x + 350 * std::cos(a)),
+                                              float(p.y - 350 * std::sin(a)));
+        if (!e) continue;
+        SetBuiltin(e, "phy_rotation", -(180 + a * 180 / M_PI));
+        SetVariable(e, game::v::Weapon, kWeapons[k % 5]);
+    }
+}
+
 int32_t CountList(const CInstanceList& list) {
     int32_t n = 0;
     for (CInstance* i = list.first; i; i = i->next) ++n;
@@ -192,6 +232,7 @@ void Tick() {
 struct Times {
     double wall = 0, cpu = 0, process = 0;
     int32_t frames = 0;
+    int64_t drawCalls = 0, textureSwaps = 0;  // of the drawn frames
 };
 
 // Runs the frames at the place and time.
@@ -207,6 +248,10 @@ Times Measure(const Place& p, double time, int32_t frames) {
         t.cpu += Cpu(CLOCK_THREAD_CPUTIME_ID) - c0;
         t.process += Cpu(CLOCK_PROCESS_CPUTIME_ID) - p0;
         ++t.frames;
+        if (Run_GetDrawEnabled()) {
+            t.drawCalls += Batch_GetDrawCalls();
+            t.textureSwaps += Texture_GetSwapCount();
+        }
     }
     return t;
 }
@@ -220,11 +265,12 @@ bool Parse(int argc, char** argv) {
         else if (a.rfind("settle=", 0) == 0) g_settle = atoi(a.c_str() + 7);
         else if (a.rfind("crowd=", 0) == 0) g_crowd = atoi(a.c_str() + 6);
         else if (a.rfind("fill=", 0) == 0) g_fill = atoi(a.c_str() + 5);
+        else if (a.rfind("fight=", 0) == 0) g_fight = atoi(a.c_str() + 6);
         else if (a.rfind("shadows=", 0) == 0) g_shadows = atoi(a.c_str() + 8) != 0;
         else if (a.rfind("postfx=", 0) == 0) g_postfx = atoi(a.c_str() + 7) != 0;
         else return false;
     }
-    return g_frames > 0 && g_warmup >= 0 && g_crowd >= 0 && g_fill >= 0;
+    return g_frames > 0 && g_warmup >= 0 && g_crowd >= 0 && g_fill >= 0 && g_fight >= 0;
 }
 
 }  // namespace
@@ -232,8 +278,8 @@ bool Parse(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (!Parse(argc, argv)) {
         fprintf(stderr,
-                "usage: %s [frames=120] [warmup=30] [settle=400] [place=centre|west|south-east] [crowd=0] "
-                "[fill=600] [shadows=1] [postfx=1]\n",
+                "usage: %s [frames=120] [warmup=30] [settle=400] [place=centre|west|south-east|north|east] "
+                "[crowd=0] [fill=600] [fight=0] [shadows=1] [postfx=1]\n",
                 argv[0]);
         return 2;
     }
@@ -285,6 +331,12 @@ int main(int argc, char** argv) {
             printf("RESULT place=%s crowd=%d fill_frames=%d spawned=%d made=%d\n", p.name, g_crowd, filled, spawned,
                    made);
         }
+        if (g_fight > 0) {
+            // The first step with the camera here, then the group: made before the jump, the
+            // enemies would be deactivated with everything else away from the old place.
+            Measure(p, 1.2, 1);
+            StartFight(p, g_fight);
+        }
         for (const auto& t : kTimes) {
             Run_SetDrawEnabled(true);
             Measure(p, t.time, g_warmup);
@@ -295,11 +347,14 @@ int main(int argc, char** argv) {
             CRoom* room = Room_GetCurrent();
             auto ms = [](double seconds) { return 1000 * seconds / g_frames; };
             printf("RESULT place=%s time=%s x=%.0f y=%.0f frames=%d update_ms=%.3f update_cpu_ms=%.3f frame_ms=%.3f "
-                   "frame_cpu_ms=%.3f frame_process_cpu_ms=%.3f draw_ms=%.3f draw_process_cpu_ms=%.3f active=%d "
-                   "deactivated=%d walkers=%d\n",
+                   "frame_cpu_ms=%.3f frame_process_cpu_ms=%.3f raster_cpu_ms=%.3f draw_ms=%.3f draw_process_cpu_ms=%.3f "
+                   "active=%d deactivated=%d walkers=%d cars=%d enemies=%d shots=%d draw_calls=%.0f texture_swaps=%.0f\n",
                    p.name, t.name, p.x, p.y, g_frames, ms(update.wall), ms(update.cpu), ms(frame.wall), ms(frame.cpu),
-                   ms(frame.process), ms(frame.wall - update.wall), ms(frame.process - update.process),
-                   CountList(room->active), CountList(room->deactivated), Walkers());
+                   ms(frame.process), ms(frame.process - frame.cpu), ms(frame.wall - update.wall),
+                   ms(frame.process - update.process), CountList(room->active), CountList(room->deactivated),
+                   Walkers(), Command_InstanceNumber(game::obj::obj_ParentCar),
+                   Command_InstanceNumber(game::obj::obj_Enemy1), Command_InstanceNumber(game::obj::obj_BulletParent),
+                   double(frame.drawCalls) / g_frames, double(frame.textureSwaps) / g_frames);
             fflush(stdout);
         }
     }

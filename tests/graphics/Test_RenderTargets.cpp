@@ -1,8 +1,10 @@
 // GPU textures and render targets off screen: a render target drawn into, read back and
-// sampled; the render-target stack; textures created on demand as options.ini says; image
-// data and "RAW " blocks.
+// sampled, and copied again only after a write; the render-target stack; textures created on
+// demand as options.ini says; image data and "RAW " blocks.
 #include <cstdio>
+#include <vector>
 
+#include "Files/Graphics/Graphics_Surfaces.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_Transform.h"
 #include "Files/Run/Run_Graphics.h"
@@ -325,4 +327,70 @@ TEST_F(GpuTextures, MultisampledTargetsAreResolvedForReadingAndSampling) {
     EXPECT_EQ(Pixel(20, 20), kGreen);
     Texture_Free(page);
     Graphics_SetWantedMultisample(0);
+}
+
+// A target is copied into its texture when sampled only if something was written into it since
+// the last copy. To see whether a copy was made, the texture itself is overwritten with blue
+// between two samplings: a copy brings the target's picture back, no copy leaves the blue. The
+// cases share one start.
+struct TargetWriteCase {
+    const char* name;
+    void (*write)(GPUTexture* target, GPUTexture* green);  // while the target is set
+    uint32_t sampled;
+};
+
+TEST_F(GpuTextures, OnlyAWriteSinceTheLastCopyIsCopiedAgain) {
+    static const TargetWriteCase kCases[] = {
+        {"nothing", [](GPUTexture*, GPUTexture*) {}, kBlue},
+        {"clear", [](GPUTexture*, GPUTexture*) { Graphics_Clear(0xFF00FF00u, 1.0f, 0, 1); }, kGreen},
+        {"draw", [](GPUTexture*, GPUTexture*) { Rect(0, 0, 8, 4, kGreen); batch_flush(); }, kGreen},
+        {"draw left in the batch", [](GPUTexture*, GPUTexture*) { Rect(0, 0, 8, 4, kGreen); }, kGreen},
+        {"copy into it", [](GPUTexture* t, GPUTexture* g) { Texture_CopyRect(t, 0, 0, g, 0, 0, 8, 4); }, kGreen},
+        {"pixels written",
+         [](GPUTexture* t, GPUTexture*) {
+             std::vector<uint32_t> block(32, 0xFF00FF00u);  // green, as BGRA or RGBA
+             Texture_WritePixels(reinterpret_cast<const uint8_t*>(block.data()), t, 0, 0, 8, 4);
+         },
+         kGreen},
+    };
+    const int32_t greenPage = Texture_CreateRenderTarget(8, 4, true, true, 4);
+    const int32_t bluePage = Texture_CreateRenderTarget(8, 4, true, true, 4);
+    ASSERT_TRUE(Texture_Exists(greenPage) && Texture_Exists(bluePage));
+    GPUTexture *green = texture_get(greenPage), *blue = texture_get(bluePage);
+    auto fill = [&](GPUTexture* t, uint32_t abgr) {
+        ASSERT_TRUE(RenderTarget_Push());
+        ASSERT_TRUE(RenderTarget_Set(0, t));
+        Target(8, 4);
+        Graphics_Clear(abgr, 1.0f, 0, 3);
+        ASSERT_TRUE(RenderTarget_Pop());
+    };
+    fill(green, 0xFF00FF00u);
+    fill(blue, 0xFFFF0000u);
+    for (const TargetWriteCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const int32_t page = Texture_CreateRenderTarget(8, 4, true, true, 4);
+        ASSERT_TRUE(Texture_Exists(page));
+        GPUTexture* target = texture_get(page);
+        fill(target, 0xFF0000FFu);  // red
+        Target(kWidth, kHeight);
+        EXPECT_TRUE(Texture_Draw(page, 10, 10));
+        EXPECT_EQ(Pixel(12, 11), kRed) << "the first sampling copies";
+        // The texture overwritten behind the target's back.
+        IGrSurface* level = nullptr;
+        ASSERT_FALSE(Gr_Failed(target->texture->GetSurfaceLevel(0, &level)));
+        ASSERT_FALSE(
+            Gr_Failed(Graphics_GetDevice()->StretchRect(blue->surface, nullptr, level, nullptr, GRTEXF_POINT)));
+        level->Release();
+        ASSERT_TRUE(RenderTarget_Push());
+        ASSERT_TRUE(RenderTarget_Set(0, target));
+        Target(8, 4);
+        c.write(target, green);
+        ASSERT_TRUE(RenderTarget_Pop());
+        Target(kWidth, kHeight);
+        EXPECT_TRUE(Texture_Draw(page, 20, 20));
+        EXPECT_EQ(Pixel(22, 21), c.sampled);
+        Texture_Free(page);
+    }
+    Texture_Free(bluePage);
+    Texture_Free(greenPage);
 }

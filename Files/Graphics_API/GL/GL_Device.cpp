@@ -758,6 +758,7 @@ GrResult CGLDevice::Clear(uint32_t flags, uint32_t colour, float z, uint32_t ste
                               stencil & 0xFF};
     }
     if (!mask) return GR_OK;
+    if (mask & GL_COLOR_BUFFER_BIT) NoteTargetWrites();
     // The original device clears the viewport rectangle, whatever the write masks say.
     gl.Enable(GL_SCISSOR_TEST);
     gl.Scissor(m_viewport.x, m_viewport.y, m_viewport.width, m_viewport.height);
@@ -1085,6 +1086,11 @@ bool CGLDevice::SetupDeclaration(uint32_t baseOffset, uint32_t stride) {
     return true;
 }
 
+void CGLDevice::NoteTargetWrites() {
+    for (CGLSurface* target : m_targets)
+        if (target) target->NoteWrite();
+}
+
 GLKnownDepth* CGLDevice::TargetKnownDepth() {
     bool stencil = false;
     if (!TargetDepth(&stencil)) return nullptr;
@@ -1097,6 +1103,7 @@ GrResult CGLDevice::Draw(int32_t type, uint32_t first, uint32_t primitiveCount) 
     const uint32_t* rs = m_renderStates;
     if ((rs[GRRS_ZENABLE] && rs[GRRS_ZWRITEENABLE]) || rs[GRRS_STENCILENABLE])
         if (GLKnownDepth* known = TargetKnownDepth()) known->known = false;
+    NoteTargetWrites();
     gl.DrawArrays(mode, GLint(first), GLsizei(VertexCount(type, primitiveCount)));
     return GR_OK;
 }

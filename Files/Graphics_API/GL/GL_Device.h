@@ -91,6 +91,7 @@ public:
     GLuint Renderbuffer() const { return m_renderbuffer; }
     int32_t Samples() const { return m_samples; }
     bool HasStencil() const { return m_hasStencil; }
+    using IGrSurface::NoteWrite;
 
 private:
     friend class CGLDevice;
@@ -319,6 +320,8 @@ private:
     void CreateBackSurfaces();
     void ReleaseTargets();
     bool TargetIsBack() const { return !m_targets[0] || m_targets[0]->IsBack(); }
+    // The colour targets set are about to be drawn into or cleared.
+    void NoteTargetWrites();
     void TargetSize(int32_t* width, int32_t* height) const;
     // Whether a clear of the viewport reaches every pixel of the current target.
     bool ViewportCoversTarget() const;

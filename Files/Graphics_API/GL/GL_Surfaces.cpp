@@ -26,7 +26,9 @@ bool DepthFormatInfo(uint32_t format, GLenum* internalFormat, bool* stencil) {
 // ---- surfaces -------------------------------------------------------------------------
 
 CGLSurface::CGLSurface(std::shared_ptr<GLContextLife> life, Kind kind, int32_t width, int32_t height, uint32_t format)
-    : m_life(std::move(life)), m_kind(kind), m_width(width), m_height(height), m_format(format) {}
+    : m_life(std::move(life)), m_kind(kind), m_width(width), m_height(height), m_format(format) {
+    NoteWrite();
+}
 
 CGLSurface::~CGLSurface() {
     if (!m_life->alive) return;
@@ -59,6 +61,7 @@ GrResult CGLSurface::UnlockRect() {
     if (!m_locked) return GR_E_INVALIDCALL;
     m_locked = false;
     if (!(m_lockFlags & GRLOCK_READONLY) && m_life->alive && m_texture) {
+        NoteWrite();
         if (m_life->device) m_life->device->TextureWillChange(m_texture.get());
         const GrRect& r = m_lockedRect;
         gl.ActiveTexture(kUploadUnit);
@@ -388,6 +391,7 @@ GrResult CGLDevice::StretchRect(IGrSurface* source, const GrRect* sourceRect, IG
         // texel itself: asking for the nearest lets the driver copy memory instead of filtering.
         const GLenum glFilter = filter == GRTEXF_LINEAR && !sameSize ? GL_LINEAR : GL_NEAREST;
         if (BindSurface(GL_READ_FRAMEBUFFER, m_readFbo, src) && BindSurface(GL_DRAW_FRAMEBUFFER, m_copyFbo, dst)) {
+            dst->NoteWrite();
             gl.BlitFramebuffer(sr.left, sr.top, sr.right, sr.bottom, dr.left, dr.top, dr.right, dr.bottom,
                                GL_COLOR_BUFFER_BIT, glFilter);
         } else {
