@@ -564,7 +564,9 @@ std::map<std::string, std::string> Values(const std::string& text) {
 // X key codes of the keys the tests press, as the game numbers them.
 constexpr int kVkSpace = 32, kVkEscape = 27, kVkI = 73;
 
-class GameWholeRunUnderX : public ::testing::Test {
+// A test of the real game under Xvfb: the X client and the game's home in the test's folder, with
+// its save folder.
+class UnderX : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!xvfbtest::InXvfbChild()) return;
@@ -574,6 +576,14 @@ protected:
         mkdir(home.c_str(), 0777);
         mkdir(save.c_str(), 0777);
     }
+
+    XClient x;
+    testsupport::TempDir dir;
+    std::string home, save;
+};
+
+class GameWholeRunUnderX : public UnderX {
+protected:
     void TearDown() override {
         if (game.pid > 0) {
             kill(game.pid, SIGKILL);
@@ -686,9 +696,6 @@ protected:
 
     std::string Read(const std::string& name) { return testsupport::ReadFile(save + name); }
 
-    XClient x;
-    testsupport::TempDir dir;
-    std::string home, save;
     Steering drive;
     // Inside the save folder, where the game may write whatever it is asked to.
     gameframes::Recording recording{dir.File("home/skarrow/frames.rec")};
@@ -909,16 +916,8 @@ TEST_F(GameWholeRunUnderX, PlaybackSkipsTheSplashAndShutsOutThePlayersInput) {
 // truck beside it and the interact key pressed while the ring fills. The post effects and the
 // shadow map are off, as a player may set them: the software device's drawing is most of a
 // frame's cost.
-class GameMissionOneUnderX : public ::testing::Test {
+class GameMissionOneUnderX : public UnderX {
 protected:
-    void SetUp() override {
-        if (!xvfbtest::InXvfbChild()) return;
-        ASSERT_TRUE(x.Ready()) << "no display";
-        home = dir.File("home");
-        save = home + "/skarrow/";
-        mkdir(home.c_str(), 0777);
-        mkdir(save.c_str(), 0777);
-    }
 
     // Runs frames until `done` holds over what the game shows after one, at most `limit`. The
     // input given meanwhile goes to the X server while the game waits, so that it is taken two
@@ -966,9 +965,6 @@ protected:
         return s;
     }
 
-    XClient x;
-    testsupport::TempDir dir;
-    std::string home, save;
     gamestepped::SteppedGame game;
     xvfbtest::XWindowInfo window;
     Steering drive;
