@@ -129,6 +129,9 @@ public:
         return record;
     }
 
+    // The game's process, for reading its state.
+    pid_t Pid() const { return m_pid; }
+
     void Stop() {
         if (m_fd >= 0) close(m_fd);
         m_fd = -1;

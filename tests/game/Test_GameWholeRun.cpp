@@ -8,11 +8,14 @@
 // frames, which the game's own input recording counts, so a loaded machine only makes it slower.
 // In the city the keys are chosen each frame by where the game has the player and the truck and
 // what it makes the objective, read from its memory: an input that lands a frame late is simply
-// answered a frame later.
+// answered a frame later. A second run, stepped a frame at a time, plays mission 1 on from the
+// progress file this one saves.
 // The game's own headers come before X11's, whose macros (None, Status, Bool) they would meet.
 #include "Game/Tables/Table_ObjectIds.h"
+#include "Game/Tables/Table_Resources.h"
 #include "Game/Tables/Table_Variables.h"
 #include "tests/game/GameProcessState.h"
+#include "tests/game/GameSteppedRun.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -30,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <queue>
 #include <set>
 #include <string>
 #include <vector>
@@ -282,13 +286,287 @@ bool ComicShown(const Screen& s) {
 const ScreenKind* const kScreens[] = {&kMainMenu,     &kHub,   &kGameOptions, &kVideoOptions, &kAudioOptions,
                                      &kControlOptions, &kStats, &kLoading,     &kCity};
 
+// With SKARROW_SHOTS naming a folder, the photographs a test keeps (and one a wait gave up on) go there.
+void Dump(const Screen& s, const std::string& name) {
+    const char* folder = getenv("SKARROW_SHOTS");
+    if (!folder) return;
+    FILE* f = fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
+    if (!f) return;
+    fprintf(f, "P6 %d %d 255\n", s.shot.width, s.shot.height);
+    for (uint32_t c : s.shot.rgb) {
+        const unsigned char p[3] = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)};
+        fwrite(p, 1, 3, f);
+    }
+    fclose(f);
+}
+
+// The player steered by the city's instances as the game has them, read from its memory after
+// each frame: on foot along the screen's axes, into the truck and out, the truck driven to a point.
+// How frames pass and how a key reaches the game belong to the run: `frames` runs frames until its
+// test holds, at most the limit; `key` presses or releases a key; `tap` presses one for a frame.
+class Steering {
+public:
+    std::function<bool(int64_t, const std::function<bool()>&)> frames;
+    std::function<void(KeySym, bool)> key;
+    std::function<void(KeySym, int)> tap;
+    pid_t pid = -1;
+    // Walking up and the accelerator: W unless the controls screen bound another key.
+    KeySym up = XK_w;
+
+    // The instances as read after the last frame.
+    std::vector<gameprocess::Seen> seen;
+    bool Refresh() {
+        if (!m_state) m_state = std::make_unique<gameprocess::Process>(pid, SKARROW_BINARY);
+        std::vector<gameprocess::Seen> now = m_state->Instances();
+        if (now.empty()) return false;
+        seen = std::move(now);
+        return true;
+    }
+    const gameprocess::Seen* FirstOf(int32_t object) const {
+        for (const gameprocess::Seen& s : seen)
+            if (s.object == object) return &s;
+        return nullptr;
+    }
+    const gameprocess::Seen* ById(int32_t id) const {
+        for (const gameprocess::Seen& s : seen)
+            if (s.id == id) return &s;
+        return nullptr;
+    }
+    double Number(const gameprocess::Seen* s, qvl::GameVar var) const {
+        double value = std::nan("");
+        if (s && m_state) m_state->Number(*s, var.slot, &value);
+        return value;
+    }
+    // The mission controller's objective: the id of the instance the arrow points at.
+    double Target() const { return Number(FirstOf(game::obj::obj_Mission), game::v::Target); }
+    bool IsTarget(int32_t object) const { return FirstOf(object) && Target() == FirstOf(object)->id; }
+    // Frames until `done` holds over the state read after the frame, at most `limit`.
+    bool Steer(int64_t limit, const std::function<bool()>& done) {
+        return frames(limit, [&] { return Refresh() && done(); });
+    }
+
+    // Keys held down for steering, each let go once no longer wanted.
+    void Hold(KeySym k, bool down) {
+        if (m_held[k] == down) return;
+        m_held[k] = down;
+        key(k, down);
+    }
+    void LetGo() {
+        for (auto& [k, down] : m_held)
+            if (down) key(k, false);
+        m_held.clear();
+    }
+
+    // On foot along the screen's axes until the player is within `near` of (tx, ty), or `arrived`.
+    bool WalkTo(double tx, double ty, double near, int64_t limit, const std::function<bool()>& arrived = nullptr) {
+        const bool done = Steer(limit, [&] {
+            if (arrived && arrived()) return true;
+            const gameprocess::Seen* p = FirstOf(game::obj::obj_Player);
+            if (!p) return false;
+            const double dx = tx - p->x, dy = ty - p->y;
+            if (std::hypot(dx, dy) < near) return true;
+            const KeySym k = std::fabs(dx) > std::fabs(dy) ? (dx > 0 ? kRight : kLeftKey) : (dy > 0 ? kDown : up);
+            for (KeySym other : {up, kLeftKey, kDown, kRight})
+                if (other != k) Hold(other, false);
+            Hold(k, true);
+            return false;
+        });
+        LetGo();
+        return done;
+    }
+    // Up or down to the line of (tx, ty) first, then along it: out of a car's way when the player
+    // stands at its side.
+    bool WalkAcross(double tx, double ty, double near, int64_t limit, const std::function<bool()>& arrived = nullptr) {
+        const gameprocess::Seen* p = FirstOf(game::obj::obj_Player);
+        if (!p) return false;
+        return WalkTo(p->x, ty, 40, limit, arrived) && WalkTo(tx, ty, near, limit, arrived);
+    }
+    bool InCar() const { return FirstOf(game::obj::obj_Player) == nullptr; }
+    // Into the truck from its door spot.
+    bool GetIn(int32_t truck) {
+        const gameprocess::Seen* t = ById(truck);
+        if (!t) return false;
+        const double doorX = Number(t, game::v::EnterX), doorY = Number(t, game::v::EnterY);
+        if (!WalkAcross(doorX, doorY, 200, 900)) return false;
+        tap(XK_e, 'E');
+        return Steer(60, [&] { return InCar(); });
+    }
+    // The player's box within `gap` of the instance's, as the game measures between boxes.
+    bool Beside(int32_t id, double gap) const {
+        const gameprocess::Seen* p = FirstOf(game::obj::obj_Player);
+        const gameprocess::Seen* i = ById(id);
+        if (!p || !i) return false;
+        const double dx = std::max({0, i->left - p->right, p->left - i->right});
+        const double dy = std::max({0, i->top - p->bottom, p->top - i->bottom});
+        return std::hypot(dx, dy) < gap;
+    }
+    // The truck driven to within `near` of (tx, ty) and stopped there: the accelerator while far,
+    // a turn towards the point while the nose is more than 8 degrees off it, the brake in the last
+    // stretch. Its speed is how far it went since the frame before.
+    bool DriveTo(int32_t truck, double tx, double ty, double near, int64_t limit, bool through = false) {
+        double lastX = std::nan(""), lastY = 0, speed = 0;
+        const bool done = Steer(limit, [&] {
+            const gameprocess::Seen* car = ById(truck);
+            if (!car) return false;
+            if (!std::isnan(lastX)) speed = std::hypot(car->x - lastX, car->y - lastY);
+            lastX = car->x;
+            lastY = car->y;
+            const double dx = tx - car->x, dy = ty - car->y, distance = std::hypot(dx, dy);
+            if (distance < near && (through || speed < 1)) return true;
+            // Headings on screen, in degrees counter-clockwise from the right.
+            const double off = std::remainder(std::atan2(-dy, dx) * 180 / M_PI - car->angle, 360.0);
+            const bool close = !through && distance < near + speed * 12;
+            Hold(kLeftKey, !close && off > 8);
+            Hold(kRight, !close && off < -8);
+            // Near the point only a nose that points at it drives on; a truck at a standstill does
+            // not turn, so it creeps on to turn.
+            Hold(up, !close && (std::fabs(off) < (distance > 600 ? 60 : 20) || speed < 2));
+            Hold(kDown, close && speed > 1);
+            return false;
+        });
+        LetGo();
+        return done;
+    }
+    // A way for the truck from (fx, fy) to (tx, ty) round what blocks it (the props, buildings and
+    // walls the game gives bodies, each widened by half the truck's width and a margin), found on
+    // a grid of 50-pixel cells: the points of it some 400 pixels apart, ending at the goal.
+    std::vector<std::pair<double, double>> Route(double fx, double fy, double tx, double ty) const {
+        constexpr double kCell = 50, kClear = 170;
+        const double left = std::min(fx, tx) - 2500, top = std::min(fy, ty) - 2500;
+        const int w = int((std::max(fx, tx) + 2500 - left) / kCell), h = int((std::max(fy, ty) + 2500 - top) / kCell);
+        std::vector<uint8_t> blocked(size_t(w) * size_t(h), 0);
+        auto block = [&](double l, double t, double r, double b) {
+            for (int cy = std::max(0, int((t - kClear - top) / kCell)); cy <= std::min(h - 1, int((b + kClear - top) / kCell)); ++cy)
+                for (int cx = std::max(0, int((l - kClear - left) / kCell)); cx <= std::min(w - 1, int((r + kClear - left) / kCell)); ++cx)
+                    blocked[size_t(cy) * size_t(w) + size_t(cx)] = 1;
+        };
+        for (const gameprocess::Seen& i : seen) {
+            if (i.object < 0 || i.object >= game::kObjectCount) continue;
+            const game::PhysicsBlock* body = game::kObjects[i.object].physics;
+            if (!body || body->sensor) continue;
+            // Cars drive off, the truck included.
+            bool solid = false, car = false;
+            for (int32_t o = i.object; o >= 0 && o < game::kObjectCount; o = game::kObjects[o].parent) {
+                solid = solid || o == game::obj::obj_ParentBlock || o == game::obj::obj_WallParent;
+                car = car || o == game::obj::obj_ParentCar;
+            }
+            if (!solid || car) continue;
+            if (body->shape == 0 && body->pointCount >= 2) {
+                const double r = body->points[1][0];
+                block(i.x - r, i.y - r, i.x + r, i.y + r);
+            } else {
+                block(i.left, i.top, i.right, i.bottom);
+            }
+        }
+        auto cell = [&](double x, double y) { return std::make_pair(int((x - left) / kCell), int((y - top) / kCell)); };
+        const auto [sx, sy] = cell(fx, fy);
+        const auto [gx, gy] = cell(tx, ty);
+        // The start and the goal are free whatever lies near them.
+        std::vector<double> cost(blocked.size(), 1e18);
+        std::vector<int> from(blocked.size(), -1);
+        using Entry = std::pair<double, int>;
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+        const int start = sy * w + sx, goal = gy * w + gx;
+        cost[size_t(start)] = 0;
+        open.push({0, start});
+        while (!open.empty()) {
+            const auto [f, at] = open.top();
+            open.pop();
+            if (at == goal) break;
+            const int ax = at % w, ay = at / w;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = ax + dx, ny = ay + dy, n = ny * w + nx;
+                    if ((!dx && !dy) || nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    if (blocked[size_t(n)] && n != goal && std::hypot(nx - sx, ny - sy) > 4) continue;
+                    const double c = cost[size_t(at)] + std::hypot(dx, dy);
+                    if (c >= cost[size_t(n)]) continue;
+                    cost[size_t(n)] = c;
+                    from[size_t(n)] = at;
+                    open.push({c + std::hypot(gx - nx, gy - ny), n});
+                }
+        }
+        std::vector<std::pair<double, double>> points;
+        if (from[size_t(goal)] < 0) return points;
+        std::vector<int> cells;
+        for (int at = goal; at != start; at = from[size_t(at)]) cells.push_back(at);
+        std::reverse(cells.begin(), cells.end());
+        for (size_t n = 8; n < cells.size(); n += 8)
+            points.push_back({left + (cells[n] % w + 0.5) * kCell, top + (cells[n] / w + 0.5) * kCell});
+        points.push_back({tx, ty});
+        return points;
+    }
+    // The truck driven through each point but the last (within 250 of it, at speed) and stopped at
+    // the last.
+    bool DriveAlong(int32_t truck, const std::vector<std::pair<double, double>>& route, int64_t limit) {
+        for (size_t n = 0; n < route.size(); ++n) {
+            const bool last = n + 1 == route.size();
+            if (!DriveTo(truck, route[n].first, route[n].second, last ? 150 : 250, limit, !last)) return false;
+        }
+        return true;
+    }
+    // Out of the truck; a door spot its own turned box covers stays shut, so it is squared up by
+    // a short drive to the right first.
+    bool GetOut(int32_t truck) {
+        for (int tries = 0; tries < 3; ++tries) {
+            tap(XK_e, 'E');
+            if (Steer(40, [&] { return !InCar(); })) return true;
+            const gameprocess::Seen* car = ById(truck);
+            if (!car || !DriveTo(truck, car->x + 500, car->y, 100, 600)) return false;
+        }
+        return false;
+    }
+
+private:
+    static constexpr KeySym kLeftKey = XK_a, kDown = XK_s, kRight = XK_d;
+    std::unique_ptr<gameprocess::Process> m_state;
+    std::map<KeySym, bool> m_held;
+};
+
 // How long, in the game's frames, a screen may take to come before the test gives up on it: 30
 // seconds of the game's time. The game runs at 60 frames a second.
 constexpr int64_t kScreenFrames = 1800;
+// The progress file as the whole run leaves it behind the comic of mission 1 (over the progress
+// it started from, whose keys keep their places), from which the mission is played on.
+const std::string kMissionOneProgress =
+    "[save]\r\ncredits=\"0.000000\"\r\nbrassknuckles=\"0.000000\"\r\n"
+    "fightclubenemy=\"1.000000\"\r\nmaxhealth=\"100.000000\"\r\n"
+    "sidemission12=\"0.000000\"\r\nsidemission11=\"0.000000\"\r\n"
+    "sidemission10=\"0.000000\"\r\nsidemission9=\"0.000000\"\r\nsidemission8=\"0.000000\"\r\n"
+    "sidemission7=\"0.000000\"\r\nsidemission6=\"0.000000\"\r\nsidemission5=\"0.000000\"\r\n"
+    "sidemission4=\"0.000000\"\r\nsidemission3=\"0.000000\"\r\nsidemission2=\"0.000000\"\r\n"
+    "sidemission1=\"0.000000\"\r\nchallenge11=\"0.000000\"\r\nchallenge10=\"0.000000\"\r\n"
+    "challenge9=\"0.000000\"\r\nchallenge8=\"0.000000\"\r\nchallenge7=\"0.000000\"\r\n"
+    "challenge6=\"0.000000\"\r\nchallenge5=\"0.000000\"\r\nchallenge4=\"0.000000\"\r\n"
+    "challenge3=\"0.000000\"\r\nchallenge2=\"0.000000\"\r\nchallenge1=\"0.000000\"\r\n"
+    "poster8=\"0.000000\"\r\nposter7=\"0.000000\"\r\nposter6=\"0.000000\"\r\n"
+    "poster5=\"0.000000\"\r\nposter4=\"0.000000\"\r\nposter3=\"0.000000\"\r\n"
+    "poster2=\"0.000000\"\r\nposter1=\"0.000000\"\r\nweapon8=\"0.000000\"\r\n"
+    "weapon7=\"0.000000\"\r\nweapon6=\"0.000000\"\r\nweapon5=\"0.000000\"\r\n"
+    "weapon4=\"0.000000\"\r\nweapon3=\"0.000000\"\r\nweapon2=\"0.000000\"\r\n"
+    "weapon1=\"1.000000\"\r\nmission=\"1.000000\"\r\nintro=\"0.000000\"\r\n"
+    "save=\"1.000000\"\r\n";
+// A progress file's keys and their values: a save rewrites the keys in an order of its own.
+std::map<std::string, std::string> Values(const std::string& text) {
+    std::map<std::string, std::string> values;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+        at = end + 1;
+    }
+    return values;
+}
 // X key codes of the keys the tests press, as the game numbers them.
 constexpr int kVkSpace = 32, kVkEscape = 27, kVkI = 73;
 
-class GameWholeRunUnderX : public ::testing::Test {
+// A test of the real game under Xvfb: the X client and the game's home in the test's folder, with
+// its save folder.
+class UnderX : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!xvfbtest::InXvfbChild()) return;
@@ -298,6 +576,14 @@ protected:
         mkdir(home.c_str(), 0777);
         mkdir(save.c_str(), 0777);
     }
+
+    XClient x;
+    testsupport::TempDir dir;
+    std::string home, save;
+};
+
+class GameWholeRunUnderX : public UnderX {
+protected:
     void TearDown() override {
         if (game.pid > 0) {
             kill(game.pid, SIGKILL);
@@ -337,6 +623,12 @@ protected:
         ASSERT_TRUE(sized) << "the window is " << window.width << " x " << window.height << " after "
                            << game.frames() << " frames";
         x.Focus(window.id);
+        drive.pid = pid;
+        drive.frames = [this](int64_t limit, const std::function<bool()>& done) { return game.WaitUntil(limit, done); };
+        drive.key = [this](KeySym key, bool press) { x.Key(key, press); };
+        drive.tap = [this](KeySym key, int vk) { Tap(key, vk); };
+        // The controls screen bound I.
+        drive.up = XK_i;
     }
 
     Screen Look() {
@@ -359,19 +651,6 @@ protected:
         for (const ScreenKind* other : kScreens)
             if (other != &kind && Is(*other, last)) ADD_FAILURE() << kind.name << " reads as " << other->name;
         return true;
-    }
-    // With SKARROW_SHOTS naming a folder, the photograph a wait gave up on is kept there.
-    static void Dump(const Screen& s, const std::string& name) {
-        const char* folder = getenv("SKARROW_SHOTS");
-        if (!folder) return;
-        FILE* f = fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
-        if (!f) return;
-        fprintf(f, "P6 %d %d 255\n", s.shot.width, s.shot.height);
-        for (uint32_t c : s.shot.rgb) {
-            const unsigned char p[3] = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)};
-            fwrite(p, 1, 3, f);
-        }
-        fclose(f);
     }
     bool WaitUntil(const std::function<bool(const Screen&)>& test, int64_t frames = kScreenFrames) {
         return game.WaitUntil(frames, [&] { return test(Look()); });
@@ -417,88 +696,7 @@ protected:
 
     std::string Read(const std::string& name) { return testsupport::ReadFile(save + name); }
 
-    // The game's instances as read this frame, for steering the player by them.
-    std::unique_ptr<gameprocess::Process> state;
-    std::vector<gameprocess::Seen> seen;
-    bool Refresh() {
-        if (!state) state = std::make_unique<gameprocess::Process>(game.pid, SKARROW_BINARY);
-        std::vector<gameprocess::Seen> now = state->Instances();
-        if (now.empty()) return false;
-        seen = std::move(now);
-        return true;
-    }
-    const gameprocess::Seen* FirstOf(int32_t object) const {
-        for (const gameprocess::Seen& s : seen)
-            if (s.object == object) return &s;
-        return nullptr;
-    }
-    const gameprocess::Seen* ById(int32_t id) const {
-        for (const gameprocess::Seen& s : seen)
-            if (s.id == id) return &s;
-        return nullptr;
-    }
-    double Number(const gameprocess::Seen* s, qvl::GameVar var) const {
-        double value = std::nan("");
-        if (s) state->Number(*s, var.slot, &value);
-        return value;
-    }
-    // The mission controller's objective: the id of the instance the arrow points at.
-    double Target() const { return Number(FirstOf(game::obj::obj_Mission), game::v::Target); }
-    // Frames until `done` holds over the state read that frame, at most `limit`.
-    bool Steer(int64_t limit, const std::function<bool()>& done) {
-        return game.WaitUntil(limit, [&] { return Refresh() && done(); });
-    }
-
-    // Keys held down for steering, each let go once no longer wanted.
-    std::map<KeySym, bool> held;
-    void Hold(KeySym key, bool down) {
-        if (held[key] == down) return;
-        held[key] = down;
-        x.Key(key, down);
-    }
-    void LetGo() {
-        for (auto& [key, down] : held)
-            if (down) x.Key(key, false);
-        held.clear();
-    }
-    // The keys of the four directions: up is the I key the controls screen bound.
-    static constexpr KeySym kUp = XK_i, kLeftKey = XK_a, kDown = XK_s, kRight = XK_d;
-
-    // On foot along the screen's axes until the player is within `near` of (tx, ty).
-    bool WalkTo(double tx, double ty, double near, int64_t limit) {
-        const bool done = Steer(limit, [&] {
-            const gameprocess::Seen* p = FirstOf(game::obj::obj_Player);
-            if (!p) return false;
-            const double dx = tx - p->x, dy = ty - p->y;
-            if (std::hypot(dx, dy) < near) return true;
-            const KeySym key = std::fabs(dx) > std::fabs(dy) ? (dx > 0 ? kRight : kLeftKey) : (dy > 0 ? kDown : kUp);
-            for (KeySym k : {kUp, kLeftKey, kDown, kRight})
-                if (k != key) Hold(k, false);
-            Hold(key, true);
-            return false;
-        });
-        LetGo();
-        return done;
-    }
-    // Up or down to the line of (tx, ty) first, then along it.
-    bool WalkAcross(double tx, double ty, double near, int64_t limit) {
-        if (!Refresh() || !FirstOf(game::obj::obj_Player)) return false;
-        return WalkTo(FirstOf(game::obj::obj_Player)->x, ty, 40, limit) && WalkTo(tx, ty, near, limit);
-    }
-    bool InCar() const { return FirstOf(game::obj::obj_Player) == nullptr; }
-    // Into the truck from its door spot.
-    bool GetIn(int32_t truck) {
-        const gameprocess::Seen* t = ById(truck);
-        if (!t) return false;
-        const double doorX = Number(t, game::v::EnterX), doorY = Number(t, game::v::EnterY);
-        if (!WalkAcross(doorX, doorY, 200, 900)) return false;
-        Tap(XK_e, 'E');
-        return Steer(60, [&] { return InCar(); });
-    }
-
-    XClient x;
-    testsupport::TempDir dir;
-    std::string home, save;
+    Steering drive;
     // Inside the save folder, where the game may write whatever it is asked to.
     gameframes::Recording recording{dir.File("home/skarrow/frames.rec")};
     gameframes::Game game;
@@ -642,13 +840,12 @@ TEST_F(GameWholeRunUnderX, FromTheSplashThroughEveryMenuScreenIntoTheCity) {
 
     // Mission 1 as a player starts it, the keys chosen each frame by where the game has the
     // player and the truck that frame: into the truck, which hands the objective to the first can.
-    ASSERT_TRUE(Steer(60, [&] { return FirstOf(game::obj::obj_Car2) && Target() == FirstOf(game::obj::obj_Car2)->id; }))
-        << "the truck is the objective (" << seen.size() << " instances read)";
-    const int32_t truck = FirstOf(game::obj::obj_Car2)->id;
-    ASSERT_TRUE(GetIn(truck)) << "into the truck";
-    EXPECT_TRUE(Steer(60, [&] { return FirstOf(game::obj::obj_Trash1) && Target() == FirstOf(game::obj::obj_Trash1)->id; }))
-        << "the first can is the objective";
-    EXPECT_NE(Read("skarrow_data.dat").find("mission=\"1.000000\""), std::string::npos) << Read("skarrow_data.dat");
+    ASSERT_TRUE(drive.Steer(60, [&] { return drive.IsTarget(game::obj::obj_Car2); }))
+        << "the truck is the objective (" << drive.seen.size() << " instances read)";
+    const int32_t truck = drive.FirstOf(game::obj::obj_Car2)->id;
+    ASSERT_TRUE(drive.GetIn(truck)) << "into the truck";
+    EXPECT_TRUE(drive.Steer(60, [&] { return drive.IsTarget(game::obj::obj_Trash1); })) << "the first can is the objective";
+    EXPECT_EQ(Read("skarrow_data.dat"), kMissionOneProgress) << "the file mission 1 is played on from";
 
     const std::string output = testsupport::ReadFile(dir.File("output.log"));
     EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
@@ -708,6 +905,136 @@ TEST_F(GameWholeRunUnderX, PlaybackSkipsTheSplashAndShutsOutThePlayersInput) {
     LetItAnswer();
     EXPECT_TRUE(Is(kMainMenu, Look())) << "still the main menu";
     EXPECT_LT(game.frames(), kRecorded) << "all of it while the recording played";
+}
+
+
+// Mission 1 played on from the progress file the whole run saves behind its comic: the real
+// skarrow stepped a frame at a time, its input recording written into a pipe so that the game
+// waits after each frame while the test reads where it has the player, the truck and the cans and
+// gives the keys of the next. Space skips the splash and a click on CONTINUE loads the city at
+// mission 1; into the truck, along a way found round what blocks it to the first can, out of the
+// truck beside it and the interact key pressed while the ring fills. The post effects and the
+// shadow map are off, as a player may set them: the software device's drawing is most of a
+// frame's cost.
+class GameMissionOneUnderX : public UnderX {
+protected:
+
+    // Runs frames until `done` holds over what the game shows after one, at most `limit`. The
+    // input given meanwhile goes to the X server while the game waits, so that it is taken two
+    // frames on, in every run alike.
+    bool Frames(int64_t limit, const std::function<bool()>& done) {
+        for (int64_t n = 0; n < limit; ++n) {
+            if (!game.Next()) return Stop();
+            ++frames;
+            const bool holds = done();
+            for (const std::function<void()>& give : input) give();
+            input.clear();
+            if (game.Release().size() != size_t(gameframes::kRecordBytes)) return Stop();
+            if (holds) return true;
+        }
+        return false;
+    }
+    bool Stop() {
+        ended = true;
+        return false;
+    }
+    bool Run(int64_t n) {
+        Frames(n, [] { return false; });
+        return !ended;
+    }
+    void Key(KeySym key, bool press) {
+        input.push_back([this, key, press] { x.Key(key, press); });
+    }
+    void Tap(KeySym key) {
+        Key(key, true);
+        Run(1);
+        Key(key, false);
+        Run(1);
+    }
+    void Click(int wx, int wy) {
+        input.push_back([this, wx, wy] { x.Move(window.x + wx, window.y + wy); });
+        Run(3);
+        input.push_back([this] { x.Button(true); });
+        Run(2);
+        input.push_back([this] { x.Button(false); });
+        Run(1);
+    }
+    Screen Look() {
+        Screen s;
+        EXPECT_TRUE(x.Photograph(window.x, window.y, kWidth, kHeight, &s.shot));
+        return s;
+    }
+
+    gamestepped::SteppedGame game;
+    xvfbtest::XWindowInfo window;
+    Steering drive;
+    std::vector<std::function<void()>> input;
+    int64_t frames = 0;
+    bool ended = false;
+};
+
+TEST_F(GameMissionOneUnderX, FromTheSavedProgressTheTruckEmptiesTheFirstCan) {
+    if (!XClient::Present()) GTEST_SKIP() << "libX11 or libXtst is missing";
+    if (!xvfbtest::InXvfbChild()) return xvfbtest::PassThisTestUnderXvfb("1280x1024x24");
+    testsupport::WriteFile(save + "settings.ini",
+                           "[settings]\nresolution=1\nwindowed=1\ncursor=1\npost_fx=0\nshadow_quality=0\n");
+    testsupport::WriteFile(save + "skarrow_data.dat", kMissionOneProgress);
+    ASSERT_TRUE(game.Start(dir.Path(), {{"XDG_DATA_HOME", home}, {"SDL_VIDEODRIVER", "x11"}}));
+    drive.pid = game.Pid();
+    drive.frames = [this](int64_t limit, const std::function<bool()>& done) { return Frames(limit, done); };
+    drive.key = [this](KeySym key, bool press) { Key(key, press); };
+    drive.tap = [this](KeySym key, int) { Tap(key); };
+    namespace obj = game::obj;
+
+    // The window at the settings' size, given the keyboard, the pointer resting on CONTINUE.
+    ASSERT_TRUE(Frames(600, [&] {
+        window = xvfbtest::WindowInfo("-name Skarrow");
+        return window.id && window.width == kWidth && window.height == kHeight;
+    })) << "the window";
+    x.Focus(window.id);
+    const int continueX = int(960 * kSx + 0.5), continueY = int(392 * kSy + 0.5);
+    x.Move(window.x + continueX, window.y + continueY);
+    // Space, pressed and released in turn, skips the splash. A click in the main menu's first 80
+    // frames goes unanswered (its buttons arm five frames in, yet a click soon after is lost), so
+    // CONTINUE is clicked 80 frames after the menu came.
+    ASSERT_TRUE(drive.Steer(kScreenFrames, [&] {
+        if (drive.FirstOf(obj::obj_BtnContinue)) return true;
+        Key(XK_space, frames % 2 == 0);
+        return false;
+    })) << "the main menu";
+    Key(XK_space, false);
+    ASSERT_TRUE(Run(80));
+    Click(continueX, continueY);
+    // Through the loading room into the city, where mission 1 is set up and saves the progress it
+    // was loaded from, its values unchanged: the truck is the objective.
+    ASSERT_TRUE(drive.Steer(2 * kScreenFrames, [&] { return drive.IsTarget(obj::obj_Car2); })) << "mission 1";
+    EXPECT_EQ(Values(testsupport::ReadFile(save + "skarrow_data.dat")), Values(kMissionOneProgress));
+    const int32_t truck = drive.FirstOf(obj::obj_Car2)->id;
+    ASSERT_TRUE(drive.GetIn(truck)) << "into the truck";
+
+    // The first can: the way there found round the street lamp, the billboard's pole and the
+    // bushes on the truck's street, coming straight in over the last 700 pixels from the west so
+    // that the truck stops 250 below the can heading east, its door (on its left) towards the can.
+    ASSERT_TRUE(drive.Steer(60, [&] { return drive.IsTarget(obj::obj_Trash1); })) << "the first can is the objective";
+    const gameprocess::Seen can = *drive.FirstOf(obj::obj_Trash1);
+    const gameprocess::Seen* at = drive.ById(truck);
+    ASSERT_NE(at, nullptr);
+    std::vector<std::pair<double, double>> route = drive.Route(at->x, at->y, can.x - 700, can.y + 250);
+    ASSERT_FALSE(route.empty()) << "a way to the first can";
+    route.push_back({can.x, can.y + 250});
+    ASSERT_TRUE(drive.DriveAlong(truck, route, 1500)) << "to the first can";
+    ASSERT_TRUE(drive.GetOut(truck)) << "out at the first can";
+    ASSERT_TRUE(drive.WalkAcross(can.x, can.y, 0, 600, [&] { return drive.Beside(can.id, 20); })) << "beside the first can";
+    // The interact key pressed there: the ring fills in 99 frames while the player stays, and the
+    // objective moves on to the second can.
+    Tap(XK_space);
+    ASSERT_TRUE(drive.Steer(200, [&] { return drive.Target() != can.id; })) << "the first can emptied";
+    EXPECT_TRUE(drive.IsTarget(obj::obj_Trash2)) << "the second can is the objective";
+    EXPECT_EQ(Values(testsupport::ReadFile(save + "skarrow_data.dat")), Values(kMissionOneProgress))
+        << "mission 1 kept while it runs";
+    game.Stop();
+    const std::string output = testsupport::ReadFile(dir.File("output.log"));
+    EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
 }
 
 }  // namespace
