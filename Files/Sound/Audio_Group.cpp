@@ -1,6 +1,5 @@
 #include "Files/Sound/Audio_Group.h"
 
-#include <AL/al.h>
 
 #include <cstdio>
 #include <cstring>
@@ -213,7 +212,7 @@ bool Audio_WAVs(const GameChunk& chunk) {
 // ---- preparing sounds ----------------------------------------------------------------------
 
 void CAudioSound_Prepare(CAudioSound* sound, int32_t groupIndex) {
-    if (Audio_NoAudio() || !sound->data) return;
+    if (!Audio_HasDevice() || !sound->data) return;
     if (g_groups.empty()) {
         sound->group = 0;
     } else if (sound->group != groupIndex) {
@@ -235,9 +234,8 @@ void CAudioSound_Prepare(CAudioSound* sound, int32_t groupIndex) {
 }
 
 void CAudioSound_DeleteBuffer(CAudioSound* sound) {
-    if (sound->HasBuffer() && alIsBuffer(sound->alBuffer)) {
-        ALuint buffer = sound->alBuffer;
-        alDeleteBuffers(1, &buffer);
+    if (sound->HasBuffer() && Audio_Backend().IsBuffer(sound->alBuffer)) {
+        Audio_Backend().DeleteBuffers(1, &sound->alBuffer);
         sound->alBuffer = 0xFFFFFFFFu;
     }
 }
@@ -357,5 +355,3 @@ void Audio_StopGroup(int32_t group) {
         if (sound && sound->group == group) Audio_StopVoice(voice.get(), false);
     }
 }
-
-bool Audio_GroupHasNoVoices(int32_t group) { return GroupHasNoVoices(group); }

@@ -122,6 +122,6 @@ void AudioGroup_DestroyAll();
 void CAudioSound_Prepare(CAudioSound* sound, int32_t groupIndex);
 void CAudioSound_DeleteBuffer(CAudioSound* sound);
 
-// WAV images (Audio_Wav): an OpenAL buffer holding the PCM of a RIFF WAVE image, or 0 when the
+// WAV images (Audio_Wav): a device buffer holding the PCM of a RIFF WAVE image, or 0 when the
 // image is not 8- or 16-bit PCM, mono or stereo, with chunks inside its bytes.
 uint32_t Audio_CreateBufferFromWav(const uint8_t* bytes, uint32_t length);
