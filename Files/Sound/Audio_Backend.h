@@ -2,8 +2,10 @@
 // whole or queued block after block; the listener and the distance model place them; errors are
 // taken after a call; capture devices record. Two backends answer: OpenAL Soft's (Audio_OpenAL),
 // over the device that Audio_Device opened, and the null one (Audio_Null), which answers as a
-// device whose sounds are silent and over as soon as they start. The null one serves whenever no
-// device is open or "-noaudio" was given; the sound code's "no device" paths ask HasDevice().
+// device whose sounds are silent and over as soon as they start. The null one serves with
+// "-noaudio" or when start-up finds no device, and then says it has none: the sound code's "no
+// device" paths ask HasDevice(). Until start-up opens a device (or after it closes it) a silent
+// one of the same kind serves, which says it has one.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,7 @@
 
 enum class EAudioFormat : int32_t { Mono8, Mono16, Stereo8, Stereo16 };
 enum class EAudioState : int32_t { Initial, Playing, Paused, Stopped };
-// Source numbers: Gain to SecOffset are set and read; a Stereo source ignores distances.
+// Source numbers, each set and read.
 enum class EAudioFloat : int32_t { Gain, Pitch, MaxDistance, ReferenceDistance, Rolloff, SecOffset };
 // Source integers: Buffer (0 detaches every buffer), Looping, Relative and SampleOffset are set;
 // all are read (Queued and Processed count the buffers of the source's queue).
@@ -76,14 +78,17 @@ public:
     virtual void CaptureRead(void* recorder, void* out, int32_t samples) = 0;
 };
 
-// The backend in use: OpenAL's while a device is open and "-noaudio" is off, else the null one.
+// The backend in use: the null one with "-noaudio" (or no device at start-up), else OpenAL's while
+// a device is open, else the silent one.
 CAudioBackend& Audio_Backend();
 inline bool Audio_HasDevice() { return Audio_Backend().HasDevice(); }
-// "-noaudio": the null backend serves even while a device is open; start-up then opens none.
+// "-noaudio": the null backend serves even while a device is open; start-up then opens none, and
+// sets it itself when it finds no device.
 void Audio_SetNoAudio(bool off);
 bool Audio_IsOff();
-// The two backends (tests drive the null one directly).
+// The backends (tests drive the null ones directly).
 CAudioBackend& AudioBackend_OpenAL();
 CAudioBackend& AudioBackend_Null();
+CAudioBackend& AudioBackend_Silent();
 // Makes the backend in use follow the device: called when the device opens or closes.
 void AudioBackend_Select();

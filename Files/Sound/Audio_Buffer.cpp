@@ -58,7 +58,7 @@ CAudioSound* InTable(std::vector<std::unique_ptr<CAudioSound>>& table, int32_t i
 void FreeRecord(std::unique_ptr<CAudioSound>& record) {
     if (!record) return;
     if (record->HasBuffer()) {
-        Device().DeleteBuffers(1, &record->alBuffer);
+        Device().DeleteBuffers(1, &record->deviceBuffer);
     }
     record.reset();
 }
@@ -86,7 +86,7 @@ int32_t UnqueueOne(uint32_t source) {
     const uint32_t buffer = Device().Unqueue(source);
     for (size_t i = 0; i < g_rt.bufferSounds.size(); ++i) {
         const CAudioSound* sound = g_rt.bufferSounds[i].get();
-        if (sound && sound->alBuffer == buffer) {
+        if (sound && sound->deviceBuffer == buffer) {
             const int32_t bufferId = sound->bufferId;
             Audio_FreeBufferSound(kAudioBufferSoundBase + int32_t(i));
             return bufferId;
@@ -168,7 +168,7 @@ int32_t Audio_CreateBufferSound(int32_t bufferId, int32_t format, int32_t rate, 
                                                        : (stereo ? EAudioFormat::Stereo16 : EAudioFormat::Mono16);
     Device().BufferData(deviceBuffer, pcmFormat, buffer->data + offset, length, rate);
     Audio_CheckError("Audio_CreateBufferSound(2)");
-    record->alBuffer = deviceBuffer;
+    record->deviceBuffer = deviceBuffer;
     record->channels = stereo ? 2 : 1;
     // Seconds of sound in the bytes taken: whole sample frames at the rate.
     const int32_t frameBytes = (format == kFormatU8 ? 1 : 2) * record->channels;
@@ -206,7 +206,7 @@ int32_t Audio_CreatePlayQueue(int32_t format, int32_t rate, int32_t kind) {
     }
     const size_t slot = TakeSlot(g_rt.queues, 1);
     auto record = std::make_unique<CAudioSound>();
-    record->alBuffer = 0xFFFFFFFFu;
+    record->deviceBuffer = 0xFFFFFFFFu;
     record->channels = 1;
     record->length = 0.0f;
     record->sampleRate = std::min(rate, 48000);
@@ -255,7 +255,7 @@ int32_t Audio_QueueSound(int32_t queueId, int32_t bufferId, int32_t offset, int3
     }
     const uint32_t source = Audio_Source(voice->sourceIndex);
     if (sound->HasBuffer()) {
-        Device().Queue(source, 1, &sound->alBuffer);
+        Device().Queue(source, 1, &sound->deviceBuffer);
         if (Device().TakeError() != 0) Out().Output("audio_queue_buffer_sound : OpenAL Error queueing buffer\n");
         Device().SetInt(source, EAudioInt::Looping, 0);
     }
@@ -304,7 +304,7 @@ int32_t Audio_CreateStream(const char* fileName) {
     }
     const size_t slot = TakeSlot(g_rt.streams, 1);
     auto record = std::make_unique<CAudioSound>();
-    record->alBuffer = 0;
+    record->deviceBuffer = 0;
     record->channels = 1;
     record->length = 0.0f;
     record->streamed = true;

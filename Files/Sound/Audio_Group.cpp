@@ -158,7 +158,7 @@ bool Audio_Load(const GameChunk& chunk) {
         sound->pitch = 1.0f;
         sound->group = int32_t(record.preloadOrGroup);
         sound->audoIndex = record.audoIndex;
-        sound->alBuffer = 0;
+        sound->deviceBuffer = 0;
         if (flags < 100) {
             sound->streamed = sound->compressed = flags > 0;
         } else {
@@ -223,20 +223,20 @@ void CAudioSound_Prepare(CAudioSound* sound, int32_t groupIndex) {
     } else if (sound->decompressOnLoad) {
         sound->compressedData = sound->data;
         sound->compressedLength = sound->dataLength;
-        sound->alBuffer = DecompressOgg(sound);
+        sound->deviceBuffer = DecompressOgg(sound);
     } else if (sound->compressed) {
         sound->compressedData = sound->data;
         sound->compressedLength = sound->dataLength;
     } else {
         const uint32_t buffer = Audio_CreateBufferFromWav(sound->data, sound->dataLength);
-        if (buffer != 0) sound->alBuffer = buffer;
+        if (buffer != 0) sound->deviceBuffer = buffer;
     }
 }
 
 void CAudioSound_DeleteBuffer(CAudioSound* sound) {
-    if (sound->HasBuffer() && Audio_Backend().IsBuffer(sound->alBuffer)) {
-        Audio_Backend().DeleteBuffers(1, &sound->alBuffer);
-        sound->alBuffer = 0xFFFFFFFFu;
+    if (sound->HasBuffer() && Audio_Backend().IsBuffer(sound->deviceBuffer)) {
+        Audio_Backend().DeleteBuffers(1, &sound->deviceBuffer);
+        sound->deviceBuffer = 0xFFFFFFFFu;
     }
 }
 

@@ -49,7 +49,8 @@ float SoundGainOf(const CAudioVoice* voice) {
 void ApplyVoiceGain(CAudioVoice* voice) {
     if (voice->sourceIndex < 0) return;
     const float emitterGain = voice->emitter ? voice->emitter->gain : 1.0f;
-    Device().SetFloat(Audio_Source(voice->sourceIndex), EAudioFloat::Gain, voice->gain * SoundGainOf(voice) * emitterGain);
+    const float gain = voice->gain * SoundGainOf(voice) * emitterGain;
+    Device().SetFloat(Audio_Source(voice->sourceIndex), EAudioFloat::Gain, gain);
 }
 
 void ApplySoundGain(int32_t soundId) {
@@ -346,7 +347,7 @@ bool Audio_StartVoice(CAudioSound* sound, CAudioVoice* voice) {
                                       voice->listenerMask) != -1;
     } else if (sound->HasBuffer()) {
         const uint32_t source = Audio_Source(voice->sourceIndex);
-        Device().SetInt(source, EAudioInt::Buffer, int32_t(sound->alBuffer));
+        Device().SetInt(source, EAudioInt::Buffer, int32_t(sound->deviceBuffer));
         if (Device().TakeError() != 0) Out().Output("Error setting sample buffer\n");
         Device().SetInt(source, EAudioInt::Looping, voice->loop ? 1 : 0);
         if (sound->startOffset > 0.0f) {
@@ -643,10 +644,10 @@ float Audio_SoundLength(int32_t id) {
         return sound->length;
     }
     if (!sound->HasBuffer()) return -1.0f;
-    const int32_t size = Device().GetBufferInfo(sound->alBuffer, EAudioBufferInfo::Size);
-    const int32_t bits = Device().GetBufferInfo(sound->alBuffer, EAudioBufferInfo::Bits);
-    const int32_t channels = Device().GetBufferInfo(sound->alBuffer, EAudioBufferInfo::Channels);
-    const int32_t frequency = Device().GetBufferInfo(sound->alBuffer, EAudioBufferInfo::Frequency);
+    const int32_t size = Device().GetBufferInfo(sound->deviceBuffer, EAudioBufferInfo::Size);
+    const int32_t bits = Device().GetBufferInfo(sound->deviceBuffer, EAudioBufferInfo::Bits);
+    const int32_t channels = Device().GetBufferInfo(sound->deviceBuffer, EAudioBufferInfo::Channels);
+    const int32_t frequency = Device().GetBufferInfo(sound->deviceBuffer, EAudioBufferInfo::Frequency);
     if (Device().TakeError() != 0 || channels <= 0 || bits < 8 || frequency <= 0) return -1.0f;
     sound->length = float(size / channels / (bits / 8)) / float(frequency);
     return sound->length;

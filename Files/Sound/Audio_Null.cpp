@@ -1,4 +1,4 @@
-// The null backend: a device whose sounds are silent and over as soon as they start. It keeps
+// The null backends: a device whose sounds are silent and over as soon as they start. It keeps
 // just enough of each source and buffer to answer as such a device would (a played source is
 // stopped with its whole queue processed; a buffer tells the size and format it was given), so
 // that whatever asks it reads consistent answers; it records nothing and has no capture devices.
@@ -29,7 +29,10 @@ struct NullBuffer {
 
 class CNullBackend final : public CAudioBackend {
 public:
-    bool HasDevice() const override { return false; }
+    // The one that stands for no device says so; the silent one says it is a device.
+    explicit CNullBackend(bool device) : m_device(device) {}
+
+    bool HasDevice() const override { return m_device; }
 
     void GenSources(int32_t count, uint32_t* out) override { Name(count, out, m_sources); }
     void DeleteSources(int32_t count, const uint32_t* sources) override {
@@ -167,6 +170,7 @@ private:
         s->processed = int32_t(s->queue.size());
     }
 
+    const bool m_device;
     std::mutex m_lock;
     uint32_t m_lastName = 0;
     std::map<uint32_t, NullSource> m_sources;
@@ -176,6 +180,11 @@ private:
 }  // namespace
 
 CAudioBackend& AudioBackend_Null() {
-    static CNullBackend backend;
+    static CNullBackend backend(false);
+    return backend;
+}
+
+CAudioBackend& AudioBackend_Silent() {
+    static CNullBackend backend(true);
     return backend;
 }

@@ -351,7 +351,8 @@ void COggAudio_DrawSyncGroupDebug(const AudioPanelDrawer& d) {
         snprintf(line, sizeof line, "Channel %d : %s : %lld bytes %d channels %d hz synclen %lld (%lld)", int32_t(c),
                  sound ? sound->name.c_str() : "NULL", (long long)shown.bytes, shown.channels, shown.rate,
                  (long long)shown.lengthSamples, position);
-        const uint32_t colour = state != EAudioState::Playing ? kRed : (sound && sound->gain > kSilentGain ? kWhite : kGrey);
+        const uint32_t colour =
+            state != EAudioState::Playing ? kRed : (sound && sound->gain > kSilentGain ? kWhite : kGrey);
         d.printOutlined(10.0f, y, line, kOutline, colour);
         y += d.lineHeight;
     }

@@ -170,7 +170,9 @@ public:
 
     void GenSources(int32_t count, uint32_t* out) override { alGenSources(count, out); }
     void DeleteSources(int32_t count, const uint32_t* sources) override { alDeleteSources(count, sources); }
-    void SetFloat(uint32_t source, EAudioFloat what, float value) override { alSourcef(source, FloatParam(what), value); }
+    void SetFloat(uint32_t source, EAudioFloat what, float value) override {
+        alSourcef(source, FloatParam(what), value);
+    }
     void SetInt(uint32_t source, EAudioInt what, int32_t value) override {
         // Flags go over as the device's own true and false.
         if (what == EAudioInt::Looping || what == EAudioInt::Relative) value = value ? AL_TRUE : AL_FALSE;

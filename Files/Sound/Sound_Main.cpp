@@ -42,6 +42,7 @@ void SoundHW_Init() {
         const bool opened = AudioDevice_OpenDefault();
         if (!opened || AudioDevice_IsNullOutput())
             Console_Main().Output("No sound device could be opened: the game runs without sound\n");
+        if (!opened) Audio_SetNoAudio(true);
     }
     Audio_SetFadeRateLookup(FadeRate);
     SoundHardware_SetFrameRateLookup(FadeRate);

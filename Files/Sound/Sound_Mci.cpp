@@ -236,7 +236,8 @@ int32_t OnFile(const std::vector<std::string>& w, char* reply, int32_t replyLeng
         // setaudio NAME volume to N
         if (w.size() < 5 || !Is(w[2], "volume") || !Is(w[3], "to")) return kMciErrorBadParameter;
         const int level = atoi(w[4].c_str());
-        Device().SetFloat(file.source, EAudioFloat::Gain, float(level < 0 ? 0 : (level > 1000 ? 1000 : level)) / 1000.0f);
+        const float gain = float(level < 0 ? 0 : (level > 1000 ? 1000 : level)) / 1000.0f;
+        Device().SetFloat(file.source, EAudioFloat::Gain, gain);
         return kMciOk;
     }
     return kMciErrorUnknownCommand;

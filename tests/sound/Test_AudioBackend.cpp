@@ -8,81 +8,86 @@ using namespace audiotest;
 
 namespace {
 
+// The null backend that stands for no device and the silent one that serves until a device
+// opens answer alike, but for whether they are a device.
 TEST(AudioNullBackend, PlaysEverySourceToItsEndAtOnce) {
-    CAudioBackend& device = AudioBackend_Null();
-    EXPECT_FALSE(device.HasDevice());
-    uint32_t sources[2] = {0, 0}, buffers[3] = {0, 0, 0};
-    device.GenSources(2, sources);
-    device.GenBuffers(3, buffers);
-    EXPECT_NE(sources[0], 0u);
-    EXPECT_NE(sources[0], sources[1]);
-    for (uint32_t buffer : buffers) EXPECT_TRUE(device.IsBuffer(buffer));
+    for (CAudioBackend* backend : {&AudioBackend_Null(), &AudioBackend_Silent()}) {
+        CAudioBackend& device = *backend;
+        SCOPED_TRACE(device.HasDevice() ? "silent" : "null");
+        EXPECT_EQ(device.HasDevice(), backend == &AudioBackend_Silent());
+        uint32_t sources[2] = {0, 0}, buffers[3] = {0, 0, 0};
+        device.GenSources(2, sources);
+        device.GenBuffers(3, buffers);
+        EXPECT_NE(sources[0], 0u);
+        EXPECT_NE(sources[0], sources[1]);
+        for (uint32_t buffer : buffers) EXPECT_TRUE(device.IsBuffer(buffer));
 
-    // A whole sound, looping or not, is over as soon as it plays; a pause finds nothing playing.
-    for (int32_t looping : {0, 1}) {
-        SCOPED_TRACE(looping);
-        const uint32_t s = sources[0];
-        device.SetInt(s, EAudioInt::Buffer, int32_t(buffers[0]));
-        device.SetInt(s, EAudioInt::Looping, looping);
-        EXPECT_EQ(device.GetState(s), looping ? EAudioState::Stopped : EAudioState::Initial);
+        // A whole sound, looping or not, is over as soon as it plays; a pause finds nothing playing.
+        for (int32_t looping : {0, 1}) {
+            SCOPED_TRACE(looping);
+            const uint32_t s = sources[0];
+            device.SetInt(s, EAudioInt::Buffer, int32_t(buffers[0]));
+            device.SetInt(s, EAudioInt::Looping, looping);
+            EXPECT_EQ(device.GetState(s), looping ? EAudioState::Stopped : EAudioState::Initial);
+            device.Play(s);
+            device.Pause(s);
+            EXPECT_EQ(device.GetState(s), EAudioState::Stopped);
+            EXPECT_EQ(device.GetInt(s, EAudioInt::Looping), looping);
+            EXPECT_EQ(device.GetInt(s, EAudioInt::Buffer), int32_t(buffers[0]));
+            EXPECT_EQ(device.GetInt(s, EAudioInt::SampleOffset), 0);
+        }
+
+        // A stream's queue: nothing has played until the source plays, then all of it has, and the
+        // played buffers come off in the order they went on; detaching empties the queue.
+        const uint32_t s = sources[1];
+        device.Queue(s, 2, buffers);
+        EXPECT_EQ(device.GetInt(s, EAudioInt::Queued), 2);
+        EXPECT_EQ(device.GetInt(s, EAudioInt::Processed), 0);
+        EXPECT_EQ(device.Unqueue(s), 0u);
         device.Play(s);
-        device.Pause(s);
-        EXPECT_EQ(device.GetState(s), EAudioState::Stopped);
-        EXPECT_EQ(device.GetInt(s, EAudioInt::Looping), looping);
-        EXPECT_EQ(device.GetInt(s, EAudioInt::Buffer), int32_t(buffers[0]));
-        EXPECT_EQ(device.GetInt(s, EAudioInt::SampleOffset), 0);
+        EXPECT_EQ(device.GetInt(s, EAudioInt::Processed), 2);
+        EXPECT_EQ(device.Unqueue(s), buffers[0]);
+        device.Queue(s, 1, &buffers[2]);
+        EXPECT_EQ(device.GetInt(s, EAudioInt::Processed), 1);
+        EXPECT_EQ(device.Unqueue(s), buffers[1]);
+        EXPECT_EQ(device.Unqueue(s), 0u);
+        device.Stop(s);
+        EXPECT_EQ(device.Unqueue(s), buffers[2]);
+        device.Queue(s, 2, buffers);
+        device.SetInt(s, EAudioInt::Buffer, 0);
+        EXPECT_EQ(device.GetInt(s, EAudioInt::Queued), 0);
+
+        // Gains, pitch and distances read back as set; the offset stays at the start.
+        const struct {
+            EAudioFloat what;
+            float set, read;
+        } numbers[] = {{EAudioFloat::Gain, 0.25f, 0.25f},
+                       {EAudioFloat::Pitch, 1.5f, 1.5f},
+                       {EAudioFloat::MaxDistance, 300.0f, 300.0f},
+                       {EAudioFloat::ReferenceDistance, 20.0f, 20.0f},
+                       {EAudioFloat::Rolloff, 2.0f, 2.0f},
+                       {EAudioFloat::SecOffset, 1.0f, 0.0f}};
+        for (const auto& n : numbers) {
+            device.SetFloat(s, n.what, n.set);
+            EXPECT_FLOAT_EQ(device.GetFloat(s, n.what), n.read) << int32_t(n.what);
+        }
+
+        // A buffer tells the shape of the PCM it was given.
+        const uint8_t pcm[400] = {};
+        device.BufferData(buffers[2], EAudioFormat::Stereo8, pcm, sizeof pcm, 8000);
+        EXPECT_EQ(device.GetBufferInfo(buffers[2], EAudioBufferInfo::Size), 400);
+        EXPECT_EQ(device.GetBufferInfo(buffers[2], EAudioBufferInfo::Bits), 8);
+        EXPECT_EQ(device.GetBufferInfo(buffers[2], EAudioBufferInfo::Channels), 2);
+        EXPECT_EQ(device.GetBufferInfo(buffers[2], EAudioBufferInfo::Frequency), 8000);
+
+        EXPECT_EQ(device.TakeError(), 0);
+        EXPECT_TRUE(device.CaptureDeviceNames().empty());
+        EXPECT_EQ(device.CaptureOpen("any", 16000, 32000), nullptr);
+        device.DeleteSources(2, sources);
+        device.DeleteBuffers(3, buffers);
+        EXPECT_FALSE(device.IsBuffer(buffers[0]));
+        EXPECT_EQ(device.GetState(sources[0]), EAudioState::Initial);
     }
-
-    // A stream's queue: nothing has played until the source plays, then all of it has, and the
-    // played buffers come off in the order they went on; detaching empties the queue.
-    const uint32_t s = sources[1];
-    device.Queue(s, 2, buffers);
-    EXPECT_EQ(device.GetInt(s, EAudioInt::Queued), 2);
-    EXPECT_EQ(device.GetInt(s, EAudioInt::Processed), 0);
-    EXPECT_EQ(device.Unqueue(s), 0u);
-    device.Play(s);
-    EXPECT_EQ(device.GetInt(s, EAudioInt::Processed), 2);
-    EXPECT_EQ(device.Unqueue(s), buffers[0]);
-    device.Queue(s, 1, &buffers[2]);
-    EXPECT_EQ(device.GetInt(s, EAudioInt::Processed), 1);
-    EXPECT_EQ(device.Unqueue(s), buffers[1]);
-    EXPECT_EQ(device.Unqueue(s), 0u);
-    device.Stop(s);
-    EXPECT_EQ(device.Unqueue(s), buffers[2]);
-    device.Queue(s, 2, buffers);
-    device.SetInt(s, EAudioInt::Buffer, 0);
-    EXPECT_EQ(device.GetInt(s, EAudioInt::Queued), 0);
-
-    // Gains, pitch and distances read back as set; the offset stays at the start.
-    const struct {
-        EAudioFloat what;
-        float set, read;
-    } numbers[] = {{EAudioFloat::Gain, 0.25f, 0.25f},
-                   {EAudioFloat::Pitch, 1.5f, 1.5f},
-                   {EAudioFloat::MaxDistance, 300.0f, 300.0f},
-                   {EAudioFloat::ReferenceDistance, 20.0f, 20.0f},
-                   {EAudioFloat::Rolloff, 2.0f, 2.0f},
-                   {EAudioFloat::SecOffset, 1.0f, 0.0f}};
-    for (const auto& n : numbers) {
-        device.SetFloat(s, n.what, n.set);
-        EXPECT_FLOAT_EQ(device.GetFloat(s, n.what), n.read) << int32_t(n.what);
-    }
-
-    // A buffer tells the shape of the PCM it was given.
-    const uint8_t pcm[400] = {};
-    device.BufferData(buffers[2], EAudioFormat::Stereo8, pcm, sizeof pcm, 8000);
-    EXPECT_EQ(device.GetBufferInfo(buffers[2], EAudioBufferInfo::Size), 400);
-    EXPECT_EQ(device.GetBufferInfo(buffers[2], EAudioBufferInfo::Bits), 8);
-    EXPECT_EQ(device.GetBufferInfo(buffers[2], EAudioBufferInfo::Channels), 2);
-    EXPECT_EQ(device.GetBufferInfo(buffers[2], EAudioBufferInfo::Frequency), 8000);
-
-    EXPECT_EQ(device.TakeError(), 0);
-    EXPECT_TRUE(device.CaptureDeviceNames().empty());
-    EXPECT_EQ(device.CaptureOpen("any", 16000, 32000), nullptr);
-    device.DeleteSources(2, sources);
-    device.DeleteBuffers(3, buffers);
-    EXPECT_FALSE(device.IsBuffer(buffers[0]));
-    EXPECT_EQ(device.GetState(sources[0]), EAudioState::Initial);
 }
 
 class AudioBackendChoice : public AudioBuiltinFixture {
@@ -96,8 +101,9 @@ protected:
     }
 };
 
-// Without a device the null backend serves, and every call a script makes leaves its result as
-// the caller set it and plays nothing, as with "-noaudio"; the device back, the game plays again.
+// With "-noaudio", as when start-up finds no device, the null backend serves, and every call a
+// script makes leaves its result as the caller set it and plays nothing; the switch off, the
+// device plays again. The device closed with no choice made, the silent backend serves.
 TEST_F(AudioBackendChoice, WithoutADeviceScriptCallsGiveTheNoDeviceResults) {
     LoadGame();
     const int32_t before = Audio_PlaySimpleSound(0, 1.0, 1);
@@ -127,26 +133,21 @@ TEST_F(AudioBackendChoice, WithoutADeviceScriptCallsGiveTheNoDeviceResults) {
         {"audio_get_recorder_count", {}},
         {"audio_system", {}},
     };
-    // "-noaudio" first, while the device is open; then the device goes.
-    for (bool closeDevice : {false, true}) {
-        SCOPED_TRACE(closeDevice ? "no device" : "-noaudio");
-        if (closeDevice) {
-            AudioDevice_Close();
-        } else {
-            Audio_SetNoAudio(true);
-        }
-        EXPECT_EQ(&Audio_Backend(), &AudioBackend_Null());
-        for (const auto& call : calls) EXPECT_EQ(CallBodyOnPresetResult(call.name, call.args), 12345.0) << call.name;
-        EXPECT_FALSE(Audio_IsPlaying(before));
-        EXPECT_EQ(Audio_PlaySimpleSound(0, 1.0, 0), -1);
-        EXPECT_EQ(Audio_CreateEmitter(), -1);
-        EXPECT_EQ(Mci_SendString("open \"x.mp3\" type mpegvideo alias m", nullptr, 0), kMciErrorNoDevice);
-        if (!closeDevice) {
-            Audio_SetNoAudio(false);
-            EXPECT_EQ(&Audio_Backend(), &AudioBackend_OpenAL());
-            EXPECT_TRUE(Audio_IsPlaying(before));
-        }
-    }
+    Audio_SetNoAudio(true);
+    EXPECT_EQ(&Audio_Backend(), &AudioBackend_Null());
+    for (const auto& call : calls) EXPECT_EQ(CallBodyOnPresetResult(call.name, call.args), 12345.0) << call.name;
+    EXPECT_FALSE(Audio_IsPlaying(before));
+    EXPECT_EQ(Audio_PlaySimpleSound(0, 1.0, 0), -1);
+    EXPECT_EQ(Audio_CreateEmitter(), -1);
+    EXPECT_EQ(Mci_SendString("open \"x.mp3\" type mpegvideo alias m", nullptr, 0), kMciErrorNoDevice);
+
+    Audio_SetNoAudio(false);
+    EXPECT_EQ(&Audio_Backend(), &AudioBackend_OpenAL());
+    EXPECT_TRUE(Audio_IsPlaying(before));
+
+    AudioDevice_Close();
+    EXPECT_EQ(&Audio_Backend(), &AudioBackend_Silent());
+    EXPECT_NE(CallBodyOnPresetResult("audio_system", {}), 12345.0);
 }
 
 }  // namespace

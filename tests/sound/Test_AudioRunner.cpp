@@ -54,7 +54,8 @@ TEST(AudioRunner, TheSwitchAndTheDeviceChooseTheBackend) {
         EXPECT_EQ(&Audio_Backend(), openAL ? &AudioBackend_OpenAL() : &AudioBackend_Null());
         EXPECT_EQ(Audio_HasDevice(), openAL);
         SoundHW_Shutdown();
-        EXPECT_EQ(&Audio_Backend(), &AudioBackend_Null());
+        // The device closed, the silent backend serves, unless start-up chose the null one.
+        EXPECT_EQ(&Audio_Backend(), openAL ? &AudioBackend_Silent() : &AudioBackend_Null());
     }
     Runner_ParseCommandLine({"skarrow"});
     Audio_Reset();
