@@ -119,8 +119,26 @@ library GL   Object     GL/ EGL/
             "1 library header(s) outside the areas allowed them",
         ])
 
+    def test_a_library_allowed_one_file_of_an_area_is_refused_in_its_siblings(self):
+        layers = LAYERS + "library AL  Object/Object_Backend.cpp,Win32  AL/\n"
+        root = self.tree({
+            "Files/Object/Object_Backend.cpp": '#include <AL/al.h>\n',
+            "Files/Object/Object_B.cpp": '#include <AL/al.h>\n',
+            "Files/Object/Deeper/Object_Backend.cpp": '#include <AL/alc.h>\n',
+            "Win32/Sound.cpp": '#include <AL/al.h>\n',
+        }, layers)
+        result = self.run_check(root)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout.splitlines(), [
+            "Files/Object/Deeper/Object_Backend.cpp:1: #include <AL/alc.h>: AL header in Object"
+            " (allowed in Object/Object_Backend.cpp, Win32)",
+            "Files/Object/Object_B.cpp:1: #include <AL/al.h>: AL header in Object"
+            " (allowed in Object/Object_Backend.cpp, Win32)",
+            "2 library header(s) outside the areas allowed them",
+        ])
+
     def test_a_malformed_library_line_is_refused(self):
-        for line in ("library SDL Win32\n", "library SDL Win32,Nowhere SDL2/\n"):
+        for line in ("library SDL Win32\n", "library SDL Win32,Nowhere SDL2/\n", "library SDL Nowhere/A.cpp SDL2/\n"):
             with self.subTest(line=line):
                 result = self.run_check(self.tree({}, LAYERS + line))
                 self.assertNotEqual(result.returncode, 0)

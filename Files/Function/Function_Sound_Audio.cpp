@@ -1,6 +1,6 @@
 // The "audio_" built-ins: thin wrappers over the audio engine. Every one returns at once, leaving
-// its result as the caller set it, when the game runs with "-noaudio" (stopping a recording
-// excepted, so that a capture device is always let go).
+// its result as the caller set it, when the game runs without a sound device or with "-noaudio"
+// (stopping a recording excepted, so that a capture device is always let go).
 #include <cstdio>
 
 #include "Files/Base/Console.h"
@@ -19,7 +19,7 @@
 
 #define AUDIO_GATE()                     \
     (void)self, (void)other, (void)argc; \
-    if (Audio_NoAudio()) return
+    if (!Audio_HasDevice()) return
 
 namespace {
 
@@ -98,7 +98,7 @@ SOUND_BUILTIN(F_AudioEmitterGetPitch) {
 
 namespace {
 void EmitterComponent(ScriptValue* result, ScriptValue* args, bool velocity, int component) {
-    if (Audio_NoAudio()) return;
+    if (!Audio_HasDevice()) return;
     float values[3] = {0.0f, 0.0f, 0.0f};
     if (velocity) {
         Audio_GetEmitterVelocity(Arg_Int32(args, 0), values);

@@ -14,7 +14,7 @@
 
 namespace {
 
-bool LegacyOff() { return Audio_NewAudio() || Audio_NoAudio(); }
+bool LegacyOff() { return Audio_NewAudio() || !Audio_HasDevice(); }
 
 // The sound of the first argument, or null after reporting that it does not exist.
 CSound* SoundArg(ScriptValue* args) {
@@ -84,7 +84,7 @@ SOUND_BUILTIN(F_SoundCheckOnly) {
 // These three look the sound up whichever engine runs: with the new engine the legacy list is
 // empty, so they report the sound missing where their siblings stay silent.
 SOUND_BUILTIN(F_SoundCheckUngated) {
-    if (!Audio_NoAudio()) SoundArg(args);
+    if (Audio_HasDevice()) SoundArg(args);
 }
 
 // ---- CD audio and the media command --------------------------------------------------------------

@@ -1,8 +1,5 @@
 #include "Files/Sound/Audio_Buffer.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -15,6 +12,7 @@
 #include "Files/DS/DS_Containers.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Support/LoadSave.h"
+#include "Files/Sound/Audio_Backend.h"
 #include "Files/Sound/Audio_Internal.h"
 #include "Files/Sound/Audio_Main.h"
 
@@ -28,10 +26,9 @@ constexpr int32_t kAsyncPlayQueue = 74;
 
 struct CAudioRecorder {
     uint32_t sampleRate = kRecordRate;
-    uint32_t format = AL_FORMAT_MONO16;
     std::string deviceName;
     bool recording = false;
-    ALCdevice* device = nullptr;
+    void* device = nullptr;  // the backend's capture device
 };
 
 struct RuntimeTables {
@@ -43,6 +40,7 @@ struct RuntimeTables {
 RuntimeTables g_rt;
 
 tagIConsole& Out() { return Console_Main(); }
+CAudioBackend& Device() { return Audio_Backend(); }
 
 // The first empty slot; a full table grows by the given step and the first new slot is taken.
 size_t TakeSlot(std::vector<std::unique_ptr<CAudioSound>>& table, size_t grow) {
@@ -60,8 +58,7 @@ CAudioSound* InTable(std::vector<std::unique_ptr<CAudioSound>>& table, int32_t i
 void FreeRecord(std::unique_ptr<CAudioSound>& record) {
     if (!record) return;
     if (record->HasBuffer()) {
-        ALuint buffer = record->alBuffer;
-        alDeleteBuffers(1, &buffer);
+        Device().DeleteBuffers(1, &record->deviceBuffer);
     }
     record.reset();
 }
@@ -85,12 +82,11 @@ void PostQueueEvent(int32_t queueId, int32_t bufferId, bool shutdown) {
 
 // Unqueues one played buffer, frees the buffer sound it belonged to and gives its byte buffer id
 // (-1 when no buffer sound held it).
-int32_t UnqueueOne(ALuint source) {
-    ALuint buffer = 0;
-    alSourceUnqueueBuffers(source, 1, &buffer);
+int32_t UnqueueOne(uint32_t source) {
+    const uint32_t buffer = Device().Unqueue(source);
     for (size_t i = 0; i < g_rt.bufferSounds.size(); ++i) {
         const CAudioSound* sound = g_rt.bufferSounds[i].get();
-        if (sound && sound->alBuffer == buffer) {
+        if (sound && sound->deviceBuffer == buffer) {
             const int32_t bufferId = sound->bufferId;
             Audio_FreeBufferSound(kAudioBufferSoundBase + int32_t(i));
             return bufferId;
@@ -164,15 +160,15 @@ int32_t Audio_CreateBufferSound(int32_t bufferId, int32_t format, int32_t rate, 
 
     const size_t slot = TakeSlot(g_rt.bufferSounds, 16);
     auto record = std::make_unique<CAudioSound>();
-    ALuint alBuffer = 0;
-    alGenBuffers(1, &alBuffer);
+    uint32_t deviceBuffer = 0;
+    Device().GenBuffers(1, &deviceBuffer);
     Audio_CheckError("Audio_CreateBufferSound(1)");
     const bool stereo = kind == 1;
-    const ALenum alFormat = format == kFormatU8 ? (stereo ? AL_FORMAT_STEREO8 : AL_FORMAT_MONO8)
-                                                : (stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16);
-    alBufferData(alBuffer, alFormat, buffer->data + offset, length, rate);
+    const EAudioFormat pcmFormat = format == kFormatU8 ? (stereo ? EAudioFormat::Stereo8 : EAudioFormat::Mono8)
+                                                       : (stereo ? EAudioFormat::Stereo16 : EAudioFormat::Mono16);
+    Device().BufferData(deviceBuffer, pcmFormat, buffer->data + offset, length, rate);
     Audio_CheckError("Audio_CreateBufferSound(2)");
-    record->alBuffer = alBuffer;
+    record->deviceBuffer = deviceBuffer;
     record->channels = stereo ? 2 : 1;
     // Seconds of sound in the bytes taken: whole sample frames at the rate.
     const int32_t frameBytes = (format == kFormatU8 ? 1 : 2) * record->channels;
@@ -210,7 +206,7 @@ int32_t Audio_CreatePlayQueue(int32_t format, int32_t rate, int32_t kind) {
     }
     const size_t slot = TakeSlot(g_rt.queues, 1);
     auto record = std::make_unique<CAudioSound>();
-    record->alBuffer = 0xFFFFFFFFu;
+    record->deviceBuffer = 0xFFFFFFFFu;
     record->channels = 1;
     record->length = 0.0f;
     record->sampleRate = std::min(rate, 48000);
@@ -249,32 +245,30 @@ int32_t Audio_QueueSound(int32_t queueId, int32_t bufferId, int32_t offset, int3
         voice->listenerMask = Audio_DefaultListenerMask();
         voice->loop = false;
         voice->priority = 10.0f;
-        const ALuint source = Audio_Source(voice->sourceIndex);
-        alSourcef(source, AL_MAX_DISTANCE, 100000.0f);
-        alSourcef(source, AL_GAIN, queue->gain);
-        alSourcef(source, AL_PITCH, queue->pitch);
-        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-        alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+        const uint32_t source = Audio_Source(voice->sourceIndex);
+        Device().SetFloat(source, EAudioFloat::MaxDistance, 100000.0f);
+        Device().SetFloat(source, EAudioFloat::Gain, queue->gain);
+        Device().SetFloat(source, EAudioFloat::Pitch, queue->pitch);
+        Device().SetInt(source, EAudioInt::Relative, 1);
+        Device().SetVector(source, EAudioVector::Position, 0.0f, 0.0f, 0.0f);
+        Device().SetVector(source, EAudioVector::Velocity, 0.0f, 0.0f, 0.0f);
     }
-    const ALuint source = Audio_Source(voice->sourceIndex);
+    const uint32_t source = Audio_Source(voice->sourceIndex);
     if (sound->HasBuffer()) {
-        ALuint buffer = sound->alBuffer;
-        alSourceQueueBuffers(source, 1, &buffer);
-        if (alGetError() != AL_NO_ERROR) Out().Output("audio_queue_buffer_sound : OpenAL Error queueing buffer\n");
-        alSourcei(source, AL_LOOPING, AL_FALSE);
+        Device().Queue(source, 1, &sound->deviceBuffer);
+        if (Device().TakeError() != 0) Out().Output("audio_queue_buffer_sound : OpenAL Error queueing buffer\n");
+        Device().SetInt(source, EAudioInt::Looping, 0);
     }
-    if (alGetError() != AL_NO_ERROR) Out().Output("audio_queue_buffer_sound : OpenAL Error playing queued sound\n");
+    if (Device().TakeError() != 0) Out().Output("audio_queue_buffer_sound : OpenAL Error playing queued sound\n");
     return voice->instanceId;
 }
 
 void Audio_UnqueueProcessed(CAudioVoice* voice, int32_t soundId, bool shutdown) {
     if (!voice || voice->sourceIndex < 0) return;
-    const ALuint source = Audio_Source(voice->sourceIndex);
-    ALint processed = 0;
-    alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+    const uint32_t source = Audio_Source(voice->sourceIndex);
+    const int32_t processed = Device().GetInt(source, EAudioInt::Processed);
     const bool queue = Audio_IsQueueId(soundId);
-    for (ALint i = 0; i < processed; ++i) {
+    for (int32_t i = 0; i < processed; ++i) {
         const int32_t bufferId = UnqueueOne(source);
         if (queue) PostQueueEvent(soundId, bufferId, shutdown);
     }
@@ -284,12 +278,11 @@ int32_t Audio_FreePlayQueue(int32_t queueId) {
     if (!Audio_Enabled() || !Audio_IsQueueId(queueId)) return 0;
     if (CAudioVoice* voice = Audio_FindQueueVoice(queueId)) {
         // Playing and stopping at once marks every queued buffer as played.
-        const ALuint source = Audio_Source(voice->sourceIndex);
-        alSourcePlay(source);
-        alSourceStop(source);
-        ALint processed = 0;
-        alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
-        for (ALint i = 0; i < processed; ++i) PostQueueEvent(queueId, UnqueueOne(source), true);
+        const uint32_t source = Audio_Source(voice->sourceIndex);
+        Device().Play(source);
+        Device().Stop(source);
+        const int32_t processed = Device().GetInt(source, EAudioInt::Processed);
+        for (int32_t i = 0; i < processed; ++i) PostQueueEvent(queueId, UnqueueOne(source), true);
         Audio_StopVoice(voice, true);
     }
     FreeRecord(g_rt.queues[size_t(queueId - kAudioQueueBase)]);
@@ -311,7 +304,7 @@ int32_t Audio_CreateStream(const char* fileName) {
     }
     const size_t slot = TakeSlot(g_rt.streams, 1);
     auto record = std::make_unique<CAudioSound>();
-    record->alBuffer = 0;
+    record->deviceBuffer = 0;
     record->channels = 1;
     record->length = 0.0f;
     record->streamed = true;
@@ -351,9 +344,7 @@ void AudioRuntime_FreeDestroyedStreams() {
 
 int32_t Audio_GetRecorderCount() {
     if (!Audio_Enabled()) return 0;
-    g_rt.captureNames.clear();
-    const ALCchar* list = alcGetString(nullptr, ALC_CAPTURE_DEVICE_SPECIFIER);
-    for (const ALCchar* name = list; name && *name; name += strlen(name) + 1) g_rt.captureNames.emplace_back(name);
+    g_rt.captureNames = Device().CaptureDeviceNames();
     return int32_t(g_rt.captureNames.size());
 }
 
@@ -396,7 +387,7 @@ int32_t Audio_StartRecording(int32_t device) {
             g_rt.recorders.emplace_back();
             found = g_rt.recorders.end() - 1;
         }
-        ALCdevice* capture = alcCaptureOpenDevice(name.c_str(), kRecordRate, AL_FORMAT_MONO16, 32000);
+        void* capture = Device().CaptureOpen(name.c_str(), kRecordRate, 32000);
         Audio_CheckError("alcCaptureOpenDevice");
         if (!capture) {
             Out().Output("audio_start_recording : Unable to open recording device '%s'\n", name.c_str());
@@ -410,7 +401,7 @@ int32_t Audio_StartRecording(int32_t device) {
         Out().Output("audio_start_recording: device %d already recording\n", device);
         return -1;
     }
-    alcCaptureStart((*found)->device);
+    Device().CaptureStart((*found)->device);
     Audio_CheckError("alcCaptureStart");
     (*found)->recording = true;
     return int32_t(found - g_rt.recorders.begin());
@@ -420,8 +411,7 @@ int32_t Audio_StopRecording(int32_t recorder) {
     if (recorder >= 0 && recorder < int32_t(g_rt.recorders.size()) && g_rt.recorders[size_t(recorder)] &&
         g_rt.recorders[size_t(recorder)]->recording) {
         CAudioRecorder& r = *g_rt.recorders[size_t(recorder)];
-        alcCaptureStop(r.device);
-        alcCaptureCloseDevice(r.device);
+        Device().CaptureClose(r.device);
         g_rt.recorders[size_t(recorder)].reset();
         return 0;
     }
@@ -440,13 +430,12 @@ void AudioRuntime_Tick() {
     for (size_t i = 0; i < g_rt.recorders.size(); ++i) {
         CAudioRecorder* r = g_rt.recorders[i].get();
         if (!r || !r->recording) continue;
-        ALCint samples = 0;
-        alcGetIntegerv(r->device, ALC_CAPTURE_SAMPLES, 1, &samples);
+        const int32_t samples = Device().CaptureAvailable(r->device);
         if (double(samples) / double(r->sampleRate) <= 0.1) continue;
         const int32_t bufferId = Buffer_Create(samples * 2, eBuffer_Fast, 0);
         IBuffer* buffer = Buffer_Get(bufferId);
         if (!buffer) continue;
-        alcCaptureSamples(r->device, buffer->data, samples);
+        Device().CaptureRead(r->device, buffer->data, samples);
         buffer->usedSize = std::min(samples * 2, buffer->size);
         const DsMapPair pairs[3] = {{"buffer_id", double(bufferId), nullptr},
                                     {"channel_index", double(i), nullptr},
@@ -476,8 +465,7 @@ void AudioRuntime_FreeAll() {
     for (auto& record : g_rt.streams) FreeRecord(record);
     for (auto& recorder : g_rt.recorders) {
         if (recorder && recorder->recording) {
-            alcCaptureStop(recorder->device);
-            alcCaptureCloseDevice(recorder->device);
+            Device().CaptureClose(recorder->device);
         }
     }
     const AudioEventHooks hooks = g_rt.hooks;

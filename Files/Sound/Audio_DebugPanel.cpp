@@ -1,10 +1,9 @@
 #include "Files/Sound/Audio_DebugPanel.h"
 
-#include <AL/al.h>
-
 #include <cstdio>
 
 #include "Files/Graphics/Graphics_DebugOverlay.h"
+#include "Files/Sound/Audio_Backend.h"
 #include "Files/Sound/Audio_Internal.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Audio_Ogg.h"
@@ -37,29 +36,25 @@ void DebugOverlay_DrawAudio(const AudioPanelDrawer& d) {
     const float w8 = d.textWidth("MMMMMMMM", 0x7FFFFFFF);
     float y = 100.0f;
     for (int32_t i = 0; i < Audio_SourceCount(); ++i) {
-        const ALuint source = Audio_Source(i);
-        ALint state = -1;
-        alGetSourcei(source, AL_SOURCE_STATE, &state);
-        if (state != AL_PLAYING) continue;
-        ALint queued = 0, processed = 0, buffer = -1, size = 0;
-        alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
-        alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
-        alGetSourcei(source, AL_BUFFER, &buffer);
-        alGetBufferi(ALuint(buffer), AL_SIZE, &size);
+        CAudioBackend& device = Audio_Backend();
+        const uint32_t source = Audio_Source(i);
+        if (device.GetState(source) != EAudioState::Playing) continue;
+        const int32_t queued = device.GetInt(source, EAudioInt::Queued);
+        const int32_t processed = device.GetInt(source, EAudioInt::Processed);
+        const int32_t buffer = device.GetInt(source, EAudioInt::Buffer);
+        const int32_t size = device.GetBufferInfo(uint32_t(buffer), EAudioBufferInfo::Size);
         PrintNumber(d, 10.0f, y, int32_t(source), kWhiteText);
         PrintNumber(d, 10.0f + w8, y, buffer, kWhiteText);
         PrintNumber(d, 10.0f + 2 * w8, y, processed, kWhiteText);
         PrintNumber(d, 10.0f + 2 * w8 + w3, y, queued, kWhiteText);
-        ALfloat gain = 0.0f;
-        alGetSourcef(source, AL_GAIN, &gain);
+        const float gain = device.GetFloat(source, EAudioFloat::Gain);
         PrintNumber(d, 10.0f + 2 * w8 + 2 * w3, y, int32_t(gain * 65536.0f), kWhiteText);
-        ALint offset = 0, bits = 0, channels = 0;
-        alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
-        alGetBufferi(ALuint(buffer), AL_BITS, &bits);
-        alGetBufferi(ALuint(buffer), AL_CHANNELS, &channels);
+        const int32_t offset = device.GetInt(source, EAudioInt::SampleOffset);
+        const int32_t bits = device.GetBufferInfo(uint32_t(buffer), EAudioBufferInfo::Bits);
+        const int32_t channels = device.GetBufferInfo(uint32_t(buffer), EAudioBufferInfo::Channels);
         PrintHex(d, 10.0f + 2 * w8 + 2 * w3 + w5, y, uint32_t(offset));
         float x = 10.0f + 3 * w8 + 2 * w3 + w5;
-        for (ALint j = 0; j < queued; ++j) {
+        for (int32_t j = 0; j < queued; ++j) {
             d.fillRect(x, y, 100.0f, d.lineHeight, kBar);
             PrintNumber(d, x + 40.0f, y, j, kRedText);
             // A buffer reporting no size has no position to mark.

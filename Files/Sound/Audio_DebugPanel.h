@@ -1,4 +1,4 @@
-// The debug overlay's audio panel: one row per playing OpenAL source of the pool, with its
+// The debug overlay's audio panel: one row per playing device source of the pool, with its
 // buffers, gain and play position, and a bar per queued buffer.
 #pragma once
 

@@ -1,7 +1,7 @@
-// The OpenAL device and context the audio engine plays through. The runner opens the default
-// device; tests open a loopback device and render its mix into memory. Without any device the
-// engine takes its null path: every audio operation returns its "nothing" result and the game
-// runs silent.
+// The OpenAL device and context the audio engine plays through (implemented with the OpenAL
+// backend, in Audio_OpenAL). The runner opens the default device; tests open a loopback device and
+// render its mix into memory. While one is open OpenAL's backend serves; without any the null
+// backend does, every audio operation returns its "nothing" result and the game runs silent.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,9 @@
 #include "Files/Sound/Audio_Emitter.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <algorithm>
 
 #include "Files/Base/Console.h"
+#include "Files/Sound/Audio_Backend.h"
 #include "Files/Sound/Audio_Group.h"
 #include "Files/Sound/Audio_Internal.h"
 #include "Files/Sound/Audio_Main.h"
@@ -23,6 +21,7 @@ std::vector<std::unique_ptr<CAudioEmitter>> g_emitters;
 std::unique_ptr<CAudioListener> g_listener;
 
 tagIConsole& Out() { return Console_Main(); }
+CAudioBackend& Device() { return Audio_Backend(); }
 
 CAudioEmitter* Emitter(int32_t id) {
     return id >= 0 && id < int32_t(g_emitters.size()) ? g_emitters[size_t(id)].get() : nullptr;
@@ -33,8 +32,8 @@ CAudioListener* Listener(int32_t index) {
 }
 
 void CheckListenerError(const char* text) {
-    const ALenum error = alGetError();
-    if (error != AL_NO_ERROR) Out().Output(text, error);
+    const int32_t error = Device().TakeError();
+    if (error != 0) Out().Output(text, error);
 }
 
 }  // namespace
@@ -137,11 +136,11 @@ void Audio_SetEmitterFalloff(int32_t id, float reference, float maximum, float f
     emitter->falloffFactor = factor;
     for (CAudioVoice* voice : emitter->voices) {
         if (!voice || !Audio_VoiceIsPlaying(voice)) continue;
-        const ALuint source = Audio_Source(voice->sourceIndex);
-        alSourcef(source, AL_MAX_DISTANCE, maximum);
-        alSourcef(source, AL_REFERENCE_DISTANCE, reference);
-        alSourcef(source, AL_ROLLOFF_FACTOR, factor);
-        if (alGetError() != AL_NO_ERROR) Out().Output("Error updating emitter\n");
+        const uint32_t source = Audio_Source(voice->sourceIndex);
+        Device().SetFloat(source, EAudioFloat::MaxDistance, maximum);
+        Device().SetFloat(source, EAudioFloat::ReferenceDistance, reference);
+        Device().SetFloat(source, EAudioFloat::Rolloff, factor);
+        if (Device().TakeError() != 0) Out().Output("Error updating emitter\n");
     }
 }
 
@@ -162,7 +161,7 @@ void Audio_SetEmitterPitch(int32_t id, float pitch) {
     for (CAudioVoice* voice : emitter->voices) {
         if (!voice || !voice->active || voice->Stopping() || voice->sourceIndex < 0) continue;
         const CAudioSound* sound = Audio_GetSound(voice->soundId);
-        if (sound) alSourcef(Audio_Source(voice->sourceIndex), AL_PITCH, sound->pitch * pitch);
+        if (sound) Device().SetFloat(Audio_Source(voice->sourceIndex), EAudioFloat::Pitch, sound->pitch * pitch);
     }
 }
 
@@ -184,8 +183,8 @@ int32_t Audio_EmitterListLength() { return int32_t(g_emitters.size()); }
 
 int32_t Audio_PlaySound(int32_t emitterId, int32_t soundId, int32_t loop, double priority) {
     if (!Audio_Enabled()) return -1;
-    ALenum error = alGetError();
-    if (error != AL_NO_ERROR) Out().Output("Error prior to playing sample 2 %d\n", error);
+    int32_t error = Device().TakeError();
+    if (error != 0) Out().Output("Error prior to playing sample 2 %d\n", error);
     if (emitterId < 0 || emitterId >= int32_t(g_emitters.size())) return -1;
     CAudioEmitter* emitter = Emitter(emitterId);
     if (!emitter || !emitter->active) {
@@ -211,20 +210,20 @@ int32_t Audio_PlaySound(int32_t emitterId, int32_t soundId, int32_t loop, double
     voice->gainStep = 0.0f;
     voice->fadeFrames = 0;
     emitter->AddVoice(voice);
-    error = alGetError();
-    if (error != AL_NO_ERROR) Out().Output("Error prior to playing sample %d\n", error);
-    const ALuint source = Audio_Source(voice->sourceIndex);
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
-    alSourcef(source, AL_MAX_DISTANCE, emitter->falloffMaximum);
-    alSourcef(source, AL_GAIN, sound->gain * emitter->gain);
-    alSourcef(source, AL_PITCH, sound->pitch * emitter->pitch);
-    alSourcef(source, AL_REFERENCE_DISTANCE, emitter->falloffReference);
-    alSourcef(source, AL_ROLLOFF_FACTOR, emitter->falloffFactor);
-    alSource3f(source, AL_POSITION, emitter->x, emitter->y, emitter->z);
-    alSource3f(source, AL_VELOCITY, emitter->vx, emitter->vy, emitter->vz);
+    error = Device().TakeError();
+    if (error != 0) Out().Output("Error prior to playing sample %d\n", error);
+    const uint32_t source = Audio_Source(voice->sourceIndex);
+    Device().SetInt(source, EAudioInt::Relative, 0);
+    Device().SetFloat(source, EAudioFloat::MaxDistance, emitter->falloffMaximum);
+    Device().SetFloat(source, EAudioFloat::Gain, sound->gain * emitter->gain);
+    Device().SetFloat(source, EAudioFloat::Pitch, sound->pitch * emitter->pitch);
+    Device().SetFloat(source, EAudioFloat::ReferenceDistance, emitter->falloffReference);
+    Device().SetFloat(source, EAudioFloat::Rolloff, emitter->falloffFactor);
+    Device().SetVector(source, EAudioVector::Position, emitter->x, emitter->y, emitter->z);
+    Device().SetVector(source, EAudioVector::Velocity, emitter->vx, emitter->vy, emitter->vz);
     Audio_StartVoice(sound, voice);
-    error = alGetError();
-    if (error != AL_NO_ERROR) Out().Output("Error playing sample %d\n", error);
+    error = Device().TakeError();
+    if (error != 0) Out().Output("Error playing sample %d\n", error);
     return voice->instanceId;
 }
 
@@ -235,10 +234,10 @@ void AudioEmitter_Tick() {
             CAudioVoice* voice = slot;
             if (!voice) continue;
             if (Audio_VoiceIsPlaying(voice)) {
-                const ALuint source = Audio_Source(voice->sourceIndex);
-                alSource3f(source, AL_POSITION, emitter->x, emitter->y, emitter->z);
-                alSource3f(source, AL_VELOCITY, emitter->vx, emitter->vy, emitter->vz);
-                if (alGetError() != AL_NO_ERROR) Out().Output("Error updating emitter\n");
+                const uint32_t source = Audio_Source(voice->sourceIndex);
+                Device().SetVector(source, EAudioVector::Position, emitter->x, emitter->y, emitter->z);
+                Device().SetVector(source, EAudioVector::Velocity, emitter->vx, emitter->vy, emitter->vz);
+                if (Device().TakeError() != 0) Out().Output("Error updating emitter\n");
             } else {
                 voice->active = false;
                 voice->stopCountdown = 0;
@@ -273,12 +272,12 @@ void Audio_CreateListener() {
 }
 
 void AudioListener_Apply() {
-    if (!g_listener || !alcGetCurrentContext()) return;
-    alListenerfv(AL_POSITION, g_listener->position);
+    if (!g_listener) return;
+    Device().SetListenerVector(EAudioVector::Position, g_listener->position);
     CheckListenerError("Error setting listener position %d\n");
-    alListenerfv(AL_VELOCITY, g_listener->velocity);
+    Device().SetListenerVector(EAudioVector::Velocity, g_listener->velocity);
     CheckListenerError("Error setting listener velocity %d\n");
-    alListenerfv(AL_ORIENTATION, g_listener->orientation);
+    Device().SetListenerOrientation(g_listener->orientation);
     CheckListenerError("Error setting listener orientation %d\n");
 }
 
@@ -318,7 +317,7 @@ void Audio_SetMasterGain(int32_t index, float gain) {
     CAudioListener* listener = Listener(index);
     if (!listener) return;
     listener->gain = gain < 0.0f ? 0.0f : gain;
-    alListenerf(AL_GAIN, listener->gain);
+    Device().SetListenerGain(listener->gain);
 }
 
 float Audio_GetMasterGain(int32_t index) {

@@ -1,6 +1,6 @@
-// Positional audio: numbered emitters that voices play on, and the one listener, whose
-// position, velocity and orientation go to OpenAL once per frame. Distance attenuation is
-// OpenAL's, with the falloff model set by Audio_SetFalloffModel.
+// Positional audio: numbered emitters that voices play on, and the one listener, whose position,
+// velocity and orientation go to the sound device once per frame. Distance attenuation is the
+// device's, with the falloff model set by Audio_SetFalloffModel.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
 #include "Files/Sound/Audio_Group.h"
 
-#include <AL/al.h>
 
 #include <cstdio>
 #include <cstring>
@@ -159,7 +158,7 @@ bool Audio_Load(const GameChunk& chunk) {
         sound->pitch = 1.0f;
         sound->group = int32_t(record.preloadOrGroup);
         sound->audoIndex = record.audoIndex;
-        sound->alBuffer = 0;
+        sound->deviceBuffer = 0;
         if (flags < 100) {
             sound->streamed = sound->compressed = flags > 0;
         } else {
@@ -213,7 +212,7 @@ bool Audio_WAVs(const GameChunk& chunk) {
 // ---- preparing sounds ----------------------------------------------------------------------
 
 void CAudioSound_Prepare(CAudioSound* sound, int32_t groupIndex) {
-    if (Audio_NoAudio() || !sound->data) return;
+    if (!Audio_HasDevice() || !sound->data) return;
     if (g_groups.empty()) {
         sound->group = 0;
     } else if (sound->group != groupIndex) {
@@ -224,21 +223,20 @@ void CAudioSound_Prepare(CAudioSound* sound, int32_t groupIndex) {
     } else if (sound->decompressOnLoad) {
         sound->compressedData = sound->data;
         sound->compressedLength = sound->dataLength;
-        sound->alBuffer = DecompressOgg(sound);
+        sound->deviceBuffer = DecompressOgg(sound);
     } else if (sound->compressed) {
         sound->compressedData = sound->data;
         sound->compressedLength = sound->dataLength;
     } else {
         const uint32_t buffer = Audio_CreateBufferFromWav(sound->data, sound->dataLength);
-        if (buffer != 0) sound->alBuffer = buffer;
+        if (buffer != 0) sound->deviceBuffer = buffer;
     }
 }
 
 void CAudioSound_DeleteBuffer(CAudioSound* sound) {
-    if (sound->HasBuffer() && alIsBuffer(sound->alBuffer)) {
-        ALuint buffer = sound->alBuffer;
-        alDeleteBuffers(1, &buffer);
-        sound->alBuffer = 0xFFFFFFFFu;
+    if (sound->HasBuffer() && Audio_Backend().IsBuffer(sound->deviceBuffer)) {
+        Audio_Backend().DeleteBuffers(1, &sound->deviceBuffer);
+        sound->deviceBuffer = 0xFFFFFFFFu;
     }
 }
 
@@ -357,5 +355,3 @@ void Audio_StopGroup(int32_t group) {
         if (sound && sound->group == group) Audio_StopVoice(voice.get(), false);
     }
 }
-
-bool Audio_GroupHasNoVoices(int32_t group) { return GroupHasNoVoices(group); }

@@ -22,4 +22,3 @@ int32_t AudioGroup_Count();
 
 void Audio_SetGroupGain(int32_t group, float gain, int32_t milliseconds);
 void Audio_StopGroup(int32_t group);
-bool Audio_GroupHasNoVoices(int32_t group);

@@ -15,7 +15,7 @@ struct CAudioSound {
     const uint8_t* data = nullptr;  // the bytes of its audio entry (past the length word); none until assigned
     uint32_t dataLength = 0;
     int32_t audoIndex = 0;
-    uint32_t alBuffer = 0xFFFFFFFFu;
+    uint32_t deviceBuffer = 0xFFFFFFFFu;
     float gainStep = 0.0f;
     int32_t fadeFrames = 0;
     bool streamed = false;
@@ -37,7 +37,7 @@ struct CAudioSound {
     bool isQueue = false;
 
     bool Decoded() const { return streamed || compressed; }
-    bool HasBuffer() const { return alBuffer != 0xFFFFFFFFu && alBuffer > 0; }
+    bool HasBuffer() const { return deviceBuffer != 0xFFFFFFFFu && deviceBuffer > 0; }
 };
 
 struct CAudioVoice {
@@ -122,6 +122,6 @@ void AudioGroup_DestroyAll();
 void CAudioSound_Prepare(CAudioSound* sound, int32_t groupIndex);
 void CAudioSound_DeleteBuffer(CAudioSound* sound);
 
-// WAV images (Audio_Wav): an OpenAL buffer holding the PCM of a RIFF WAVE image, or 0 when the
+// WAV images (Audio_Wav): a device buffer holding the PCM of a RIFF WAVE image, or 0 when the
 // image is not 8- or 16-bit PCM, mono or stereo, with chunks inside its bytes.
 uint32_t Audio_CreateBufferFromWav(const uint8_t* bytes, uint32_t length);

@@ -1,13 +1,11 @@
 #include "Files/Sound/Audio_Main.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <cmath>
 #include <cstring>
 
 #include "Files/Base/Console.h"
 #include "Files/Support/LoadSave.h"
+#include "Files/Sound/Audio_Backend.h"
 #include "Files/Sound/Audio_Internal.h"
 #include "Files/Sound/Audio_Ogg.h"
 
@@ -19,10 +17,9 @@ constexpr float kMinPitch = 0.0038999998942017555f;
 constexpr float kMaxPitch = 256.0f;
 
 struct AudioEngine {
-    bool noAudio = false;
     bool newAudio = false;
     int32_t sourceCount = kDefaultSourceCount;
-    std::vector<ALuint> sources;
+    std::vector<uint32_t> sources;
     std::vector<std::unique_ptr<CAudioVoice>> voices;
     std::vector<std::unique_ptr<CAudioSound>> assets;
     std::vector<std::string> names;
@@ -36,13 +33,13 @@ tagIConsole& Out() { return Console_Main(); }
 
 bool IsInstance(int32_t id) { return id >= kAudioInstanceBase; }
 
-ALint SourceState(const CAudioVoice* voice) {
-    ALint state = AL_INITIAL;
-    if (voice->sourceIndex >= 0) alGetSourcei(Audio_Source(voice->sourceIndex), AL_SOURCE_STATE, &state);
-    return state;
+CAudioBackend& Device() { return Audio_Backend(); }
+
+EAudioState SourceState(const CAudioVoice* voice) {
+    return voice->sourceIndex >= 0 ? Device().GetState(Audio_Source(voice->sourceIndex)) : EAudioState::Initial;
 }
 
-bool VoiceIsPaused(const CAudioVoice* voice) { return voice->active && SourceState(voice) == AL_PAUSED; }
+bool VoiceIsPaused(const CAudioVoice* voice) { return voice->active && SourceState(voice) == EAudioState::Paused; }
 
 float SoundGainOf(const CAudioVoice* voice) {
     const CAudioSound* sound = Audio_Enabled() ? Audio_GetSound(voice->soundId) : nullptr;
@@ -52,7 +49,8 @@ float SoundGainOf(const CAudioVoice* voice) {
 void ApplyVoiceGain(CAudioVoice* voice) {
     if (voice->sourceIndex < 0) return;
     const float emitterGain = voice->emitter ? voice->emitter->gain : 1.0f;
-    alSourcef(Audio_Source(voice->sourceIndex), AL_GAIN, voice->gain * SoundGainOf(voice) * emitterGain);
+    const float gain = voice->gain * SoundGainOf(voice) * emitterGain;
+    Device().SetFloat(Audio_Source(voice->sourceIndex), EAudioFloat::Gain, gain);
 }
 
 void ApplySoundGain(int32_t soundId) {
@@ -85,10 +83,10 @@ void PauseVoice(CAudioVoice* voice) {
         COggAudio_PauseChannel(voice->sourceIndex);
         return;
     }
-    if (SourceState(voice) == AL_PLAYING) {
-        alSourcePause(Audio_Source(voice->sourceIndex));
-        const ALenum error = alGetError();
-        if (error != AL_NO_ERROR) Out().Output("Error pausing sound %d error code %d\n", voice->soundId, error);
+    if (SourceState(voice) == EAudioState::Playing) {
+        Device().Pause(Audio_Source(voice->sourceIndex));
+        const int32_t error = Device().TakeError();
+        if (error != 0) Out().Output("Error pausing sound %d error code %d\n", voice->soundId, error);
     }
 }
 
@@ -98,10 +96,10 @@ void ResumeVoice(CAudioVoice* voice) {
         COggAudio_ResumeChannel(voice->sourceIndex);
         return;
     }
-    if (SourceState(voice) == AL_PAUSED) {
-        alSourcePlay(Audio_Source(voice->sourceIndex));
-        const ALenum error = alGetError();
-        if (error != AL_NO_ERROR) Out().Output("Error resuming sound %d error code %d\n", voice->soundId, error);
+    if (SourceState(voice) == EAudioState::Paused) {
+        Device().Play(Audio_Source(voice->sourceIndex));
+        const int32_t error = Device().TakeError();
+        if (error != 0) Out().Output("Error resuming sound %d error code %d\n", voice->soundId, error);
     }
 }
 
@@ -118,8 +116,8 @@ void ForVoices(int32_t id, Fn fn) {
 }
 
 void DeleteSources() {
-    for (ALuint source : g_audio.sources) alSourcei(source, AL_BUFFER, 0);
-    if (!g_audio.sources.empty()) alDeleteSources(ALsizei(g_audio.sources.size()), g_audio.sources.data());
+    for (uint32_t source : g_audio.sources) Device().SetInt(source, EAudioInt::Buffer, 0);
+    if (!g_audio.sources.empty()) Device().DeleteSources(int32_t(g_audio.sources.size()), g_audio.sources.data());
     g_audio.sources.clear();
 }
 
@@ -127,15 +125,13 @@ void DeleteSources() {
 
 // ---- switches and lifecycle ----------------------------------------------------------------
 
-void Audio_SetNoAudio(bool off) { g_audio.noAudio = off; }
-bool Audio_NoAudio() { return g_audio.noAudio; }
 bool Audio_NewAudio() { return g_audio.newAudio; }
-bool Audio_Enabled() { return g_audio.newAudio && !g_audio.noAudio; }
+bool Audio_Enabled() { return g_audio.newAudio && Audio_HasDevice(); }
 void Audio_SetFadeRateLookup(int32_t (*rate)()) { g_audio.fadeRate = rate; }
 
 void Audio_CheckError(const char* tag) {
-    const ALenum error = alGetError();
-    if (error == AL_NO_ERROR) return;
+    const int32_t error = Device().TakeError();
+    if (error == 0) return;
     if (tag) {
         Out().Output("OpenAL error: %d (%s)\n", error, tag);
     } else {
@@ -145,28 +141,29 @@ void Audio_CheckError(const char* tag) {
 
 void Audio_Init(bool newAudio) {
     g_audio.newAudio = newAudio;
-    if (g_audio.noAudio) {
+    if (!Audio_HasDevice()) {
         g_audio.newAudio = false;
         return;
     }
     if (!g_audio.newAudio) return;
     Audio_CreateListener();
     Audio_CreateSources(g_audio.sourceCount);
-    alDistanceModel(AL_INVERSE_DISTANCE);
-    alListener3f(AL_POSITION, 0.0f, 0.0f, 0.0f);
-    alListener3f(AL_VELOCITY, 0.0f, 0.0f, 0.0f);
-    const ALfloat orientation[] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f};
-    alListenerfv(AL_ORIENTATION, orientation);
-    alListenerf(AL_GAIN, 1.0f);
+    Device().SetDistanceModel(EAudioDistanceModel::Inverse);
+    const float origin[] = {0.0f, 0.0f, 0.0f};
+    Device().SetListenerVector(EAudioVector::Position, origin);
+    Device().SetListenerVector(EAudioVector::Velocity, origin);
+    const float orientation[] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f};
+    Device().SetListenerOrientation(orientation);
+    Device().SetListenerGain(1.0f);
     Audio_CheckError("Audio_Init");
 }
 
 void Audio_CreateSources(int32_t count) {
     g_audio.sourceCount = count;
     g_audio.sources.assign(size_t(count), 0);
-    alGenSources(count, g_audio.sources.data());
-    const ALenum error = alGetError();
-    if (error != AL_NO_ERROR) Out().Output("Error creating audio sources %d\n", error);
+    Device().GenSources(count, g_audio.sources.data());
+    const int32_t error = Device().TakeError();
+    if (error != 0) Out().Output("Error creating audio sources %d\n", error);
     COggAudio_Init(4, count);
     Audio_CheckError("Audio_CreateSources");
 }
@@ -222,6 +219,7 @@ void Audio_Reset() {
     g_audio.names.clear();
     AudioRuntime_FreeAll();
     g_audio = AudioEngine{};
+    Audio_SetNoAudio(false);
 }
 
 // ---- tables --------------------------------------------------------------------------------
@@ -287,8 +285,8 @@ CAudioVoice* Audio_FindVoice(int32_t instanceId) {
 bool Audio_VoiceIsPlaying(const CAudioVoice* voice) {
     if (!voice->active) return false;
     if (voice->decoded) return true;
-    const ALint state = SourceState(voice);
-    return state == AL_PLAYING || state == AL_PAUSED;
+    const EAudioState state = SourceState(voice);
+    return state == EAudioState::Playing || state == EAudioState::Paused;
 }
 
 CAudioVoice* Audio_AllocVoice(int32_t soundId, float priority) {
@@ -301,14 +299,12 @@ CAudioVoice* Audio_AllocVoice(int32_t soundId, float priority) {
         CAudioVoice* voice = entry.get();
         // A queue's voice keeps its buffers until they have played.
         if (Audio_IsQueueId(voice->soundId) && voice->sourceIndex >= 0) {
-            ALint queued = 0;
-            alGetSourcei(Audio_Source(voice->sourceIndex), AL_BUFFERS_QUEUED, &queued);
-            if (queued > 0) continue;
+            if (Device().GetInt(Audio_Source(voice->sourceIndex), EAudioInt::Queued) > 0) continue;
         }
         if (!voice->active) return voice;
         if (!voice->decoded) {
-            const ALint state = SourceState(voice);
-            if (state == AL_STOPPED || state == AL_INITIAL) {
+            const EAudioState state = SourceState(voice);
+            if (state == EAudioState::Stopped || state == EAudioState::Initial) {
                 Audio_ReleaseVoice(voice);
                 return voice;
             }
@@ -338,7 +334,7 @@ CAudioVoice* Audio_AllocVoice(int32_t soundId, float priority) {
 bool Audio_StartVoice(CAudioSound* sound, CAudioVoice* voice) {
     bool started = false;
     if (sound->isQueue) {
-        alSourcePlay(Audio_Source(voice->sourceIndex));
+        Device().Play(Audio_Source(voice->sourceIndex));
         started = true;
     } else if (sound->Decoded()) {
         if (sound->streamed && sound->filePath.empty()) {
@@ -350,16 +346,15 @@ bool Audio_StartVoice(CAudioSound* sound, CAudioVoice* voice) {
         started = COggAudio_PlaySound(voice->sourceIndex, sound, voice->loop, sound->startOffset,
                                       voice->listenerMask) != -1;
     } else if (sound->HasBuffer()) {
-        const ALuint source = Audio_Source(voice->sourceIndex);
-        alSourcei(source, AL_BUFFER, ALint(sound->alBuffer));
-        const ALenum error = alGetError();
-        if (error != AL_NO_ERROR) Out().Output("Error setting sample buffer\n");
-        alSourcei(source, AL_LOOPING, voice->loop ? AL_TRUE : AL_FALSE);
+        const uint32_t source = Audio_Source(voice->sourceIndex);
+        Device().SetInt(source, EAudioInt::Buffer, int32_t(sound->deviceBuffer));
+        if (Device().TakeError() != 0) Out().Output("Error setting sample buffer\n");
+        Device().SetInt(source, EAudioInt::Looping, voice->loop ? 1 : 0);
         if (sound->startOffset > 0.0f) {
-            alSourcef(source, AL_SEC_OFFSET, sound->startOffset);
+            Device().SetFloat(source, EAudioFloat::SecOffset, sound->startOffset);
             Audio_CheckError("set track position offset failed");
         }
-        alSourcePlay(source);
+        Device().Play(source);
         started = true;
     }
     if (started) {
@@ -376,7 +371,7 @@ void Audio_ReleaseVoice(CAudioVoice* voice) {
     voice->stopped = false;
     if (voice->emitter) voice->emitter->RemoveVoice(voice);
     Audio_UnqueueProcessed(voice, voice->soundId, true);
-    if (voice->sourceIndex >= 0) alSourcei(Audio_Source(voice->sourceIndex), AL_BUFFER, 0);
+    if (voice->sourceIndex >= 0) Device().SetInt(Audio_Source(voice->sourceIndex), EAudioInt::Buffer, 0);
 }
 
 void Audio_StopVoice(CAudioVoice* voice, bool immediate) {
@@ -386,7 +381,7 @@ void Audio_StopVoice(CAudioVoice* voice, bool immediate) {
         voice->stopCountdown = 1;
         voice->gain = 0.0f;
         voice->priority = -1000000000.0f;
-        if (voice->sourceIndex >= 0) alSourcef(Audio_Source(voice->sourceIndex), AL_GAIN, 0.0f);
+        if (voice->sourceIndex >= 0) Device().SetFloat(Audio_Source(voice->sourceIndex), EAudioFloat::Gain, 0.0f);
         return;
     }
     voice->stopped = true;
@@ -395,9 +390,9 @@ void Audio_StopVoice(CAudioVoice* voice, bool immediate) {
         return;
     }
     if (voice->sourceIndex >= 0) {
-        alSourceStop(Audio_Source(voice->sourceIndex));
-        const ALenum error = alGetError();
-        if (error != AL_NO_ERROR) Out().Output("Error stopping sound %d error code %d\n", voice->soundId, error);
+        Device().Stop(Audio_Source(voice->sourceIndex));
+        const int32_t error = Device().TakeError();
+        if (error != 0) Out().Output("Error stopping sound %d error code %d\n", voice->soundId, error);
     }
     Audio_ReleaseVoice(voice);
 }
@@ -442,24 +437,22 @@ int32_t Audio_PlaySimpleSound(int32_t soundId, double priority, int32_t loop) {
     CAudioVoice* voice = Audio_AllocVoice(soundId, float(priority));
     if (!voice) return -1;
     if (sound->isQueue) {
-        ALint state = 0;
-        alGetSourcei(Audio_Source(voice->sourceIndex), AL_SOURCE_STATE, &state);
-        if (state == AL_PLAYING) return -1;
+        if (SourceState(voice) == EAudioState::Playing) return -1;
     }
-    ALenum error = alGetError();
-    if (error != AL_NO_ERROR) Out().Output("Error before playing sample %d\n", error);
+    int32_t error = Device().TakeError();
+    if (error != 0) Out().Output("Error before playing sample %d\n", error);
     SetUpVoice(voice, soundId, loop, float(priority));
     voice->listenerMask = g_audio.defaultListenerMask;
-    const ALuint source = Audio_Source(voice->sourceIndex);
-    alSourcef(source, AL_MAX_DISTANCE, kDefaultMaxDistance);
-    alSourcef(source, AL_GAIN, sound->gain);
-    alSourcef(source, AL_PITCH, sound->pitch);
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    const uint32_t source = Audio_Source(voice->sourceIndex);
+    Device().SetFloat(source, EAudioFloat::MaxDistance, kDefaultMaxDistance);
+    Device().SetFloat(source, EAudioFloat::Gain, sound->gain);
+    Device().SetFloat(source, EAudioFloat::Pitch, sound->pitch);
+    Device().SetInt(source, EAudioInt::Relative, 1);
+    Device().SetVector(source, EAudioVector::Position, 0.0f, 0.0f, 0.0f);
+    Device().SetVector(source, EAudioVector::Velocity, 0.0f, 0.0f, 0.0f);
     Audio_StartVoice(sound, voice);
-    error = alGetError();
-    if (error != AL_NO_ERROR) Out().Output("Error playing simple sound %d\n", error);
+    error = Device().TakeError();
+    if (error != 0) Out().Output("Error playing simple sound %d\n", error);
     return voice->instanceId;
 }
 
@@ -472,24 +465,20 @@ int32_t Audio_PlaySoundAt(int32_t soundId, double x, double y, double z, double 
     CAudioVoice* voice = Audio_AllocVoice(soundId, float(priority));
     if (!voice) return -1;
     SetUpVoice(voice, soundId, loop, float(priority));
-    const ALuint source = Audio_Source(voice->sourceIndex);
-    ALenum error = alGetError();
-    if (error != AL_NO_ERROR) Out().Output("Error prior to playing sample\n");
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
-    alSourcef(source, AL_GAIN, sound->gain);
-    alSourcef(source, AL_PITCH, sound->pitch);
-    alSourcef(source, AL_MAX_DISTANCE, float(maximum));
-    alSourcef(source, AL_REFERENCE_DISTANCE, float(reference));
-    alSourcef(source, AL_ROLLOFF_FACTOR, float(factor));
-    error = alGetError();
-    if (error != AL_NO_ERROR) Out().Output("Error setting sample buffer\n");
-    alSource3f(source, AL_POSITION, float(x), float(y), float(z));
-    alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
-    error = alGetError();
-    if (error != AL_NO_ERROR) Out().Output("Error updating sample position\n");
+    const uint32_t source = Audio_Source(voice->sourceIndex);
+    if (Device().TakeError() != 0) Out().Output("Error prior to playing sample\n");
+    Device().SetInt(source, EAudioInt::Relative, 0);
+    Device().SetFloat(source, EAudioFloat::Gain, sound->gain);
+    Device().SetFloat(source, EAudioFloat::Pitch, sound->pitch);
+    Device().SetFloat(source, EAudioFloat::MaxDistance, float(maximum));
+    Device().SetFloat(source, EAudioFloat::ReferenceDistance, float(reference));
+    Device().SetFloat(source, EAudioFloat::Rolloff, float(factor));
+    if (Device().TakeError() != 0) Out().Output("Error setting sample buffer\n");
+    Device().SetVector(source, EAudioVector::Position, float(x), float(y), float(z));
+    Device().SetVector(source, EAudioVector::Velocity, 0.0f, 0.0f, 0.0f);
+    if (Device().TakeError() != 0) Out().Output("Error updating sample position\n");
     Audio_StartVoice(sound, voice);
-    error = alGetError();
-    if (error != AL_NO_ERROR) Out().Output("Error playing sample\n");
+    if (Device().TakeError() != 0) Out().Output("Error playing sample\n");
     return voice->instanceId;
 }
 
@@ -554,7 +543,7 @@ bool Audio_IsPaused(int32_t id) {
 }
 
 bool Audio_SoundExists(int32_t id) {
-    if (g_audio.noAudio) return false;
+    if (!Audio_HasDevice()) return false;
     if (IsInstance(id)) {
         const CAudioVoice* voice = Audio_FindVoice(id);
         return voice && Audio_VoiceIsPlaying(voice);
@@ -564,7 +553,7 @@ bool Audio_SoundExists(int32_t id) {
 }
 
 int32_t Audio_GetType(int32_t id) {
-    if (g_audio.noAudio || IsInstance(id)) return -1;
+    if (!Audio_HasDevice() || IsInstance(id)) return -1;
     const CAudioSound* sound = Audio_GetSound(id);
     if (!sound) return -1;
     return sound->streamed ? 1 : 0;
@@ -619,7 +608,7 @@ void Audio_SetPitch(int32_t id, float pitch) {
         for (auto& voice : g_audio.voices) {
             if (voice->active && !voice->Stopping() && voice->soundId == id && voice->sourceIndex >= 0) {
                 const float emitterPitch = voice->emitter ? voice->emitter->pitch : 1.0f;
-                alSourcef(Audio_Source(voice->sourceIndex), AL_PITCH, pitch * emitterPitch);
+                Device().SetFloat(Audio_Source(voice->sourceIndex), EAudioFloat::Pitch, pitch * emitterPitch);
             }
         }
         return;
@@ -627,7 +616,7 @@ void Audio_SetPitch(int32_t id, float pitch) {
     CAudioVoice* voice = Audio_FindVoice(id);
     if (!voice) return;
     voice->pitch = pitch;
-    if (voice->sourceIndex >= 0) alSourcef(Audio_Source(voice->sourceIndex), AL_PITCH, pitch);
+    if (voice->sourceIndex >= 0) Device().SetFloat(Audio_Source(voice->sourceIndex), EAudioFloat::Pitch, pitch);
 }
 
 float Audio_GetPitch(int32_t id) {
@@ -655,12 +644,11 @@ float Audio_SoundLength(int32_t id) {
         return sound->length;
     }
     if (!sound->HasBuffer()) return -1.0f;
-    ALint size = 0, bits = 0, channels = 0, frequency = 0;
-    alGetBufferi(sound->alBuffer, AL_SIZE, &size);
-    alGetBufferi(sound->alBuffer, AL_BITS, &bits);
-    alGetBufferi(sound->alBuffer, AL_CHANNELS, &channels);
-    alGetBufferi(sound->alBuffer, AL_FREQUENCY, &frequency);
-    if (alGetError() != AL_NO_ERROR || channels <= 0 || bits < 8 || frequency <= 0) return -1.0f;
+    const int32_t size = Device().GetBufferInfo(sound->deviceBuffer, EAudioBufferInfo::Size);
+    const int32_t bits = Device().GetBufferInfo(sound->deviceBuffer, EAudioBufferInfo::Bits);
+    const int32_t channels = Device().GetBufferInfo(sound->deviceBuffer, EAudioBufferInfo::Channels);
+    const int32_t frequency = Device().GetBufferInfo(sound->deviceBuffer, EAudioBufferInfo::Frequency);
+    if (Device().TakeError() != 0 || channels <= 0 || bits < 8 || frequency <= 0) return -1.0f;
     sound->length = float(size / channels / (bits / 8)) / float(frequency);
     return sound->length;
 }
@@ -682,7 +670,7 @@ void Audio_SetTrackPosition(int32_t id, float seconds) {
     if (voice->decoded) {
         COggAudio_SeekChannel(voice->sourceIndex, seconds);
     } else if (Audio_VoiceIsPlaying(voice)) {
-        alSourcef(Audio_Source(voice->sourceIndex), AL_SEC_OFFSET, seconds);
+        Device().SetFloat(Audio_Source(voice->sourceIndex), EAudioFloat::SecOffset, seconds);
         Audio_CheckError("Set track position failed");
     }
 }
@@ -698,10 +686,9 @@ float Audio_GetTrackPos(int32_t id) {
         voice = Audio_FindVoice(id);
     }
     if (!voice) return 0.0f;
-    const ALuint source = Audio_Source(voice->sourceIndex);
+    const uint32_t source = Audio_Source(voice->sourceIndex);
     if (!voice->decoded) {
-        ALfloat offset = 0.0f;
-        alGetSourcef(source, AL_SEC_OFFSET, &offset);
+        const float offset = Device().GetFloat(source, EAudioFloat::SecOffset);
         Audio_CheckError("Audio_GetTrackPos");
         return offset;
     }
@@ -713,8 +700,7 @@ float Audio_GetTrackPos(int32_t id) {
     int32_t consumed = 0;
     float start = 0.0f;
     COggAudio_ChannelPosition(voice->sourceIndex, &consumed, &start);
-    ALint sampleOffset = 0;
-    alGetSourcei(source, AL_SAMPLE_OFFSET, &sampleOffset);
+    const int32_t sampleOffset = Device().GetInt(source, EAudioInt::SampleOffset);
     Audio_CheckError("Audio_GetTrackPos");
     const double framesPerBlock = double(kOggBlockBytes / (sound->channels * 2));
     float position = float((double(consumed) * framesPerBlock + sampleOffset) / sound->sampleRate) + start;
@@ -725,19 +711,12 @@ float Audio_GetTrackPos(int32_t id) {
 }
 
 void Audio_SetFalloffModel(int32_t model) {
-    if (g_audio.noAudio) return;
-    static const ALenum kModels[] = {AL_NONE,
-                                     AL_INVERSE_DISTANCE,
-                                     AL_INVERSE_DISTANCE_CLAMPED,
-                                     AL_LINEAR_DISTANCE,
-                                     AL_LINEAR_DISTANCE_CLAMPED,
-                                     AL_EXPONENT_DISTANCE,
-                                     AL_EXPONENT_DISTANCE_CLAMPED};
+    if (!Audio_HasDevice()) return;
     if (model < 0 || model > 6) {
         Out().Output("Attempting to set audio falloff to unknown model\n");
         return;
     }
-    alDistanceModel(kModels[model]);
+    Device().SetDistanceModel(EAudioDistanceModel(model));
 }
 
 // ---- per frame -----------------------------------------------------------------------------

@@ -1,19 +1,19 @@
-// The audio engine: sound assets addressed by id, a pool of voices (one per OpenAL source) that
+// The audio engine: sound assets addressed by id, a pool of voices (one per device source) that
 // play them, fades, pitch, stopping and the per-frame update. Ids 0 .. 99999 name sound assets;
 // ids from 400000 up name playing instances (the first play gets 400001).
 #pragma once
 
 #include <cstdint>
 
+#include "Files/Sound/Audio_Backend.h"
+
 constexpr int32_t kAudioInstanceBase = 400000;
 
-// Process-wide switches: "-noaudio", and the data file's new-audio option.
-void Audio_SetNoAudio(bool off);
-bool Audio_NoAudio();
+// The data file's new-audio option ("-noaudio" and the device: Audio_Backend).
 bool Audio_NewAudio();
-bool Audio_Enabled();  // new audio on and no-audio off
+bool Audio_Enabled();  // new audio on, with a sound device
 
-// Needs a current OpenAL context (Audio_Device). newAudio: the data file's option bit.
+// Plays through the backend in use (Audio_Backend). newAudio: the data file's option bit.
 void Audio_Init(bool newAudio);
 void Audio_CreateSources(int32_t count);
 void Audio_SetChannelCount(int32_t count);
@@ -53,5 +53,5 @@ float Audio_GetTrackPos(int32_t id);
 const char* Audio_GetName(int32_t id);
 int32_t Audio_FindByName(const char* name);
 void Audio_SetFalloffModel(int32_t model);
-// Prints a pending OpenAL error with the tag (or without one when tag is null).
+// Prints a pending device error with the tag (or without one when tag is null).
 void Audio_CheckError(const char* tag);

@@ -30,6 +30,7 @@ constexpr size_t kMessageRoom = 2047;
 constexpr int64_t kMaxDecodedBytes = 256LL * 1024 * 1024;
 
 tagIConsole& Out() { return Console_Main(); }
+CAudioBackend& Device() { return Audio_Backend(); }
 
 // ---- stream threads ------------------------------------------------------------------------
 
@@ -40,8 +41,8 @@ struct SOggChannel {
     const vorbis_info* info = nullptr;
     std::vector<char> decodeMemory = std::vector<char>(size_t(kOggBlockBytes) * 2);
     int32_t currentPcm = 0;
-    ALuint buffers[2] = {0, 0};
-    ALuint source = 0;
+    uint32_t buffers[2] = {0, 0};
+    uint32_t source = 0;
     int32_t sourceIndex = -1;
     CAudioSound* sound = nullptr;
     OggMemory memory;
@@ -59,7 +60,7 @@ struct SOggChannel {
     bool Open() const { return state != 0; }
     void Close();
     void Start(bool loop, int32_t milliseconds);
-    int32_t FillBuffer(ALuint buffer, bool looping);
+    int32_t FillBuffer(uint32_t buffer, bool looping);
     void Refill(bool looping);
     void Seek(int32_t milliseconds);
     void FillAndQueue(bool looping);
@@ -113,7 +114,7 @@ void SOggChannel::Close() {
     buffersConsumed = 0;
 }
 
-int32_t SOggChannel::FillBuffer(ALuint buffer, bool looping) {
+int32_t SOggChannel::FillBuffer(uint32_t buffer, bool looping) {
     char* pcm = decodeMemory.data() + size_t(currentPcm) * kOggBlockBytes;
     int32_t filled = 0;
     bool restarted = false;  // a looping stream that yields nothing after a restart ends the fill
@@ -138,7 +139,7 @@ int32_t SOggChannel::FillBuffer(ALuint buffer, bool looping) {
         restarted = false;
         filled += int32_t(result);
     }
-    if (filled > 0) alBufferData(buffer, FormatOf(info->channels), pcm, filled, ALsizei(info->rate));
+    if (filled > 0) Device().BufferData(buffer, FormatOf(info->channels), pcm, filled, int32_t(info->rate));
     currentPcm ^= 1;
     return filled;
 }
@@ -150,9 +151,9 @@ void SOggChannel::FillAndQueue(bool looping) {
         EndActive();
         return;
     }
-    const ALsizei count = FillBuffer(buffers[1], looping) > 0 ? 2 : 1;
-    alSourceQueueBuffers(source, count, buffers);
-    alSourcePlay(source);
+    const int32_t count = FillBuffer(buffers[1], looping) > 0 ? 2 : 1;
+    Device().Queue(source, count, buffers);
+    Device().Play(source);
 }
 
 void SOggChannel::Start(bool loop, int32_t milliseconds) {
@@ -166,52 +167,47 @@ void SOggChannel::Start(bool loop, int32_t milliseconds) {
     state = loop ? 2 : 1;
     info = ov_info(&vf, -1);
     buffersConsumed = 0;
-    alSourcei(source, AL_BUFFER, 0);
-    ALenum error = alGetError();
-    if (error != AL_NO_ERROR) owner->Log("AL Error %x detaching buffer", error);
-    alSourcei(source, AL_LOOPING, AL_FALSE);
-    error = alGetError();
-    if (error != AL_NO_ERROR) owner->Log("AL Error %x set looping to false", error);
+    Device().SetInt(source, EAudioInt::Buffer, 0);
+    int32_t error = Device().TakeError();
+    if (error != 0) owner->Log("AL Error %x detaching buffer", error);
+    Device().SetInt(source, EAudioInt::Looping, 0);
+    error = Device().TakeError();
+    if (error != 0) owner->Log("AL Error %x set looping to false", error);
     if (milliseconds > 0) ov_time_seek_page(&vf, milliseconds);
     FillAndQueue(state == 2);
 }
 
 void SOggChannel::Refill(bool looping) {
-    ALint processed = 0;
-    alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
-    for (ALint i = 0; i < processed; ++i) {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(source, 1, &buffer);
+    const int32_t processed = Device().GetInt(source, EAudioInt::Processed);
+    for (int32_t i = 0; i < processed; ++i) {
+        const uint32_t buffer = Device().Unqueue(source);
         ++buffersConsumed;
         if (state == 3 || FillBuffer(buffer, looping) == 0) {
             state = 3;
         } else {
-            alSourceQueueBuffers(source, 1, &buffer);
+            Device().Queue(source, 1, &buffer);
         }
     }
-    ALint sourceState = AL_STOPPED;
-    alGetSourcei(source, AL_SOURCE_STATE, &sourceState);
-    if (sourceState == AL_STOPPED) {
+    if (Device().GetState(source) == EAudioState::Stopped) {
         if (state == 3) {
             Close();
             EndActive();
         } else {
-            alSourcePlay(source);
+            Device().Play(source);
         }
     }
 }
 
 void SOggChannel::Seek(int32_t milliseconds) {
     if (!Open()) return;
-    ALint sourceState = AL_STOPPED;
-    alGetSourcei(source, AL_SOURCE_STATE, &sourceState);
+    const EAudioState sourceState = Device().GetState(source);
     StopAndUnqueue(source);
     buffersConsumed = 0;
     ov_time_seek_page(&vf, milliseconds);
     FillAndQueue(state == 2);
     if (!Open()) return;
-    alSourcei(source, AL_SAMPLE_OFFSET, 0);
-    if (sourceState == AL_PAUSED) alSourcePause(source);
+    Device().SetInt(source, EAudioInt::SampleOffset, 0);
+    if (sourceState == EAudioState::Paused) Device().Pause(source);
 }
 
 int32_t StreamThreadRun(Thread* record) {
@@ -278,7 +274,7 @@ COggStreamThread* ThreadFor(int32_t sourceIndex) {
         channel.source = Audio_Source(channel.sourceIndex);
         channel.owner = self;
         Audio_CheckError("SOggChannel before alGenBuffers");
-        alGenBuffers(2, channel.buffers);
+        Device().GenBuffers(2, channel.buffers);
         Audio_CheckError("SOggChannel alGenBuffers");
     }
     self->index = t;
@@ -288,7 +284,7 @@ COggStreamThread* ThreadFor(int32_t sourceIndex) {
     self->quit = false;
     if (!thread_start(&self->thread, StreamThreadRun, self)) {
         Out().Output("Error %d creating ogg thread\n", int(self->thread.error));
-        for (SOggChannel& channel : self->channels) alDeleteBuffers(2, channel.buffers);
+        for (SOggChannel& channel : self->channels) Device().DeleteBuffers(2, channel.buffers);
         self->channels.clear();
         mutex_destroy(self->mutex);
         self->mutex = nullptr;
@@ -375,17 +371,13 @@ void COggAudio_SeekChannel(int32_t sourceIndex, float seconds) {
 }
 
 void COggAudio_PauseChannel(int32_t sourceIndex) {
-    const ALuint source = Audio_Source(sourceIndex);
-    ALint state = AL_STOPPED;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
-    if (state == AL_PLAYING) alSourcePause(source);
+    const uint32_t source = Audio_Source(sourceIndex);
+    if (Device().GetState(source) == EAudioState::Playing) Device().Pause(source);
 }
 
 void COggAudio_ResumeChannel(int32_t sourceIndex) {
-    const ALuint source = Audio_Source(sourceIndex);
-    ALint state = AL_STOPPED;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
-    if (state == AL_PAUSED) alSourcePlay(source);
+    const uint32_t source = Audio_Source(sourceIndex);
+    if (Device().GetState(source) == EAudioState::Paused) Device().Play(source);
 }
 
 bool COggAudio_ChannelPosition(int32_t sourceIndex, int32_t* buffersConsumed, float* startSeconds) {
@@ -439,7 +431,7 @@ void COggAudio_Shutdown() {
         }
         thread_wait(&self->thread);
         FlushMessages(self);
-        for (SOggChannel& channel : self->channels) alDeleteBuffers(2, channel.buffers);
+        for (SOggChannel& channel : self->channels) Device().DeleteBuffers(2, channel.buffers);
         self->channels.clear();
         mutex_destroy(self->mutex);
         self->mutex = nullptr;
@@ -506,9 +498,10 @@ uint32_t DecompressOgg(CAudioSound* sound) {
     if (decoded != size) {
         Out().Output("Ogg unexpected decompressed size: %d (expected: %d)\n", int32_t(decoded), int32_t(size));
     }
-    ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
-    alBufferData(buffer, FormatOf(channels), pcm.data(), ALsizei(decoded - decoded % frameBytes), ALsizei(info->rate));
+    uint32_t buffer = 0;
+    Device().GenBuffers(1, &buffer);
+    Device().BufferData(buffer, FormatOf(channels), pcm.data(), int32_t(decoded - decoded % frameBytes),
+                        int32_t(info->rate));
     Audio_CheckError("DecompressOgg: alBufferData");
     ov_clear(&vf);
     return buffer;

@@ -1,5 +1,5 @@
 // Sounds decoded while they play (Ogg Vorbis in memory or in a file), on four stream threads:
-// source s is served by thread s mod 4, channel s div 4. Each channel keeps two OpenAL buffers
+// source s is served by thread s mod 4, channel s div 4. Each channel keeps two device buffers
 // of 16384 bytes queued on its source and refills them as they play through.
 #pragma once
 
@@ -24,7 +24,7 @@ bool COggAudio_ChannelPosition(int32_t sourceIndex, int32_t* buffersConsumed, fl
 void COggAudio_Tick(std::vector<std::unique_ptr<CAudioVoice>>& voices);
 void COggAudio_Shutdown();
 void COggAudio_ReadInfo(CAudioSound* sound);
-// The whole sound decoded into one OpenAL buffer; 0 on failure.
+// The whole sound decoded into one device buffer; 0 on failure.
 uint32_t DecompressOgg(CAudioSound* sound);
 int32_t COggAudio_SourcesServed();
 // The passes of the stream thread that has completed the fewest (UINT32_MAX with none running):

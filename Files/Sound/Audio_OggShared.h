@@ -2,7 +2,6 @@
 // sound for decoding, and the thread's message text that the main thread prints.
 #pragma once
 
-#include <AL/al.h>
 #include <tremor/ivorbisfile.h>
 
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "Files/Sound/Audio_Backend.h"
 #include "Files/Sound/Audio_Internal.h"
 #include "Platform/Thread.h"
 
@@ -93,17 +93,14 @@ bool OpenSound(CAudioSound* sound, OggVorbis_File* vf, OggMemory* memory, Log lo
     return true;
 }
 
-inline ALenum FormatOf(int channels) { return channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16; }
+inline EAudioFormat FormatOf(int channels) { return channels == 1 ? EAudioFormat::Mono16 : EAudioFormat::Stereo16; }
 
 // Stops the source and takes every buffer off its queue.
-inline void StopAndUnqueue(ALuint source) {
-    alSourceStop(source);
-    ALint queued = 0;
-    alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
-    for (ALint i = 0; i < queued; ++i) {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(source, 1, &buffer);
-    }
+inline void StopAndUnqueue(uint32_t source) {
+    CAudioBackend& device = Audio_Backend();
+    device.Stop(source);
+    const int32_t queued = device.GetInt(source, EAudioInt::Queued);
+    for (int32_t i = 0; i < queued; ++i) device.Unqueue(source);
 }
 
 // Messages of a decoding thread: each formatted into at most 255 characters and appended while

@@ -1,6 +1,5 @@
-// Sync groups: sets of decoded sounds that one thread decodes and mixes into one OpenAL source, so
+// Sync groups: sets of decoded sounds that one thread decodes and mixes into one device source, so
 // that they stay sample-locked (music stems faded in and out by their gains).
-#include <AL/al.h>
 #include <tremor/ivorbisfile.h>
 
 #include <algorithm>
@@ -68,8 +67,8 @@ struct COggSyncGroup {
     bool loop = false;
     bool playing = false;
     std::vector<int16_t> mix[2] = {std::vector<int16_t>(kBlockValues), std::vector<int16_t>(kBlockValues)};
-    ALuint buffers[2] = {0, 0};
-    ALuint source = 0;
+    uint32_t buffers[2] = {0, 0};
+    uint32_t source = 0;
     int32_t currentMix = 0;
     // Set by the thread when it starts playing: the output shape, channel 0's.
     std::atomic<int32_t> outChannels{1};
@@ -143,9 +142,9 @@ void MixAll(COggSyncGroup* group, int32_t n) {
     }
 }
 
-void LoadMix(COggSyncGroup* group, ALuint buffer) {
-    alBufferData(buffer, FormatOf(group->outChannels), group->mix[group->currentMix].data(), kOggBlockBytes,
-                 group->outRate);
+void LoadMix(COggSyncGroup* group, uint32_t buffer) {
+    Audio_Backend().BufferData(buffer, FormatOf(group->outChannels), group->mix[group->currentMix].data(),
+                               kOggBlockBytes, group->outRate);
 }
 
 void ClearMix(COggSyncGroup* group) {
@@ -189,30 +188,31 @@ bool StartPlaying(COggSyncGroup* group, int32_t n) {
     group->samplesDecoded += group->BlockFrames();
     group->samplesQueued = group->samplesDecoded;
     group->currentMix = 0;
-    alSourceQueueBuffers(group->source, 2, group->buffers);
-    alSourcePlay(group->source);
-    alSourcef(group->source, AL_GAIN, 1.0f);
+    CAudioBackend& device = Audio_Backend();
+    device.Queue(group->source, 2, group->buffers);
+    device.Play(group->source);
+    device.SetFloat(group->source, EAudioFloat::Gain, 1.0f);
     return true;
 }
 
 void Refill(COggSyncGroup* group, int32_t n) {
-    ALint processed = 0;
-    alGetSourcei(group->source, AL_BUFFERS_PROCESSED, &processed);
-    for (ALint i = 0; i < processed; ++i) {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(group->source, 1, &buffer);
+    CAudioBackend& device = Audio_Backend();
+    const int32_t processed = device.GetInt(group->source, EAudioInt::Processed);
+    for (int32_t i = 0; i < processed; ++i) {
+        const uint32_t buffer = device.Unqueue(group->source);
         group->samplesQueued = group->samplesDecoded + group->BlockFrames();
         ClearMix(group);
         MixAll(group, n);
         LoadMix(group, buffer);
         group->currentMix ^= 1;
         group->samplesDecoded = group->samplesQueued;
-        alSourceQueueBuffers(group->source, 1, &buffer);
+        device.Queue(group->source, 1, &buffer);
     }
 }
 
 int32_t SyncThreadRun(Thread* record) {
     COggSyncGroup* group = static_cast<COggSyncGroup*>(record->data);
+    CAudioBackend& device = Audio_Backend();
     int32_t n = 0;
     for (;;) {
         const int64_t passStart = Timer_GetMicroseconds();
@@ -232,10 +232,9 @@ int32_t SyncThreadRun(Thread* record) {
             }
         }
         if (ended || quit) break;
-        ALint state = AL_STOPPED;
-        alGetSourcei(group->source, AL_SOURCE_STATE, &state);
+        EAudioState state = device.GetState(group->source);
         if (play) {
-            if (state == AL_PLAYING) {
+            if (state == EAudioState::Playing) {
                 group->log.Log("OggSyncThread already playing, ignoring new play request\n");
                 continue;
             }
@@ -249,22 +248,22 @@ int32_t SyncThreadRun(Thread* record) {
                 group->ended = true;
                 continue;
             }
-            alGetSourcei(group->source, AL_SOURCE_STATE, &state);
+            state = device.GetState(group->source);
         }
         bool underrun = false;
         if (stop) {
             StopAndUnqueue(group->source);
             n = 0;
-        } else if (n > 0 && state == AL_STOPPED) {
+        } else if (n > 0 && state == EAudioState::Stopped) {
             underrun = true;
             ++group->underruns;
         }
-        if (n > 0 && (state == AL_PLAYING || underrun)) {
+        if (n > 0 && (state == EAudioState::Playing || underrun)) {
             Refill(group, n);
-            if (underrun) alSourcePlay(group->source);
+            if (underrun) device.Play(group->source);
         }
-        if (pause && state == AL_PLAYING) alSourcePause(group->source);
-        if (resume && state == AL_PAUSED) alSourcePlay(group->source);
+        if (pause && state == EAudioState::Playing) device.Pause(group->source);
+        if (resume && state == EAudioState::Paused) device.Play(group->source);
         group->passes.fetch_add(1, std::memory_order_release);
         const int32_t elapsed = int32_t((Timer_GetMicroseconds() - passStart) / 1000);
         if (kPassMilliseconds - elapsed > 0) thread_sleep(kPassMilliseconds - elapsed);
@@ -286,8 +285,8 @@ void FreeGroup(int32_t id) {
     }
     thread_wait(&group->thread);
     group->log.Flush(group->index);
-    alDeleteSources(1, &group->source);
-    alDeleteBuffers(2, group->buffers);
+    Audio_Backend().DeleteSources(1, &group->source);
+    Audio_Backend().DeleteBuffers(2, group->buffers);
     mutex_destroy(group->mutex);
     g_groups[size_t(id)].reset();
 }
@@ -322,17 +321,17 @@ void COggAudio_DrawSyncGroupDebug(const AudioPanelDrawer& d) {
         d.printOutlined(10.0f, y, line, kOutline, kWhite);
         return;
     }
-    ALint state = AL_STOPPED, queued = 0, offset = 0;
-    alGetSourcei(group->source, AL_SOURCE_STATE, &state);
-    alGetSourcei(group->source, AL_BUFFERS_QUEUED, &queued);
-    alGetSourcei(group->source, AL_SAMPLE_OFFSET, &offset);
+    CAudioBackend& device = Audio_Backend();
+    const EAudioState state = device.GetState(group->source);
+    const int32_t queued = device.GetInt(group->source, EAudioInt::Queued);
+    const int32_t offset = device.GetInt(group->source, EAudioInt::SampleOffset);
     snprintf(line, sizeof line, "Audio Sync Count %d Debug %d, %d channels, %d fails", count, g_debugGroup,
              group->channelsUsed, group->underruns.load());
     d.printOutlined(10.0f, y, line, kOutline, kWhite);
     y += d.lineHeight;
     // One bar per queued buffer; the first carries the play position within it.
     const float frames = float(group->BlockFrames());
-    for (ALint j = 0; j < queued; ++j) {
+    for (int32_t j = 0; j < queued; ++j) {
         const float x = 10.0f + 105.0f * float(j);
         d.fillRect(x, y, 100.0f, d.lineHeight, kBar);
         if (j == 0 && frames > 0.0f) d.fillRect(x + 100.0f * float(offset % int32_t(frames)) / frames, y, 1.0f,
@@ -352,7 +351,8 @@ void COggAudio_DrawSyncGroupDebug(const AudioPanelDrawer& d) {
         snprintf(line, sizeof line, "Channel %d : %s : %lld bytes %d channels %d hz synclen %lld (%lld)", int32_t(c),
                  sound ? sound->name.c_str() : "NULL", (long long)shown.bytes, shown.channels, shown.rate,
                  (long long)shown.lengthSamples, position);
-        const uint32_t colour = state != AL_PLAYING ? kRed : (sound && sound->gain > kSilentGain ? kWhite : kGrey);
+        const uint32_t colour =
+            state != EAudioState::Playing ? kRed : (sound && sound->gain > kSilentGain ? kWhite : kGrey);
         d.printOutlined(10.0f, y, line, kOutline, colour);
         y += d.lineHeight;
     }
@@ -375,18 +375,19 @@ int32_t Audio_CreateSyncGroup(bool loop) {
     if (slot == g_groups.size()) g_groups.resize(g_groups.size() + 8);
     group->index = int32_t(slot);
     group->channels = std::vector<SSyncChannel>(size_t(std::max(1, COggAudio_SourcesServed() / 4)));
-    alGenSources(1, &group->source);
-    alSourcef(group->source, AL_GAIN, 0.0f);
-    alSourcei(group->source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alGenBuffers(2, group->buffers);
+    CAudioBackend& device = Audio_Backend();
+    device.GenSources(1, &group->source);
+    device.SetFloat(group->source, EAudioFloat::Gain, 0.0f);
+    device.SetInt(group->source, EAudioInt::Relative, 1);
+    device.GenBuffers(2, group->buffers);
     group->mutex = mutex_create("OggMutex");
     group->log.mutex = group->mutex;
     COggSyncGroup* record = group.get();
     g_groups[slot] = std::move(group);
     if (!thread_start(&record->thread, SyncThreadRun, record)) {
         Console_Main().Output("Error %d creating ogg thread\n", int(record->thread.error));
-        alDeleteSources(1, &record->source);
-        alDeleteBuffers(2, record->buffers);
+        device.DeleteSources(1, &record->source);
+        device.DeleteBuffers(2, record->buffers);
         mutex_destroy(record->mutex);
         g_groups[slot].reset();
         return -1;
@@ -471,9 +472,8 @@ float Audio_SyncGroupGetTrackPos(int32_t id) {
         if (sound->sampleRate <= 0) COggAudio_ReadInfo(sound);
         if (sound->sampleRate > 0) rate = sound->sampleRate;
     }
-    ALint offset = 0, queued = 0;
-    alGetSourcei(group->source, AL_SAMPLE_OFFSET, &offset);
-    alGetSourcei(group->source, AL_BUFFERS_QUEUED, &queued);
+    const int32_t offset = Audio_Backend().GetInt(group->source, EAudioInt::SampleOffset);
+    const int32_t queued = Audio_Backend().GetInt(group->source, EAudioInt::Queued);
     // The offset counts from the first buffer still queued: the samples before it are those queued
     // so far less the blocks still waiting in the queue.
     const int64_t samplesQueued = group->samplesQueued;

@@ -1,10 +1,9 @@
-// RIFF WAVE images of the audio chunk turned into OpenAL buffers. Every size inside the image is
+// RIFF WAVE images of the audio chunk turned into the device's buffers. Every size inside the image is
 // checked against the image before a byte is read, so a damaged image gives no buffer.
-#include <AL/al.h>
-
 #include <cstdint>
 
 #include "Files/Base/GameData.h"
+#include "Files/Sound/Audio_Backend.h"
 #include "Files/Sound/Audio_Internal.h"
 
 namespace {
@@ -40,21 +39,19 @@ uint32_t Audio_CreateBufferFromWav(const uint8_t* bytes, uint32_t length) {
         pos += 8 + uint64_t(size) + (size & 1);
     }
     if (!haveFormat || !pcm || format != 1 || rate == 0 || rate > 384000) return 0;
-    ALenum alFormat = 0;
-    if (channels == 1 && bits == 8) alFormat = AL_FORMAT_MONO8;
-    if (channels == 1 && bits == 16) alFormat = AL_FORMAT_MONO16;
-    if (channels == 2 && bits == 8) alFormat = AL_FORMAT_STEREO8;
-    if (channels == 2 && bits == 16) alFormat = AL_FORMAT_STEREO16;
-    if (alFormat == 0) return 0;
+    if ((channels != 1 && channels != 2) || (bits != 8 && bits != 16)) return 0;
+    const EAudioFormat pcmFormat = channels == 1 ? (bits == 8 ? EAudioFormat::Mono8 : EAudioFormat::Mono16)
+                                                 : (bits == 8 ? EAudioFormat::Stereo8 : EAudioFormat::Stereo16);
     const uint32_t frameBytes = uint32_t(channels) * (bits / 8u);
     pcmLength -= pcmLength % frameBytes;
-    alGetError();
-    ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
-    if (alGetError() != AL_NO_ERROR) return 0;
-    alBufferData(buffer, alFormat, pcm, ALsizei(pcmLength), ALsizei(rate));
-    if (alGetError() != AL_NO_ERROR) {
-        alDeleteBuffers(1, &buffer);
+    CAudioBackend& device = Audio_Backend();
+    device.TakeError();
+    uint32_t buffer = 0;
+    device.GenBuffers(1, &buffer);
+    if (device.TakeError() != 0) return 0;
+    device.BufferData(buffer, pcmFormat, pcm, int32_t(pcmLength), int32_t(rate));
+    if (device.TakeError() != 0) {
+        device.DeleteBuffers(1, &buffer);
         return 0;
     }
     return buffer;

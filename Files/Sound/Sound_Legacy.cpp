@@ -1,7 +1,5 @@
 #include "Files/Sound/Sound_Legacy.h"
 
-#include <AL/al.h>
-
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -11,6 +9,7 @@
 #include "Files/Base/GameData.h"
 #include "Files/Support/LoadSave.h"
 #include "Files/Support/Support_FileSafety.h"
+#include "Files/Sound/Audio_Backend.h"
 #include "Files/Sound/Audio_Internal.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Sound_CdAudio.h"
@@ -21,18 +20,20 @@ namespace {
 
 constexpr int kSources = 4;
 
+CAudioBackend& Device() { return Audio_Backend(); }
+
 struct CHardwareSound {
-    ALuint buffer = 0;
-    ALuint sources[kSources] = {};
+    uint32_t buffer = 0;
+    uint32_t sources[kSources] = {};
     int32_t nextSource = 0;
     float volume = 1.0f;
     float volumeStep = 0.0f;
     int32_t fadeFrames = 0;
 
     ~CHardwareSound() {
-        for (ALuint source : sources) alSourceStop(source);
-        alDeleteSources(kSources, sources);
-        alDeleteBuffers(1, &buffer);
+        for (uint32_t source : sources) Device().Stop(source);
+        Device().DeleteSources(kSources, sources);
+        Device().DeleteBuffers(1, &buffer);
     }
 };
 
@@ -59,8 +60,8 @@ LegacyState g_legacy;
 tagIConsole& Out() { return Console_Main(); }
 
 void CheckErrors() {
-    const ALenum error = alGetError();
-    if (error != AL_NO_ERROR) Out().Output("AL Error : %08x(%d)\n", unsigned(error), int(error));
+    const int32_t error = Device().TakeError();
+    if (error != 0) Out().Output("AL Error : %08x(%d)\n", unsigned(error), int(error));
 }
 
 CSoundSlot* Slot(int32_t slot) {
@@ -76,23 +77,23 @@ bool EndsWith(const std::string& text, const char* ending) {
 
 // A hardware sound over the WAV image, or none when the image cannot be read.
 std::unique_ptr<CHardwareSound> Load(const uint8_t* bytes, uint32_t length) {
-    const ALuint buffer = bytes ? Audio_CreateBufferFromWav(bytes, length) : 0;
+    const uint32_t buffer = bytes ? Audio_CreateBufferFromWav(bytes, length) : 0;
     if (buffer == 0) {
         Out().Output("ALUT error on load %08x(%d) : %s\n", 1u, 1, "the image is not a PCM WAV file");
         return nullptr;
     }
-    const ALenum error = alGetError();
-    if (error != AL_NO_ERROR) {
+    const int32_t error = Device().TakeError();
+    if (error != 0) {
         Out().Output("AL error on load %08x(%d)\n", unsigned(error), int(error));
-        alDeleteBuffers(1, &buffer);
+        Device().DeleteBuffers(1, &buffer);
         return nullptr;
     }
     auto sound = std::make_unique<CHardwareSound>();
     sound->buffer = buffer;
-    alGenSources(kSources, sound->sources);
+    Device().GenSources(kSources, sound->sources);
     CheckErrors();
-    for (ALuint source : sound->sources) {
-        alSourcei(source, AL_BUFFER, ALint(buffer));
+    for (uint32_t source : sound->sources) {
+        Device().SetInt(source, EAudioInt::Buffer, int32_t(buffer));
         CheckErrors();
     }
     return sound;
@@ -305,13 +306,13 @@ void SoundHW_Play(const char* fileName, int32_t slot, bool loop) {
         PlayMusic(name.substr(0, name.size() - 3) + "mp3", loop);
     } else if (CSoundSlot* s = Slot(slot); s && s->hardware) {
         CHardwareSound& sound = *s->hardware;
-        const ALuint source = sound.sources[sound.nextSource];
+        const uint32_t source = sound.sources[sound.nextSource];
         sound.nextSource = (sound.nextSource + 1) % kSources;
-        alSourcef(source, AL_GAIN, sound.volume * g_legacy.masterVolume);
+        Device().SetFloat(source, EAudioFloat::Gain, sound.volume * g_legacy.masterVolume);
         CheckErrors();
-        alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        Device().SetInt(source, EAudioInt::Looping, loop ? 1 : 0);
         CheckErrors();
-        alSourcePlay(source);
+        Device().Play(source);
         CheckErrors();
     }
 }
@@ -321,7 +322,7 @@ void SoundHW_Stop(const char* fileName, int32_t slot) {
         StopMusic();
         g_legacy.platformMusic.clear();
     } else if (CSoundSlot* s = Slot(slot); s && s->hardware) {
-        for (ALuint source : s->hardware->sources) alSourceStop(source);
+        for (uint32_t source : s->hardware->sources) Device().Stop(source);
     }
 }
 
@@ -333,7 +334,7 @@ bool SoundHW_IsPlaying(const char* fileName, int32_t slot) {
 void SoundHW_StopAll() {
     for (CSoundSlot& s : g_legacy.slots)
         if (s.hardware)
-            for (ALuint source : s.hardware->sources) alSourceStop(source);
+            for (uint32_t source : s.hardware->sources) Device().Stop(source);
     StopMusic();
 }
 
@@ -361,10 +362,9 @@ void SoundHardware_Tick() {
         sound.volume += sound.volumeStep;
         sound.volume = sound.volume < 0.0f ? 0.0f : (sound.volume > 1.0f ? 1.0f : sound.volume);
         --sound.fadeFrames;
-        for (ALuint source : sound.sources) {
-            ALint state = 0;
-            alGetSourcei(source, AL_SOURCE_STATE, &state);
-            if (state == AL_PLAYING) alSourcef(source, AL_GAIN, sound.volume * g_legacy.masterVolume);
+        for (uint32_t source : sound.sources) {
+            if (Device().GetState(source) == EAudioState::Playing)
+                Device().SetFloat(source, EAudioFloat::Gain, sound.volume * g_legacy.masterVolume);
         }
     }
     if (g_legacy.musicFadeFrames > 0) {
@@ -386,15 +386,9 @@ int32_t SoundHW_SlotSourcesPlaying(int32_t slot) {
     CSoundSlot* s = Slot(slot);
     if (!s || !s->hardware) return 0;
     int32_t playing = 0;
-    for (ALuint source : s->hardware->sources) {
-        ALint state = 0;
-        alGetSourcei(source, AL_SOURCE_STATE, &state);
-        playing += state == AL_PLAYING ? 1 : 0;
-    }
+    for (uint32_t source : s->hardware->sources) playing += Device().GetState(source) == EAudioState::Playing ? 1 : 0;
     return playing;
 }
-
-float SoundHW_MusicVolume() { return g_legacy.musicVolume; }
 
 void Sound_LegacyReset() {
     MP3_Reset();

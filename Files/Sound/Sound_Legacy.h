@@ -1,6 +1,6 @@
 // The older sound engine, used when the data file's new-audio option is off: sounds by index
 // (from the SOND chunk or added at run time), each mapped to a slot of hardware sounds. A
-// hardware sound is one OpenAL buffer played by four sources in turn, so one sound can overlap
+// hardware sound is one device buffer played by four sources in turn, so one sound can overlap
 // itself four times. MP3 and MIDI file names are played as music through the media command
 // layer (Sound_CdAudio.h).
 #pragma once
@@ -67,6 +67,5 @@ void SoundHardware_SetFrameRateLookup(int32_t (*rate)());
 // The volume of a slot's hardware sound and whether one of its four sources plays (tests).
 float SoundHW_SlotVolume(int32_t slot);
 int32_t SoundHW_SlotSourcesPlaying(int32_t slot);
-float SoundHW_MusicVolume();
 // Back to the state before start-up: no sounds, no slots, no music (tests).
 void Sound_LegacyReset();

@@ -27,20 +27,20 @@ bool Wave_Init(const GameChunk& chunk) { return Sound_LegacyWaves(chunk); }
 
 bool Sound_Prepare() {
     SoundHW_Init();
-    if (!Audio_NoAudio()) Sound_PrepareAll();
+    if (Audio_HasDevice()) Sound_PrepareAll();
     Audio_PrepareSounds();
     return true;
 }
 
 void Audio_SetOff(bool off) { Audio_SetNoAudio(off); }
-bool Audio_IsOff() { return Audio_NoAudio(); }
 
 void SoundHW_Init() {
     if (g_hardwareStarted) return;
     g_hardwareStarted = true;
-    if (!Audio_NoAudio()) {
+    // "-noaudio" opens no device. Without one the null backend serves and the engine is off; on
+    // OpenAL's null output the engine runs and nothing is heard.
+    if (!Audio_IsOff()) {
         const bool opened = AudioDevice_OpenDefault();
-        // Without a device the engine is off; on the null output it runs and nothing is heard.
         if (!opened || AudioDevice_IsNullOutput())
             Console_Main().Output("No sound device could be opened: the game runs without sound\n");
         if (!opened) Audio_SetNoAudio(true);
@@ -52,7 +52,7 @@ void SoundHW_Init() {
 }
 
 void SoundHW_Tick() {
-    if (Audio_NoAudio()) return;
+    if (!Audio_HasDevice()) return;
     if (g_hardwareStarted) SoundHardware_Tick();
     Audio_Tick();
 }

@@ -1,4 +1,4 @@
-// The sound side of start-up, the frame and shutdown: the sound hardware (the OpenAL device the
+// The sound side of start-up, the frame and shutdown: the sound hardware (the device the
 // audio engine plays through), the chunk readers the data-file walker calls, and "-noaudio".
 #pragma once
 
@@ -14,9 +14,9 @@ bool Sound_Init(const GameChunk& chunk);      // SOND, legacy engine
 bool Wave_Init(const GameChunk& chunk);       // AUDO, legacy engine
 // At game preparation: opens the sound hardware once, then prepares the sounds of group 0.
 bool Sound_Prepare();
-void Audio_SetOff(bool off);  // "-noaudio"
-bool Audio_IsOff();
-// Opens the default device and starts the audio engine; with no device the game runs silent.
+void Audio_SetOff(bool off);  // "-noaudio" (Audio_IsOff reads it)
+// Chooses the sound backend and starts the audio engine: OpenAL's over the default device, or the
+// null one with "-noaudio" or when no device opens, and the game runs silent.
 void SoundHW_Init();
 void SoundHW_Tick();
 void SoundHW_Shutdown();

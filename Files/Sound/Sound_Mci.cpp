@@ -1,7 +1,5 @@
 #include "Files/Sound/Sound_Mci.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
 #include <mpg123.h>
 #include <strings.h>
 
@@ -12,7 +10,11 @@
 #include <map>
 #include <memory>
 
+#include "Files/Sound/Audio_Backend.h"
+
 namespace {
+
+CAudioBackend& Device() { return Audio_Backend(); }
 
 // Decoded music goes to the source in blocks of this many bytes, a few blocks ahead.
 constexpr size_t kBlockBytes = 16384;
@@ -20,8 +22,8 @@ constexpr int kBlocks = 4;
 
 struct MediaFile {
     mpg123_handle* decoder = nullptr;
-    ALuint source = 0;
-    ALuint buffers[kBlocks] = {};
+    uint32_t source = 0;
+    uint32_t buffers[kBlocks] = {};
     long rate = 0;
     int channels = 0;
     bool playing = false;
@@ -31,10 +33,10 @@ struct MediaFile {
 
     ~MediaFile() {
         if (source) {
-            alSourceStop(source);
-            alSourcei(source, AL_BUFFER, 0);
-            alDeleteSources(1, &source);
-            alDeleteBuffers(kBlocks, buffers);
+            Device().Stop(source);
+            Device().SetInt(source, EAudioInt::Buffer, 0);
+            Device().DeleteSources(1, &source);
+            Device().DeleteBuffers(kBlocks, buffers);
         }
         if (decoder) {
             mpg123_close(decoder);
@@ -43,7 +45,7 @@ struct MediaFile {
     }
 
     // Decodes the next block into the buffer; false when nothing is left.
-    bool Fill(ALuint buffer) {
+    bool Fill(uint32_t buffer) {
         unsigned char block[kBlockBytes];
         size_t got = 0;
         // Music that gives nothing between its start and its end (every sample dropped by the
@@ -62,46 +64,42 @@ struct MediaFile {
                 restarted = true;
             }
         }
-        alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, block, ALsizei(got),
-                     ALsizei(rate));
-        return alGetError() == AL_NO_ERROR;
+        Device().BufferData(buffer, channels == 2 ? EAudioFormat::Stereo16 : EAudioFormat::Mono16, block,
+                            int32_t(got), int32_t(rate));
+        return Device().TakeError() == 0;
     }
 
     // Puts every block the source has played through back in the queue with new music.
     void Refill() {
         if (!playing || ended) return;
-        ALint processed = 0;
-        alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+        int32_t processed = Device().GetInt(source, EAudioInt::Processed);
         while (processed-- > 0) {
-            ALuint buffer = 0;
-            alSourceUnqueueBuffers(source, 1, &buffer);
+            const uint32_t buffer = Device().Unqueue(source);
             if (!Fill(buffer)) {
                 ended = true;
                 break;
             }
-            alSourceQueueBuffers(source, 1, &buffer);
+            Device().Queue(source, 1, &buffer);
         }
-        ALint state = 0;
-        alGetSourcei(source, AL_SOURCE_STATE, &state);
-        if (state != AL_PLAYING && !paused && !ended) alSourcePlay(source);
+        if (Device().GetState(source) != EAudioState::Playing && !paused && !ended) Device().Play(source);
     }
 
     // Fills the queue from where the decoder stands and starts the source.
     void Start() {
-        alSourceStop(source);
-        alSourcei(source, AL_BUFFER, 0);
+        Device().Stop(source);
+        Device().SetInt(source, EAudioInt::Buffer, 0);
         ended = false;
         int queued = 0;
-        for (ALuint buffer : buffers) {
+        for (uint32_t buffer : buffers) {
             if (!Fill(buffer)) {
                 ended = true;
                 break;
             }
-            alSourceQueueBuffers(source, 1, &buffer);
+            Device().Queue(source, 1, &buffer);
             ++queued;
         }
-        alSourcei(source, AL_LOOPING, AL_FALSE);
-        if (queued > 0) alSourcePlay(source);
+        Device().SetInt(source, EAudioInt::Looping, 0);
+        if (queued > 0) Device().Play(source);
         playing = true;
         paused = false;
     }
@@ -109,10 +107,8 @@ struct MediaFile {
     const char* Mode() {
         if (!playing) return "stopped";
         if (paused) return "paused";
-        ALint state = 0;
-        alGetSourcei(source, AL_SOURCE_STATE, &state);
         // The music has run out once the decoder is done and the source has played every block.
-        if (ended && state != AL_PLAYING) {
+        if (ended && Device().GetState(source) != EAudioState::Playing) {
             playing = false;
             return "stopped";
         }
@@ -155,7 +151,7 @@ int32_t Open(const std::vector<std::string>& w) {
     // open "path" type mpegvideo alias NAME
     if (w.size() < 6 || !Is(w[2], "type") || !Is(w[4], "alias")) return kMciErrorBadParameter;
     if (!Is(w[3], "mpegvideo")) return kMciErrorNoDevice;
-    if (!alcGetCurrentContext()) return kMciErrorNoDevice;
+    if (!Audio_HasDevice()) return kMciErrorNoDevice;
     auto file = std::make_unique<MediaFile>();
     file->decoder = mpg123_new(nullptr, nullptr);
     if (!file->decoder) return kMciErrorOpenFailed;
@@ -174,12 +170,12 @@ int32_t Open(const std::vector<std::string>& w) {
     }
     mpg123_format_none(file->decoder);
     mpg123_format(file->decoder, file->rate, file->channels, MPG123_ENC_SIGNED_16);
-    alGetError();
-    alGenSources(1, &file->source);
-    alGenBuffers(kBlocks, file->buffers);
-    if (alGetError() != AL_NO_ERROR) return kMciErrorNoDevice;
-    alSourcei(file->source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(file->source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    Device().TakeError();
+    Device().GenSources(1, &file->source);
+    Device().GenBuffers(kBlocks, file->buffers);
+    if (Device().TakeError() != 0) return kMciErrorNoDevice;
+    Device().SetInt(file->source, EAudioInt::Relative, 1);
+    Device().SetVector(file->source, EAudioVector::Position, 0.0f, 0.0f, 0.0f);
     g_files[w[5]] = std::move(file);
     return kMciOk;
 }
@@ -193,21 +189,21 @@ int32_t OnFile(const std::vector<std::string>& w, char* reply, int32_t replyLeng
         file.loop = w.size() > 2 && Is(w[2], "repeat");
         if (file.paused) {
             file.paused = false;
-            alSourcePlay(file.source);
+            Device().Play(file.source);
         } else {
             file.Start();
         }
         return kMciOk;
     }
     if (Is(verb, "stop")) {
-        alSourceStop(file.source);
+        Device().Stop(file.source);
         file.playing = false;
         file.paused = false;
         return kMciOk;
     }
     if (Is(verb, "pause")) {
         if (file.playing) {
-            alSourcePause(file.source);
+            Device().Pause(file.source);
             file.paused = true;
         }
         return kMciOk;
@@ -215,7 +211,7 @@ int32_t OnFile(const std::vector<std::string>& w, char* reply, int32_t replyLeng
     if (Is(verb, "resume")) {
         if (file.paused) {
             file.paused = false;
-            alSourcePlay(file.source);
+            Device().Play(file.source);
         }
         return kMciOk;
     }
@@ -240,7 +236,8 @@ int32_t OnFile(const std::vector<std::string>& w, char* reply, int32_t replyLeng
         // setaudio NAME volume to N
         if (w.size() < 5 || !Is(w[2], "volume") || !Is(w[3], "to")) return kMciErrorBadParameter;
         const int level = atoi(w[4].c_str());
-        alSourcef(file.source, AL_GAIN, float(level < 0 ? 0 : (level > 1000 ? 1000 : level)) / 1000.0f);
+        const float gain = float(level < 0 ? 0 : (level > 1000 ? 1000 : level)) / 1000.0f;
+        Device().SetFloat(file.source, EAudioFloat::Gain, gain);
         return kMciOk;
     }
     return kMciErrorUnknownCommand;

@@ -1,5 +1,5 @@
 // A small media command layer with the shape of the Windows media control strings: MP3 music
-// through the "mpegvideo" device (decoded with libmpg123 and played on an OpenAL source) and
+// through the "mpegvideo" device (decoded with libmpg123 and played on a device source) and
 // audio CD control through the "cdaudio" device. This machine has no audio CD drive: every
 // "cdaudio" command fails as it would on a computer without one.
 #pragma once
@@ -19,7 +19,7 @@ constexpr int32_t kMciErrorBadParameter = 4;
 int32_t Mci_SendString(const char* command, char* reply, int32_t replyLength);
 // The text of an error code, cut to length - 1 characters.
 void Mci_GetErrorString(int32_t error, char* text, int32_t length);
-// Per frame: moves decoded music into the OpenAL queues of the open media files.
+// Per frame: moves decoded music into the device queues of the open media files.
 void Mci_Tick();
 // Closes every open media file (end of the runner, tests).
 void Mci_CloseAll();

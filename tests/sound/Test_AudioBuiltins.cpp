@@ -148,20 +148,7 @@ TEST_F(AudioBuiltins, NoAudioLeavesResultsUntouchedAndPlaysNothing) {
     Audio_SetNoAudio(true);
     for (const char* name : {"audio_play_sound", "audio_is_playing", "audio_group_load", "audio_system"}) {
         SCOPED_TRACE(name);
-        // The body is called directly: the call path itself clears the result first.
-        const char* found = nullptr;
-        BuiltinFunctionPtr function = nullptr;
-        int32_t argc = 0;
-        uint8_t flag = 0;
-        Code_Function_Get(fntest::IndexOf(name), &found, &function, &argc, &flag);
-        ScriptValue args[3];
-        Value_MakeReal(&args[0], 0.0);
-        Value_MakeReal(&args[1], 10.0);
-        Value_MakeReal(&args[2], 0.0);
-        ScriptValue result;
-        Value_MakeReal(&result, 12345.0);
-        function(&result, nullptr, nullptr, argc, args);
-        EXPECT_EQ(result.real, 12345.0);
+        EXPECT_EQ(CallBodyOnPresetResult(name, {0, 10, 0}), 12345.0);
     }
     Audio_SetNoAudio(false);
     EXPECT_FALSE(Audio_IsPlaying(0));

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
+#include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Sound/Audio_Device.h"
 #include "Files/Sound/Sound_Main.h"
 #include "tests/support/TestProcess.h"
@@ -26,6 +28,36 @@ TEST(AudioRunner, NoAudioLeavesTheDeviceClosedAndTheEngineOff) {
     EXPECT_EQ(Audio_PlaySimpleSound(0, 1.0, 0), -1);
     EXPECT_FALSE(Audio_IsPlaying(0));
     SoundHW_Shutdown();
+    Audio_Reset();
+}
+
+// "-noaudio" on the command line chooses the null backend at start-up; without it OpenAL's serves
+// when the default device opens (OpenAL Soft's null driver, which the suites choose, always does)
+// and the null one when none does (a driver that does not exist: a run of the suites without a
+// device).
+TEST(AudioRunner, TheSwitchAndTheDeviceChooseTheBackend) {
+    const char* drivers = getenv("ALSOFT_DRIVERS");
+    const bool nullDriver = drivers && strcmp(drivers, "null") == 0;
+    const struct {
+        std::vector<std::string> line;
+        bool noAudio;
+    } cases[] = {{{"skarrow", "-noaudio"}, true}, {{"skarrow"}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.size());
+        Audio_Reset();
+        AudioDevice_Close();
+        Runner_ParseCommandLine(c.line);
+        SoundHW_Init();
+        const bool openAL = !c.noAudio && AudioDevice_IsOpen();
+        if (!c.noAudio && nullDriver) EXPECT_TRUE(openAL);
+        if (c.noAudio) EXPECT_FALSE(AudioDevice_IsOpen());
+        EXPECT_EQ(&Audio_Backend(), openAL ? &AudioBackend_OpenAL() : &AudioBackend_Null());
+        EXPECT_EQ(Audio_HasDevice(), openAL);
+        SoundHW_Shutdown();
+        // The device closed, the silent backend serves, unless start-up chose the null one.
+        EXPECT_EQ(&Audio_Backend(), openAL ? &AudioBackend_Silent() : &AudioBackend_Null());
+    }
+    Runner_ParseCommandLine({"skarrow"});
     Audio_Reset();
 }
 
