@@ -182,3 +182,42 @@ inline bool HashWindow(unsigned long window, const std::string& file, replaytest
 }
 
 }  // namespace gamestepped
+
+// ---------------------------------------------------------------------------------------------
+// The stepped game's process, for reading its state (the shoot-out's run).
+#include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
+
+namespace gamestepped {
+
+// The process id of this process's child that runs `binary` (the stepped game), -1 when there is
+// none.
+inline pid_t ChildRunning(const std::string& binary) {
+    char wanted[PATH_MAX];
+    if (!realpath(binary.c_str(), wanted)) return -1;
+    DIR* proc = opendir("/proc");
+    if (!proc) return -1;
+    pid_t found = -1;
+    while (dirent* entry = readdir(proc)) {
+        const pid_t pid = pid_t(atoi(entry->d_name));
+        if (pid <= 0) continue;
+        // The fourth field of the stat line, after the command's parenthesised name, is the parent.
+        const std::string stat = testsupport::ReadFile("/proc/" + std::to_string(pid) + "/stat");
+        const size_t close = stat.rfind(')');
+        int parent = 0;
+        if (close == std::string::npos || sscanf(stat.c_str() + close + 1, " %*c %d", &parent) != 1 ||
+            parent != getpid())
+            continue;
+        char exe[PATH_MAX];
+        const ssize_t n = readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), exe, sizeof exe - 1);
+        if (n > 0 && std::string(exe, size_t(n)) == wanted) {
+            found = pid;
+            break;
+        }
+    }
+    closedir(proc);
+    return found;
+}
+
+}  // namespace gamestepped
