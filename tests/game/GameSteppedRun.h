@@ -221,3 +221,80 @@ inline pid_t ChildRunning(const std::string& binary) {
 }
 
 }  // namespace gamestepped
+
+// ---------------------------------------------------------------------------------------------
+// The window's pixels read straight from the X server through libxcb (loaded when present), for
+// the shoot-out's run: two xwd processes a frame made most of a stepped frame's cost on a loaded
+// machine. The picture is taken again until two agree, as HashWindow takes its dumps.
+namespace gamestepped {
+
+class WindowPictures {
+public:
+    WindowPictures() {
+        m_xcb = dlopen("libxcb.so.1", RTLD_NOW);
+        if (!m_xcb) return;
+        const bool bound = Bind("xcb_connect", &m_connect) && Bind("xcb_disconnect", &m_disconnect) &&
+                           Bind("xcb_connection_has_error", &m_error) && Bind("xcb_get_image", &m_get) &&
+                           Bind("xcb_get_image_reply", &m_reply) && Bind("xcb_get_image_data", &m_data) &&
+                           Bind("xcb_get_image_data_length", &m_length);
+        if (bound) m_connection = m_connect(nullptr, nullptr);
+        if (m_connection && m_error(m_connection)) {
+            m_disconnect(m_connection);
+            m_connection = nullptr;
+        }
+    }
+    ~WindowPictures() {
+        if (m_connection) m_disconnect(m_connection);
+        if (m_xcb) dlclose(m_xcb);
+    }
+    bool Ready() const { return m_connection != nullptr; }
+
+    // The window's size and pixels added to the hash; false when they cannot be read.
+    bool Hash(unsigned long window, int width, int height, replaytest::StateHash* hash) {
+        std::vector<uint8_t> last, now;
+        for (int tries = 0; tries < 6; ++tries) {
+            if (!Take(window, width, height, &now)) return false;
+            if (now == last) {
+                hash->Add(width);
+                hash->Add(height);
+                hash->Add(now.data(), now.size());
+                return true;
+            }
+            last.swap(now);
+        }
+        return false;
+    }
+
+private:
+    struct Cookie {
+        unsigned int sequence;
+    };
+    template <class F>
+    bool Bind(const char* name, F* out) {
+        *out = reinterpret_cast<F>(dlsym(m_xcb, name));
+        return *out != nullptr;
+    }
+    bool Take(unsigned long window, int width, int height, std::vector<uint8_t>* out) {
+        const Cookie cookie = m_get(m_connection, 2 /* Z pixmap */, uint32_t(window), 0, 0, uint16_t(width),
+                                    uint16_t(height), ~0u);
+        void* reply = m_reply(m_connection, cookie, nullptr);
+        if (!reply) return false;
+        const uint8_t* data = m_data(reply);
+        const int length = m_length(reply);
+        if (length > 0) out->assign(data, data + length);
+        free(reply);
+        return length > 0;
+    }
+
+    void* m_xcb = nullptr;
+    void* m_connection = nullptr;
+    void* (*m_connect)(const char*, int*) = nullptr;
+    void (*m_disconnect)(void*) = nullptr;
+    int (*m_error)(void*) = nullptr;
+    Cookie (*m_get)(void*, uint8_t, uint32_t, int16_t, int16_t, uint16_t, uint16_t, uint32_t) = nullptr;
+    void* (*m_reply)(void*, Cookie, void**) = nullptr;
+    uint8_t* (*m_data)(const void*) = nullptr;
+    int (*m_length)(const void*) = nullptr;
+};
+
+}  // namespace gamestepped

@@ -136,7 +136,7 @@ protected:
 };
 
 TEST_F(GameShootOutUnderX, TheFirstFightFromItsMarkerToTheBannerGivesTheKnownPictures) {
-    if (!xvfbtest::OnPath("xwd") || !xvfbtest::OnPath("xwininfo")) GTEST_SKIP() << "xwd or xwininfo is missing";
+    if (!xvfbtest::OnPath("xwininfo")) GTEST_SKIP() << "xwininfo is missing";
     if (!xvfbtest::InXvfbChild()) return xvfbtest::PassThisTestUnderXvfb("1280x1024x24");
     ASSERT_TRUE(x.Ready()) << "no display, or libX11 or libXtst missing";
     const std::string home = dir.File("home"), save = home + "/skarrow/";
@@ -154,7 +154,8 @@ TEST_F(GameShootOutUnderX, TheFirstFightFromItsMarkerToTheBannerGivesTheKnownPic
     replaytest::StateHash hash;
     std::vector<uint64_t> chain(size_t(kLimit) + 1, 0);
     std::vector<std::vector<uint8_t>> records(size_t(kLimit) + 1);
-    xvfbtest::XwdImage picture;
+    WindowPictures pictures;
+    ASSERT_TRUE(pictures.Ready()) << "no connection to the display through libxcb";
     const char* trace = getenv("SKARROW_SHOOTOUT_TRACE");
     // The frames that first showed the comic before the fight, the fight's building, the closing
     // comic and the banner.
@@ -170,7 +171,7 @@ TEST_F(GameShootOutUnderX, TheFirstFightFromItsMarkerToTheBannerGivesTheKnownPic
         }
         if (frame >= kFirstHashed) {
             ASSERT_NE(window.id, 0u) << "no window of the settings' size by frame " << frame;
-            ASSERT_TRUE(HashWindow(window.id, dir.File("frame.xwd"), &hash, &picture)) << "frame " << frame;
+            ASSERT_TRUE(pictures.Hash(window.id, kWidth, kHeight, &hash)) << "frame " << frame;
             chain[size_t(frame)] = hash.Value();
             // With SKARROW_SHOOTOUT_HASHES naming a file, the chain is written there as it goes.
             if (const char* file = getenv("SKARROW_SHOOTOUT_HASHES"); file && frame % 60 == 0)
