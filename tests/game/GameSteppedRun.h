@@ -185,3 +185,119 @@ inline bool HashWindow(unsigned long window, const std::string& file, replaytest
 }
 
 }  // namespace gamestepped
+
+// ---------------------------------------------------------------------------------------------
+// The stepped game's process, for reading its state (the shoot-out's run).
+#include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
+
+namespace gamestepped {
+
+// The process id of this process's child that runs `binary` (the stepped game), -1 when there is
+// none.
+inline pid_t ChildRunning(const std::string& binary) {
+    char wanted[PATH_MAX];
+    if (!realpath(binary.c_str(), wanted)) return -1;
+    DIR* proc = opendir("/proc");
+    if (!proc) return -1;
+    pid_t found = -1;
+    while (dirent* entry = readdir(proc)) {
+        const pid_t pid = pid_t(atoi(entry->d_name));
+        if (pid <= 0) continue;
+        // The fourth field of the stat line, after the command's parenthesised name, is the parent.
+        const std::string stat = testsupport::ReadFile("/proc/" + std::to_string(pid) + "/stat");
+        const size_t close = stat.rfind(')');
+        int parent = 0;
+        if (close == std::string::npos || sscanf(stat.c_str() + close + 1, " %*c %d", &parent) != 1 ||
+            parent != getpid())
+            continue;
+        char exe[PATH_MAX];
+        const ssize_t n = readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), exe, sizeof exe - 1);
+        if (n > 0 && std::string(exe, size_t(n)) == wanted) {
+            found = pid;
+            break;
+        }
+    }
+    closedir(proc);
+    return found;
+}
+
+}  // namespace gamestepped
+
+// ---------------------------------------------------------------------------------------------
+// The window's pixels read straight from the X server through libxcb (loaded when present), for
+// the shoot-out's run: two xwd processes a frame made most of a stepped frame's cost on a loaded
+// machine. The picture is taken again until two agree, as HashWindow takes its dumps.
+namespace gamestepped {
+
+class WindowPictures {
+public:
+    WindowPictures() {
+        m_xcb = dlopen("libxcb.so.1", RTLD_NOW);
+        if (!m_xcb) return;
+        const bool bound = Bind("xcb_connect", &m_connect) && Bind("xcb_disconnect", &m_disconnect) &&
+                           Bind("xcb_connection_has_error", &m_error) && Bind("xcb_get_image", &m_get) &&
+                           Bind("xcb_get_image_reply", &m_reply) && Bind("xcb_get_image_data", &m_data) &&
+                           Bind("xcb_get_image_data_length", &m_length);
+        if (bound) m_connection = m_connect(nullptr, nullptr);
+        if (m_connection && m_error(m_connection)) {
+            m_disconnect(m_connection);
+            m_connection = nullptr;
+        }
+    }
+    ~WindowPictures() {
+        if (m_connection) m_disconnect(m_connection);
+        if (m_xcb) dlclose(m_xcb);
+    }
+    bool Ready() const { return m_connection != nullptr; }
+
+    // The window's size and pixels added to the hash; false when they cannot be read.
+    bool Hash(unsigned long window, int width, int height, replaytest::StateHash* hash) {
+        std::vector<uint8_t> last, now;
+        for (int tries = 0; tries < 6; ++tries) {
+            if (!Take(window, width, height, &now)) return false;
+            if (now == last) {
+                hash->Add(width);
+                hash->Add(height);
+                hash->Add(now.data(), now.size());
+                return true;
+            }
+            last.swap(now);
+        }
+        return false;
+    }
+
+private:
+    struct Cookie {
+        unsigned int sequence;
+    };
+    template <class F>
+    bool Bind(const char* name, F* out) {
+        *out = reinterpret_cast<F>(dlsym(m_xcb, name));
+        return *out != nullptr;
+    }
+    bool Take(unsigned long window, int width, int height, std::vector<uint8_t>* out) {
+        const Cookie cookie = m_get(m_connection, 2 /* Z pixmap */, uint32_t(window), 0, 0, uint16_t(width),
+                                    uint16_t(height), ~0u);
+        void* reply = m_reply(m_connection, cookie, nullptr);
+        if (!reply) return false;
+        const uint8_t* data = m_data(reply);
+        const int length = m_length(reply);
+        if (length > 0) out->assign(data, data + length);
+        free(reply);
+        return length > 0;
+    }
+
+    void* m_xcb = nullptr;
+    void* m_connection = nullptr;
+    void* (*m_connect)(const char*, int*) = nullptr;
+    void (*m_disconnect)(void*) = nullptr;
+    int (*m_error)(void*) = nullptr;
+    Cookie (*m_get)(void*, uint8_t, uint32_t, int16_t, int16_t, uint16_t, uint16_t, uint32_t) = nullptr;
+    void* (*m_reply)(void*, Cookie, void**) = nullptr;
+    uint8_t* (*m_data)(const void*) = nullptr;
+    int (*m_length)(const void*) = nullptr;
+};
+
+}  // namespace gamestepped

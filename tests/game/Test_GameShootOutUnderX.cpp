@@ -1,0 +1,292 @@
+// The first shoot-out played by the real skarrow under Xvfb, one frame at a time: over progress
+// saved at the free-roam stage before it, Space skips the splash and a click on CONTINUE takes the
+// game into the city; the player runs onto the fight's marker, whose comic hands over to the fight's
+// building, and there runs at the nearest living enemy with the pointer on it, the button held
+// while it is within reach, until the last is down; Space closes the closing comic and the
+// completion banner shows, and once it has gone the next stage saves the progress. The keys are chosen each frame from where the game has the player and
+// the enemies, read from its memory; the game being stepped, they fall in the same frames on every
+// run, so the window's picture hashed after every frame chains to the known values, and the game's
+// own recording says that every key, button and pointer move was taken in the frame it was given for.
+// The game's own headers come before X11's, whose macros (None, Status, Bool) they would meet.
+#include "Game/Tables/Table_ObjectIds.h"
+#include "Game/Tables/Table_Resources.h"
+#include "Game/Tables/Table_Variables.h"
+#include "tests/game/GameProcessState.h"
+#include "tests/game/GameSteppedRun.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace gamestepped;
+namespace obj = game::obj;
+
+constexpr int kWidth = 800, kHeight = 600;
+// The first frame whose picture is hashed: the window has its size by then.
+constexpr int32_t kFirstHashed = 10;
+// The frames the run may take before the banner must have shown.
+constexpr int32_t kLimit = 2400;
+// Where the pointer rests over CONTINUE, in the window.
+constexpr int kContinueX = 400, kContinueY = 218;
+// The way to the first fight's marker from where the free-roam stage puts the player, each point
+// reached within 60 pixels: down the street, which runs straight to it.
+struct Point {
+    double x, y;
+};
+constexpr Point kWay[] = {{28757, 23989}, {29353, 28310}};
+// The frame whose step first shows the completion banner, as recorded.
+constexpr int32_t kBanner = 1418;
+
+// One input given to the X server, by the frame that is to take it.
+struct Given {
+    int32_t frame;
+    enum Kind { Move, Button, Key } kind;
+    bool press;
+    unsigned long keysym;
+    int x, y;
+};
+
+// The game's key numbers of the keys the run presses.
+int GameKey(unsigned long keysym) {
+    switch (keysym) {
+        case XK_space: return 32;
+        case XK_Shift_L: return 16;
+        case XK_w: return 'W';
+        case XK_a: return 'A';
+        case XK_s: return 'S';
+        default: return 'D';
+    }
+}
+
+bool IsEnemy(int32_t object) {
+    for (int32_t o = object; o >= 0 && o < game::kObjectCount; o = game::kObjects[o].parent)
+        if (o == obj::obj_Enemy1) return true;
+    return false;
+}
+
+class GameShootOutUnderX : public ::testing::Test {
+protected:
+    // Input given after the frame just run is taken two frames on; each change is logged.
+    void Key(unsigned long keysym, bool press) {
+        if (held[keysym] == press) return;
+        held[keysym] = press;
+        x.Key(keysym, press);
+        given.push_back({frame + 2, Given::Key, press, keysym, 0, 0});
+    }
+    void Button(bool press) {
+        if (button == press) return;
+        button = press;
+        x.Button(press);
+        given.push_back({frame + 2, Given::Button, press, 0, 0, 0});
+    }
+    void Pointer(int px, int py) {
+        px = std::clamp(px, 0, kWidth - 1);
+        py = std::clamp(py, 0, kHeight - 1);
+        if (px == pointerX && py == pointerY) return;
+        pointerX = px;
+        pointerY = py;
+        x.Move(window.x + px, window.y + py);
+        given.push_back({frame + 2, Given::Move, true, 0, px, py});
+    }
+    // The four direction keys held toward the point (both axes at once when it lies aslant), with
+    // Shift to run; all let go within `near`.
+    void Toward(double px, double py, double tx, double ty, double near) {
+        const double dx = tx - px, dy = ty - py, slack = 12;
+        const bool far = std::hypot(dx, dy) >= near;
+        Key(XK_d, far && dx > slack);
+        Key(XK_a, far && dx < -slack);
+        Key(XK_s, far && dy > slack);
+        Key(XK_w, far && dy < -slack);
+        Key(XK_Shift_L, far);
+    }
+    void Still() { Toward(0, 0, 0, 0, 1); }
+    // Space pressed for one frame once the comic's page and its companion are ready.
+    void TurnPage(const gameprocess::Process& state, const std::vector<gameprocess::Seen>& seen) {
+        if (held[XK_space]) return Key(XK_space, false);
+        const gameprocess::Seen* page = First(seen, obj::obj_CutScene);
+        const gameprocess::Seen* next = First(seen, obj::obj_CutSceneNext);
+        double pageReady = 0, nextReady = 0;
+        if (page && next && state.Number(*page, game::v::Ready.slot, &pageReady) &&
+            state.Number(*next, game::v::Ready.slot, &nextReady) && pageReady == 1 && nextReady == 1)
+            Key(XK_space, true);
+    }
+    static const gameprocess::Seen* First(const std::vector<gameprocess::Seen>& seen, int32_t object) {
+        for (const gameprocess::Seen& s : seen)
+            if (s.object == object) return &s;
+        return nullptr;
+    }
+
+    testsupport::TempDir dir;
+    XInput x;
+    xvfbtest::XWindowInfo window;
+    int32_t frame = 0;
+    std::map<unsigned long, bool> held;
+    bool button = false;
+    int pointerX = -1, pointerY = -1;
+    std::vector<Given> given;
+};
+
+TEST_F(GameShootOutUnderX, TheFirstFightFromItsMarkerToTheBannerGivesTheKnownPictures) {
+    if (!xvfbtest::OnPath("xwininfo")) GTEST_SKIP() << "xwininfo is missing";
+    if (!xvfbtest::InXvfbChild()) return xvfbtest::PassThisTestUnderXvfb("1280x1024x24");
+    ASSERT_TRUE(x.Ready()) << "no display, or libX11 or libXtst missing";
+    const std::string home = dir.File("home"), save = home + "/skarrow/";
+    mkdir(home.c_str(), 0777);
+    mkdir(save.c_str(), 0777);
+    // The settings of the spree's run; progress saved at the free-roam stage before the first fight.
+    testsupport::WriteFile(save + "settings.ini",
+                           "[settings]\nresolution=1\nwindowed=1\ncursor=1\npost_fx=0\nshadow_quality=0\n");
+    testsupport::WriteFile(save + "skarrow_data.dat", "[save]\nsave=1\nintro=0\nmission=2\n");
+
+    SteppedGame game;
+    ASSERT_TRUE(game.Start(dir.Path(), {{"XDG_DATA_HOME", home}, {"SDL_VIDEODRIVER", "x11"}}));
+    gameprocess::Process state(ChildRunning(SKARROW_BINARY), SKARROW_BINARY);
+    ASSERT_TRUE(state.Ready());
+    replaytest::StateHash hash;
+    std::vector<uint64_t> chain(size_t(kLimit) + 1, 0);
+    std::vector<std::vector<uint8_t>> records(size_t(kLimit) + 1);
+    WindowPictures pictures;
+    ASSERT_TRUE(pictures.Ready()) << "no connection to the display through libxcb";
+    const char* trace = getenv("SKARROW_SHOOTOUT_TRACE");
+    // The frames that first showed the comic before the fight, the fight's building, the closing
+    // comic and the banner.
+    int32_t comic = 0, fight = 0, closing = 0, banner = 0;
+    size_t way = 0, placed = 0;
+    std::vector<gameprocess::Seen> seen;
+    for (frame = 1; frame <= kLimit && !banner; ++frame) {
+        ASSERT_TRUE(game.Next()) << "frame " << frame;
+        if (!window.id) {
+            window = xvfbtest::WindowInfo("-name Skarrow");
+            if (window.width != kWidth || window.height != kHeight) window.id = 0;
+            if (window.id) x.Focus(window.id);
+        }
+        if (frame >= kFirstHashed) {
+            ASSERT_NE(window.id, 0u) << "no window of the settings' size by frame " << frame;
+            ASSERT_TRUE(pictures.Hash(window.id, kWidth, kHeight, &hash)) << "frame " << frame;
+            chain[size_t(frame)] = hash.Value();
+            // With SKARROW_SHOOTOUT_HASHES naming a file, the chain is written there as it goes.
+            if (const char* file = getenv("SKARROW_SHOOTOUT_HASHES"); file && frame % 60 == 0)
+                if (FILE* f = fopen(file, "a")) fprintf(f, "%d %s\n", frame, replaytest::Hex(hash.Value()).c_str()), fclose(f);
+        }
+        // The menus, by the frame as the spree's run has them: the pointer over CONTINUE, Space
+        // through the splash, and the click.
+        if (frame == 18) Pointer(kContinueX, kContinueY);
+        if (frame == 38 || frame == 40) Key(XK_space, frame == 38);
+        if (frame == 128 || frame == 130) Button(frame == 128);
+
+        // The state the frame left; a read that fails keeps the last.
+        if (std::vector<gameprocess::Seen> now = state.Instances(); !now.empty()) seen = std::move(now);
+        const gameprocess::Seen* player = First(seen, obj::obj_Player);
+        const bool paged = First(seen, obj::obj_CutScene) != nullptr;
+        if (First(seen, obj::obj_MissionComplete)) {
+            banner = frame;
+        } else if (paged) {
+            // A comic: before the fight or after it.
+            Still();
+            Button(false);
+            if (!fight && !comic) comic = frame;
+            if (fight && !closing) closing = frame;
+            TurnPage(state, seen);
+        } else if (First(seen, obj::obj_JohnDead) && player) {
+            // The fight: at the nearest living enemy, the pointer on it, the button held within reach.
+            if (!fight) fight = frame;
+            const gameprocess::Seen* target = nullptr;
+            size_t living = 0;
+            for (const gameprocess::Seen& s : seen) {
+                double health = 0;
+                if (!IsEnemy(s.object) || !state.Number(s, game::v::Health.slot, &health) || health <= 0) continue;
+                ++living;
+                if (!target || std::hypot(s.x - player->x, s.y - player->y) <
+                                   std::hypot(target->x - player->x, target->y - player->y))
+                    target = &s;
+            }
+            placed = std::max(placed, living);
+            if (target) {
+                const double dx = target->x - player->x, dy = target->y - player->y, d = std::hypot(dx, dy);
+                // On the window the view's 1920 x 1080 is scaled to 800 x 600, about the player.
+                const double reach = 150 / std::max(d, 1.0);
+                Pointer(kWidth / 2 + int(std::lround(dx * reach * kWidth / 1920.0 * 1080 / kHeight)),
+                        kHeight / 2 + int(std::lround(dy * reach)));
+                Toward(player->x, player->y, target->x, target->y, 60);
+                Button(d < 90);
+            } else {
+                Still();
+                Button(false);
+            }
+        } else if (player && First(seen, obj::obj_Mission2Start) && !comic) {
+            // The city: along the way to the marker.
+            while (way + 1 < std::size(kWay) &&
+                   std::hypot(kWay[way].x - player->x, kWay[way].y - player->y) < 60)
+                ++way;
+            Toward(player->x, player->y, kWay[way].x, kWay[way].y, 1);
+        }
+        if (trace && frame % 20 == 0) {
+            fprintf(stderr, "frame %d player %.0f %.0f way %zu comic %d fight %d closing %d held", frame,
+                    player ? player->x : -1.0, player ? player->y : -1.0, way, comic, fight, closing);
+            for (auto& [k, h] : held)
+                if (h) fprintf(stderr, " %d", GameKey(k));
+            fprintf(stderr, " button %d pointer %d %d\n", button, pointerX, pointerY);
+        }
+
+        const std::string record = game.Release();
+        ASSERT_EQ(record.size(), size_t(gameframes::kRecordBytes)) << "frame " << frame;
+        records[size_t(frame)].assign(record.begin(), record.end());
+    }
+    const std::string fought = testsupport::ReadFile(save + "skarrow_data.dat");
+    // Once the banner has gone, the next stage saves the progress: stepped on without pictures.
+    std::string progress;
+    for (int32_t after = 0; after < 300 && banner; ++after) {
+        progress = testsupport::ReadFile(save + "skarrow_data.dat");
+        if (progress.find("mission=\"4.000000\"") != std::string::npos) break;
+        ASSERT_TRUE(game.Next()) << "frame " << frame + after;
+        ASSERT_FALSE(game.Release().empty()) << "frame " << frame + after;
+    }
+    game.Stop();
+
+    ASSERT_GT(banner, 0) << "no banner by frame " << kLimit << " (comic " << comic << ", fight " << fight
+                         << ", closing comic " << closing << ")";
+    EXPECT_EQ(placed, 3u) << "the fight's enemies";
+    // Each input taken in the frame it was given for, and not before it.
+    for (const Given& in : given) {
+        if (in.frame >= banner) continue;
+        const std::vector<uint8_t>& taken = records[size_t(in.frame)];
+        const std::vector<uint8_t>& before = records[size_t(in.frame - 1)];
+        if (in.kind == Given::Move) {
+            EXPECT_TRUE(gameframes::Recording::MouseAt(taken, in.x, in.y)) << "frame " << in.frame;
+            EXPECT_FALSE(gameframes::Recording::MouseAt(before, in.x, in.y)) << "frame " << in.frame - 1;
+            continue;
+        }
+        auto down = [&](const std::vector<uint8_t>& r) {
+            return in.kind == Given::Button ? gameframes::Recording::LeftHeld(r)
+                                            : gameframes::Recording::KeyHeld(r, GameKey(in.keysym));
+        };
+        EXPECT_EQ(down(taken), in.press) << "frame " << in.frame;
+        EXPECT_EQ(down(before), !in.press) << "frame " << in.frame - 1;
+    }
+    EXPECT_EQ(banner, kBanner) << "comic " << comic << ", fight " << fight << ", closing comic " << closing;
+    // The chain after every 60th frame before the banner, as recorded.
+    const char* const known[] = {"653a784c927c514b", "c0b7f065f946a3fa", "a06248f2c8023435", "31acf6dcc1a67c99",
+                                 "87413eec3284f33d", "d09ca37409902403", "2155c3900192f536", "18c8cd3f47b5b76a",
+                                 "6d8b653f4e0806a7", "8ed95b2342f124f2", "dcc23c1e32848d60", "7baa77bb543d2905",
+                                 "461a9dda09e26922", "253957c3a5377f10", "37db78459f1f2c27", "0cb351a6bb6cb14a",
+                                 "3b15ffe80ac16464", "296e74e9fc062c95", "2f1a7f8de87975d8", "aa77c1fd96163256",
+                                 "0c44fcc133095fd2", "0b5fa1aeeb00745e", "4b5b9ce5ff41b96b"};
+    for (size_t n = 0; n < std::size(known) && int32_t(n + 1) * 60 < banner; ++n)
+        EXPECT_EQ(replaytest::Hex(chain[(n + 1) * 60]), known[n]) << "frame " << (n + 1) * 60;
+    const std::string output = testsupport::ReadFile(dir.File("output.log"));
+    EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
+    // The fight saved its stage as it began; after the win the next stage saves its own.
+    EXPECT_NE(fought.find("mission=\"3.000000\""), std::string::npos) << fought;
+    EXPECT_NE(progress.find("mission=\"4.000000\""), std::string::npos) << progress;
+}
+
+}  // namespace
