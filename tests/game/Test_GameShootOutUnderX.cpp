@@ -176,6 +176,10 @@ TEST_F(GameShootOutUnderX, TheFirstFightFromItsMarkerToTheBannerGivesTheKnownPic
             // With SKARROW_SHOOTOUT_HASHES naming a file, the chain is written there as it goes.
             if (const char* file = getenv("SKARROW_SHOOTOUT_HASHES"); file && frame % 60 == 0)
                 if (FILE* f = fopen(file, "a")) fprintf(f, "%d %s\n", frame, replaytest::Hex(hash.Value()).c_str()), fclose(f);
+            // With SKARROW_SHOOTOUT_PICTURE naming a file, the window 200 frames into the fight is
+            // dumped there in xwd's form (the README's picture of a mission).
+            if (const char* file = getenv("SKARROW_SHOOTOUT_PICTURE"); file && fight && frame == fight + 200)
+                EXPECT_EQ(std::system(("xwd -silent -id " + std::to_string(window.id) + " -out " + file).c_str()), 0);
         }
         // The menus, by the frame as the spree's run has them: the pointer over CONTINUE, Space
         // through the splash, and the click.
