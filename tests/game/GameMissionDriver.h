@@ -16,6 +16,7 @@
 
 #include "Files/IO/IO_Main.h"
 #include "Game/Code/Game_Scripts.h"
+#include "Game/Code/Stages.h"
 #include "tests/game/GameTestSupport.h"
 #include "tools/game_data/GameLayout.h"
 
@@ -290,6 +291,30 @@ protected:
     int32_t GiveUp(double stageBefore) {
         CallAs(First(obj::obj_BtnContinue2), game::qvl_Object_obj_BtnContinue2_Mouse_7);
         return Until(4, [stageBefore] { return Mission() == stageBefore && State() == 1; });
+    }
+
+    // A new instance of the object, made by the controller.
+    static CInstance* Make(double x, double y, int32_t object) {
+        CInstance* c = Controller();
+        const Value id = qvl::fn::instance_create(qvl::Scope(c, c), x, y, object);
+        return Instance_FindById(int32_t(id.Real()));
+    }
+    // Whether the instance of that id is gone.
+    static bool Gone(int32_t id) {
+        CInstance* i = Instance_FindById(id);
+        return !i || i->marked;
+    }
+    // The camera's culling held, so the scene far from the player stays awake.
+    static void Awake() {
+        CInstance* camera = First(obj::obj_Camera);
+        SetVar(camera, "Ready", 2);
+        qvl::fn::instance_activate_all(qvl::Scope(camera, camera));
+    }
+    // The player at the wheel of the car, as getting in leaves things (the player gone, the car
+    // driven): a test shortcut past the walk to the door and the get-in key.
+    static void Seat(CInstance* car) {
+        for (CInstance* p : All(obj::obj_Player)) qvl::fn::instance_destroy(qvl::Scope(p, p));
+        game::stages::Seat(Value(double(car->id)));
     }
 
     // Moves a body (and so its instance) to the point.

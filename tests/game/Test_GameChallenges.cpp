@@ -29,16 +29,6 @@ protected:
         Frames(1);
         ASSERT_EQ(State(), 1);
     }
-    static CInstance* Make(double x, double y, int32_t object) {
-        CInstance* c = Controller();
-        const Value id = qvl::fn::instance_create(qvl::Scope(c, c), x, y, object);
-        return Instance_FindById(int32_t(id.Real()));
-    }
-    // Moves a body (and so its instance) to the point.
-    static void Put(CInstance* i, double x, double y) {
-        SetVar(i, "phy_position_x", x);
-        SetVar(i, "phy_position_y", y);
-    }
     // The player to the point, with the camera and what rides on it (as a set-up moves them), and
     // the world there awake; whatever the camera left asleep is woken first.
     void Teleport(double x, double y) {
@@ -54,11 +44,6 @@ protected:
                 for (const char* name : {"y", "yprevious"}) SetVar(i, name, y);
             }
         qvl::fn::instance_activate_all(qvl::Scope(camera, camera));
-    }
-    // Whether the instance of that id is gone.
-    static bool Gone(int32_t id) {
-        CInstance* i = Instance_FindById(id);
-        return !i || i->marked;
     }
     static CInstance* DrivenCar() {
         const Value id = Global("Car");

@@ -29,14 +29,6 @@ protected:
     }
     static CInstance* Fighter() { return First(obj::obj_Fighter); }
     static CInstance* Card() { return First(obj::obj_FightClubController); }
-    static bool Gone(int32_t id) {
-        CInstance* i = Instance_FindById(id);
-        return !i || i->marked;
-    }
-    static void Put(CInstance* i, double x, double y) {
-        SetVar(i, "phy_position_x", x);
-        SetVar(i, "phy_position_y", y);
-    }
 };
 
 // The cards and the opponents' full health, by FightClubEnemy.

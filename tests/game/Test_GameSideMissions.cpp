@@ -3,7 +3,6 @@
 // failure screen, then given up: not marked done) and then won (marked done, and the free-roam
 // stage's save writes the mark to the progress file). Each run starts in the city at the
 // free-roam stage the side mission interrupts.
-#include "Game/Code/Stages.h"
 #include "tests/game/GameMissionDriver.h"
 
 namespace {
@@ -27,16 +26,6 @@ protected:
         SetVar(Controller(), "MissionCreated", 0);
         Frames(1);
         ASSERT_EQ(State(), 1);
-    }
-    static CInstance* Make(double x, double y, int32_t object) {
-        CInstance* c = Controller();
-        const Value id = qvl::fn::instance_create(qvl::Scope(c, c), x, y, object);
-        return Instance_FindById(int32_t(id.Real()));
-    }
-    // The player at the wheel of the car, as getting in leaves things.
-    static void Seat(CInstance* car) {
-        for (CInstance* p : All(obj::obj_Player)) qvl::fn::instance_destroy(qvl::Scope(p, p));
-        game::stages::Seat(Value(double(car->id)));
     }
 };
 
@@ -108,11 +97,25 @@ TEST_F(GameSideMissions, EachSideMissionStartsIsLostAndIsWon) {
             // Driven across the city onto the marker.
             Jump(car, c.x1, c.y1);
         } else if (c.win == Win::Kill) {
+            // The target and its guards, m[ii - N] to m[ii - 1], the target first, each killed
+            // where it stands: their deaths are what the controller counts.
             EXPECT_EQ(Num(Controller(), "Dead"), 0);
-            SetVar(Controller(), "Dead", c.hostiles - 1);
-            Frames(2);
-            EXPECT_EQ(First(obj::obj_ChallengeComplete), nullptr) << "a hostile still alive";
-            SetVar(Controller(), "Dead", c.hostiles);
+            Awake();
+            const int32_t target = int32_t(c.count - c.hostiles);
+            ASSERT_TRUE(IsTarget(Actor(target)));
+            for (int32_t n = target; n < int32_t(c.count); ++n) {
+                CInstance* hostile = Actor(n);
+                ASSERT_NE(hostile, nullptr) << n;
+                const int32_t id = hostile->id;
+                SetVar(hostile, "Health", 0);
+                ASSERT_GE(Until(60, [id] { return Gone(id); }), 0) << n;
+                if (n == target) EXPECT_EQ(Num(Controller(), "Target"), -4) << "the arrow goes with the target";
+                if (n + 1 < int32_t(c.count)) {
+                    Frames(1);
+                    EXPECT_EQ(First(obj::obj_ChallengeComplete), nullptr) << "a hostile still alive";
+                }
+            }
+            EXPECT_EQ(Num(Controller(), "Dead"), c.hostiles);
         } else if (c.win == Win::Wreck) {
             EXPECT_TRUE(IsTarget(actor));
             SetVar(actor, "Destroyed", 1);
