@@ -209,12 +209,10 @@ protected:
         return WalkAcross(Num(car, "EnterX"), Num(car, "EnterY"), 200, limit);
     }
 
-    // Steers the car the player drives to within `near` pixels of (x, y) and stops it there: the
-    // accelerator while far, a turn towards the point while the nose is more than 8 degrees off
-    // it, the brake in the last stretch. The frames it took, or -1.
-    int32_t DriveTo(double x, double y, double near, int32_t limit) {
+    // The keys a steering loop holds, each pressed or let go only as the loop changes its mind.
+    struct HeldKeys {
         std::map<int32_t, bool> held;
-        auto hold = [&](int32_t key, bool down) {
+        void Hold(int32_t key, bool down) {
             if (held[key] == down) return;
             held[key] = down;
             if (down) {
@@ -222,7 +220,20 @@ protected:
             } else {
                 KeyUp(key);
             }
-        };
+        }
+        void LetGo() {
+            for (auto& [key, down] : held)
+                if (down) KeyUp(key);
+            held.clear();
+        }
+    };
+
+    // Steers the car the player drives to within `near` pixels of (x, y) and stops it there: the
+    // accelerator while far, a turn towards the point while the nose is more than 8 degrees off
+    // it, the brake in the last stretch. The frames it took, or -1.
+    int32_t DriveTo(double x, double y, double near, int32_t limit) {
+        HeldKeys keys;
+        auto hold = [&keys](int32_t key, bool down) { keys.Hold(key, down); };
         const int32_t n = Until(limit, [&] {
             const Value carId = Global("Car");
             CInstance* car = carId.IsNumber() ? Instance_FindById(int32_t(carId.Real())) : nullptr;
@@ -243,8 +254,7 @@ protected:
             hold(kS, close && speed > 1);
             return false;
         });
-        for (auto& [key, down] : held)
-            if (down) KeyUp(key);
+        keys.LetGo();
         Frames(1);
         return n;
     }

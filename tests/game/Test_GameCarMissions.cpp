@@ -9,7 +9,6 @@
 // behind for the camera to put them to sleep wins it, and the story moves on to stage 30 with the
 // player's car left in the city.
 #include <cmath>
-#include <map>
 
 #include "Files/Run/Run_Room.h"
 #include "tests/game/GameMissionDriver.h"
@@ -23,16 +22,7 @@ protected:
     // Drives the player's car at the target car, the accelerator held and the nose turned to it,
     // until the comic opens; the frames it took, or -1.
     int32_t Ram(CInstance* target, int32_t limit) {
-        std::map<int32_t, bool> held;
-        auto hold = [&](int32_t key, bool down) {
-            if (held[key] == down) return;
-            held[key] = down;
-            if (down) {
-                KeyDown(key);
-            } else {
-                KeyUp(key);
-            }
-        };
+        HeldKeys keys;
         const int32_t id = target->id;
         const int32_t n = Until(limit, [&] {
             if (First(obj::obj_CutScene)) return true;
@@ -41,13 +31,12 @@ protected:
             if (!car || !t) return false;
             const double want = std::atan2(-(t->y - car->y), t->x - car->x) * 180 / M_PI;
             const double off = std::remainder(want + Num(car, "phy_rotation"), 360.0);
-            hold(kA, off > 5);
-            hold(kD, off < -5);
-            hold(kW, true);
+            keys.Hold(kA, off > 5);
+            keys.Hold(kD, off < -5);
+            keys.Hold(kW, true);
             return false;
         });
-        for (auto& [key, down] : held)
-            if (down) KeyUp(key);
+        keys.LetGo();
         return n;
     }
     // The pursuit's set-up: the enemy car, the guide it made, the route markers with the last one

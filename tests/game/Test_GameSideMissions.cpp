@@ -172,17 +172,6 @@ struct Giver {
 class GameSideMissionGiver : public MissionDriver, public ::testing::WithParamInterface<Giver> {
 protected:
     GameSideMissionGiver() { GameData_AddTimelines(file); }
-    // The conversations, read from the loaded file before the room starts.
-    void LoadTimelines() {
-        Timeline_Init();
-        m_timelines = true;
-        for (uint32_t at = 8; at + 8 <= game.bytes.size();) {
-            const uint32_t size = Read_U32LE(&game.bytes[at + 4]);
-            if (memcmp(&game.bytes[at], "TMLN", 4) == 0)
-                ASSERT_TRUE(TimeLine_Load(GameChunk{Read_U32LE(&game.bytes[at]), &game.bytes[at + 8], size, at + 8}));
-            at += 8 + size;
-        }
-    }
 };
 
 TEST_P(GameSideMissionGiver, TheConversationHandsTheSideMissionOver) {
