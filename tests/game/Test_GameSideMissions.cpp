@@ -118,11 +118,15 @@ TEST_F(GameSideMissions, EachSideMissionStartsIsLostAndIsWon) {
             }
             EXPECT_EQ(Num(Controller(), "Dead"), c.hostiles);
         } else if (c.win == Win::Wreck) {
+            // Damaged past its limit the car burns, and explodes 50 steps later: only the
+            // explosion wins.
             EXPECT_TRUE(IsTarget(actor));
-            SetVar(actor, "Destroyed", 1);
+            Awake();
+            SetVar(actor, "Damage", Num(actor, "MaxDamage") + 1);
+            ASSERT_GE(Until(3, [actor] { return Num(actor, "Destroyed") == 1; }), 0);
             Frames(2);
             EXPECT_EQ(First(obj::obj_ChallengeComplete), nullptr) << "burning is not yet wrecked";
-            SetVar(actor, "Destroyed", 2);
+            ASSERT_GE(Until(60, [actor] { return Num(actor, "Destroyed") == 2; }), 40);
         } else {
             EXPECT_TRUE(IsTarget(actor));
             // Gone to the guarded car and into it.

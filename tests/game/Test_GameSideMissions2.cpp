@@ -74,7 +74,11 @@ TEST_F(GameSideMissions2, TheNeighboursCarIsWonWhenItExplodes) {
     EXPECT_EQ(Progress()["sidemission2"], 0);
 
     const int32_t car = Actor(1)->id, neighbour = Actor(2)->id;
-    SetVar(Actor(1), "Destroyed", 2);
+    // Damaged past its limit (the grenades' work) it burns and explodes 50 steps later, seen from
+    // the street below it.
+    Jump(Player(), Actor(1)->x, Actor(1)->y + 800);
+    SetVar(Actor(1), "Damage", Num(Actor(1), "MaxDamage") + 1);
+    ASSERT_GE(Until(60, [car] { return Gone(car) || Num(Instance_FindById(car), "Destroyed") == 2; }), 45);
     Frames(1);
     EXPECT_EQ(Num(Controller(), "Target"), -4);
     EXPECT_EQ(Num(Controller(), "Won"), 2);
