@@ -53,8 +53,6 @@ protected:
 // arrow on the car; a death and Retry give the rounds back; the car blown up wins, and the done
 // clean-up takes the wreck and the neighbour and leaves the player.
 TEST_F(GameSideMissions2, TheNeighboursCarIsWonWhenItExplodes) {
-    // The neighbour's car drives on an ordinary car's events here.
-    file.Objects()[size_t(obj::obj_NeighborCar)].events = file.Objects()[size_t(obj::obj_Car5)].events;
     Start(2);
     EXPECT_EQ(Global("Hint").Real(), 151);
     ASSERT_NE(Actor(1), nullptr);
@@ -74,10 +72,9 @@ TEST_F(GameSideMissions2, TheNeighboursCarIsWonWhenItExplodes) {
     EXPECT_EQ(Progress()["sidemission2"], 0);
 
     const int32_t car = Actor(1)->id, neighbour = Actor(2)->id;
-    // Damaged past its limit (the grenades' work) it burns and explodes 50 steps later, seen from
-    // the street below it.
-    Jump(Player(), Actor(1)->x, Actor(1)->y + 800);
-    SetVar(Actor(1), "Damage", Num(Actor(1), "MaxDamage") + 1);
+    // Damaged past its limit of 100 (the grenades' work) it burns and explodes 50 steps later.
+    EXPECT_EQ(Num(Actor(1), "MaxDamage"), 100);
+    SetVar(Actor(1), "Damage", 101);
     ASSERT_GE(Until(60, [car] { return Gone(car) || Num(Instance_FindById(car), "Destroyed") == 2; }), 45);
     Frames(1);
     EXPECT_EQ(Num(Controller(), "Target"), -4);
