@@ -294,7 +294,7 @@ TEST_F(GameChallenges, TheFailureScreenPutsItsButtonsUnderItsBanner) {
 }
 
 // A challenge lost: the spree by its countdown at 0, time attack 4 by the player's death at the
-// wheel. The failure screen pauses the game and puts its two buttons under itself; RETRY sets the
+// wheel or by its countdown. The failure screen pauses the game and puts its two buttons under itself; RETRY sets the
 // same challenge up anew, CONTINUE gives it up and free roam puts a new player at its start.
 struct Loss {
     double challenge;
@@ -374,7 +374,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Loss{10, true, obj::obj_BtnRetry2, game::qvl_Object_obj_BtnRetry2_Mouse_7},
                       Loss{10, true, obj::obj_BtnContinue2, game::qvl_Object_obj_BtnContinue2_Mouse_7},
                       Loss{4, false, obj::obj_BtnRetry2, game::qvl_Object_obj_BtnRetry2_Mouse_7},
-                      Loss{4, false, obj::obj_BtnContinue2, game::qvl_Object_obj_BtnContinue2_Mouse_7}));
+                      Loss{4, false, obj::obj_BtnContinue2, game::qvl_Object_obj_BtnContinue2_Mouse_7},
+                      Loss{4, true, obj::obj_BtnRetry2, game::qvl_Object_obj_BtnRetry2_Mouse_7}));
 
 // The races: the grid, the route and the gates each builds, and the ways one ends.
 struct RaceGrid {
