@@ -33,7 +33,9 @@ void main() {
 }
 )";
 
-// Red and green-blue copies shifted apart, mixed towards value noise by u_Alpha.
+// Red and green-blue copies shifted apart, mixed towards value noise by u_Alpha. A copy that is not
+// shifted reads the image's own tap: its loop runs once only for a shift (a software rasteriser
+// takes every tap of both sides of a branch, and leaves a loop that no pixel stays in).
 constexpr const char* kGlitchFragment = R"(precision mediump float;
 varying vec2 v_vTexcoord;
 varying vec4 v_vColour;
@@ -55,17 +57,25 @@ float noise(vec2 p) {
 void main() {
     vec2 P = v_vPosition;
     float n = 0.1 * noise(P / 8.0) + 0.2 * noise(P / 32.0) + 0.3 * noise(P / 128.0) + 0.4 * noise(P / 256.0);
-    vec4 c1 = texture2D(qv_BaseTexture, v_vTexcoord) * 2.0 / 3.0;
-    vec4 c2 = texture2D(qv_BaseTexture, v_vTexcoord + 0.002 * u_Distance) / 3.0;
+    vec4 image = texture2D(qv_BaseTexture, v_vTexcoord);
+    vec4 shifted = image;
+    for (int k = 0; k < (u_Distance == 0.0 ? 0 : 1); ++k)
+        shifted = texture2D(qv_BaseTexture, v_vTexcoord + 0.002 * u_Distance);
+    vec4 shifted2 = image;
+    for (int k = 0; k < (u_Distance2 == 0.0 ? 0 : 1); ++k)
+        shifted2 = texture2D(qv_BaseTexture, v_vTexcoord - 0.002 * u_Distance2);
+    vec4 c1 = image * 2.0 / 3.0;
+    vec4 c2 = shifted / 3.0;
     c2.g = 0.0;
     c2.b = 0.0;
-    vec4 c3 = texture2D(qv_BaseTexture, v_vTexcoord - 0.002 * u_Distance2) / 3.0;
+    vec4 c3 = shifted2 / 3.0;
     c3.r = 0.0;
     vec4 split = v_vColour * (c1 + c2 + c3);
     gl_FragColor = mix(split, vec4(n, n, n, 1.0), u_Alpha);
 }
 )";
 
+// The same split without the noise.
 constexpr const char* kShizoFragment = R"(precision mediump float;
 varying vec2 v_vTexcoord;
 varying vec4 v_vColour;
@@ -73,11 +83,18 @@ uniform sampler2D qv_BaseTexture;
 uniform float u_Distance;
 uniform float u_Distance2;
 void main() {
-    vec4 c1 = texture2D(qv_BaseTexture, v_vTexcoord) * 2.0 / 3.0;
-    vec4 c2 = texture2D(qv_BaseTexture, v_vTexcoord + 0.002 * u_Distance) / 3.0;
+    vec4 image = texture2D(qv_BaseTexture, v_vTexcoord);
+    vec4 shifted = image;
+    for (int k = 0; k < (u_Distance == 0.0 ? 0 : 1); ++k)
+        shifted = texture2D(qv_BaseTexture, v_vTexcoord + 0.002 * u_Distance);
+    vec4 shifted2 = image;
+    for (int k = 0; k < (u_Distance2 == 0.0 ? 0 : 1); ++k)
+        shifted2 = texture2D(qv_BaseTexture, v_vTexcoord - 0.002 * u_Distance2);
+    vec4 c1 = image * 2.0 / 3.0;
+    vec4 c2 = shifted / 3.0;
     c2.g = 0.0;
     c2.b = 0.0;
-    vec4 c3 = texture2D(qv_BaseTexture, v_vTexcoord - 0.002 * u_Distance2) / 3.0;
+    vec4 c3 = shifted2 / 3.0;
     c3.r = 0.0;
     gl_FragColor = v_vColour * (c1 + c2 + c3);
 }
@@ -89,8 +106,9 @@ void main() {
 // A software rasteriser runs both sides of a branch for every pixel, taps and all; only a loop
 // ends early, once every pixel of a block has left it. So the taps that cannot change the result
 // are left out by loop counts the uniforms decide: with no bloom weight the cross blur adds
-// nothing and takes no taps, and with the radial blur at rest all its taps fall on one place and
-// one tap gives their mean. The magnifier reads its own place in the one tap the pixel needs (the
+// nothing and takes no taps, and with the radial blur at rest all its taps fall on the pixel's own
+// place, so the base tap is their mean (under the magnifier the base tap is elsewhere, but there
+// the blur is not used). The magnifier reads its own place in the one tap the pixel needs (the
 // rest of the pixel's result is then not used), and its direction is the offset over its length,
 // which is the cosine and sine of the offset's angle.
 constexpr const char* kBWFragment = R"(precision mediump float;
@@ -143,13 +161,13 @@ void main() {
     float vignette = u_settings.x - distance(vec2(0.5, 0.5), uv) * u_settings.y;
     vec4 mask = texture2D(uTextureMask, uv) + vignette;
     vec4 radial = vec4(0.0);
-    int radialTaps = 0.1 - MotionBlur == 0.0 ? 1 : 30;
+    int radialTaps = 0.1 - MotionBlur == 0.0 ? 0 : 30;
     for (int s = 0; s < radialTaps; ++s) {
         float i = float(s) / 30.0;
         float v = (0.9 + MotionBlur) + i * (0.1 - MotionBlur);
         radial += texture2D(qv_BaseTexture, uv * v + pos * (1.0 - v));
     }
-    radial /= float(radialTaps);
+    radial = radialTaps == 0 ? base : radial / 30.0;
     radial.rgb = mix(radial.rgb, base.rgb, mask.r);
     vec4 colour1 = sum * intensity + radial;
     vec4 tinted = mix(vec4(colour1.rgb, 1.0), Colo, 0.05);
