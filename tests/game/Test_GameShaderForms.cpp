@@ -254,6 +254,10 @@ protected:
         fntest::Call("shader_set", int(form));
         const int32_t stage = int32_t(fntest::Call("shader_get_sampler_index", int(form), "texCurve").real());
         fntest::Call("texture_set_stage", stage, TPageEntry_Get(0)->page + 1);
+        // No texture at the mask, as in the game, though the other form may have left its curve
+        // at this stage.
+        const int32_t mask = int32_t(fntest::Call("shader_get_sampler_index", int(form), "uTextureMask").real());
+        if (mask >= 0) fntest::Call("texture_set_stage", mask, -1);
         Set(form, "Alpha", f.alpha);
         Set(form, "Alpha2", f.alpha2);
         Set(form, "Colo", f.colo);

@@ -108,9 +108,11 @@ void main() {
 // are left out by loop counts the uniforms decide: with no bloom weight the cross blur adds
 // nothing and takes no taps, and with the radial blur at rest all its taps fall on the pixel's own
 // place, so the base tap is their mean (under the magnifier the base tap is elsewhere, but there
-// the blur is not used). The magnifier reads its own place in the one tap the pixel needs (the
-// rest of the pixel's result is then not used), and its direction is the offset over its length,
-// which is the cosine and sine of the offset's angle.
+// the blur is not used). No texture is ever bound to the mask, which reads as zero, so the
+// vignette alone mixes the blur and uTextureMask, still declared, takes no tap. The magnifier reads
+// its own place in the one tap the pixel needs (the rest of the pixel's result is then not used),
+// and its direction is the offset over its length, which is the cosine and sine of the offset's
+// angle.
 constexpr const char* kBWFragment = R"(precision mediump float;
 varying vec2 v_vTexcoord;
 varying vec4 v_vColour;
@@ -159,7 +161,6 @@ void main() {
         sum += texture2D(qv_BaseTexture, uv + offset) * weight(k);
     }
     float vignette = u_settings.x - distance(vec2(0.5, 0.5), uv) * u_settings.y;
-    vec4 mask = texture2D(uTextureMask, uv) + vignette;
     vec4 radial = vec4(0.0);
     int radialTaps = 0.1 - MotionBlur == 0.0 ? 0 : 30;
     for (int s = 0; s < radialTaps; ++s) {
@@ -168,7 +169,7 @@ void main() {
         radial += texture2D(qv_BaseTexture, uv * v + pos * (1.0 - v));
     }
     radial = radialTaps == 0 ? base : radial / 30.0;
-    radial.rgb = mix(radial.rgb, base.rgb, mask.r);
+    radial.rgb = mix(radial.rgb, base.rgb, vignette);
     vec4 colour1 = sum * intensity + radial;
     vec4 tinted = mix(vec4(colour1.rgb, 1.0), Colo, 0.05);
     float grey = 0.299 * colour1.r + 0.587 * colour1.g + 0.114 * colour1.b;
