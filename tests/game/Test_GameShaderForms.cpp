@@ -95,6 +95,17 @@ void main() {
 
 
 // The splits written directly: each copy read by its own tap.
+#define DIRECT_SPLIT \
+    "vec4 split() {\n" \
+    "    vec4 c1 = texture2D(qv_BaseTexture, v_vTexcoord) * 2.0 / 3.0;\n" \
+    "    vec4 c2 = texture2D(qv_BaseTexture, v_vTexcoord + 0.002 * u_Distance) / 3.0;\n" \
+    "    c2.g = 0.0;\n" \
+    "    c2.b = 0.0;\n" \
+    "    vec4 c3 = texture2D(qv_BaseTexture, v_vTexcoord - 0.002 * u_Distance2) / 3.0;\n" \
+    "    c3.r = 0.0;\n" \
+    "    return v_vColour * (c1 + c2 + c3);\n" \
+    "}\n"
+
 constexpr const char* kDirectGlitchFragment = R"(precision mediump float;
 varying vec2 v_vTexcoord;
 varying vec4 v_vColour;
@@ -113,17 +124,10 @@ float noise(vec2 p) {
     float b = mix(rand(i + vec2(0.0, 1.0)), rand(i + vec2(1.0, 1.0)), t.x);
     return mix(a, b, t.y);
 }
-void main() {
+)" DIRECT_SPLIT R"(void main() {
     vec2 P = v_vPosition;
     float n = 0.1 * noise(P / 8.0) + 0.2 * noise(P / 32.0) + 0.3 * noise(P / 128.0) + 0.4 * noise(P / 256.0);
-    vec4 c1 = texture2D(qv_BaseTexture, v_vTexcoord) * 2.0 / 3.0;
-    vec4 c2 = texture2D(qv_BaseTexture, v_vTexcoord + 0.002 * u_Distance) / 3.0;
-    c2.g = 0.0;
-    c2.b = 0.0;
-    vec4 c3 = texture2D(qv_BaseTexture, v_vTexcoord - 0.002 * u_Distance2) / 3.0;
-    c3.r = 0.0;
-    vec4 split = v_vColour * (c1 + c2 + c3);
-    gl_FragColor = mix(split, vec4(n, n, n, 1.0), u_Alpha);
+    gl_FragColor = mix(split(), vec4(n, n, n, 1.0), u_Alpha);
 }
 )";
 
@@ -133,16 +137,9 @@ varying vec4 v_vColour;
 uniform sampler2D qv_BaseTexture;
 uniform float u_Distance;
 uniform float u_Distance2;
-void main() {
-    vec4 c1 = texture2D(qv_BaseTexture, v_vTexcoord) * 2.0 / 3.0;
-    vec4 c2 = texture2D(qv_BaseTexture, v_vTexcoord + 0.002 * u_Distance) / 3.0;
-    c2.g = 0.0;
-    c2.b = 0.0;
-    vec4 c3 = texture2D(qv_BaseTexture, v_vTexcoord - 0.002 * u_Distance2) / 3.0;
-    c3.r = 0.0;
-    gl_FragColor = v_vColour * (c1 + c2 + c3);
-}
+)" DIRECT_SPLIT R"(void main() { gl_FragColor = split(); }
 )";
+#undef DIRECT_SPLIT
 
 // The shader table's order: the treatment, then each split, as shipped and written directly.
 enum Form : int32_t { kShipped, kDirect, kGlitch, kDirectGlitch, kShizo, kDirectShizo };

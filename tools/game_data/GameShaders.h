@@ -33,9 +33,28 @@ void main() {
 }
 )";
 
-// Red and green-blue copies shifted apart, mixed towards value noise by u_Alpha. A copy that is not
-// shifted reads the image's own tap: its loop runs once only for a shift (a software rasteriser
-// takes every tap of both sides of a branch, and leaves a loop that no pixel stays in).
+// The split of both glitch programs: red and green-blue copies of the image shifted apart. A copy
+// that is not shifted reads the image's own tap: its loop runs once only for a shift (a software
+// rasteriser takes every tap of both sides of a branch, and leaves a loop that no pixel stays in).
+#define SKARROW_GLITCH_SPLIT \
+    "vec4 split() {\n" \
+    "    vec4 image = texture2D(qv_BaseTexture, v_vTexcoord);\n" \
+    "    vec4 shifted = image;\n" \
+    "    for (int k = 0; k < (u_Distance == 0.0 ? 0 : 1); ++k)\n" \
+    "        shifted = texture2D(qv_BaseTexture, v_vTexcoord + 0.002 * u_Distance);\n" \
+    "    vec4 shifted2 = image;\n" \
+    "    for (int k = 0; k < (u_Distance2 == 0.0 ? 0 : 1); ++k)\n" \
+    "        shifted2 = texture2D(qv_BaseTexture, v_vTexcoord - 0.002 * u_Distance2);\n" \
+    "    vec4 c1 = image * 2.0 / 3.0;\n" \
+    "    vec4 c2 = shifted / 3.0;\n" \
+    "    c2.g = 0.0;\n" \
+    "    c2.b = 0.0;\n" \
+    "    vec4 c3 = shifted2 / 3.0;\n" \
+    "    c3.r = 0.0;\n" \
+    "    return v_vColour * (c1 + c2 + c3);\n" \
+    "}\n"
+
+// The split mixed towards value noise by u_Alpha.
 constexpr const char* kGlitchFragment = R"(precision mediump float;
 varying vec2 v_vTexcoord;
 varying vec4 v_vColour;
@@ -54,24 +73,10 @@ float noise(vec2 p) {
     float b = mix(rand(i + vec2(0.0, 1.0)), rand(i + vec2(1.0, 1.0)), t.x);
     return mix(a, b, t.y);
 }
-void main() {
+)" SKARROW_GLITCH_SPLIT R"(void main() {
     vec2 P = v_vPosition;
     float n = 0.1 * noise(P / 8.0) + 0.2 * noise(P / 32.0) + 0.3 * noise(P / 128.0) + 0.4 * noise(P / 256.0);
-    vec4 image = texture2D(qv_BaseTexture, v_vTexcoord);
-    vec4 shifted = image;
-    for (int k = 0; k < (u_Distance == 0.0 ? 0 : 1); ++k)
-        shifted = texture2D(qv_BaseTexture, v_vTexcoord + 0.002 * u_Distance);
-    vec4 shifted2 = image;
-    for (int k = 0; k < (u_Distance2 == 0.0 ? 0 : 1); ++k)
-        shifted2 = texture2D(qv_BaseTexture, v_vTexcoord - 0.002 * u_Distance2);
-    vec4 c1 = image * 2.0 / 3.0;
-    vec4 c2 = shifted / 3.0;
-    c2.g = 0.0;
-    c2.b = 0.0;
-    vec4 c3 = shifted2 / 3.0;
-    c3.r = 0.0;
-    vec4 split = v_vColour * (c1 + c2 + c3);
-    gl_FragColor = mix(split, vec4(n, n, n, 1.0), u_Alpha);
+    gl_FragColor = mix(split(), vec4(n, n, n, 1.0), u_Alpha);
 }
 )";
 
@@ -82,23 +87,9 @@ varying vec4 v_vColour;
 uniform sampler2D qv_BaseTexture;
 uniform float u_Distance;
 uniform float u_Distance2;
-void main() {
-    vec4 image = texture2D(qv_BaseTexture, v_vTexcoord);
-    vec4 shifted = image;
-    for (int k = 0; k < (u_Distance == 0.0 ? 0 : 1); ++k)
-        shifted = texture2D(qv_BaseTexture, v_vTexcoord + 0.002 * u_Distance);
-    vec4 shifted2 = image;
-    for (int k = 0; k < (u_Distance2 == 0.0 ? 0 : 1); ++k)
-        shifted2 = texture2D(qv_BaseTexture, v_vTexcoord - 0.002 * u_Distance2);
-    vec4 c1 = image * 2.0 / 3.0;
-    vec4 c2 = shifted / 3.0;
-    c2.g = 0.0;
-    c2.b = 0.0;
-    vec4 c3 = shifted2 / 3.0;
-    c3.r = 0.0;
-    gl_FragColor = v_vColour * (c1 + c2 + c3);
-}
+)" SKARROW_GLITCH_SPLIT R"(void main() { gl_FragColor = split(); }
 )";
+#undef SKARROW_GLITCH_SPLIT
 
 // The in-game treatment: cross blur, radial motion blur, vignette, tint, desaturation, colour
 // curves and the scope magnifier.
