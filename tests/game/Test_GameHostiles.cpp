@@ -365,7 +365,18 @@ TEST_P(GameShootOutRooms, PatrolledAlertedThenEmptied) {
     // marker of the routes, and each enemy where it was placed, stands on a free square of it.
     const CGrid* grid = MotionGrid_Get(int32_t(Global("Grid").Real()));
     ASSERT_NE(grid, nullptr);
-    auto freeSquare = [grid](CInstance* i) { return grid->GetCell(int32_t(i->x) / 32, int32_t(i->y) / 32) == 0; };
+    auto cell = [grid](double x, double y) { return grid->GetCell(int32_t(x) / 32, int32_t(y) / 32); };
+    auto freeSquare = [&cell](CInstance* i) { return cell(i->x, i->y) == 0; };
+    // The controller forbids the squares of every solid thing, doors among them; each door, made
+    // after it, frees the squares under its shut leaf, and a locked door leaves its own forbidden.
+    // The middle of the leaf, 67 px from the hinge along the placed angle, shows which.
+    for (int32_t object : {obj::obj_Door, obj::obj_DoorLocked}) {
+        for (CInstance* d : All(object)) {
+            const double a = -Num(d, "Rotate") * M_PI / 180;
+            EXPECT_EQ(cell(d->x + 67 * std::cos(a), d->y - 67 * std::sin(a)), object == obj::obj_Door ? 0 : -1)
+                << "door " << d->id << " at " << d->x << "," << d->y;
+        }
+    }
     for (int32_t marker : {obj::obj_EPath1, obj::obj_EPath2, obj::obj_EPath3, obj::obj_EPath4, obj::obj_E2Path1,
                            obj::obj_E2Path2, obj::obj_E2Path3, obj::obj_E2Path4})
         for (CInstance* m : All(marker)) EXPECT_TRUE(freeSquare(m)) << "marker " << m->id << " at " << m->x << "," << m->y;
@@ -384,16 +395,35 @@ TEST_P(GameShootOutRooms, PatrolledAlertedThenEmptied) {
         }
         fntest::Call("path_delete", path);
     }
-    // The patrols move on from marker to marker of their own route.
+    // The patrols move on from marker to marker of their own route. Each one's way is planned in
+    // the room as it runs: right after a plan (its countdown just set) the path ends on the marker
+    // it walks to, and it leaves the square it was placed on.
     std::map<CInstance*, std::set<double>> reached;
+    std::map<CInstance*, std::pair<double, double>> placedAt;
+    std::set<CInstance*> planned, walked;
+    for (CInstance* e : patrols) placedAt[e] = {e->x, e->y};
     size_t handedOn = 0;
-    for (int f = 0; f < 1500 && handedOn < c.patrolsOn; ++f) {
+    for (int f = 0; f < 1500 && (handedOn < c.patrolsOn || planned.size() < patrols.size() || walked.size() < patrols.size());
+         ++f) {
         Frames(1);
         handedOn = 0;
         for (CInstance* e : patrols) {
             reached[e].insert(Num(e, "Target"));
             if (reached[e].size() > 1) ++handedOn;
+            if (std::hypot(e->x - placedAt[e].first, e->y - placedAt[e].second) > 64) walked.insert(e);
+            CInstance* target = Instance_FindById(int32_t(Num(e, "Target")));
+            const double path = Num(e, "path1");
+            const double points = fntest::Call("path_get_number", path).real();
+            if (target && Num(e, "ptimer") == 31 && points > 0 &&
+                fntest::Call("path_get_point_x", path, points - 1).real() == std::trunc(target->x) &&
+                fntest::Call("path_get_point_y", path, points - 1).real() == std::trunc(target->y))
+                planned.insert(e);
         }
+    }
+    for (CInstance* e : patrols) {
+        EXPECT_TRUE(planned.count(e)) << "enemy " << e->id << " never planned a way to its marker";
+        EXPECT_TRUE(walked.count(e)) << "enemy " << e->id << " stayed where it was placed, at " << placedAt[e].first
+                                     << "," << placedAt[e].second;
     }
     for (CInstance* e : patrols) {
         const int32_t family[2][4] = {{obj::obj_EPath1, obj::obj_EPath2, obj::obj_EPath3, obj::obj_EPath4},
