@@ -265,6 +265,24 @@ TEST_F(GameHostiles, AGuardRunOverRousesEveryEnemy) {
     EXPECT_EQ(errors.Take(), "");
 }
 
+// The same through the world's own contact: a car sent fast at a standing guard knocks it down and
+// rouses the others.
+TEST_F(GameHostiles, AGuardHitByADrivenCarRousesEveryEnemy) {
+    StartCity();
+    CInstance* guard = Create(obj::obj_HuiGuard, 5000, 5000);
+    const std::vector<CInstance*> others{Create(obj::obj_Virtha, 6000, 6000), Create(obj::obj_Enemy1, 7000, 5000)};
+    CInstance* car = Make(obj::obj_Car1, 5000, 5260, 90);
+    Frames(1);
+    SetVar(car, "phy_speed_y", -25);
+    ASSERT_GE(Until([&] { return Var(guard, "Walk") >= 3; }, 30), 0);
+    EXPECT_LT(Num(guard, "Health"), 100 - (10 + 2 * 8));
+    for (CInstance* h : others) {
+        EXPECT_TRUE(Var(h, "Agressive") == 1) << "object " << h->object_index;
+        EXPECT_TRUE(Var(h, "Alert") == 1);
+    }
+    EXPECT_EQ(errors.Take(), "");
+}
+
 // The shoot-out rooms as the game's data holds them, the player left out at first: the setup codes
 // number the enemies and give them their weapons and routes; the patrols walk their own route's
 // markers; a shot fired within 1,000 px rouses those it reaches, a death those of its object beside
@@ -599,12 +617,27 @@ TEST_F(GameHostiles, TheTailedCarsDriverWalksToHisPlace) {
     EXPECT_EQ(errors.Take(), "");
 }
 
-// The story's own cars as their Creates set them up: who drives and how, who gets out, the guide,
-// the damage at which the driver leaves, and the AI traffic the racers and the chaser clear away.
+// The story's own cars as their Creates set them up: their body, paint and driving constants, who
+// drives and how, who gets out, the guide, the damage at which the driver leaves, what they first
+// steer for, and the AI traffic the racers and the chaser clear away.
+struct CarBuild {
+    int32_t paint;      // the car family whose quarters, door and mask it wears
+    double centreX;     // the body's centre of mass ahead of its origin
+    double maxSpeed, acc, turn, maxDamage;
+    double pdise, pdire;  // the driver's door point from the origin
+    double cldis;         // the lights from the origin along the car (0: the mask's box not given)
+    double driveSound;
+    bool changesSpeed;    // ChangeSpeed 1000
+    bool racer;           // Won 0
+};
+constexpr CarBuild kCar13{13, 30, 36, 600, 5000, 1000, 130.42, 101.05, 165, game::snd_Drive1, false, false};
+constexpr CarBuild kCar13Chaser{13, 30, 36, 600, 5000, 1000, 130.42, 101.05, 165, game::snd_Drive1, true, false};
+
 struct MissionCarCase {
     const char* name;
     int32_t object;
     double mission;  // the story stage that makes it
+    CarBuild build;
     double driving, npc, npcObject, spawn, maxDamageExit, carWait, pathCheck, carSpd;
     double guideDx, guideDy, guideDistance;  // guideDistance 0: no guide
     bool clearsTraffic;
@@ -614,12 +647,42 @@ class GameMissionCars : public GameHostiles, public ::testing::WithParamInterfac
 
 TEST_P(GameMissionCars, SetUpAsTheirStoryNeeds) {
     const MissionCarCase& c = GetParam();
+    const CarBuild& b = c.build;
     StartCity();
     SetGlobal("Mission", c.mission);
+    // Two route nodes, the nearer one a guided car's first target.
+    CInstance* near = Create(obj::obj_MCPath, 5300, 5000);
+    Create(obj::obj_MCPath, 5900, 5000);
     CInstance* traffic = Make(obj::obj_Car1, 4000, 4000);
     SetVar(traffic, "Driving", 4);
     CInstance* parked = Make(obj::obj_Car1, 6000, 4000);
+    // The player's car, which the chaser chases.
+    SetGlobal("Car", Num(parked, "id"));
     CInstance* car = Make(c.object, 5000, 5000);
+    const game::Paint paint = game::PaintSet(b.paint);
+    EXPECT_DOUBLE_EQ(Num(car, "p1"), paint.q1);
+    EXPECT_DOUBLE_EQ(Num(car, "p4"), paint.q4);
+    EXPECT_DOUBLE_EQ(Num(car, "p5"), paint.door);
+    EXPECT_DOUBLE_EQ(Num(car, "sprite_index"), paint.mask);
+    EXPECT_NEAR(Num(car, "phy_com_x") - car->x, b.centreX, 0.01);
+    EXPECT_NEAR(Num(car, "phy_com_y") - car->y, 0, 0.01);
+    EXPECT_TRUE(Var(car, "MaxSpeed") == b.maxSpeed);
+    EXPECT_TRUE(Var(car, "Acc") == b.acc);
+    EXPECT_TRUE(Var(car, "Turn") == b.turn);
+    EXPECT_TRUE(Var(car, "MaxDamage") == b.maxDamage);
+    EXPECT_NEAR(Num(car, "PDISE"), b.pdise, 0.01);
+    EXPECT_NEAR(Num(car, "PDIRE"), b.pdire, 0.01);
+    if (b.cldis > 0) {
+        EXPECT_NEAR(Num(car, "CLDIS"), b.cldis, 0.01);
+        EXPECT_NEAR(Num(car, "CLDIR"), 0, 0.01);
+        EXPECT_NEAR(Num(car, "CLDIS2"), b.cldis, 0.01);
+        EXPECT_NEAR(Num(car, "CLDIR2"), 180, 0.01);
+    }
+    CInstance* light = Instance_FindById(int32_t(Num(car, "CarLights")));
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->object_index, obj::obj_CarLight);
+    EXPECT_DOUBLE_EQ(Num(light, "Parent2"), Num(car, "id"));
+    EXPECT_TRUE(Var(car, "DriveSound") == b.driveSound);
     EXPECT_TRUE(Var(car, "Driving") == c.driving);
     EXPECT_TRUE(Var(car, "NPC") == c.npc);
     EXPECT_TRUE(Var(car, "NPC_Object") == c.npcObject);
@@ -627,12 +690,25 @@ TEST_P(GameMissionCars, SetUpAsTheirStoryNeeds) {
     EXPECT_NEAR(Num(car, "MaxDamageExit"), c.maxDamageExit, 0.01);
     EXPECT_TRUE(Var(car, "CarWait") == c.carWait);
     EXPECT_TRUE(Var(car, "Horn") == 1);
+    EXPECT_TRUE(Var(car, "KillCount") == 0);
+    // Set only by the cars that use them.
+    if (b.changesSpeed) EXPECT_TRUE(Var(car, "ChangeSpeed") == 1000);
+    else EXPECT_FALSE(Var(car, "ChangeSpeed").IsNumber());
+    if (b.racer) EXPECT_TRUE(Var(car, "Won") == 0);
+    else EXPECT_FALSE(Var(car, "Won").IsNumber());
     if (c.driving != 0) {
         EXPECT_TRUE(Var(car, "PathCollisionCheck") == c.pathCheck);
         EXPECT_TRUE(Var(car, "CarSpd") == c.carSpd);
         EXPECT_TRUE(Var(car, "efscale") == 0.7);
         EXPECT_TRUE(Var(car, "direction") == 0);
+        // A guided car steers first for the nearest route node; the chaser names no car, since
+        // the nearest of an instance id finds none.
+        EXPECT_TRUE(Var(car, "Target") == (c.guideDistance > 0 ? Num(near, "id") : -4));
+        EXPECT_TRUE(Var(car, "PrevTarget2") == -4);
+    } else {
+        EXPECT_TRUE(Var(car, "Target") == -4);
     }
+    EXPECT_TRUE(Var(car, "PrevTarget") == -4);
     const std::vector<CInstance*> guides = All(obj::obj_CarGuide);
     if (c.guideDistance > 0) {
         ASSERT_EQ(guides.size(), 1u);
@@ -642,7 +718,7 @@ TEST_P(GameMissionCars, SetUpAsTheirStoryNeeds) {
         EXPECT_TRUE(Var(guides[0], "TargetNo") == 2);
         EXPECT_DOUBLE_EQ(Num(guides[0], "Maker"), Num(car, "id"));
         // The guide keeps its own distance unless the car sets one.
-        if (c.guideDistance != 400) EXPECT_TRUE(Var(guides[0], "Distance") == c.guideDistance);
+        EXPECT_TRUE(Var(guides[0], "Distance") == c.guideDistance);
     } else {
         EXPECT_TRUE(guides.empty());
     }
@@ -656,24 +732,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Mission 5 tails this car: its guide 400 px to its right; mission 33 tails it with the
         // guide above it, as every other guided car has it.
-        MissionCarCase{"EnemyCar1", obj::obj_EnemyCar1, 5, 6, 2, obj::obj_M5NPC, 0, 1000 / 1.5, 0, 1, 20, 400, 0,
-                       400, false},
-        MissionCarCase{"EnemyCar1InMission33", obj::obj_EnemyCar1, 33, 6, 2, obj::obj_M5NPC, 0, 1000 / 1.5, 0, 1, 20,
-                       0, -400, 400, false},
-        MissionCarCase{"Limo", obj::obj_Limo, 9, 0, 0, obj::obj_NPC, 1, 120 / 1.5, 0, 0, 0, 0, 0, 0, false},
-        MissionCarCase{"DinoCar", obj::obj_DinoCar, 17, 6, 1, obj::obj_NPC, 1, 100 / 1.2, 0, 0, 55, 0, -400, 300,
-                       true},
-        MissionCarCase{"ThomasCar", obj::obj_ThomasCar, 25, 6, 1, obj::obj_NPC, 1, 1000 / 1.2, 0, 0, 55, 0, -400,
-                       300, true},
-        MissionCarCase{"EnemyCar", obj::obj_EnemyCar, 29, 4.1, 1, obj::obj_EnemyNPCCar, 1, 1000 / 1.2, 300, 0, 55,
-                       0, 0, 0, true}),
+        MissionCarCase{"EnemyCar1", obj::obj_EnemyCar1, 5, kCar13, 6, 2, obj::obj_M5NPC, 0, 1000 / 1.5, 0, 1, 20, 400,
+                       0, 400, false},
+        MissionCarCase{"EnemyCar1InMission33", obj::obj_EnemyCar1, 33, kCar13, 6, 2, obj::obj_M5NPC, 0, 1000 / 1.5, 0,
+                       1, 20, 0, -400, 400, false},
+        MissionCarCase{"Limo", obj::obj_Limo, 9, {19, -70, 29, 1000, 5500, 120, 105.59, 61.74, 0, game::snd_Drive3, false, false},
+                       0, 0, obj::obj_NPC, 1, 120 / 1.5, 0, 0, 0, 0, 0, 0, false},
+        MissionCarCase{"DinoCar", obj::obj_DinoCar, 17, {11, 30, 36, 600, 5000, 100, 130.42, 101.05, 0, game::snd_Drive1, true, true},
+                       6, 1, obj::obj_NPC, 1, 100 / 1.2, 0, 0, 55, 0, -400, 300, true},
+        MissionCarCase{"ThomasCar", obj::obj_ThomasCar, 25, {10, 30, 36, 600, 5000, 1000, 130.42, 101.05, 0, game::snd_Drive1, true, true},
+                       6, 1, obj::obj_NPC, 1, 1000 / 1.2, 0, 0, 55, 0, -400, 300, true},
+        MissionCarCase{"EnemyCar", obj::obj_EnemyCar, 29, kCar13Chaser, 4.1, 1, obj::obj_EnemyNPCCar, 1, 1000 / 1.2, 300,
+                       0, 55, 0, 0, 0, true}),
     [](const ::testing::TestParamInfo<MissionCarCase>& info) { return std::string(info.param.name); });
 
 // The chasing car waits out its CarWait while the player is on foot, then stops, and its driver
-// gets out alarmed with the rifle and fights.
+// gets out alarmed with the rifle and fights: he closes in on the player and fires.
 TEST_F(GameHostiles, TheChaserLetsItsDriverOutOnceItsWaitIsOver) {
     StartCity(5000, 5000, true);
     Passive(obj::obj_Player);
+    SetVar(player, "phy_active", false);
+    SetGlobal("Health", 1e9);
     CInstance* car = Make(obj::obj_EnemyCar, 5000, 5700);
     SetVar(car, "CarWait", 3);
     ASSERT_GE(Until([&] { return Var(car, "Driving") == 5; }, 30), 0);
@@ -684,6 +763,8 @@ TEST_F(GameHostiles, TheChaserLetsItsDriverOutOnceItsWaitIsOver) {
     Frames(1);
     EXPECT_TRUE(Var(driver, "Walk") == 2);
     EXPECT_TRUE(Var(driver, "Target") == obj::obj_Player);
+    ASSERT_GE(Until([] { return Count(obj::obj_RifleBullet) > 0; }, 300), 0);
+    EXPECT_DOUBLE_EQ(Num(First(obj::obj_RifleBullet), "From"), Num(driver, "id"));
     EXPECT_EQ(errors.Take(), "");
 }
 
