@@ -1,6 +1,7 @@
 // The hostile walkers: the enemy driver getting out of a wrecked car and fighting on foot; the
 // enemy's alerts (its own sight, a shot fired near it, a neighbour's death) and the cadence of each
-// weapon; its patrol between the markers of its route; the side-mission targets who stay calm until
+// weapon; its patrol between the markers of its route, what it does when it loses its way, its
+// watch at a post and its idle talk; the side-mission targets who stay calm until
 // a fight starts; a guard run over rousing the whole family; and the two shoot-out rooms with their
 // setup codes, patrolled, alerted and then emptied; the story's own cars as they are set up, and the
 // chaser letting its driver out.
@@ -195,6 +196,133 @@ TEST_F(GameHostiles, AnEnemyPatrolsItsRouteToAndFro) {
     EXPECT_TRUE(Var(enemy, "Walk") == 1);
     EXPECT_EQ(errors.Take(), "");
 }
+
+// A patrol that loses its marker, or is hidden, stops (Walk 0) and takes the nearest second marker
+// of its route; it walks on (Walk 1) in the first step in which that marker exists and it is shown.
+enum class Lost { TargetGone, Hidden };
+struct LostCase {
+    const char* name;
+    Lost how;
+};
+
+class GameEnemyLosesItsWay : public GameHostiles, public ::testing::WithParamInterface<LostCase> {};
+
+TEST_P(GameEnemyLosesItsWay, StopsThenTakesTheNearestSecondMarker) {
+    const Lost how = GetParam().how;
+    StartCity();
+    CInstance* first = Create(obj::obj_EPath1, 5000, 6000);
+    CInstance* nearer = Create(obj::obj_EPath2, 5600, 5000);
+    CInstance* farther = Create(obj::obj_EPath2, 6400, 5000);
+    CInstance* third = Create(obj::obj_EPath3, 4000, 5000);
+    CInstance* enemy = Hostile(obj::obj_Enemy1, 5000, 5000);
+    Frames(2);
+    ASSERT_TRUE(Var(enemy, "Target") == Num(nearer, "id"));
+    EXPECT_TRUE(Var(enemy, "PrevTarget") == Num(first, "id"));
+    ASSERT_TRUE(Var(enemy, "Walk") == 1);
+    double expected = 0;
+    if (how == Lost::TargetGone) {
+        qvl::fn::instance_destroy(qvl::Scope(nearer, nearer));
+        expected = Num(farther, "id");
+    } else {
+        // Sent on to a marker of another number first, to show the choice is made afresh.
+        SetVar(enemy, "Target", Num(third, "id"));
+        SetVar(enemy, "visible", 0);
+        expected = Num(nearer, "id");
+    }
+    Frames(1);
+    EXPECT_TRUE(Var(enemy, "Walk") == 0);
+    EXPECT_TRUE(Var(enemy, "Target") == expected);
+    if (how == Lost::Hidden) {
+        Frames(20);
+        EXPECT_TRUE(Var(enemy, "Walk") == 0) << "it waits while hidden";
+        EXPECT_TRUE(Var(enemy, "Target") == expected);
+        SetVar(enemy, "visible", 1);
+    }
+    Frames(1);
+    EXPECT_TRUE(Var(enemy, "Walk") == 1);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameEnemyLosesItsWay,
+                         ::testing::Values(LostCase{"TargetGone", Lost::TargetGone}, LostCase{"Hidden", Lost::Hidden}),
+                         [](const ::testing::TestParamInfo<LostCase>& info) { return std::string(info.param.name); });
+
+// A guard (Walk -1) keeps its post: no walking force. It first looks about in its 101st step,
+// turning to within 90 degrees either side of the facing it was made with, a quarter of the
+// remaining way each step, and looks about again every 101 to 501 steps.
+TEST_F(GameHostiles, AGuardStaysAtItsPostAndLooksAbout) {
+    StartCity();
+    CInstance* guard = Hostile(obj::obj_Enemy1, 5000, 5000);
+    SetVar(guard, "Walk", -1);
+    const double post = Num(guard, "phy_rotation");
+    std::vector<int> draws;
+    double last = Num(guard, "SetRot2");
+    for (int f = 1; f <= 700; ++f) {
+        Frames(1);
+        const double set = Num(guard, "SetRot2");
+        if (set != last) {
+            draws.push_back(f);
+            EXPECT_LE(std::fabs(set - post), 90) << "step " << f;
+            EXPECT_GE(Num(guard, "RandomRot"), 100);
+            EXPECT_LT(Num(guard, "RandomRot"), 500);
+            // A quarter of the way each step: the rest is 0.75 to the nth of the turn.
+            const double from = Num(guard, "phy_rotation");
+            Frames(1);
+            ++f;
+            EXPECT_NEAR(Num(guard, "phy_rotation"), from + (set - from) * 0.25, 0.01);
+            last = set;
+        }
+    }
+    EXPECT_TRUE(Var(guard, "SetRot") == post);
+    ASSERT_GE(draws.size(), 2u);
+    EXPECT_EQ(draws[0], 101);
+    for (size_t k = 1; k < draws.size(); ++k) {
+        EXPECT_GE(draws[k] - draws[k - 1], 101);
+        EXPECT_LE(draws[k] - draws[k - 1], 501);
+    }
+    EXPECT_LT(std::hypot(guard->x - 5000, guard->y - 5000), 1) << "it never walks";
+    EXPECT_TRUE(Var(guard, "Walk") == -1);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+// The idle talk: each time alarm 2 rings it is set again 250 to 900 steps on; a calm enemy (Walk
+// below 2) with lines says one of them over its head, an enemy with an empty first line or a
+// roused one says nothing.
+struct TalkCase {
+    const char* name;
+    const char* first;  // line[0]; the other four hold "Quiet here."
+    double walk;
+    bool says;
+};
+
+class GameEnemyTalk : public GameHostiles, public ::testing::WithParamInterface<TalkCase> {};
+
+TEST_P(GameEnemyTalk, CalmEnemiesWithLinesSayOne) {
+    const TalkCase& c = GetParam();
+    StartCity();
+    CInstance* enemy = Hostile(obj::obj_Enemy1, 5000, 5000);
+    const int32_t line = kVariableIdGameBase + Code_Variable_FindInstance("line");
+    for (int32_t k = 0; k < 5; ++k) {
+        qvl::Value text(k == 0 ? c.first : "Quiet here.");
+        Variable_SetByIndex(enemy, line, k, const_cast<ScriptValue*>(text.Raw()));
+    }
+    SetVar(enemy, "Walk", c.walk);
+    // With no player and no markers its Step neither rouses nor calms it.
+    SetAlarm(enemy, 2, 1);
+    Frames(1);
+    const double next = Var(enemy, "alarm", 2).Real();
+    EXPECT_GE(next, 250);
+    EXPECT_LT(next, 900);
+    EXPECT_EQ(Var(enemy, "saying") == 1, c.says);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameEnemyTalk,
+                         ::testing::Values(TalkCase{"Patrolling", "Move along.", 1, true},
+                                           TalkCase{"OnGuard", "Move along.", -1, true},
+                                           TalkCase{"Roused", "Move along.", 2, false},
+                                           TalkCase{"NoFirstLine", "", 1, false}),
+                         [](const ::testing::TestParamInfo<TalkCase>& info) { return std::string(info.param.name); });
 
 // Keath and Virtha stand calm with the player in front of them until an attack object exists
 // anywhere in the room; within six steps they turn aggressive, see the player and shoot.
