@@ -411,6 +411,114 @@ TEST_F(GameHostiles, AGuardHitByADrivenCarRousesEveryEnemy) {
     EXPECT_EQ(errors.Take(), "");
 }
 
+// A mission room as the game's data holds it, its setup codes run, the player left out.
+class GameMissionRoom : public GameHostiles {
+protected:
+    // Everything of obj_Enemy1's family, as its `with` sees it.
+    static std::vector<CInstance*> Enemies() {
+        std::vector<CInstance*> out;
+        for (int32_t object : {obj::obj_Enemy1, obj::obj_Kubo, obj::obj_Thomas, obj::obj_Shuba})
+            for (CInstance* i : All(object)) out.push_back(i);
+        return out;
+    }
+    // Started and run for two frames: the codes and the enemies' first alarm have run.
+    void StartRoom(const char* name, int32_t room, double mission) {
+        for (int32_t i = 0; i < game::kRoomInstanceCount; ++i)
+            if (game::kRoomInstances[i].room == room)
+                Place(game::kRoomInstances[i].object, game::kRoomInstances[i].x, game::kRoomInstances[i].y, room);
+        RoomLayout layout;
+        std::string error;
+        ASSERT_TRUE(GameLayout_Build(name, layout, error)) << error;
+        layout.instances.erase(std::remove_if(layout.instances.begin(), layout.instances.end(),
+                                              [](const LayoutInstance& i) { return i.object == obj::obj_Player; }),
+                               layout.instances.end());
+        GameLayout_AddTo(file, layout);
+        // The view stands still and hides nobody: every patrol walks, not only those near the view.
+        Passive(obj::obj_Camera);
+        beforeStart = [mission] {
+            GameInit();
+            SetGlobal("PostFX", 0);
+            SetGlobal("Mission", mission);
+            // The shadow map's soft projections need textures this file does not hold.
+            SetGlobal("ShadowQuality", 1);
+        };
+        file.Header().roomOrder = std::vector<int32_t>{room};
+        // Walls draw their faces from textures this file does not hold: they draw nothing here.
+        for (int32_t k = 0; k < file.Objects().Count(); ++k) {
+            if (file.Objects().IsEmptySlot(k)) continue;
+            Writer::Object& o = file.Objects()[k];
+            if (o.parent == obj::obj_WallParent && o.events.size() > 8) o.events[8].clear();
+        }
+        Start();
+        Frames(2);
+        ASSERT_EQ(errors.Take(), "");
+    }
+    // The enemies plan their ways on the motion grid, which is blocked under every prop's box: each
+    // marker of the routes, and each enemy where it was placed, stands on a free square of it; the
+    // grid joins every patrol to each marker of its route.
+    static void ExpectWaysOnTheGrid(const std::vector<CInstance*>& placed, const std::vector<CInstance*>& patrols) {
+        const CGrid* grid = MotionGrid_Get(int32_t(Global("Grid").Real()));
+        ASSERT_NE(grid, nullptr);
+        auto cell = [grid](double x, double y) { return grid->GetCell(int32_t(x) / 32, int32_t(y) / 32); };
+        auto freeSquare = [&cell](CInstance* i) { return cell(i->x, i->y) == 0; };
+        // The controller forbids the squares of every solid thing, doors among them; each door, made
+        // after it, frees the squares under its shut leaf, and a locked door leaves its own forbidden.
+        // The middle of the leaf, 67 px from the hinge along the placed angle, shows which.
+        for (int32_t object : {obj::obj_Door, obj::obj_DoorLocked}) {
+            for (CInstance* d : All(object)) {
+                const double a = -Num(d, "Rotate") * M_PI / 180;
+                EXPECT_EQ(cell(d->x + 67 * std::cos(a), d->y - 67 * std::sin(a)), object == obj::obj_Door ? 0 : -1)
+                    << "door " << d->id << " at " << d->x << "," << d->y;
+            }
+        }
+        for (int32_t marker : {obj::obj_EPath1, obj::obj_EPath2, obj::obj_EPath3, obj::obj_EPath4, obj::obj_E2Path1,
+                               obj::obj_E2Path2, obj::obj_E2Path3, obj::obj_E2Path4})
+            for (CInstance* m : All(marker))
+                EXPECT_TRUE(freeSquare(m)) << "marker " << m->id << " at " << m->x << "," << m->y;
+        for (CInstance* e : placed) EXPECT_TRUE(freeSquare(e)) << "enemy " << e->id << " at " << e->x << "," << e->y;
+        // Through the shut doors (a locked one stays forbidden).
+        const double path = fntest::Call("path_add").real();
+        for (CInstance* e : patrols) {
+            const bool first = Var(e, "Path") == 1;
+            for (int32_t marker : first ? std::vector<int32_t>{obj::obj_EPath1, obj::obj_EPath2, obj::obj_EPath3, obj::obj_EPath4}
+                                        : std::vector<int32_t>{obj::obj_E2Path1, obj::obj_E2Path2, obj::obj_E2Path3, obj::obj_E2Path4})
+                for (CInstance* m : All(marker))
+                    EXPECT_TRUE(fntest::Call("mp_grid_path", Global("Grid").Real(), path, e->x, e->y, m->x, m->y, 1).real() == 1)
+                        << "enemy " << e->id << " at " << e->x << "," << e->y << " to marker at " << m->x << "," << m->y;
+        }
+        fntest::Call("path_delete", path);
+    }
+};
+
+// Every other mission room, laid out the same way, gives its patrols the same ways.
+struct WaysCase {
+    const char* name;
+    int32_t room, mission;
+};
+
+class GameMissionRoomWays : public GameMissionRoom, public ::testing::WithParamInterface<WaysCase> {};
+
+TEST_P(GameMissionRoomWays, EveryPatrolCanReachItsMarkers) {
+    const WaysCase& c = GetParam();
+    StartRoom(c.name, c.room, c.mission);
+    const std::vector<CInstance*> placed = Enemies();
+    ASSERT_FALSE(placed.empty());
+    std::vector<CInstance*> patrols;
+    for (CInstance* e : placed)
+        if (Num(e, "Walk") >= 0) patrols.push_back(e);
+    ExpectWaysOnTheGrid(placed, patrols);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, GameMissionRoomWays,
+                         ::testing::Values(WaysCase{"rm_Mission7", game::rm::rm_Mission7, 7},
+                                           WaysCase{"rm_Mission23", game::rm::rm_Mission23, 23},
+                                           WaysCase{"rm_Mission27", game::rm::rm_Mission27, 27},
+                                           WaysCase{"rm_Mission31", game::rm::rm_Mission31, 31},
+                                           WaysCase{"rm_Mission35", game::rm::rm_Mission35, 35},
+                                           WaysCase{"rm_Mission39", game::rm::rm_Mission39, 39}),
+                         [](const ::testing::TestParamInfo<WaysCase>& info) { return std::string(info.param.name); });
+
 // The shoot-out rooms as the game's data holds them, the player left out at first: the setup codes
 // number the enemies and give them their weapons and routes; the patrols walk their own route's
 // markers; a shot fired within 1,000 px rouses those it reaches, a death those of its object beside
@@ -424,15 +532,8 @@ struct RoomCase {
     size_t patrolsOn;    // patrols seen handed on to a next marker within 1,500 frames
 };
 
-class GameShootOutRooms : public GameHostiles, public ::testing::WithParamInterface<RoomCase> {
+class GameShootOutRooms : public GameMissionRoom, public ::testing::WithParamInterface<RoomCase> {
 protected:
-    // Everything of obj_Enemy1's family, as its `with` sees it.
-    static std::vector<CInstance*> Enemies() {
-        std::vector<CInstance*> out;
-        for (int32_t object : {obj::obj_Enemy1, obj::obj_Kubo, obj::obj_Thomas, obj::obj_Shuba})
-            for (CInstance* i : All(object)) out.push_back(i);
-        return out;
-    }
     static double Between(CInstance* a, double other) {
         return qvl::fn::distance_to_object(qvl::Scope(a, a), other).Real();
     }
@@ -448,35 +549,7 @@ protected:
 
 TEST_P(GameShootOutRooms, PatrolledAlertedThenEmptied) {
     const RoomCase& c = GetParam();
-    for (int32_t i = 0; i < game::kRoomInstanceCount; ++i)
-        if (game::kRoomInstances[i].room == c.room)
-            Place(game::kRoomInstances[i].object, game::kRoomInstances[i].x, game::kRoomInstances[i].y, c.room);
-    RoomLayout layout;
-    std::string error;
-    ASSERT_TRUE(GameLayout_Build(c.name, layout, error)) << error;
-    layout.instances.erase(std::remove_if(layout.instances.begin(), layout.instances.end(),
-                                          [](const LayoutInstance& i) { return i.object == obj::obj_Player; }),
-                           layout.instances.end());
-    GameLayout_AddTo(file, layout);
-    // The view stands still and hides nobody: every patrol walks, not only those near the view.
-    Passive(obj::obj_Camera);
-    beforeStart = [&c] {
-        GameInit();
-        SetGlobal("PostFX", 0);
-        SetGlobal("Mission", c.mission);
-        // The shadow map's soft projections need textures this file does not hold.
-        SetGlobal("ShadowQuality", 1);
-    };
-    file.Header().roomOrder = std::vector<int32_t>{c.room};
-    // Walls draw their faces from textures this file does not hold: they draw nothing here.
-    for (int32_t k = 0; k < file.Objects().Count(); ++k) {
-        if (file.Objects().IsEmptySlot(k)) continue;
-        Writer::Object& o = file.Objects()[k];
-        if (o.parent == obj::obj_WallParent && o.events.size() > 8) o.events[8].clear();
-    }
-    Start();
-    Frames(2);
-    ASSERT_EQ(errors.Take(), "");
+    StartRoom(c.name, c.room, c.mission);
     const std::vector<CInstance*> placed = Enemies();
     ASSERT_FALSE(placed.empty());
     const double count = c.numbered ? Global("EnemyMax").Real() : 0;
@@ -507,40 +580,7 @@ TEST_P(GameShootOutRooms, PatrolledAlertedThenEmptied) {
         EXPECT_EQ(numbers, std::set<double>{0}) << "a room without its own code leaves them unnumbered";
     }
     ASSERT_FALSE(patrols.empty());
-    // The enemies plan their ways on the motion grid, which is blocked under every prop's box: each
-    // marker of the routes, and each enemy where it was placed, stands on a free square of it.
-    const CGrid* grid = MotionGrid_Get(int32_t(Global("Grid").Real()));
-    ASSERT_NE(grid, nullptr);
-    auto cell = [grid](double x, double y) { return grid->GetCell(int32_t(x) / 32, int32_t(y) / 32); };
-    auto freeSquare = [&cell](CInstance* i) { return cell(i->x, i->y) == 0; };
-    // The controller forbids the squares of every solid thing, doors among them; each door, made
-    // after it, frees the squares under its shut leaf, and a locked door leaves its own forbidden.
-    // The middle of the leaf, 67 px from the hinge along the placed angle, shows which.
-    for (int32_t object : {obj::obj_Door, obj::obj_DoorLocked}) {
-        for (CInstance* d : All(object)) {
-            const double a = -Num(d, "Rotate") * M_PI / 180;
-            EXPECT_EQ(cell(d->x + 67 * std::cos(a), d->y - 67 * std::sin(a)), object == obj::obj_Door ? 0 : -1)
-                << "door " << d->id << " at " << d->x << "," << d->y;
-        }
-    }
-    for (int32_t marker : {obj::obj_EPath1, obj::obj_EPath2, obj::obj_EPath3, obj::obj_EPath4, obj::obj_E2Path1,
-                           obj::obj_E2Path2, obj::obj_E2Path3, obj::obj_E2Path4})
-        for (CInstance* m : All(marker)) EXPECT_TRUE(freeSquare(m)) << "marker " << m->id << " at " << m->x << "," << m->y;
-    for (CInstance* e : placed) EXPECT_TRUE(freeSquare(e)) << "enemy " << e->id << " at " << e->x << "," << e->y;
-    // And the grid joins them: every patrol has a way from where it stands to each marker of its
-    // route, through the shut doors (a locked one stays forbidden).
-    {
-        const double path = fntest::Call("path_add").real();
-        for (CInstance* e : patrols) {
-            const bool first = Var(e, "Path") == 1;
-            for (int32_t marker : first ? std::vector<int32_t>{obj::obj_EPath1, obj::obj_EPath2, obj::obj_EPath3, obj::obj_EPath4}
-                                        : std::vector<int32_t>{obj::obj_E2Path1, obj::obj_E2Path2, obj::obj_E2Path3, obj::obj_E2Path4})
-                for (CInstance* m : All(marker))
-                    EXPECT_TRUE(fntest::Call("mp_grid_path", Global("Grid").Real(), path, e->x, e->y, m->x, m->y, 1).real() == 1)
-                        << "enemy " << e->id << " at " << e->x << "," << e->y << " to marker at " << m->x << "," << m->y;
-        }
-        fntest::Call("path_delete", path);
-    }
+    ExpectWaysOnTheGrid(placed, patrols);
     // The patrols move on from marker to marker of their own route. Each one's way is planned in
     // the room as it runs: right after a plan (its countdown just set) the path ends on the marker
     // it walks to, and it leaves the square it was placed on.
