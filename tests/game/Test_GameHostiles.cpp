@@ -512,6 +512,8 @@ TEST_P(GameMissionRoomWays, EveryPatrolCanReachItsMarkers) {
 
 INSTANTIATE_TEST_SUITE_P(Rooms, GameMissionRoomWays,
                          ::testing::Values(WaysCase{"rm_Mission7", game::rm::rm_Mission7, 7},
+                                           WaysCase{"rm_Mission15", game::rm::rm_Mission15, 15},
+                                           WaysCase{"rm_Mission19", game::rm::rm_Mission19, 19},
                                            WaysCase{"rm_Mission23", game::rm::rm_Mission23, 23},
                                            WaysCase{"rm_Mission27", game::rm::rm_Mission27, 27},
                                            WaysCase{"rm_Mission31", game::rm::rm_Mission31, 31},
