@@ -55,20 +55,15 @@ void ObjectLists_BuildType(int32_t type, int32_t highest) {
     for (ObjectEventObjects& list : g_lists.events[type]) list.count = 0;
     if (highest >= kObjectListSubtypes) highest = kObjectListSubtypes - 1;
     // Each object's subtypes are asked for only below the bound of its chain: a game of a few
-    // hundred objects asks some 1,200 subtypes of each otherwise, each through its parents.
+    // hundred objects asks some 1,200 subtypes of each otherwise, each through its parents. Taken
+    // object by object, each list still gets its objects in index order.
     const int32_t objects = Object_Count();
-    std::vector<CObject*> found(size_t(objects > 0 ? objects : 0), nullptr);
-    std::vector<int32_t> bound(found.size(), 0);
     for (int32_t index = 0; index < objects; ++index) {
-        found[size_t(index)] = Object_Find(index);
-        if (found[size_t(index)]) bound[size_t(index)] = found[size_t(index)]->ChainSubtypeBound(type);
-    }
-    for (int32_t subtype = 0; subtype <= highest; ++subtype) {
-        ObjectEventObjects& list = g_lists.events[type][subtype];
-        for (int32_t index = 0; index < objects; ++index) {
-            if (subtype >= bound[size_t(index)]) continue;
-            if (found[size_t(index)]->FindEvent(type, subtype)) Append(list, index);
-        }
+        CObject* object = Object_Find(index);
+        if (!object) continue;
+        const int32_t bound = std::min(object->ChainSubtypeBound(type), highest + 1);
+        for (int32_t subtype = 0; subtype < bound; ++subtype)
+            if (object->FindEvent(type, subtype)) Append(g_lists.events[type][subtype], index);
     }
 }
 
