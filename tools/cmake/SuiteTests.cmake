@@ -15,8 +15,10 @@
 # SUITES_TIMEOUT, SUITES_PER_SHARD, SUITES_PER_GAME_SHARD, SUITES_ALONE (a regular expression),
 # SUITES_REPEATED (a regular expression: the shards run twice in their process, so that a test that
 # leaves state behind for the next fails there), SUITES_TEST_COST and SUITES_GAME_TEST_COST (the
-# hundredths of a second a test of another area or of the game takes, about), SUITES_ALONE_COST
-# (the seconds a shard of SUITES_ALONE takes, about).
+# hundredths of a second a test of another area or of the game takes, about), SUITES_SLOW (a
+# regular expression: suites whose tests take many seconds each) and SUITES_SLOW_TEST_COST (their
+# hundredths of a second a test), SUITES_ALONE_COST (the seconds a shard of SUITES_ALONE takes,
+# about).
 #
 # Each shard's COST is its tests' estimated seconds: ctest -j starts the costliest first, so that
 # on few cores a long shard does not start last and run on alone (ctest has no times of its own
@@ -28,7 +30,7 @@ if(NOT EXISTS "${SUITES_BINARY}")
   return()
 endif()
 
-set(settings "settings ${SUITES_PER_SHARD} ${SUITES_PER_GAME_SHARD} ${SUITES_ALONE} ${SUITES_TEST_COST} ${SUITES_GAME_TEST_COST} ${SUITES_ALONE_COST}")
+set(settings "settings ${SUITES_PER_SHARD} ${SUITES_PER_GAME_SHARD} ${SUITES_ALONE} ${SUITES_TEST_COST} ${SUITES_GAME_TEST_COST} ${SUITES_SLOW} ${SUITES_SLOW_TEST_COST} ${SUITES_ALONE_COST}")
 set(cachedSettings "")
 if(EXISTS "${SUITES_CACHE}")
   file(READ "${SUITES_CACHE}" cached)
@@ -87,10 +89,10 @@ if(NOT cachedSettings STREQUAL settings OR "${SUITES_BINARY}" IS_NEWER_THAN "${S
       set(cost ${SUITES_GAME_TEST_COST})
     endif()
     set(groups "")
-    set(groupTests "")
+    set(groupCosts "")
     set(group "")
     set(count 0)
-    set(groupCount 0)
+    set(groupHundredths 0)
     foreach(entry IN LISTS entries)
       if(NOT entry MATCHES "^${area}:([0-9]+):(.*)$")
         continue()
@@ -103,12 +105,16 @@ if(NOT cachedSettings STREQUAL settings OR "${SUITES_BINARY}" IS_NEWER_THAN "${S
       endif()
       if(count EQUAL limit)
         list(APPEND groups "${group}")
-        list(APPEND groupTests "${groupCount}")
+        list(APPEND groupCosts "${groupHundredths}")
         set(group "")
         set(count 0)
-        set(groupCount 0)
+        set(groupHundredths 0)
       endif()
-      math(EXPR groupCount "${groupCount} + ${suiteTests}")
+      set(testCost ${cost})
+      if(SUITES_SLOW AND name MATCHES "${SUITES_SLOW}")
+        set(testCost ${SUITES_SLOW_TEST_COST})
+      endif()
+      math(EXPR groupHundredths "${groupHundredths} + ${suiteTests} * ${testCost}")
       if(NOT group STREQUAL "")
         string(APPEND group ",${name}")
       else()
@@ -118,15 +124,15 @@ if(NOT cachedSettings STREQUAL settings OR "${SUITES_BINARY}" IS_NEWER_THAN "${S
     endforeach()
     if(NOT group STREQUAL "")
       list(APPEND groups "${group}")
-      list(APPEND groupTests "${groupCount}")
+      list(APPEND groupCosts "${groupHundredths}")
     endif()
     list(LENGTH groups groupsInArea)
     set(n 0)
     foreach(group IN LISTS groups)
-      list(GET groupTests ${n} shardTests)
+      list(GET groupCosts ${n} shardHundredths)
       math(EXPR n "${n} + 1")
       # Whole seconds are enough to order by (math() knows no fractions).
-      math(EXPR shardCost "(${shardTests} * ${cost} + 99) / 100")
+      math(EXPR shardCost "(${shardHundredths} + 99) / 100")
       if(groupsInArea EQUAL 1)
         list(APPEND shards "${area}|${shardCost}|${group}")
       else()
