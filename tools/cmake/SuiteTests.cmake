@@ -16,7 +16,7 @@
 # SUITES_REPEATED (a regular expression: the shards run twice in their process, so that a test that
 # leaves state behind for the next fails there), SUITES_TEST_COST and SUITES_GAME_TEST_COST (the
 # hundredths of a second a test of another area or of the game takes, about), SUITES_SLOW (a
-# regular expression: suites whose tests take many seconds each) and SUITES_SLOW_TEST_COST (their
+# regular expression: the game's suites whose tests take many seconds each) and SUITES_SLOW_TEST_COST (their
 # hundredths of a second a test), SUITES_ALONE_COST (the seconds a shard of SUITES_ALONE takes,
 # about).
 #
@@ -111,7 +111,7 @@ if(NOT cachedSettings STREQUAL settings OR "${SUITES_BINARY}" IS_NEWER_THAN "${S
         set(groupHundredths 0)
       endif()
       set(testCost ${cost})
-      if(SUITES_SLOW AND name MATCHES "${SUITES_SLOW}")
+      if(area STREQUAL "game" AND SUITES_SLOW AND name MATCHES "${SUITES_SLOW}")
         set(testCost ${SUITES_SLOW_TEST_COST})
       endif()
       math(EXPR groupHundredths "${groupHundredths} + ${suiteTests} * ${testCost}")
