@@ -18,8 +18,6 @@ void Mem_Free(void* block) {
     if (block) MemoryManager_Free(block);
 }
 
-void Mem_Release(void* block) { Mem_Free(block); }
-
 // ---------------------------------------------------------------------------------------------
 // Text helpers
 

@@ -144,7 +144,6 @@ void* Code_ReallocAt(void* block, uint32_t size, const char* file, int line);
 #define Code_AllocClear(size) Code_AllocAt((size), true, __FILE__, __LINE__)
 #define Code_Realloc(block, size) Code_ReallocAt((block), (size), __FILE__, __LINE__)
 void Mem_Free(void* block);
-void Mem_Release(void* block);
 
 // The signature every built-in function has.
 using BuiltinFunctionPtr = void (*)(ScriptValue* result, CInstance* self, CInstance* other, int argc,

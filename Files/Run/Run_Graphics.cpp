@@ -248,7 +248,6 @@ void RunnerGraphics_ResetDrawingState() {
     Draw_ResetState();
     Draw_ResetColourAndAlpha();
 }
-void RunnerGraphics_ExitFullscreen() { Graphics_ExitFullscreen(); }
 
 namespace {
 uint8_t* ReadFontFile(const char* name, uint32_t* size) {

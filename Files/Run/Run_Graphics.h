@@ -68,7 +68,6 @@ void RunnerGraphics_SetWindowColour(uint32_t colour);
 void RunnerGraphics_SetCursor(bool shown);            // game start: the options' show-cursor
 void RunnerGraphics_ApplyInterpolationOption();
 void RunnerGraphics_ResetDrawingState();             // game end
-void RunnerGraphics_ExitFullscreen();                // before a modal box
 // The message boxes of ShowMessage (out of full screen, under the game's name) and of the
 // out-of-memory stop, shown by the host.
 int RunnerGraphics_ShowMessageBox(const char* text);
