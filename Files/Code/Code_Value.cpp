@@ -66,13 +66,6 @@ void SharedString::Release() {
     MemoryManager_Free(this);
 }
 
-void SharedString::DeletingDestructor(int flag) {
-    // Release already gives the record back when the last reference goes; a record that is still
-    // shared must stay, whatever the flag says.
-    (void)flag;
-    Release();
-}
-
 SharedString* SharedString_New(const char* text) {
     void* block = Code_AllocClear(sizeof(SharedString));
     auto* record = new (block) SharedString;

@@ -78,7 +78,6 @@ struct SharedString {
 
     void Init(const char* source);
     void Release();
-    void DeletingDestructor(int flag);
 };
 
 // A new record holding a copy of text (null stays null), with one reference.
