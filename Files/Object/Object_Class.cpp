@@ -167,11 +167,6 @@ void CObject::SetName(const char* text) {
     name = (text && text[0]) ? String_Copy(text) : nullptr;
 }
 
-void CObject::SetNameOwned(char* text) {
-    Mem_Free(name);
-    name = text;
-}
-
 bool CObject::Compile() {
     for (int32_t type = 0; type < kEventTypeCount; ++type) {
         EventContext context = Event_GetCurrent();

@@ -126,8 +126,6 @@ public:
 
     // Copies the text; an empty text leaves the name null.
     void SetName(const char* text);
-    // Takes ownership of a memory-manager text.
-    void SetNameOwned(char* text);
 
     // The object's own event; a type above 14 or a negative subtype is a fatal error.
     CEvent* GetEvent(int32_t type, int32_t subtype);
