@@ -278,12 +278,12 @@ TEST_F(GameShootOutUnderX, TheFirstFightFromItsMarkerToTheBannerGivesTheKnownPic
     }
     EXPECT_EQ(banner, kBanner) << "comic " << comic << ", fight " << fight << ", closing comic " << closing;
     // The chain after every 60th frame before the banner, as recorded.
-    const char* const known[] = {"653a784c927c514b", "c0b7f065f946a3fa", "a06248f2c8023435", "31acf6dcc1a67c99",
-                                 "87413eec3284f33d", "d09ca37409902403", "2155c3900192f536", "18c8cd3f47b5b76a",
-                                 "6d8b653f4e0806a7", "8ed95b2342f124f2", "dcc23c1e32848d60", "7baa77bb543d2905",
-                                 "461a9dda09e26922", "253957c3a5377f10", "37db78459f1f2c27", "0cb351a6bb6cb14a",
-                                 "3b15ffe80ac16464", "296e74e9fc062c95", "2f1a7f8de87975d8", "aa77c1fd96163256",
-                                 "0c44fcc133095fd2", "0b5fa1aeeb00745e", "4b5b9ce5ff41b96b"};
+    const char* const known[] = {"653a784c927c514b", "c0b7f065f946a3fa", "a06248f2c8023435", "db07983454744c28",
+                                 "1c166d9b7e28e9d5", "71920659c2bc33e8", "5205701928d7a85e", "80516ae8016a0ca2",
+                                 "ff86359eee0a51ed", "354cfab406c3656f", "af68fd2c2bafc3c7", "aefa0cffdb402ec2",
+                                 "a4069b9edcb1fdce", "f473ff51069fee61", "2a4ac1eb9c8b3f04", "c035d3d0c5cae10f",
+                                 "cdf56922f05c715c", "ccf0ee6ee8ce7d94", "d0fd94127e5975b3", "d68ad5f93c1f535e",
+                                 "3bc2d1042a23cca5", "82d811398b83aadb", "18e4ecd0caa35f5f"};
     for (size_t n = 0; n < std::size(known) && int32_t(n + 1) * 60 < banner; ++n)
         EXPECT_EQ(replaytest::Hex(chain[(n + 1) * 60]), known[n]) << "frame " << (n + 1) * 60;
     const std::string output = testsupport::ReadFile(dir.File("output.log"));

@@ -117,9 +117,9 @@ TEST_F(GameSpreeUnderX, TheSpreeGivesTheKnownPictureEveryFrame) {
     EXPECT_TRUE(fadeBlack) << "the marker's fade";
     // The chain after every 60th frame, as recorded.
     const char* const known[] = {"653a784c927c514b", "c0b7f065f946a3fa", "39acc963458d85f6", "8489c7fc9121b113",
-                                 "7b39c3f0e785a350", "7b53afc02c7adeb1", "8e8b4a153e169521", "fe8f3e8b35a9eeef",
-                                 "e75a9737fd5b5298", "5058a8d1a31f5fec", "f72d6b1ec7fef79a", "45ee15d4b7d7de0f",
-                                 "7d05e22efa0dc478", "2f5fcab967ba42a0", "2c9fd84c80fd4fd5", "1c082b575314edf6"};
+                                 "7b39c3f0e785a350", "7b53afc02c7adeb1", "8e8b4a153e169521", "0b78e36676f088bf",
+                                 "d6e0f78239486a48", "3f3d3ff95b2ec4ed", "2b4ee810e50968cc", "5b963f0b8297316e",
+                                 "23baf845043064a4", "94528289b2ef82cd", "fdc714bca481fa6b", "6176851e65eecdf6"};
     for (size_t n = 0; n < std::size(known); ++n)
         EXPECT_EQ(replaytest::Hex(chain[(n + 1) * 60]), known[n]) << "frame " << (n + 1) * 60;
     const std::string output = testsupport::ReadFile(dir.File("output.log"));

@@ -14,5 +14,11 @@
 // the stored size; false (and the sizes left alone) for any other.
 bool GameData_StoredSize(const game::SpriteRecord& sprite, int32_t* width, int32_t* height);
 
+// The kind a sprite's picture is drawn as: the table's, and for a sprite the table leaves
+// Pending the kind its name gives (people, cars, the street's furniture). Pending stays for the
+// markers of objects that are never drawn (path nodes, traffic stops, checkpoints), which keep
+// the shared white entry.
+game::ArtKind GameData_DrawnKind(const game::SpriteRecord& sprite);
+
 // Frame n of a sprite as RGBA rows, top row first (at the stored size where one is given).
 std::vector<uint8_t> GameData_SpriteArt(const game::SpriteRecord& sprite, int frame);

@@ -1,0 +1,148 @@
+// The kind rule of the stand-in pictures: every sprite the game can show is drawn in the shape
+// and colour family of its kind, people step, punch and fall frame by frame and can be told
+// apart, and only the markers of objects that are never drawn keep the shared white entry.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Game/Tables/Table_Resources.h"
+#include "tools/game_data/GameArt.h"
+#include "tools/game_data/GameDataBuild.h"
+
+namespace {
+
+using game::ArtKind;
+
+const game::SpriteRecord& Sprite(const char* name) {
+    for (int32_t i = 0; i < game::kSpriteCount; ++i)
+        if (strcmp(game::kSprites[i].name, name) == 0) return game::kSprites[i];
+    ADD_FAILURE() << name << " is not in the table";
+    return game::kSprites[0];
+}
+
+// The pixel (x, y) of frame n, as RGBA.
+std::vector<uint8_t> Pixel(const char* name, int frame, int32_t x, int32_t y) {
+    const game::SpriteRecord& s = Sprite(name);
+    const std::vector<uint8_t> art = GameData_SpriteArt(s, frame);
+    const size_t at = (size_t(y) * size_t(s.width) + size_t(x)) * 4;
+    return {art[at], art[at + 1], art[at + 2], art[at + 3]};
+}
+
+// The markers of objects that are invisible and draw nothing of their own.
+const std::set<std::string> kNeverShown = {
+    "spr_CarPath1", "spr_CarPath2", "spr_CarPath3",     "spr_CarPath4",      "spr_CarPath5", "spr_CarPath6",
+    "spr_CarPath7", "spr_CarPath8", "spr_TrafficStopV", "spr_TrafficStopH",  "spr_Delete",   "spr_Path1",
+    "spr_Path2",    "spr_Path3",    "spr_Path4",        "spr_MCPath",        "spr_Interact", "spr_GameCheckpoint"};
+
+// The interface's screens, still the shared white entry.
+const std::set<std::string> kScreensToCome = {
+    "spr_GuiVisi0",   "spr_GuiVisi1",      "spr_ChallengeFailed", "spr_BGShade",    "spr_PlayerArrow",
+    "spr_CarArrow",   "spr_MissionComplete", "spr_Dead",          "spr_MissionFailed", "spr_BtnSmall",
+    "spr_ShowCheckpoint", "spr_ChallengeComplete", "spr_Shizo",   "spr_TimeAttack", "spr_Race",
+    "spr_FightClub",  "spr_Fight",         "spr_PosterBtn",       "spr_PosterBG",   "spr_Poster1",
+    "spr_Poster2",    "spr_Poster3",       "spr_Poster4",         "spr_Poster5",    "spr_Poster6",
+    "spr_Poster7",    "spr_Poster8",       "spr_FightClubBG"};
+
+TEST(GameSpriteArt, OnlyTheNeverShownMarkersKeepTheWhiteEntry) {
+    for (int32_t i = 0; i < game::kSpriteCount; ++i) {
+        const game::SpriteRecord& s = game::kSprites[i];
+        if (s.kind != ArtKind::Pending || kScreensToCome.count(s.name)) continue;
+        const bool hidden = GameData_DrawnKind(s) == ArtKind::Pending;
+        EXPECT_EQ(hidden, kNeverShown.count(s.name) == 1) << s.name;
+        if (hidden) continue;
+        // Drawn at the table's size, with something to see (a car's closed door and its whole
+        // body's mask are clear in their first frame, as every car's).
+        int32_t w = s.width, h = s.height;
+        GameData_StoredSize(s, &w, &h);
+        bool seen = false;
+        for (int f = 0; f < s.frames; ++f) {
+            const std::vector<uint8_t> art = GameData_SpriteArt(s, f);
+            ASSERT_EQ(art.size(), size_t(w) * size_t(h) * 4) << s.name;
+            for (size_t p = 3; p < art.size() && !seen; p += 4) seen = art[p] != 0;
+        }
+        EXPECT_TRUE(seen) << s.name;
+    }
+}
+
+TEST(GameSpriteArt, TheNameGivesTheKind) {
+    const struct {
+        const char* name;
+        ArtKind kind;
+    } cases[] = {
+        {"spr_Man6Walk", ArtKind::Walker},      {"spr_DoctorTry", ArtKind::Walker},     {"spr_BorisBody", ArtKind::Walker},
+        {"spr_JohnDead", ArtKind::Walker},      {"spr_PedroBody", ArtKind::Walker},     {"spr_Car19_1", ArtKind::Vehicle},
+        {"spr_Car24Mask", ArtKind::Vehicle},    {"spr_Tree1Shadow", ArtKind::Prop},     {"spr_TrafficLightS1", ArtKind::Prop},
+        {"spr_Fence1Top", ArtKind::Prop},       {"spr_TrafficStopV", ArtKind::Pending}, {"spr_PlayerBody", ArtKind::Walker},
+        {"spr_Splash1", ArtKind::Splash},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GameData_DrawnKind(Sprite(c.name)), c.kind) << c.name;
+}
+
+// Frames of one animation differ from each other: the legs step, the fist reaches, the body
+// falls over.
+TEST(GameSpriteArt, PeopleMoveFromFrameToFrame) {
+    const struct {
+        const char* name;
+        int a, b;
+    } cases[] = {{"spr_Man1Legs", 0, 5}, {"spr_Man1Walk", 0, 5}, {"spr_Man6Punch", 0, 4},
+                 {"spr_Man6Bat", 0, 8},  {"spr_Man9Fall", 0, 5}, {"spr_DoctorTry", 1, 4}, {"spr_PlayerWalk", 0, 5}};
+    for (const auto& c : cases) {
+        const game::SpriteRecord& s = Sprite(c.name);
+        EXPECT_NE(GameData_SpriteArt(s, c.a), GameData_SpriteArt(s, c.b)) << c.name;
+    }
+}
+
+// The shirt on the shoulder tells the characters apart: the player green, hostiles red, the
+// police navy, the doctor white.
+TEST(GameSpriteArt, EachCharacterWearsItsOwnColours) {
+    auto shirt = [](const char* name) { return Pixel(name, 0, 48, 50 + 14); };
+    const std::vector<uint8_t> player = shirt("spr_PlayerBody"), hostile = shirt("spr_Man6Body"),
+                               police = shirt("spr_Man9Body"), doctor = shirt("spr_DoctorBody"),
+                               keath = shirt("spr_KeathBody"), virtha = shirt("spr_VirthaBody");
+    EXPECT_GT(player[1], player[0] + 60);
+    EXPECT_GT(hostile[0], hostile[1] + 80);
+    EXPECT_GT(keath[0], keath[1] + 80);
+    EXPECT_GT(police[2], police[0] + 60);
+    EXPECT_GT(doctor[0], 220);
+    EXPECT_GT(doctor[2], 220);
+    EXPECT_NE(keath, virtha);
+    for (const auto* p : {&player, &hostile, &police, &doctor}) EXPECT_EQ((*p)[3], 255);
+}
+
+// A shadow is a see-through dark shape on the ground: no pixel of it is opaque or light.
+TEST(GameSpriteArt, ShadowsAreTranslucentAndDark) {
+    for (const char* name : {"spr_Tree1Shadow", "spr_StreetLampShadow", "spr_TrafficLightShadow", "spr_PoleShadow",
+                             "spr_ClubPole1Shadow"}) {
+        const std::vector<uint8_t> art = GameData_SpriteArt(Sprite(name), 0);
+        size_t covered = 0;
+        for (size_t p = 0; p < art.size(); p += 4) {
+            if (art[p + 3] == 0) continue;
+            ++covered;
+            ASSERT_LT(art[p + 3], 160) << name;
+            ASSERT_LT(art[p] + art[p + 1] + art[p + 2], 120) << name;
+        }
+        EXPECT_GT(covered, 100u) << name;
+    }
+}
+
+// The file stores each picture of a sprite once: a step's frames come back as the legs swing
+// back, and those frames share their entry.
+TEST(GameSpriteArt, FramesDrawnAlikeShareOneEntry) {
+    Writer::CGameDataWriter file;
+    GameData_UseRawImages(true);
+    GameData_AddSprites(file, [](const game::SpriteRecord& s, int f) {
+        return strcmp(s.name, "spr_Man1Walk") == 0 ? GameData_SpriteArt(s, f) : std::vector<uint8_t>{};
+    }, false);
+    const game::SpriteRecord& walk = Sprite("spr_Man1Walk");
+    std::set<std::vector<uint8_t>> pictures;
+    for (int f = 0; f < walk.frames; ++f) pictures.insert(GameData_SpriteArt(walk, f));
+    const std::vector<int32_t>& frames = file.Sprites()[size_t(walk.index)].frames;
+    ASSERT_EQ(frames.size(), size_t(walk.frames));
+    EXPECT_LT(pictures.size(), frames.size());
+    EXPECT_EQ(std::set<int32_t>(frames.begin(), frames.end()).size(), pictures.size());
+}
+
+}  // namespace
