@@ -278,12 +278,12 @@ TEST_F(GameShootOutUnderX, TheFirstFightFromItsMarkerToTheBannerGivesTheKnownPic
     }
     EXPECT_EQ(banner, kBanner) << "comic " << comic << ", fight " << fight << ", closing comic " << closing;
     // The chain after every 60th frame before the banner, as recorded.
-    const char* const known[] = {"653a784c927c514b", "c0b7f065f946a3fa", "a06248f2c8023435", "db07983454744c28",
-                                 "1c166d9b7e28e9d5", "71920659c2bc33e8", "5205701928d7a85e", "80516ae8016a0ca2",
-                                 "ff86359eee0a51ed", "354cfab406c3656f", "af68fd2c2bafc3c7", "aefa0cffdb402ec2",
-                                 "a4069b9edcb1fdce", "f473ff51069fee61", "2a4ac1eb9c8b3f04", "c035d3d0c5cae10f",
-                                 "cdf56922f05c715c", "ccf0ee6ee8ce7d94", "d0fd94127e5975b3", "d68ad5f93c1f535e",
-                                 "3bc2d1042a23cca5", "82d811398b83aadb", "18e4ecd0caa35f5f"};
+    const char* const known[] = {"653a784c927c514b", "c2e499b8976dbcd0", "ef5b4a9f556aa273", "2da3ac9086109285",
+                                 "c01c690b6b2922f0", "cc8eb28d50ce9ae7", "6ea1648265f52046", "fd3653887d2567ff",
+                                 "05b671c13fb8b58d", "20568e775b0568df", "bd9c8a2b10c6d2f0", "f00bf7073837f744",
+                                 "2b1a71abc7bd5515", "0d162c9074fa5691", "1e6c3fe0c583072f", "84e7bdcb831f5d63",
+                                 "8e2ae796afcb9064", "315c030533932b4c", "150ce1a8b292c5b4", "9f2e7b3b39eb3478",
+                                 "0209431cdfb0822b", "8f4f40103a8fad09", "ea243cb881e4095e"};
     for (size_t n = 0; n < std::size(known) && int32_t(n + 1) * 60 < banner; ++n)
         EXPECT_EQ(replaytest::Hex(chain[(n + 1) * 60]), known[n]) << "frame " << (n + 1) * 60;
     const std::string output = testsupport::ReadFile(dir.File("output.log"));

@@ -116,10 +116,10 @@ TEST_F(GameSpreeUnderX, TheSpreeGivesTheKnownPictureEveryFrame) {
     }
     EXPECT_TRUE(fadeBlack) << "the marker's fade";
     // The chain after every 60th frame, as recorded.
-    const char* const known[] = {"653a784c927c514b", "c0b7f065f946a3fa", "39acc963458d85f6", "8489c7fc9121b113",
-                                 "7b39c3f0e785a350", "7b53afc02c7adeb1", "8e8b4a153e169521", "0b78e36676f088bf",
-                                 "d6e0f78239486a48", "3f3d3ff95b2ec4ed", "2b4ee810e50968cc", "5b963f0b8297316e",
-                                 "23baf845043064a4", "94528289b2ef82cd", "fdc714bca481fa6b", "6176851e65eecdf6"};
+    const char* const known[] = {"653a784c927c514b", "c2e499b8976dbcd0", "b33760ab151009e8", "15ac5a6dfcb590c1",
+                                 "f519cf9d1e1dfdfc", "c93525d161f653db", "8c75f3af78f5febe", "15310c9537822330",
+                                 "3587d1edc749f4b7", "690a577e03be6c7f", "afa4f4b851413f1a", "762ecfba4f566f71",
+                                 "3ec61fcd3e41eda8", "ee2419ee2d34459b", "01b565ca8530bbc1", "335bb3125fd5db07"};
     for (size_t n = 0; n < std::size(known); ++n)
         EXPECT_EQ(replaytest::Hex(chain[(n + 1) * 60]), known[n]) << "frame " << (n + 1) * 60;
     const std::string output = testsupport::ReadFile(dir.File("output.log"));

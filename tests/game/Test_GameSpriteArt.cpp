@@ -35,21 +35,12 @@ std::vector<uint8_t> Pixel(const char* name, int frame, int32_t x, int32_t y) {
 const std::set<std::string> kNeverShown = {
     "spr_CarPath1", "spr_CarPath2", "spr_CarPath3",     "spr_CarPath4",      "spr_CarPath5", "spr_CarPath6",
     "spr_CarPath7", "spr_CarPath8", "spr_TrafficStopV", "spr_TrafficStopH",  "spr_Delete",   "spr_Path1",
-    "spr_Path2",    "spr_Path3",    "spr_Path4",        "spr_MCPath",        "spr_Interact", "spr_GameCheckpoint"};
-
-// The interface's screens, still the shared white entry.
-const std::set<std::string> kScreensToCome = {
-    "spr_GuiVisi0",   "spr_GuiVisi1",      "spr_ChallengeFailed", "spr_BGShade",    "spr_PlayerArrow",
-    "spr_CarArrow",   "spr_MissionComplete", "spr_Dead",          "spr_MissionFailed", "spr_BtnSmall",
-    "spr_ShowCheckpoint", "spr_ChallengeComplete", "spr_Shizo",   "spr_TimeAttack", "spr_Race",
-    "spr_FightClub",  "spr_Fight",         "spr_PosterBtn",       "spr_PosterBG",   "spr_Poster1",
-    "spr_Poster2",    "spr_Poster3",       "spr_Poster4",         "spr_Poster5",    "spr_Poster6",
-    "spr_Poster7",    "spr_Poster8",       "spr_FightClubBG"};
+    "spr_Path2",    "spr_Path3",    "spr_Path4",        "spr_MCPath",        "spr_Interact", "spr_GameCheckpoint", "spr_FightClub"};
 
 TEST(GameSpriteArt, OnlyTheNeverShownMarkersKeepTheWhiteEntry) {
     for (int32_t i = 0; i < game::kSpriteCount; ++i) {
         const game::SpriteRecord& s = game::kSprites[i];
-        if (s.kind != ArtKind::Pending || kScreensToCome.count(s.name)) continue;
+        if (s.kind != ArtKind::Pending) continue;
         const bool hidden = GameData_DrawnKind(s) == ArtKind::Pending;
         EXPECT_EQ(hidden, kNeverShown.count(s.name) == 1) << s.name;
         if (hidden) continue;
@@ -76,7 +67,8 @@ TEST(GameSpriteArt, TheNameGivesTheKind) {
         {"spr_JohnDead", ArtKind::Walker},      {"spr_PedroBody", ArtKind::Walker},     {"spr_Car19_1", ArtKind::Vehicle},
         {"spr_Car24Mask", ArtKind::Vehicle},    {"spr_Tree1Shadow", ArtKind::Prop},     {"spr_TrafficLightS1", ArtKind::Prop},
         {"spr_Fence1Top", ArtKind::Prop},       {"spr_TrafficStopV", ArtKind::Pending}, {"spr_PlayerBody", ArtKind::Walker},
-        {"spr_Splash1", ArtKind::Splash},
+        {"spr_Splash1", ArtKind::Splash},       {"spr_MissionComplete", ArtKind::Interface},
+        {"spr_Poster3", ArtKind::Interface},    {"spr_FightClub", ArtKind::Pending},
     };
     for (const auto& c : cases) EXPECT_EQ(GameData_DrawnKind(Sprite(c.name)), c.kind) << c.name;
 }
@@ -125,6 +117,49 @@ TEST(GameSpriteArt, ShadowsAreTranslucentAndDark) {
             ASSERT_LT(art[p] + art[p + 1] + art[p + 2], 120) << name;
         }
         EXPECT_GT(covered, 100u) << name;
+    }
+}
+
+// The banners: a dark ribbon with a badge in the screen's colour about the origin, the sign
+// on it white (the tick of a success passes beside the centre, a failure's cross over it), the
+// corners clear; one picture over all the frames, which the file stores once.
+TEST(GameSpriteArt, BannersShowTheirScreensBadgeAtTheOrigin) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> badge, centre;
+    } cases[] = {
+        {"spr_MissionComplete", {60, 190, 90, 255}, {60, 190, 90, 255}},
+        {"spr_ChallengeComplete", {60, 190, 90, 255}, {60, 190, 90, 255}},
+        {"spr_MissionFailed", {210, 40, 40, 255}, {240, 240, 240, 255}},
+        {"spr_ChallengeFailed", {210, 40, 40, 255}, {240, 240, 240, 255}},
+        {"spr_Dead", {140, 16, 20, 255}, {240, 240, 240, 255}},
+        {"spr_Fight", {236, 130, 30, 255}, {236, 130, 30, 255}},
+    };
+    for (const auto& c : cases) {
+        const game::SpriteRecord& s = Sprite(c.name);
+        EXPECT_EQ(Pixel(c.name, 0, s.xOrigin, s.yOrigin), c.centre) << c.name;
+        EXPECT_EQ(Pixel(c.name, 0, s.xOrigin, s.yOrigin - int32_t(s.height * 0.36 * 0.8)), c.badge) << c.name;
+        EXPECT_EQ(Pixel(c.name, 0, 0, 0)[3], 0) << c.name;
+    }
+    // One picture over all the frames, stored once.
+    const game::SpriteRecord& s = Sprite("spr_MissionComplete");
+    for (int f = 1; f < s.frames; ++f) EXPECT_EQ(GameData_SpriteArt(s, f), GameData_SpriteArt(s, 0)) << f;
+}
+
+// The screen-sized flat pictures are stored at a quarter of their size, at most 256 a side; the
+// banners are stored whole.
+TEST(GameSpriteArt, ScreenSizedPicturesAreStoredSmall) {
+    const struct {
+        const char* name;
+        bool small;
+        int32_t width, height;
+    } cases[] = {{"spr_Poster1", true, 256, 256}, {"spr_PosterBG", true, 256, 256},
+                 {"spr_BGShade", true, 256, 128}, {"spr_MissionComplete", false, 717, 400}};
+    for (const auto& c : cases) {
+        int32_t w = Sprite(c.name).width, h = Sprite(c.name).height;
+        EXPECT_EQ(GameData_StoredSize(Sprite(c.name), &w, &h), c.small) << c.name;
+        EXPECT_EQ(w, c.width) << c.name;
+        EXPECT_EQ(h, c.height) << c.name;
     }
 }
 

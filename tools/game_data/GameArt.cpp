@@ -10,6 +10,7 @@
 #include "tools/game_data/GameMapArt.h"
 #include "tools/game_data/GameMenuArt.h"
 #include "tools/game_data/GamePeopleArt.h"
+#include "tools/game_data/GameScreenArt.h"
 #include "tools/game_data/GameStreetArt.h"
 
 namespace {
@@ -488,7 +489,7 @@ void DrawRaceHud(Canvas& c, const std::string& name, int frame) {
 }
 
 void DrawInterface(Canvas& c, const game::SpriteRecord& s, int frame) {
-    if (GameData_DrawMapArt(c, s, frame)) return;
+    if (GameData_DrawMapArt(c, s, frame) || GameData_DrawScreenArt(c, s, frame)) return;
     const std::string name = s.name;
     if (name == "spr_Mouse2") return DrawArrow(c, s);
     if (name == "spr_RaceCount" || name == "spr_RaceTurn") return DrawRaceHud(c, name, frame);
@@ -555,14 +556,23 @@ game::ArtKind GameData_DrawnKind(const game::SpriteRecord& s) {
     for (const char* street : kStreet)
         if (StartsWith(name, street)) return ArtKind::Prop;
     if (name == "spr_Poster") return ArtKind::Prop;
-    return ArtKind::Pending;
+    // The markers of invisible objects that draw nothing of their own.
+    static const char* const kHidden[] = {"spr_CarPath", "spr_TrafficStop", "spr_Path", "spr_MCPath"};
+    for (const char* hidden : kHidden)
+        if (StartsWith(name, hidden)) return ArtKind::Pending;
+    if (name == "spr_Delete" || name == "spr_Interact" || name == "spr_GameCheckpoint" || name == "spr_FightClub")
+        return ArtKind::Pending;
+    return ArtKind::Interface;
 }
 
 bool GameData_StoredSize(const game::SpriteRecord& s, int32_t* width, int32_t* height) {
-    if (s.kind != ArtKind::Building) return false;
-    auto side = [](int32_t size) {
+    const bool screen = GameData_ScaledScreen(s);
+    if (s.kind != ArtKind::Building && !screen) return false;
+    // The flat screen pictures lose little at a quarter of their size, at most 256 a side.
+    const int32_t part = screen ? 4 : 3, most = screen ? 256 : 512;
+    auto side = [part, most](int32_t size) {
         int32_t p = 16;
-        while (p < size / 3 && p < 512) p *= 2;
+        while (p < size / part && p < most) p *= 2;
         return p;
     };
     *width = side(s.width);

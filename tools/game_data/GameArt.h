@@ -10,8 +10,10 @@
 
 // The buildings' and annexes' images are read over their whole texture (the walls are warped
 // strips of it), so each is stored alone on a page: at a power-of-two size of 16 to 512 a side,
-// about a third of the sprite's, drawn scaled to the sprite's size. True for such a sprite, with
-// the stored size; false (and the sizes left alone) for any other.
+// about a third of the sprite's, drawn scaled to the sprite's size. So are the flat screen-sized
+// pictures (posters, the poster viewer's frame, the results' shade), at a quarter and at most 256
+// a side, which keeps them off the shared pages. True for such a sprite, with the stored size;
+// false (and the sizes left alone) for any other.
 bool GameData_StoredSize(const game::SpriteRecord& sprite, int32_t* width, int32_t* height);
 
 // The kind a sprite's picture is drawn as: the table's, and for a sprite the table leaves
