@@ -278,12 +278,12 @@ TEST_F(GameShootOutUnderX, TheFirstFightFromItsMarkerToTheBannerGivesTheKnownPic
     }
     EXPECT_EQ(banner, kBanner) << "comic " << comic << ", fight " << fight << ", closing comic " << closing;
     // The chain after every 60th frame before the banner, as recorded.
-    const char* const known[] = {"653a784c927c514b", "c2e499b8976dbcd0", "ef5b4a9f556aa273", "2da3ac9086109285",
-                                 "c01c690b6b2922f0", "cc8eb28d50ce9ae7", "6ea1648265f52046", "fd3653887d2567ff",
-                                 "05b671c13fb8b58d", "20568e775b0568df", "bd9c8a2b10c6d2f0", "f00bf7073837f744",
-                                 "2b1a71abc7bd5515", "0d162c9074fa5691", "1e6c3fe0c583072f", "84e7bdcb831f5d63",
-                                 "8e2ae796afcb9064", "315c030533932b4c", "150ce1a8b292c5b4", "9f2e7b3b39eb3478",
-                                 "0209431cdfb0822b", "8f4f40103a8fad09", "ea243cb881e4095e"};
+    const char* const known[] = {"653a784c927c514b", "c2e499b8976dbcd0", "ef5b4a9f556aa273", "ef08a258d5737c33",
+                                 "deabbfc393fed693", "a3f85527764d13fa", "7c6f9de1c706d972", "390790af89ddbd7b",
+                                 "30f7a1a1b1282439", "2ff636dffa2834dd", "00bbba451d9ccccc", "b1e1c0203b142977",
+                                 "014979ee8eeb6207", "f33f885aedc87ff6", "0f2cc4c0fcdc098a", "0d8eb67e455a574d",
+                                 "3d300db6f1b0d8d6", "32404d07646ef54b", "381e79655241d98a", "b59c260f9d77333f",
+                                 "3ec9528e0eb1bb49", "f32c41baa98a6826", "30bd3dc7e6c8dda3"};
     for (size_t n = 0; n < std::size(known) && int32_t(n + 1) * 60 < banner; ++n)
         EXPECT_EQ(replaytest::Hex(chain[(n + 1) * 60]), known[n]) << "frame " << (n + 1) * 60;
     const std::string output = testsupport::ReadFile(dir.File("output.log"));

@@ -118,8 +118,8 @@ TEST_F(GameSpreeUnderX, TheSpreeGivesTheKnownPictureEveryFrame) {
     // The chain after every 60th frame, as recorded.
     const char* const known[] = {"653a784c927c514b", "c2e499b8976dbcd0", "b33760ab151009e8", "15ac5a6dfcb590c1",
                                  "f519cf9d1e1dfdfc", "c93525d161f653db", "8c75f3af78f5febe", "15310c9537822330",
-                                 "3587d1edc749f4b7", "690a577e03be6c7f", "afa4f4b851413f1a", "762ecfba4f566f71",
-                                 "3ec61fcd3e41eda8", "ee2419ee2d34459b", "01b565ca8530bbc1", "335bb3125fd5db07"};
+                                 "3587d1edc749f4b7", "ec8b70e11b9aae50", "01bed71369e50cd3", "54e6f251f06d3002",
+                                 "7b30aaa04c30463a", "248d00237c6d91c4", "351b3209feeab943", "551720edb37de245"};
     for (size_t n = 0; n < std::size(known); ++n)
         EXPECT_EQ(replaytest::Hex(chain[(n + 1) * 60]), known[n]) << "frame " << (n + 1) * 60;
     const std::string output = testsupport::ReadFile(dir.File("output.log"));

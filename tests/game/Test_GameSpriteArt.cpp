@@ -146,15 +146,18 @@ TEST(GameSpriteArt, BannersShowTheirScreensBadgeAtTheOrigin) {
     for (int f = 1; f < s.frames; ++f) EXPECT_EQ(GameData_SpriteArt(s, f), GameData_SpriteArt(s, 0)) << f;
 }
 
-// The screen-sized flat pictures are stored at a quarter of their size, at most 256 a side; the
-// banners are stored whole.
+// The screen-sized flat pictures are stored at a quarter of their size, at most 256 a side, and
+// the street pieces' faces that the game warps over their whole texture at a third, alone on a
+// page as the buildings' walls; the banners are stored whole on the shared pages.
 TEST(GameSpriteArt, ScreenSizedPicturesAreStoredSmall) {
     const struct {
         const char* name;
         bool small;
         int32_t width, height;
     } cases[] = {{"spr_Poster1", true, 256, 256}, {"spr_PosterBG", true, 256, 256},
-                 {"spr_BGShade", true, 256, 128}, {"spr_MissionComplete", false, 717, 400}};
+                 {"spr_BGShade", true, 256, 128}, {"spr_MissionComplete", false, 717, 400},
+                 {"spr_Billboards", true, 128, 256}, {"spr_TrafficLightS1", true, 64, 16},
+                 {"spr_Fence1", true, 64, 64},     {"spr_StreetLamp", false, 298, 298}};
     for (const auto& c : cases) {
         int32_t w = Sprite(c.name).width, h = Sprite(c.name).height;
         EXPECT_EQ(GameData_StoredSize(Sprite(c.name), &w, &h), c.small) << c.name;

@@ -565,9 +565,19 @@ game::ArtKind GameData_DrawnKind(const game::SpriteRecord& s) {
     return ArtKind::Interface;
 }
 
+// The street pieces whose faces are warped over their whole texture, as the buildings' walls:
+// the billboards' panels and posts, the fences and the traffic lights' signal heads.
+static bool WarpedFace(const game::SpriteRecord& s) {
+    static const char* const kFaces[] = {"spr_Billboards", "spr_Billboards2", "spr_PoleTop",          "spr_Fence1",
+                                         "spr_Fence1Top",  "spr_TrafficLightS1", "spr_TrafficLightS2", "spr_StreetBillboardPart1"};
+    for (const char* face : kFaces)
+        if (strcmp(s.name, face) == 0) return true;
+    return false;
+}
+
 bool GameData_StoredSize(const game::SpriteRecord& s, int32_t* width, int32_t* height) {
     const bool screen = GameData_ScaledScreen(s);
-    if (s.kind != ArtKind::Building && !screen) return false;
+    if (s.kind != ArtKind::Building && !WarpedFace(s) && !screen) return false;
     // The flat screen pictures lose little at a quarter of their size, at most 256 a side.
     const int32_t part = screen ? 4 : 3, most = screen ? 256 : 512;
     auto side = [part, most](int32_t size) {

@@ -9,7 +9,8 @@
 #include "Game/Tables/Table_Resources.h"
 
 // The buildings' and annexes' images are read over their whole texture (the walls are warped
-// strips of it), so each is stored alone on a page: at a power-of-two size of 16 to 512 a side,
+// strips of it), as are the street pieces' warped faces (billboards, fences, signal heads), so
+// each is stored alone on a page: at a power-of-two size of 16 to 512 a side,
 // about a third of the sprite's, drawn scaled to the sprite's size. So are the flat screen-sized
 // pictures (posters, the poster viewer's frame, the results' shade), at a quarter and at most 256
 // a side, which keeps them off the shared pages. True for such a sprite, with the stored size;
