@@ -9,7 +9,7 @@
 // In the city the keys are chosen each frame by where the game has the player and the truck and
 // what it makes the objective, read from its memory: an input that lands a frame late is simply
 // answered a frame later. A second run, stepped a frame at a time, plays mission 1 on from the
-// progress file this one saves.
+// progress file this one saves, through its first two cans.
 // The game's own headers come before X11's, whose macros (None, Status, Bool) they would meet.
 #include "Game/Tables/Table_ObjectIds.h"
 #include "Game/Tables/Table_Resources.h"
@@ -382,16 +382,21 @@ public:
         return WalkTo(p->x, ty, 40, limit, arrived) && WalkTo(tx, ty, near, limit, arrived);
     }
     bool InCar() const { return FirstOf(game::obj::obj_Player) == nullptr; }
-    // Into the truck from its door spot. A truck made in the frame just run has not had the Step
-    // that works the spot out, and a walk towards no number would never end: it is waited for.
-    bool GetIn(int32_t truck) {
+    // Into the truck from its door spot, walking up or down to the door's line first, or along
+    // the player's own line first when `along` (back the way a walk from the door came). A truck
+    // made in the frame just run has not had the Step that works the spot out, and a walk towards
+    // no number would never end: it is waited for.
+    bool GetIn(int32_t truck, bool along = false) {
         double doorX = std::nan(""), doorY = std::nan("");
         const bool known = Steer(10, [&] {
             doorX = Number(ById(truck), game::v::EnterX);
             doorY = Number(ById(truck), game::v::EnterY);
             return !std::isnan(doorX) && !std::isnan(doorY);
         });
-        if (!known || !WalkAcross(doorX, doorY, 200, 900)) return false;
+        const gameprocess::Seen* p = FirstOf(game::obj::obj_Player);
+        const bool walked = known && p && (along ? WalkTo(doorX, p->y, 40, 900) && WalkTo(doorX, doorY, 200, 900)
+                                                 : WalkAcross(doorX, doorY, 200, 900));
+        if (!walked) return false;
         tap(XK_e, 'E');
         return Steer(60, [&] { return InCar(); });
     }
@@ -917,7 +922,8 @@ TEST_F(GameWholeRunUnderX, PlaybackSkipsTheSplashAndShutsOutThePlayersInput) {
 // waits after each frame while the test reads where it has the player, the truck and the cans and
 // gives the keys of the next. Space skips the splash and a click on CONTINUE loads the city at
 // mission 1; into the truck, along a way found round what blocks it to the first can, out of the
-// truck beside it and the interact key pressed while the ring fills. The post effects and the
+// truck beside it and the interact key pressed while the ring fills; then the same to the second
+// can, which hands the objective to the third. The post effects and the
 // shadow map are off, as a player may set them: the software device's drawing is most of a
 // frame's cost.
 class GameMissionOneUnderX : public UnderX {
@@ -977,7 +983,7 @@ protected:
     bool ended = false;
 };
 
-TEST_F(GameMissionOneUnderX, FromTheSavedProgressTheTruckEmptiesTheFirstCan) {
+TEST_F(GameMissionOneUnderX, FromTheSavedProgressTheTruckEmptiesTwoCans) {
     if (!XClient::Present()) GTEST_SKIP() << "libX11 or libXtst is missing";
     if (!xvfbtest::InXvfbChild()) return xvfbtest::PassThisTestUnderXvfb("1280x1024x24");
     testsupport::WriteFile(save + "settings.ini",
@@ -1016,26 +1022,43 @@ TEST_F(GameMissionOneUnderX, FromTheSavedProgressTheTruckEmptiesTheFirstCan) {
     const int32_t truck = drive.FirstOf(obj::obj_Car2)->id;
     ASSERT_TRUE(drive.GetIn(truck)) << "into the truck";
 
-    // The first can: the way there found round the street lamp, the billboard's pole and the
-    // bushes on the truck's street, coming straight in over the last 700 pixels from the west so
-    // that the truck stops 250 below the can heading east, its door (on its left) towards the can.
-    ASSERT_TRUE(drive.Steer(60, [&] { return drive.IsTarget(obj::obj_Trash1); })) << "the first can is the objective";
-    const gameprocess::Seen can = *drive.FirstOf(obj::obj_Trash1);
-    const gameprocess::Seen* at = drive.ById(truck);
-    ASSERT_NE(at, nullptr);
-    std::vector<std::pair<double, double>> route = drive.Route(at->x, at->y, can.x - 700, can.y + 250);
-    ASSERT_FALSE(route.empty()) << "a way to the first can";
-    route.push_back({can.x, can.y + 250});
-    ASSERT_TRUE(drive.DriveAlong(truck, route, 1500)) << "to the first can";
-    ASSERT_TRUE(drive.GetOut(truck)) << "out at the first can";
-    ASSERT_TRUE(drive.WalkAcross(can.x, can.y, 0, 600, [&] { return drive.Beside(can.id, 20); })) << "beside the first can";
-    // The interact key pressed there: the ring fills in 99 frames while the player stays, and the
-    // objective moves on to the second can.
-    Tap(XK_space);
-    ASSERT_TRUE(drive.Steer(200, [&] { return drive.Target() != can.id; })) << "the first can emptied";
-    EXPECT_TRUE(drive.IsTarget(obj::obj_Trash2)) << "the second can is the objective";
-    EXPECT_EQ(Values(testsupport::ReadFile(save + "skarrow_data.dat")), Values(kMissionOneProgress))
-        << "mission 1 kept while it runs";
+    // The first two cans in turn: back into the truck once it has left it, and driven along a
+    // way found round what blocks it (the street lamps, the billboards' poles, the bushes) to a
+    // stop, the last 700 pixels straight, so that the truck stands square to its street with its
+    // door (on its left, 140 ahead of its middle) on the can's side and its body out of the walk
+    // from the door to the can: the first 250 below its can heading east, the second east of its
+    // can and short of it heading south. Out of the truck, beside the can, and the interact key
+    // pressed there: the ring fills in 99 frames while the player stays, and the objective moves
+    // on. Getting into the truck makes the first can the objective.
+    struct Approach {
+        int32_t can;
+        const char* name;
+        double stopX, stopY, alongX, alongY;
+    };
+    const Approach approaches[] = {{obj::obj_Trash1, "first", 0, 250, 1, 0},
+                                   {obj::obj_Trash2, "second", 250, -400, 0, 1}};
+    for (const Approach& a : approaches) {
+        SCOPED_TRACE(std::string("the ") + a.name + " can, from frame " + std::to_string(frames));
+        if (!drive.InCar()) ASSERT_TRUE(drive.GetIn(truck, true)) << "back into the truck";
+        ASSERT_TRUE(drive.Steer(60, [&] { return drive.IsTarget(a.can); })) << "the can is the objective";
+        const gameprocess::Seen can = *drive.FirstOf(a.can);
+        const gameprocess::Seen* at = drive.ById(truck);
+        ASSERT_NE(at, nullptr);
+        const double stopX = can.x + a.stopX, stopY = can.y + a.stopY;
+        std::vector<std::pair<double, double>> route =
+            drive.Route(at->x, at->y, stopX - 700 * a.alongX, stopY - 700 * a.alongY);
+        ASSERT_FALSE(route.empty()) << "a way to the can";
+        route.push_back({stopX, stopY});
+        ASSERT_TRUE(drive.DriveAlong(truck, route, 1500)) << "to the can";
+        ASSERT_TRUE(drive.GetOut(truck)) << "out at the can";
+        ASSERT_TRUE(drive.WalkAcross(can.x, can.y, 0, 900, [&] { return drive.Beside(can.id, 20); })) << "beside the can";
+        Tap(XK_space);
+        ASSERT_TRUE(drive.Steer(200, [&] { return drive.Target() != can.id; })) << "the can emptied";
+        EXPECT_EQ(Values(testsupport::ReadFile(save + "skarrow_data.dat")), Values(kMissionOneProgress))
+            << "mission 1 kept while it runs";
+    }
+
+    EXPECT_TRUE(drive.IsTarget(obj::obj_Trash3)) << "the third can is the objective";
     game.Stop();
     const std::string output = testsupport::ReadFile(dir.File("output.log"));
     EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
