@@ -1,11 +1,13 @@
 // The mission flow's own objects in a small physics room: the activity timer (its count, its
 // pulse, what holds it and what stops it, its place on the GUI layer), the mission rooms'
-// checkpoints and their notice, and the destinations that close missions 9, 21, 25 and 37.
+// checkpoints and their notice, the result banners and the failure screen's buttons, and the
+// destinations that close missions 9, 21, 25 and 37.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Files/IO/IO_Main.h"
 #include "Game/Code/Game_Scripts.h"
 #include "tests/game/GameTestSupport.h"
 
@@ -285,6 +287,198 @@ TEST_F(GameMissionObjects, TimerAndNoticeOnTheGuiLayerAtHalfScale) {
     EXPECT_EQ(Pixel(480 + 190, 250 + 25) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_NE(Pixel(480, 250 + 40) & 0xFFFFFF, 0xFFFFFFu);
 }
+
+// ---- the result screens and their buttons ----
+
+// The banners that end by themselves grow and fade in over 10 steps, hold until their alarm at
+// 120, fade out by 0.05 a step and are gone in the 140th step. The completion banner clears the
+// checkpoint and reports 3 as it comes; the death banner reports 2 only as it goes.
+struct Banner {
+    int32_t object;
+    double coming, going;
+};
+class GameBanner : public GameMissionObjects, public ::testing::WithParamInterface<Banner> {};
+
+TEST_P(GameBanner, LivesOneHundredAndFortySteps) {
+    const Banner& row = GetParam();
+    StartRoom(nullptr, [] { SetGlobal("GameCheckpoint", 2); });
+    SetVar(controller, "MissionCreated", 1);
+    // The music voice a controller's set-up starts, which the completion stops.
+    for (CInstance* c : All(obj::obj_Mission)) SetVar(c, "music", -1);
+    const double id = fntest::Call("instance_create", 100, 100, double(row.object)).real();
+    CInstance* banner = First(row.object);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->id, int32_t(id));
+    EXPECT_EQ(Num(controller, "MissionCreated"), row.coming);
+    EXPECT_EQ(Global("GameCheckpoint").Real(), row.object == obj::obj_MissionComplete ? 0 : 2);
+    EXPECT_EQ(Num(banner, "alarm", 0), 120);
+    EXPECT_EQ(Num(banner, "sc"), 0);
+    EXPECT_EQ(Num(banner, "fv"), 0);
+    Frames(10);
+    EXPECT_NEAR(Num(banner, "sc"), 1, 1e-9);
+    EXPECT_NEAR(Num(banner, "fv"), 1, 1e-9);
+    Frames(109);
+    EXPECT_EQ(Num(banner, "fade"), 0) << "the 119th step";
+    Frames(1);
+    EXPECT_EQ(Num(banner, "fade"), 1) << "the 120th step";
+    EXPECT_NEAR(Num(banner, "fv"), 0.95, 1e-9);
+    Frames(19);
+    ASSERT_NE(First(row.object), nullptr) << "the 139th step";
+    EXPECT_NEAR(Num(banner, "fv"), 0, 1e-9);
+    EXPECT_EQ(Num(controller, "MissionCreated"), row.coming);
+    Frames(1);
+    EXPECT_EQ(First(row.object), nullptr) << "gone in the 140th";
+    EXPECT_EQ(Num(controller, "MissionCreated"), row.going);
+    EXPECT_EQ(Global("PlayerDead").Real(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Banners, GameBanner,
+                         ::testing::Values(Banner{obj::obj_MissionComplete, 3, 3}, Banner{obj::obj_MissionDead, 1, 2}));
+
+// The banner that closes the last mission runs the credits once: the room changes, and the
+// progress file keeps that they ran; with the credits already seen it ends as any other.
+struct Closing {
+    double credits;
+    int32_t room;
+};
+class GameLastBanner : public GameMissionObjects, public ::testing::WithParamInterface<Closing> {};
+
+TEST_P(GameLastBanner, RunsTheCreditsOnce) {
+    const Closing& row = GetParam();
+    StartRoom(nullptr, [&row] {
+        SetGlobal("Mission", 40);
+        SetGlobal("Credits", row.credits);
+    });
+    for (CInstance* c : All(obj::obj_Mission)) SetVar(c, "music", -1);
+    fntest::Call("instance_create", 100, 100, double(obj::obj_MissionComplete));
+    Frames(140);
+    EXPECT_EQ(First(obj::obj_MissionComplete), nullptr);
+    EXPECT_EQ(Run_CurrentRoom(), row.room);
+    EXPECT_EQ(Global("Credits").Real(), 1);
+    const std::string progress = testsupport::ReadFile(folders.save + "skarrow_data.dat");
+    if (row.credits == 0) {
+        EXPECT_NE(progress.find("credits=\"1.000000\""), std::string::npos) << progress;
+    } else {
+        EXPECT_EQ(progress, "") << "no save";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Credits, GameLastBanner,
+                         ::testing::Values(Closing{0, rm::rm_Credits}, Closing{1, rm::rm_New1}));
+
+// The death banner and the failure screen made while the player is on foot or at the wheel: the
+// car is let go either way; the failure screen takes a player on foot off the street and pauses
+// the game; the corpse and the wanted display go.
+struct Made {
+    int32_t object;
+    bool inCar;
+    bool playerStays;
+    double paused;
+};
+class GameResultScreen : public GameMissionObjects, public ::testing::WithParamInterface<Made> {};
+
+TEST_P(GameResultScreen, LetsTheCarGoAndClearsTheStreet) {
+    const Made& row = GetParam();
+    StandIn(obj::obj_Player);
+    StandIn(kCar);
+    StandIn(obj::obj_PlayerDead);
+    StandIn(obj::obj_Wanted);
+    StartRoom([this] {
+        Place(obj::obj_Player, 500, 500, rm::rm_New1);
+        Place(kCar, 700, 500, rm::rm_New1);
+        Place(obj::obj_PlayerDead, 500, 600, rm::rm_New1);
+        Place(obj::obj_Wanted, 0, 0, rm::rm_New1);
+    });
+    CInstance* car = First(kCar);
+    SetVar(car, "Driving", row.inCar ? 2 : 0);
+    SetGlobal("InCar", row.inCar ? 1 : 0);
+    SetGlobal("Car", car->id);
+    fntest::Call("instance_create", 100, 100, double(row.object));
+    EXPECT_EQ(First(obj::obj_Player) != nullptr, row.playerStays);
+    EXPECT_EQ(Num(car, "Driving"), 0);
+    EXPECT_EQ(Global("InCar").Real(), 0);
+    EXPECT_EQ(Global("Paused").Real(), row.paused);
+    EXPECT_EQ(First(obj::obj_PlayerDead), nullptr);
+    EXPECT_EQ(First(obj::obj_Wanted), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GameResultScreen,
+                         ::testing::Values(Made{obj::obj_MissionDead, true, true, 0},
+                                           Made{obj::obj_MissionFailed, false, false, 1},
+                                           Made{obj::obj_MissionFailed, true, true, 1}));
+
+// The failure screen's buttons: CONTINUE and RETRY each sit, from their first step, under their
+// place of the 1920 x 1080 layout stretched over view 0, and light up (frame 1, light grey on dark
+// red) while the pointer is over them, plain (frame 0, grey on dark grey) otherwise.
+TEST_F(GameMissionObjects, FailureButtonsLightUnderThePointer) {
+    StartRoom();
+    fntest::Call("instance_create", 100, 100, double(obj::obj_MissionFailed));
+    CInstance* go = First(obj::obj_BtnContinue2);
+    CInstance* again = First(obj::obj_BtnRetry2);
+    ASSERT_NE(go, nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(std::string(Var(go, "Text").Text()), "CONTINUE");
+    EXPECT_EQ(std::string(Var(again, "Text").Text()), "RETRY");
+    IO_OnMouseMove(5, 5);
+    Frames(1);
+    CInstance* camera = First(obj::obj_Camera);
+    const double vx = Num(camera, "view_xview", 0), vy = Num(camera, "view_yview", 0);
+    const double sx = Num(camera, "view_wview", 0) / 1920, sy = Num(camera, "view_hview", 0) / 1080;
+    EXPECT_EQ(go->x, vx + sx * 678);
+    EXPECT_EQ(again->x, vx + sx * 1238);
+    EXPECT_EQ(go->y, vy + sy * 725);
+    EXPECT_EQ(again->y, vy + sy * 725);
+    struct Look {
+        double frame, caption, shadow;
+    };
+    const Look plain{0, 10066329, 5789784}, lit{1, 14606046, 1183146};
+    auto looks = [](CInstance* button, const Look& look) {
+        return Num(button, "image_single") == look.frame && Num(button, "coln") == look.caption &&
+               Num(button, "cols") == look.shadow;
+    };
+    EXPECT_TRUE(looks(go, plain));
+    EXPECT_TRUE(looks(again, plain));
+    IO_OnMouseMove(int32_t(1238 + 200), 725 - 60);
+    Frames(1);
+    EXPECT_TRUE(looks(again, lit)) << "the pointer inside the button's 458 x 142";
+    EXPECT_TRUE(looks(go, plain));
+    IO_OnMouseMove(1238 + 240, 725);
+    Frames(1);
+    EXPECT_TRUE(looks(again, plain)) << "just outside it, plain again in the next step";
+    EXPECT_EQ(Global("Paused").Real(), 1);
+}
+
+// Pressed over one button and released over the other: the choice is the one under the pointer
+// at the release, which removes the screen and both buttons and tells the controller.
+struct Release {
+    double pressX, releaseX;
+    double state;
+};
+class GameFailureChoice : public GameMissionObjects, public ::testing::WithParamInterface<Release> {};
+
+TEST_P(GameFailureChoice, IsTheButtonUnderTheRelease) {
+    const Release& row = GetParam();
+    StartRoom();
+    SetVar(controller, "MissionCreated", 1);
+    fntest::Call("instance_create", 100, 100, double(obj::obj_MissionFailed));
+    Frames(1);
+    IO_OnMouseMove(int32_t(row.pressX), 725);
+    IO_OnMouseDown(1, int32_t(row.pressX), 725);
+    Frames(1);
+    IO_OnMouseMove(int32_t(row.releaseX), 725);
+    Frames(1);
+    ASSERT_NE(First(obj::obj_MissionFailed), nullptr) << "held";
+    IO_OnMouseUp(1, int32_t(row.releaseX), 725);
+    Frames(1);
+    EXPECT_EQ(First(obj::obj_MissionFailed), nullptr);
+    EXPECT_EQ(First(obj::obj_BtnContinue2), nullptr);
+    EXPECT_EQ(First(obj::obj_BtnRetry2), nullptr);
+    EXPECT_EQ(Global("Paused").Real(), 0);
+    EXPECT_EQ(Num(controller, "MissionCreated"), row.state);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, GameFailureChoice,
+                         ::testing::Values(Release{678, 1238, 2}, Release{1238, 678, 4}));
 
 // ---- the destinations ----
 

@@ -9,7 +9,7 @@
 // In the city the keys are chosen each frame by where the game has the player and the truck and
 // what it makes the objective, read from its memory: an input that lands a frame late is simply
 // answered a frame later. A second run, stepped a frame at a time, plays mission 1 on from the
-// progress file this one saves.
+// progress file this one saves, through its first two cans.
 // The game's own headers come before X11's, whose macros (None, Status, Bool) they would meet.
 #include "Game/Tables/Table_ObjectIds.h"
 #include "Game/Tables/Table_Resources.h"
@@ -382,12 +382,21 @@ public:
         return WalkTo(p->x, ty, 40, limit, arrived) && WalkTo(tx, ty, near, limit, arrived);
     }
     bool InCar() const { return FirstOf(game::obj::obj_Player) == nullptr; }
-    // Into the truck from its door spot.
-    bool GetIn(int32_t truck) {
-        const gameprocess::Seen* t = ById(truck);
-        if (!t) return false;
-        const double doorX = Number(t, game::v::EnterX), doorY = Number(t, game::v::EnterY);
-        if (!WalkAcross(doorX, doorY, 200, 900)) return false;
+    // Into the truck from its door spot, walking up or down to the door's line first, or along
+    // the player's own line first when `along` (back the way a walk from the door came). A truck
+    // made in the frame just run has not had the Step that works the spot out, and a walk towards
+    // no number would never end: it is waited for.
+    bool GetIn(int32_t truck, bool along = false) {
+        double doorX = std::nan(""), doorY = std::nan("");
+        const bool known = Steer(10, [&] {
+            doorX = Number(ById(truck), game::v::EnterX);
+            doorY = Number(ById(truck), game::v::EnterY);
+            return !std::isnan(doorX) && !std::isnan(doorY);
+        });
+        const gameprocess::Seen* p = FirstOf(game::obj::obj_Player);
+        const bool walked = known && p && (along ? WalkTo(doorX, p->y, 40, 900) && WalkTo(doorX, doorY, 200, 900)
+                                                 : WalkAcross(doorX, doorY, 200, 900));
+        if (!walked) return false;
         tap(XK_e, 'E');
         return Steer(60, [&] { return InCar(); });
     }
@@ -546,6 +555,21 @@ const std::string kMissionOneProgress =
     "weapon4=\"0.000000\"\r\nweapon3=\"0.000000\"\r\nweapon2=\"0.000000\"\r\n"
     "weapon1=\"1.000000\"\r\nmission=\"1.000000\"\r\nintro=\"0.000000\"\r\n"
     "save=\"1.000000\"\r\n";
+// A progress file's keys and their values: a save rewrites the keys in an order of its own.
+std::map<std::string, std::string> Values(const std::string& text) {
+    std::map<std::string, std::string> values;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+        at = end + 1;
+    }
+    return values;
+}
 // X key codes of the keys the tests press, as the game numbers them.
 constexpr int kVkSpace = 32, kVkEscape = 27, kVkI = 73;
 
@@ -890,6 +914,154 @@ TEST_F(GameWholeRunUnderX, PlaybackSkipsTheSplashAndShutsOutThePlayersInput) {
     LetItAnswer();
     EXPECT_TRUE(Is(kMainMenu, Look())) << "still the main menu";
     EXPECT_LT(game.frames(), kRecorded) << "all of it while the recording played";
+}
+
+
+// Mission 1 played on from the progress file the whole run saves behind its comic: the real
+// skarrow stepped a frame at a time, its input recording written into a pipe so that the game
+// waits after each frame while the test reads where it has the player, the truck and the cans and
+// gives the keys of the next. Space skips the splash and a click on CONTINUE loads the city at
+// mission 1; into the truck, along a way found round what blocks it to the first can, out of the
+// truck beside it and the interact key pressed while the ring fills; then the same to the second
+// can, which hands the objective to the third. The post effects and the
+// shadow map are off, as a player may set them: the software device's drawing is most of a
+// frame's cost.
+class GameMissionOneUnderX : public UnderX {
+protected:
+
+    // Runs frames until `done` holds over what the game shows after one, at most `limit`. The
+    // input given meanwhile goes to the X server while the game waits, so that it is taken two
+    // frames on, in every run alike.
+    bool Frames(int64_t limit, const std::function<bool()>& done) {
+        for (int64_t n = 0; n < limit; ++n) {
+            if (!game.Next()) return Stop();
+            ++frames;
+            const bool holds = done();
+            for (const std::function<void()>& give : input) give();
+            input.clear();
+            if (game.Release().size() != size_t(gameframes::kRecordBytes)) return Stop();
+            if (holds) return true;
+        }
+        return false;
+    }
+    bool Stop() {
+        ended = true;
+        return false;
+    }
+    bool Run(int64_t n) {
+        Frames(n, [] { return false; });
+        return !ended;
+    }
+    void Key(KeySym key, bool press) {
+        input.push_back([this, key, press] { x.Key(key, press); });
+    }
+    void Tap(KeySym key) {
+        Key(key, true);
+        Run(1);
+        Key(key, false);
+        Run(1);
+    }
+    void Click(int wx, int wy) {
+        input.push_back([this, wx, wy] { x.Move(window.x + wx, window.y + wy); });
+        Run(3);
+        input.push_back([this] { x.Button(true); });
+        Run(2);
+        input.push_back([this] { x.Button(false); });
+        Run(1);
+    }
+    Screen Look() {
+        Screen s;
+        EXPECT_TRUE(x.Photograph(window.x, window.y, kWidth, kHeight, &s.shot));
+        return s;
+    }
+
+    gamestepped::SteppedGame game;
+    xvfbtest::XWindowInfo window;
+    Steering drive;
+    std::vector<std::function<void()>> input;
+    int64_t frames = 0;
+    bool ended = false;
+};
+
+TEST_F(GameMissionOneUnderX, FromTheSavedProgressTheTruckEmptiesTwoCans) {
+    if (!XClient::Present()) GTEST_SKIP() << "libX11 or libXtst is missing";
+    if (!xvfbtest::InXvfbChild()) return xvfbtest::PassThisTestUnderXvfb("1280x1024x24");
+    testsupport::WriteFile(save + "settings.ini",
+                           "[settings]\nresolution=1\nwindowed=1\ncursor=1\npost_fx=0\nshadow_quality=0\n");
+    testsupport::WriteFile(save + "skarrow_data.dat", kMissionOneProgress);
+    ASSERT_TRUE(game.Start(dir.Path(), {{"XDG_DATA_HOME", home}, {"SDL_VIDEODRIVER", "x11"}}));
+    drive.pid = game.Pid();
+    drive.frames = [this](int64_t limit, const std::function<bool()>& done) { return Frames(limit, done); };
+    drive.key = [this](KeySym key, bool press) { Key(key, press); };
+    drive.tap = [this](KeySym key, int) { Tap(key); };
+    namespace obj = game::obj;
+
+    // The window at the settings' size, given the keyboard, the pointer resting on CONTINUE.
+    ASSERT_TRUE(Frames(600, [&] {
+        window = xvfbtest::WindowInfo("-name Skarrow");
+        return window.id && window.width == kWidth && window.height == kHeight;
+    })) << "the window";
+    x.Focus(window.id);
+    const int continueX = int(960 * kSx + 0.5), continueY = int(392 * kSy + 0.5);
+    x.Move(window.x + continueX, window.y + continueY);
+    // Space, pressed and released in turn, skips the splash. A click in the main menu's first 80
+    // frames goes unanswered (its buttons arm five frames in, yet a click soon after is lost), so
+    // CONTINUE is clicked 80 frames after the menu came.
+    ASSERT_TRUE(drive.Steer(kScreenFrames, [&] {
+        if (drive.FirstOf(obj::obj_BtnContinue)) return true;
+        Key(XK_space, frames % 2 == 0);
+        return false;
+    })) << "the main menu";
+    Key(XK_space, false);
+    ASSERT_TRUE(Run(80));
+    Click(continueX, continueY);
+    // Through the loading room into the city, where mission 1 is set up and saves the progress it
+    // was loaded from, its values unchanged: the truck is the objective.
+    ASSERT_TRUE(drive.Steer(2 * kScreenFrames, [&] { return drive.IsTarget(obj::obj_Car2); })) << "mission 1";
+    EXPECT_EQ(Values(testsupport::ReadFile(save + "skarrow_data.dat")), Values(kMissionOneProgress));
+    const int32_t truck = drive.FirstOf(obj::obj_Car2)->id;
+    ASSERT_TRUE(drive.GetIn(truck)) << "into the truck";
+
+    // The first two cans in turn: back into the truck once it has left it, and driven along a
+    // way found round what blocks it (the street lamps, the billboards' poles, the bushes) to a
+    // stop, the last 700 pixels straight, so that the truck stands square to its street with its
+    // door (on its left, 140 ahead of its middle) on the can's side and its body out of the walk
+    // from the door to the can: the first 250 below its can heading east, the second east of its
+    // can and short of it heading south. Out of the truck, beside the can, and the interact key
+    // pressed there: the ring fills in 99 frames while the player stays, and the objective moves
+    // on. Getting into the truck makes the first can the objective.
+    struct Approach {
+        int32_t can;
+        const char* name;
+        double stopX, stopY, alongX, alongY;
+    };
+    const Approach approaches[] = {{obj::obj_Trash1, "first", 0, 250, 1, 0},
+                                   {obj::obj_Trash2, "second", 250, -400, 0, 1}};
+    for (const Approach& a : approaches) {
+        SCOPED_TRACE(std::string("the ") + a.name + " can, from frame " + std::to_string(frames));
+        if (!drive.InCar()) ASSERT_TRUE(drive.GetIn(truck, true)) << "back into the truck";
+        ASSERT_TRUE(drive.Steer(60, [&] { return drive.IsTarget(a.can); })) << "the can is the objective";
+        const gameprocess::Seen can = *drive.FirstOf(a.can);
+        const gameprocess::Seen* at = drive.ById(truck);
+        ASSERT_NE(at, nullptr);
+        const double stopX = can.x + a.stopX, stopY = can.y + a.stopY;
+        std::vector<std::pair<double, double>> route =
+            drive.Route(at->x, at->y, stopX - 700 * a.alongX, stopY - 700 * a.alongY);
+        ASSERT_FALSE(route.empty()) << "a way to the can";
+        route.push_back({stopX, stopY});
+        ASSERT_TRUE(drive.DriveAlong(truck, route, 1500)) << "to the can";
+        ASSERT_TRUE(drive.GetOut(truck)) << "out at the can";
+        ASSERT_TRUE(drive.WalkAcross(can.x, can.y, 0, 900, [&] { return drive.Beside(can.id, 20); })) << "beside the can";
+        Tap(XK_space);
+        ASSERT_TRUE(drive.Steer(200, [&] { return drive.Target() != can.id; })) << "the can emptied";
+        EXPECT_EQ(Values(testsupport::ReadFile(save + "skarrow_data.dat")), Values(kMissionOneProgress))
+            << "mission 1 kept while it runs";
+    }
+
+    EXPECT_TRUE(drive.IsTarget(obj::obj_Trash3)) << "the third can is the objective";
+    game.Stop();
+    const std::string output = testsupport::ReadFile(dir.File("output.log"));
+    EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
 }
 
 }  // namespace
