@@ -45,7 +45,6 @@ bool Host_Init();  // starts the video system once; false (reason on the console
 void Host_Shutdown();
 // Back to the start: shut down, no quit posted, no handlers, no key or button state kept.
 void Host_Reset();
-bool Host_IsInitialised();
 // False when the video driver shows nothing (off-screen and dummy drivers).
 bool Host_HasVisibleDisplay();
 
@@ -78,7 +77,6 @@ void Host_MoveWindow(HostWindow* window, int32_t x, int32_t y, int32_t outerWidt
 void Host_SetWindowTitle(HostWindow* window, const char* utf8);
 void Host_ShowWindow(HostWindow* window);
 void Host_RaiseWindow(HostWindow* window);
-bool Host_HasFocus(HostWindow* window);
 // Client-size limits for sizing by the user; 0 means none.
 void Host_SetClientSizeLimits(HostWindow* window, int32_t minWidth, int32_t minHeight,
                               int32_t maxWidth, int32_t maxHeight);

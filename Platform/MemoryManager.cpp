@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "Platform/ModuleState.h"
 #include "Platform/Sanitizer.h"
 #include "Platform/StringHash.h"
 #include "Platform/Thread.h"
@@ -433,6 +434,10 @@ const char* Trace_Top() {
     return g_traceStack[g_traceDepth];
 }
 
+namespace {
+const bool kMemoryManagerSetContextSourceListed =
+    Module_RegisterHook("MemoryManager_SetContextSource", [] { return g_contextSource != nullptr; });
+}  // namespace
 void MemoryManager_SetContextSource(const char* (*currentName)()) { g_contextSource = currentName; }
 
 void MemoryManager_SetCallStackSource(MemoryManagerCallStackSource source) { g_callStackSource = source; }

@@ -339,8 +339,6 @@ namespace {
 const bool kResetRegistered = Module_RegisterReset(kLevelPlatform, Host_Reset);
 }  // namespace
 
-bool Host_IsInitialised() { return State().initialised; }
-
 bool Host_HasVisibleDisplay() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver) return false;
@@ -549,10 +547,6 @@ void Host_ShowWindow(HostWindow* window) {
 
 void Host_RaiseWindow(HostWindow* window) {
     if (window) SDL_RaiseWindow(window->window);
-}
-
-bool Host_HasFocus(HostWindow* window) {
-    return window && (SDL_GetWindowFlags(window->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 void Host_SetClientSizeLimits(HostWindow* window, int32_t minWidth, int32_t minHeight, int32_t maxWidth,

@@ -165,6 +165,10 @@ int main(int argc, char** argv) {
     const std::string runner = argv[1], seeds = argv[2], work = argv[3];
     const int files = atoi(argv[4]);
     const int jobs = argc > 5 ? std::max(1, atoi(argv[5])) : 4;
+    // The work folder's parent is made by whichever fuzz target runs first: ctest may start this
+    // check before any of them.
+    for (size_t slash = work.find('/', 1); slash != std::string::npos; slash = work.find('/', slash + 1))
+        mkdir(work.substr(0, slash).c_str(), 0755);
     mkdir(work.c_str(), 0755);
     const std::string home = work + "/home";
     mkdir(home.c_str(), 0755);

@@ -102,7 +102,6 @@ tagIConsole& Console_StartUp() { return *g_startUp; }
 
 void Console_SetHeadless(bool headless) { Settings().headless = headless; }
 bool Console_IsHeadless() { return Settings().headless; }
-void Console_SetNewFormat(bool newFormat) { Game_SetNewFormat(newFormat); }
 void Console_SetOutputFile(const char* path) { Settings().outputFile = path ? path : ""; }
 
 void Console_SetDebugOutputFile(const char* path) {

@@ -35,7 +35,6 @@ tagIConsole& Console_StartUp();
 void Console_SetHeadless(bool headless);
 void Console_SetOutputFile(const char* path);       // "-output"; null turns it off
 void Console_SetDebugOutputFile(const char* path);  // "-debugoutput"; also turns the start-up console on
-void Console_SetNewFormat(bool newFormat);          // same as Game_SetNewFormat (Files/Base/Common.h)
 bool Console_IsHeadless();
 // While set, the text of every console message is also handed here (the remote debugger's log).
 void Console_SetDebuggerCopy(void (*copy)(const char* text));

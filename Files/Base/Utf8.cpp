@@ -47,13 +47,6 @@ uint16_t Utf8_Next(const char*& text) {
     return DecodeAt(p, length);
 }
 
-uint16_t Utf8_Next(char*& text) {
-    const char* p = text;
-    uint16_t c = Utf8_Next(p);
-    text += p - text;
-    return c;
-}
-
 void Utf8_Put(char*& text, uint32_t codePoint) {
     uint32_t c = codePoint & 0xFFFF;
     auto* p = reinterpret_cast<uint8_t*>(text);

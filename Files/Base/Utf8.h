@@ -9,7 +9,6 @@
 uint16_t Utf8_Decode(const char* text);
 // Decodes the character at text and moves the pointer past it (a NUL moves it by one byte).
 uint16_t Utf8_Next(const char*& text);
-uint16_t Utf8_Next(char*& text);
 // Writes 1 byte below 0x80, 2 below 0x800, else 3 (low 16 bits only), and moves the pointer.
 void Utf8_Put(char*& text, uint32_t codePoint);
 int Utf8_EncodedLength(uint32_t codePoint);

@@ -9,6 +9,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Result.h"
 #include "Files/Debug/Debug_Error.h"
+#include "Platform/ModuleState.h"
 
 namespace {
 
@@ -430,6 +431,10 @@ void F_BufferCopyFromVertexBuffer(ScriptValue*, CInstance*, CInstance*, int argc
 
 }  // namespace
 
+namespace {
+const bool kBufferSetVertexBufferLookupListed =
+    Module_RegisterHook("Buffer_SetVertexBufferLookup", [] { return g_vertexLookup != nullptr; });
+}  // namespace
 void Buffer_SetVertexBufferLookup(BufferVertexLookup lookup) { g_vertexLookup = lookup; }
 
 void Buffer_RegisterFunctions() {

@@ -23,12 +23,9 @@ const BuiltinFunction* g_current = nullptr;
 FunctionNameResolvers g_resolvers{};
 ExtensionCallFunction g_extensionCall = nullptr;
 
-const char* CurrentNameForLog() { return g_current ? g_current->name : nullptr; }
-
 }  // namespace
 
 void Code_Function_Register(const char* name, BuiltinFunctionPtr function, int32_t argc, uint8_t flag) {
-    if (g_table.count == 0) MemoryManager_SetContextSource(CurrentNameForLog);
     if (g_table.count >= g_table.capacity) {
         g_table.capacity += kTableGrowth;
         g_table.records = static_cast<BuiltinFunction*>(
@@ -108,6 +105,10 @@ int32_t Code_Function_Capacity() { return g_table.capacity; }
 
 void Code_Function_SetResolvers(const FunctionNameResolvers& resolvers) { g_resolvers = resolvers; }
 
+namespace {
+const bool kCodeFunctionSetExtensionHooksListed = Module_RegisterHook(
+    "Code_Function_SetExtensionHooks", [] { return g_resolvers.findExtension && g_extensionCall; });
+}  // namespace
 void Code_Function_SetExtensionHooks(int32_t (*find)(const char* name), ExtensionCallFunction call) {
     g_resolvers.findExtension = find;
     g_extensionCall = call;

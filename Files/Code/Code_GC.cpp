@@ -11,6 +11,7 @@ void GC_ResetPasses() { g_pass = 0; }
 
 namespace {
 const bool kResetRegistered = Module_RegisterReset(kLevelCode, GC_ResetPasses);
+const bool kGCSetContainerMarkerListed = Module_RegisterHook("GC_SetContainerMarker", [] { return g_containerMarker != nullptr; });
 }  // namespace
 int32_t GC_BeginPass() { return ++g_pass; }
 

@@ -66,9 +66,7 @@ int32_t Header_WindowWidth() { return g_header.windowWidth; }
 int32_t Header_WindowHeight() { return g_header.windowHeight; }
 uint32_t Header_InfoFlags() { return g_header.infoFlags; }
 int32_t Header_StorefrontAppId() { return g_header.storefrontAppId; }
-uint64_t Header_Value104() { return g_header.value104; }
 uint64_t Header_Value112() { return g_header.value112; }
-const uint32_t* Header_Identifier() { return g_header.identifier; }
 float Header_GameSpeed() { return g_header.gameSpeed; }
 int32_t Header_FormMarker() { return g_header.formMarker; }
 

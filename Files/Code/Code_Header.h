@@ -26,9 +26,7 @@ int32_t Header_WindowWidth();
 int32_t Header_WindowHeight();
 uint32_t Header_InfoFlags();
 int32_t Header_StorefrontAppId();
-uint64_t Header_Value104();
 uint64_t Header_Value112();
-const uint32_t* Header_Identifier();  // four words
 float Header_GameSpeed();             // new format only; 0 when the file gives none
 int32_t Header_FormMarker();          // 700 for the older header forms GEN7 and GENL, else 0
 

@@ -67,7 +67,6 @@ bool Unbound(const char* format, const char* name) {
 }  // namespace
 
 void CodeLink_SetModule(FillCodeLinkRecordFunction fill) { g_fill = fill; }
-FillCodeLinkRecordFunction CodeLink_GetModule() { return g_fill; }
 
 CodeLinkRecord* CodeLink_Fill() {
     CodeLink_Free();

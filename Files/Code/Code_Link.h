@@ -53,7 +53,6 @@ using FillCodeLinkRecordFunction = void (*)(CodeLinkRecord* record);
 // The module the runner was started with (set by Runner_Main) and the record it filled for
 // this launch cycle (null before RunnerLoadGame and after GameData_Free).
 void CodeLink_SetModule(FillCodeLinkRecordFunction fill);
-FillCodeLinkRecordFunction CodeLink_GetModule();
 // Allocates and fills the record of this cycle.
 CodeLinkRecord* CodeLink_Fill();
 const CodeLinkRecord* CodeLink_Get();

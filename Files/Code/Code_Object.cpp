@@ -364,14 +364,6 @@ void TZObjectBase::SetMemberString(const char* name, const char* text, uint32_t 
     }
 }
 
-void TZObjectBase::SetMemberPointer(const char* name, void* pointer, uint32_t attributes) {
-    if (ScriptValue* cell = PrepareMember(name)) {
-        cell->ptr = pointer;
-        cell->kind = VALUE_PTR;
-        cell->flags = attributes;
-    }
-}
-
 void TZObjectBase::SetMemberValue(const char* name, const ScriptValue* value, uint32_t attributes) {
     if (ScriptValue* cell = PrepareMember(name)) {
         Value_CopyAssign(cell, value);

@@ -80,7 +80,6 @@ public:
     void SetMemberInt(const char* name, int32_t value, uint32_t attributes);
     void SetMemberReal(const char* name, double value, uint32_t attributes);
     void SetMemberString(const char* name, const char* text, uint32_t attributes);
-    void SetMemberPointer(const char* name, void* pointer, uint32_t attributes);
     void SetMemberValue(const char* name, const ScriptValue* value, uint32_t attributes);
 
     // Marks this object and what it reaches for the collector pass running now.

@@ -217,7 +217,6 @@ ScriptValue* Value_AddInt(ScriptValue* r, const ScriptValue* a, int32_t x) { ret
 ScriptValue* Value_AddFloat(ScriptValue* r, const ScriptValue* a, float x) { return AddPlain(r, a, x, false, 0); }
 ScriptValue* Value_SubReal(ScriptValue* r, const ScriptValue* a, double x) { return PlainOperand(Op::Sub, r, a, x); }
 ScriptValue* Value_SubInt(ScriptValue* r, const ScriptValue* a, int32_t x) { return PlainOperand(Op::Sub, r, a, x); }
-ScriptValue* Value_SubFloat(ScriptValue* r, const ScriptValue* a, float x) { return PlainOperand(Op::Sub, r, a, x); }
 ScriptValue* Value_MulReal(ScriptValue* r, const ScriptValue* a, double x) { return PlainOperand(Op::Mul, r, a, x); }
 ScriptValue* Value_MulInt(ScriptValue* r, const ScriptValue* a, int32_t x) { return PlainOperand(Op::Mul, r, a, x); }
 ScriptValue* Value_DivReal(ScriptValue* r, const ScriptValue* a, double x) { return PlainOperand(Op::Div, r, a, x); }

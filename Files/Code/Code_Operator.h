@@ -50,7 +50,6 @@ ScriptValue* Value_AddInt(ScriptValue* result, const ScriptValue* left, int32_t 
 ScriptValue* Value_AddFloat(ScriptValue* result, const ScriptValue* left, float x);
 ScriptValue* Value_SubReal(ScriptValue* result, const ScriptValue* left, double x);
 ScriptValue* Value_SubInt(ScriptValue* result, const ScriptValue* left, int32_t x);
-ScriptValue* Value_SubFloat(ScriptValue* result, const ScriptValue* left, float x);
 ScriptValue* Value_MulReal(ScriptValue* result, const ScriptValue* left, double x);
 ScriptValue* Value_MulInt(ScriptValue* result, const ScriptValue* left, int32_t x);
 ScriptValue* Value_DivReal(ScriptValue* result, const ScriptValue* left, double x);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Platform/MemoryManager.h"
+#include "Platform/ModuleState.h"
 
 namespace {
 BytecodeRunner g_runner = nullptr;
@@ -135,5 +136,8 @@ std::string VM_CheckCode(const uint8_t* code, int32_t length) {
     return std::string();
 }
 
+namespace {
+const bool kCodeSetBytecodeRunnerListed = Module_RegisterHook("Code_SetBytecodeRunner", [] { return g_runner != nullptr; });
+}  // namespace
 void Code_SetBytecodeRunner(BytecodeRunner runner) { g_runner = runner; }
 BytecodeRunner Code_GetBytecodeRunner() { return g_runner; }

@@ -18,8 +18,6 @@ void Mem_Free(void* block) {
     if (block) MemoryManager_Free(block);
 }
 
-void Mem_Release(void* block) { Mem_Free(block); }
-
 // ---------------------------------------------------------------------------------------------
 // Text helpers
 
@@ -66,13 +64,6 @@ void SharedString::Release() {
     length = 0;
     // The record comes from the memory manager too, so leak counts see it.
     MemoryManager_Free(this);
-}
-
-void SharedString::DeletingDestructor(int flag) {
-    // Release already gives the record back when the last reference goes; a record that is still
-    // shared must stay, whatever the flag says.
-    (void)flag;
-    Release();
 }
 
 SharedString* SharedString_New(const char* text) {

@@ -78,7 +78,6 @@ struct SharedString {
 
     void Init(const char* source);
     void Release();
-    void DeletingDestructor(int flag);
 };
 
 // A new record holding a copy of text (null stays null), with one reference.
@@ -144,7 +143,6 @@ void* Code_ReallocAt(void* block, uint32_t size, const char* file, int line);
 #define Code_AllocClear(size) Code_AllocAt((size), true, __FILE__, __LINE__)
 #define Code_Realloc(block, size) Code_ReallocAt((block), (size), __FILE__, __LINE__)
 void Mem_Free(void* block);
-void Mem_Release(void* block);
 
 // The signature every built-in function has.
 using BuiltinFunctionPtr = void (*)(ScriptValue* result, CInstance* self, CInstance* other, int argc,

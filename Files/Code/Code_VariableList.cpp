@@ -231,5 +231,3 @@ void CVariableList_FreeNodePool() {
     }
     g_freeNodeCount = 0;
 }
-
-int32_t CVariableList_FreeNodeCount() { return g_freeNodeCount; }

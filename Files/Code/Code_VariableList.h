@@ -67,4 +67,3 @@ public:
 VariableNode* CVariableList_NewNode(const ScriptValue* key);
 // Returns the free nodes to the memory manager (shutdown).
 void CVariableList_FreeNodePool();
-int32_t CVariableList_FreeNodeCount();

@@ -114,8 +114,6 @@ std::string EntryName(uint32_t key) {
 
 }  // namespace
 
-const char* Profiler_SectionName(uint32_t id) { return id < kProfSectionCount ? kSectionNames[id] : nullptr; }
-
 void Profiler::Init(const char* dumpFile, int32_t interval) {
     g_prof.initialised = true;
     g_prof.dumpMode = dumpFile != nullptr;
@@ -357,15 +355,12 @@ void Profiler::Free() {
     g_profilingFrame = false;
 }
 
-bool Profiler::Initialised() { return g_prof.initialised; }
 bool Profiler::Active() { return g_prof.active; }
 bool Profiler::Suspended() { return g_prof.suspended; }
-bool Profiler::DumpMode() { return g_prof.dumpMode; }
 int32_t Profiler::FrameCount() { return g_prof.frameCount; }
 uint64_t Profiler::SelfTime() { return g_prof.selfTime; }
 const std::vector<ProfileNode>& Profiler::Nodes() { return g_prof.nodes; }
 const std::vector<uint32_t>& Profiler::History() { return g_prof.historyWords; }
-const std::string& Profiler::DumpFile() { return g_prof.dumpFile; }
 
 void Profiler_SetDump(const char* file, int interval) {
     g_prof.pendingFile = file ? file : "";

@@ -46,7 +46,6 @@ enum ProfileSection : uint32_t {
     kProfEndFrame = 26,
     kProfSectionCount = 27,
 };
-const char* Profiler_SectionName(uint32_t id);
 
 struct ProfileNode {
     uint32_t key = 0;  // category << 28 | id
@@ -79,15 +78,12 @@ public:
     static void Free();
 
     // What tests and the tick read.
-    static bool Initialised();
     static bool Active();
     static bool Suspended();
-    static bool DumpMode();
     static int32_t FrameCount();
     static uint64_t SelfTime();
     static const std::vector<ProfileNode>& Nodes();
     static const std::vector<uint32_t>& History();
-    static const std::string& DumpFile();
 };
 
 // Opens a section for the scope when a profiled frame runs; closes it only while one still runs.

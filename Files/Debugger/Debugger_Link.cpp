@@ -257,14 +257,6 @@ void Debug_StopPollThread() {
 
 bool Debug_PollThreadRunning() { return g_link.pollThread != nullptr; }
 
-void Debug_SetAnnounce(const char* host, int32_t port, int32_t socketIndex) {
-    g_link.announce = host != nullptr;
-    g_link.announceHost = host ? host : "";
-    g_link.announcePort = port;
-    g_link.announceSocket = socketIndex;
-    g_link.announced = false;
-}
-
 void DebuggerDestroyIPSocket() {
     if (g_link.announceSocket >= 0) {
         Console_Second().Output("DebuggerDestroyIPSocket %d\n", g_link.announceSocket);

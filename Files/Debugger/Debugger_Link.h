@@ -40,7 +40,6 @@ bool Debug_PollThreadRunning();
 
 // The UDP announce: "QVS:Ping" to host:port through a socket of the network table, twice a
 // second while no debugger is connected.
-void Debug_SetAnnounce(const char* host, int32_t port, int32_t socketIndex);
 void DebuggerDestroyIPSocket();
 void PingIP();
 

@@ -198,7 +198,6 @@ bool RunPackageFunctions(bool initialise) {
 
 bool Extension_Load(const GameChunk& chunk) {
     g_ext.packages.clear();
-    Code_Function_SetExtensionHooks(Extension_FindFunction, Extension_CallById);
     uint32_t count = 0;
     if (!chunk.ListCount("package", kMaxListCount, &count)) return false;
     g_ext.packages.resize(count);

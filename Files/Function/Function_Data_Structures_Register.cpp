@@ -150,7 +150,5 @@ constexpr BuiltinRow kDataStructureRows[] = {
 
 void DataStructures_RegisterFunctions() {
     Code_Function_RegisterRows(kDataStructureRows, 0);
-    // The collector reaches values held in containers through this pass.
-    GC_SetContainerMarker(Ds_MarkForCollector);
 }
 

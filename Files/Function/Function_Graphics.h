@@ -20,8 +20,6 @@ void Draw_SpritePart(CInstance* self, int32_t sprite, int32_t frame, float left,
                      float x, float y);
 // draw_set_font, draw_set_halign and draw_set_valign with plain integers.
 void Draw_SetFont(int32_t font);
-void Draw_SetHAlign(int32_t alignment);
-void Draw_SetVAlign(int32_t alignment);
 
 // The text form of a value (Value_ToText) in a memory-manager block first made startSize bytes
 // and cut to the text's length; the caller frees it.

@@ -55,8 +55,6 @@ char* Value_ToTextBuffer(ScriptValue* value, int32_t startSize) {
 }
 
 void Draw_SetFont(int32_t font) { Text_SetFont(font); }
-void Draw_SetHAlign(int32_t alignment) { Text_SetHAlign(alignment); }
-void Draw_SetVAlign(int32_t alignment) { Text_SetVAlign(alignment); }
 
 GRAPHICS_BUILTIN(F_DrawSetFont) { Text_SetFont(Arg_Int32(args, 0)); }
 GRAPHICS_BUILTIN(F_DrawSetHAlign) { Text_SetHAlign(Arg_Int32(args, 0)); }

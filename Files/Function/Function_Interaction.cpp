@@ -38,8 +38,6 @@ bool NumLockOn() { return Host_GetKeyState(kVkNumLock) > 0; }
 
 }  // namespace
 
-int32_t Keyboard_Check(int32_t key) { return CheckKey(key, IO_KeyDown) ? 1 : 0; }
-
 bool Mouse_CheckButton(int32_t button, int32_t device) { return CheckButton(button, device, IO_MouseButtonDown); }
 bool Mouse_CheckButtonPressed(int32_t button, int32_t device) {
     return CheckButton(button, device, IO_MouseButtonPressed);

@@ -8,9 +8,6 @@ void InteractionFunctions_Register();
 // The 22 gesture settings built-ins, registered in place of the joysticks' for new-format data.
 void Gesture_Register();
 
-// The keyboard test compiled code also calls directly: 0 no key held, 1 any key, 2..255 that
-// key; 1 or 0.
-int32_t Keyboard_Check(int32_t key);
 // The mouse tests of a device: button -1 any, 0 none, 1..3 that button; other buttons false.
 bool Mouse_CheckButton(int32_t button, int32_t device);
 bool Mouse_CheckButtonPressed(int32_t button, int32_t device);

@@ -189,7 +189,6 @@ bool OS_IsNetworkConnected() {
 
 float Display_GetDpiX() { return Dpi(false); }
 float Display_GetDpiY() { return Dpi(true); }
-int32_t Display_GetOrientation() { return 0; }
 
 void Platform_RegisterVariables() {
     Variable_RegisterBuiltin("os_type", Get_os_type, nullptr);

@@ -15,7 +15,5 @@ bool OS_IsNetworkConnected();
 // Pixels per inch of the first display, 96 when unknown.
 float Display_GetDpiX();
 float Display_GetDpiY();
-// Always landscape (0).
-int32_t Display_GetOrientation();
 // os_type ... browser_height, after the game-level built-in variables.
 void Platform_RegisterVariables();

@@ -496,5 +496,3 @@ BatchStats Batch_GetStats() {
     s.smallestPooled = b.smallestPooled;
     return s;
 }
-
-const DeviceVertexBuffer* Batch_FirstBuffer() { return g_batch.head; }

@@ -99,4 +99,3 @@ struct BatchStats {
 BatchStats Batch_GetStats();
 // The memory the pending draw is being written into (its first vertex in the memory method).
 const void* Batch_GetWriteBase();
-const DeviceVertexBuffer* Batch_FirstBuffer();

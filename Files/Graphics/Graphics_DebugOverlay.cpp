@@ -227,6 +227,13 @@ void DebugOverlay_Init() {
     Display_SetFrameRateStatsSource(StatsSource);
 }
 
+namespace {
+const bool kDebugOverlaySetAudioDisplaysListed = Module_RegisterHook(
+    "DebugOverlay_SetAudioDisplays", [] { return g_overlay.audio.voices && g_overlay.audio.syncGroup; });
+const bool kDebugOverlaySetInputSourceListed = Module_RegisterHook("DebugOverlay_SetInputSource", [] {
+    return g_overlay.input.mouseReleased && g_overlay.input.mousePosition && g_overlay.input.gameInfo;
+});
+}  // namespace
 void DebugOverlay_SetAudioDisplays(const OverlayAudioDisplays& displays) { g_overlay.audio = displays; }
 
 void DebugOverlay_SetEndFrameSource(int64_t (*endFrameTime)()) {

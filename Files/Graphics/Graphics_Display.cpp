@@ -649,4 +649,3 @@ FramePacing Graphics_GetFramePacing() {
     return FramePacing{g_display.lastFrameEnd, g_display.previousFrameEnd, g_display.drift};
 }
 void Graphics_SetFrameSpeed(int32_t speed) { g_frameSpeed = speed; }
-int32_t Graphics_GetFrameSpeed() { return g_frameSpeed; }

@@ -125,5 +125,4 @@ FramePacing Graphics_GetFramePacing();
 // The speed (frames per second) the alternate sync method paces to: the room speed, which the
 // frame loop sets every tick; 60 until then.
 void Graphics_SetFrameSpeed(int32_t speed);
-int32_t Graphics_GetFrameSpeed();
 void Graphics_ReleaseDevice();

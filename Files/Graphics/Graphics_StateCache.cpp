@@ -351,7 +351,6 @@ void Graphics_SetHidden(bool on) {
     render_state_set(kRenderStateZEnable, (on && Graphics_Get3DMode()) ? 1 : 0);
 }
 
-bool Graphics_GetHidden() { return g_cache.hidden; }
 void Graphics_SetLighting(bool on) { render_state_set(kRenderStateLighting, on ? 1 : 0); }
 void Graphics_SetShading(bool smooth) { render_state_set(kRenderStateShadeMode, smooth ? 2 : 1); }
 void Graphics_SetZWriteEnable(bool on) { render_state_set(kRenderStateZWriteEnable, on ? 1 : 0); }

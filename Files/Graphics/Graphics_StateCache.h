@@ -91,7 +91,6 @@ void Graphics_SetBlendFactors(uint32_t source, uint32_t destination);
 void Graphics_SetColourWriteEnable(bool red, bool green, bool blue, bool alpha);
 void Graphics_SetCulling(bool on);
 void Graphics_SetHidden(bool on);
-bool Graphics_GetHidden();
 void Graphics_SetLighting(bool on);
 void Graphics_SetShading(bool smooth);
 void Graphics_SetZWriteEnable(bool on);

@@ -209,11 +209,6 @@ void CCamera::RunScript(int32_t script) {
     Value_Free(&result);
 }
 
-void CCamera::GetViewProjMatrix(float out[16]) const { memcpy(out, viewProjection, sizeof viewProjection); }
-void CCamera::GetInvViewProjMatrix(float out[16]) const {
-    memcpy(out, inverseViewProjection, sizeof inverseViewProjection);
-}
-
 void CCamera::WriteToBuffer(IBuffer* buffer) const {
     WriteS32(buffer, id);
     for (const float* m : {projection, view, viewProjection, inverseProjection, inverseView, inverseViewProjection})

@@ -32,8 +32,6 @@ public:
     bool Is2D() const { return is2D != 0; }
     // A camera is perspective when its projection's term 11 is not zero.
     bool IsPerspective() const { return projection[11] != 0.0f; }
-    void GetViewProjMatrix(float out[16]) const;
-    void GetInvViewProjMatrix(float out[16]) const;
 
     void WriteToBuffer(IBuffer* buffer) const;
     void ReadFromBuffer(IBuffer* buffer);

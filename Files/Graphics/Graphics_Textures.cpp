@@ -180,7 +180,6 @@ void ForgetEverywhere(GPUTexture* t) {
 void Texture_SetCreateOnDemand(bool on) { g_textures.onDemand = on; }
 bool Texture_GetCreateOnDemand() { return g_textures.onDemand; }
 void Texture_SetCompress(bool on) { g_textures.compress = on; }
-bool Texture_GetCompress() { return g_textures.compress; }
 
 int32_t Texture_MaxSize() {
     IGrDevice* device = Graphics_GetDevice();

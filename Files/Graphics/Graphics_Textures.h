@@ -56,7 +56,6 @@ struct TextureInfo {
 void Texture_SetCreateOnDemand(bool on);
 bool Texture_GetCreateOnDemand();
 void Texture_SetCompress(bool on);
-bool Texture_GetCompress();
 
 GPUTexture* Texture_CreateGPU(int32_t width, int32_t height, uint32_t options, int32_t format);
 // A "RAW " block (converted in place), a PNG or any image file the image loader reads. With

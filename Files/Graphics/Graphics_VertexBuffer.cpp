@@ -395,7 +395,9 @@ void F_CreateFromBufferExt(ScriptValue* result, CInstance*, CInstance*, int argc
     Value_SetReal(result, id);
 }
 
-bool LookupForBuffers(int32_t id, BufferVertexSource* out) {
+}  // namespace
+
+bool VertexBuffer_LookupForBuffers(int32_t id, BufferVertexSource* out) {
     const VertexBuffer* b = VertexBuffer_Get(id);
     if (!b) return false;
     out->data = b->data;
@@ -405,6 +407,8 @@ bool LookupForBuffers(int32_t id, BufferVertexSource* out) {
     out->vertexSize = b->format == -1 ? 0 : VertexFormat_GetStride(uint32_t(b->format));
     return true;
 }
+
+namespace {
 
 constexpr BuiltinRow kVertexBufferRows[] = {
     {"vertex_create_buffer", F_CreateBuffer, 0},
@@ -494,7 +498,6 @@ void VertexBuffer_RegisterWriters(bool checked) {
 
 void VertexBuffer_RegisterBuiltins() {
     Code_Function_RegisterRows(kVertexBufferRows, 0);
-    Buffer_SetVertexBufferLookup(LookupForBuffers);
 }
 
 void VertexBuffer_ReleaseGPU() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+struct BufferVertexSource;
 struct DeviceVertexBuffer;
 
 struct VertexBuffer {
@@ -28,6 +29,9 @@ bool VertexBuffer_Freeze(VertexBuffer* buffer);
 // Binds the checked writers (true) or the fast ones.
 void VertexBuffer_RegisterWriters(bool checked);
 void VertexBuffer_RegisterBuiltins();
+// The buffer built-ins' view of a vertex buffer (buffer_copy_from_vertex_buffer); false for an id
+// without one.
+bool VertexBuffer_LookupForBuffers(int32_t id, BufferVertexSource* out);
 void VertexBuffer_ReleaseGPU();
 // Deletes every buffer and empties the table (tests).
 void VertexBuffer_Reset();

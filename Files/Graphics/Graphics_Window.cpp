@@ -391,7 +391,6 @@ void Window_SetRectangle(int32_t x, int32_t y, int32_t width, int32_t height) {
 }
 
 int32_t Window_GetWidth() { return g_window.stored.width; }
-int32_t Window_GetHeight() { return g_window.stored.height; }
 
 static void ApplyLimits() {
     const WindowState& w = g_window;

@@ -56,7 +56,6 @@ void Window_SetPosition(int32_t x, int32_t y);
 void Window_SetSize(int32_t width, int32_t height);
 void Window_SetRectangle(int32_t x, int32_t y, int32_t width, int32_t height);
 int32_t Window_GetWidth();   // the stored windowed size
-int32_t Window_GetHeight();
 void Window_SetMinWidth(int32_t value);
 void Window_SetMaxWidth(int32_t value);
 void Window_SetMinHeight(int32_t value);

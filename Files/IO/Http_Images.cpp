@@ -31,14 +31,12 @@ void ImageRelease(HTTP_REQ_CONTEXT* r) {
     r->user = nullptr;
 }
 
-bool StartImageDownload(const char* url, const SpriteImageRequest& request, bool background) {
+}  // namespace
+
+bool Http_StartImageDownload(const char* url, const SpriteImageRequest& request, bool background) {
     Http_SetErrorLogging(true);
     auto* download = new ImageDownload{request, background};
     if (Http_Get(url, ImageLoaded, ImageRelease, download) >= 0) return true;
     delete download;
     return false;
 }
-
-}  // namespace
-
-void Http_InstallImageDownloads() { Sprite_SetDownloadStarter(StartImageDownload); }

@@ -2,5 +2,7 @@
 // and complete as the image-loaded event (60).
 #pragma once
 
-// Installs the download starter the sprite and background tables call for a web address.
-void Http_InstallImageDownloads();
+struct SpriteImageRequest;
+
+// The download starter the sprite and background tables call for a web address.
+bool Http_StartImageDownload(const char* url, const SpriteImageRequest& request, bool background);

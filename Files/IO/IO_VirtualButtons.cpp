@@ -16,6 +16,7 @@
 #include "Files/Support/IniFile.h"
 #include "Platform/Double.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/ModuleState.h"
 
 namespace {
 
@@ -193,6 +194,10 @@ int32_t IO_BuildVirtualButtonVertices(VirtualButtonVertex* out, int32_t max) {
     return n;
 }
 
+namespace {
+const bool kIOSetOverlayDrawFrameListed =
+    Module_RegisterHook("IO_SetOverlayDrawFrame", [] { return g_table.beginDraw && g_table.endDraw; });
+}  // namespace
 void IO_SetOverlayDrawFrame(void (*begin)(), void (*end)()) {
     g_table.beginDraw = begin;
     g_table.endDraw = end;

@@ -174,10 +174,6 @@ void JS_Array_GetOwnProperty(TZObjectBase* object, ScriptValue* out, const char*
     *out = *store->GetSlot(index);
 }
 
-void JS_Array_GetLength(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
-    Length(result, self, other, argc, args);
-}
-
 void JS_Array_SetLength(ScriptValue*, CInstance* self, CInstance*, int argc, ScriptValue* args) {
     if (argc < 1) return;
     JS_ArraySetLength(AsObject(self), Arg_UInt32(args, 0));

@@ -20,7 +20,6 @@ bool JS_Array_SetElement(ScriptValue* arrayValue, const ScriptValue* key, const 
 void JS_Array_PutByName(TZObjectBase* object, const ScriptValue* value, const char* name);
 int JS_Array_DefineOwnProperty(TZObjectBase* object, const char* name, ScriptValue* value, bool throwOnRefusal);
 void JS_Array_GetOwnProperty(TZObjectBase* object, ScriptValue* out, const char* name);
-void JS_Array_GetLength(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
 void JS_Array_SetLength(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
 void JS_Array_Construct(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
 void JS_Array_IsArray(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args);

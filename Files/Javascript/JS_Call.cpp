@@ -42,6 +42,11 @@ void JS_LeaveCall() {
     if (g_callDepth > 0) --g_callDepth;
 }
 
+namespace {
+const bool kJSSetScriptHooksListed = Module_RegisterHook("JS_SetScriptHooks", [] {
+    return g_hooks.findScript && g_hooks.runScript && g_hooks.captureLocals && g_hooks.localCount;
+});
+}  // namespace
 void JS_SetScriptHooks(const JSScriptHooks& hooks) { g_hooks = hooks; }
 const JSScriptHooks& JS_GetScriptHooks() { return g_hooks; }
 

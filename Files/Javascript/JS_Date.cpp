@@ -19,7 +19,6 @@ constexpr int kMonthStarts[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 3
 
 }  // namespace
 
-double Date_InvalidTime() { return g_invalidTime; }
 void Date_SetInvalidTime(double value) { g_invalidTime = value; }
 
 double Date_DaysInYear(double year) {

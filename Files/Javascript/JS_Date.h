@@ -7,8 +7,8 @@
 
 constexpr double kMsPerDay = 86400000.0;
 
-// The number every operation that cannot give a time returns (NaN unless the Date set-up changes it).
-double Date_InvalidTime();
+// Sets the number every operation that cannot give a time returns (NaN unless the Date set-up
+// changes it).
 void Date_SetInvalidTime(double value);
 
 double Date_DaysInYear(double year);

@@ -79,6 +79,12 @@ void JS_Throw(const ScriptValue* value) {
     JS_FindExceptionHandler();
 }
 
+namespace {
+const bool kJSSetHandlerHooksListed = Module_RegisterHook("JS_SetHandlerHooks", [] {
+    return g_handlerHooks.tryHook && g_handlerHooks.tryUnhook && g_handlerHooks.findHandler &&
+           g_handlerHooks.clearHandler;
+});
+}  // namespace
 void JS_SetHandlerHooks(const JSHandlerHooks& hooks) { g_handlerHooks = hooks; }
 
 void JS_FindExceptionHandler() {

@@ -288,8 +288,6 @@ int JS_Object_DefineOwnProperty(TZObjectBase* object, const char* name, ScriptVa
 
 bool JS_IsDataDescriptor(const ScriptValue* value) { return !IsUnset(value) && !IsAccessorPair(value); }
 
-bool JS_IsGenericDescriptor(const ScriptValue* value) { return IsUnset(value); }
-
 int JS_DefaultDefineOwnProperty(TZObjectBase* object, const char* name, ScriptValue* descriptor,
                                 bool throwOnRefusal) {
     const int reject = throwOnRefusal ? kDefineRefusedThrow : kDefineRefused;

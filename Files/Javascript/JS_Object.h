@@ -45,7 +45,6 @@ int JS_DefaultDefineOwnProperty(TZObjectBase* object, const char* name, ScriptVa
 int JS_ToPropertyDescriptor(ScriptValue* out, ScriptValue* descriptorObject);
 void JS_DefaultDelete(TZObjectBase* object, ScriptValue* out, const char* name, bool throwOnRefusal);
 bool JS_IsDataDescriptor(const ScriptValue* value);
-bool JS_IsGenericDescriptor(const ScriptValue* value);
 bool JS_SameValue(const ScriptValue* a, const ScriptValue* b);
 
 // Calls.

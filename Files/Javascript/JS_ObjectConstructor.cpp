@@ -284,8 +284,6 @@ void PropertyIsEnumerable(ScriptValue* result, CInstance* self, CInstance*, int 
 
 }  // namespace
 
-const ScriptValue* JS_ObjectConstructorValue() { return &g_constructorValue; }
-
 void JS_Object_Call(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
     if (argc > 0 && args[0].kind != VALUE_UNDEFINED && args[0].kind != VALUE_NULL) {
         if (JS_ToObjectBuiltin(result, self, other, argc, args) != 0) JS_ThrowTypeError("NoMessage");

@@ -11,6 +11,3 @@ void JS_Object_Call(ScriptValue* result, CInstance* self, CInstance* other, int 
 void JS_Object_Construct(ScriptValue* result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
 void JS_Object_Put(TZObjectBase* object, const ScriptValue* value, const char* name, bool throwOnRefusal);
 void JS_FromPropertyDescriptor(ScriptValue* result, const ScriptValue* property);
-
-// The Object constructor's value once set up (undefined before).
-const ScriptValue* JS_ObjectConstructorValue();

@@ -91,8 +91,6 @@ void InitGlobalObject() {
 
 }  // namespace
 
-TZObjectBase* JS_EngineFunctions() { return g_engineFunctions; }
-
 void JS_InitRuntime() {
     JS_InitFunction();
     InitGlobalObject();

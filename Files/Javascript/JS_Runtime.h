@@ -26,7 +26,4 @@ void JS_SetResourceKinds(const JSResourceKind* kinds, int32_t count);
 // Builds the global "resource" object (after all chunks are read, with the runtime on).
 void JS_MakeResourceObject();
 
-// The engine-functions object (the global object's "qv"), null while dormant.
-TZObjectBase* JS_EngineFunctions();
-
 void JS_Runtime_Reset();

@@ -216,8 +216,6 @@ CInstance* Command_InstancePosition(float x, float y, int32_t target) {
 
 bool Command_PositionMeeting(float x, float y, int32_t target) { return Command_InstancePosition(x, y, target) != nullptr; }
 
-bool Command_PositionEmpty(float x, float y, int32_t target) { return !Command_PositionMeeting(x, y, target); }
-
 bool Instance_PositionMeeting(CInstance* self, CInstance* other, float x, float y, int32_t target) {
     if (target == kSelf && self) target = self->id;
     if (target == kOther && other) target = other->id;
@@ -256,8 +254,6 @@ bool Command_PlaceMeeting(CInstance* self, int32_t target, float x, float y) {
 bool Command_PlaceEmpty(CInstance* self, float x, float y) { return PlaceMeetsNothing(self, x, y, false); }
 
 bool Command_PlaceFree(CInstance* self, float x, float y) { return PlaceMeetsNothing(self, x, y, true); }
-
-bool Instance_PlaceFree(CInstance* self, float x, float y) { return Command_PlaceFree(self, x, y); }
 
 CInstance* Command_InstanceNearest(float x, float y, int32_t target) {
     return Extreme(x, y, target, 3.4028234663852886e38, [](double d, double best) { return d < best; });

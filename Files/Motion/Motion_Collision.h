@@ -26,7 +26,6 @@ CInstance* Command_CollisionLine(CInstance* self, float x1, float y1, float x2, 
                                  bool precise, bool notMe);
 CInstance* Command_InstancePosition(float x, float y, int32_t target);
 bool Command_PositionMeeting(float x, float y, int32_t target);
-bool Command_PositionEmpty(float x, float y, int32_t target);
 // position_meeting: through the tree when the target allows; self and other are resolved here.
 bool Instance_PositionMeeting(CInstance* self, CInstance* other, float x, float y, int32_t target);
 // The first instance of the target that self would meet at (x, y).
@@ -35,6 +34,5 @@ bool Command_PlaceMeeting(CInstance* self, int32_t target, float x, float y);
 // Self at (x, y) meets no instance (empty) or no solid instance (free).
 bool Command_PlaceEmpty(CInstance* self, float x, float y);
 bool Command_PlaceFree(CInstance* self, float x, float y);
-bool Instance_PlaceFree(CInstance* self, float x, float y);
 CInstance* Command_InstanceNearest(float x, float y, int32_t target);
 CInstance* Command_InstanceFurthest(float x, float y, int32_t target);

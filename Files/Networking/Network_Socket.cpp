@@ -471,8 +471,6 @@ static int ReadHeader(tzSocket* s) {
     return 1;
 }
 
-bool tzSocket::SocketReadHeader() { return ReadHeader(this) != 0; }
-
 bool tzSocket::SocketReadStream(tzServer* server) {
     bool any = false;
     while (handle >= 0 && !broken) {

@@ -52,7 +52,6 @@ struct tzSocket {
     long SocketWritePacket(const void* bytes, size_t n);
     int SocketSendTo(const char* host, int32_t port, const void* bytes, size_t n, bool framed);
     void SocketReceive(size_t n, const uint8_t* bytes);
-    bool SocketReadHeader();
     bool SocketReadStream(tzServer* server);
     void SocketDeliverPending(tzServer* server);
     void SocketReadDatagrams();

@@ -250,12 +250,6 @@ int32_t InstanceArray::AppendUnique(CInstance* instance) {
     return count - 1;
 }
 
-bool InstanceArray::Contains(const CInstance* instance) const {
-    for (int32_t i = 0; i < count; ++i)
-        if (items[i] == instance) return true;
-    return false;
-}
-
 void InstanceArray::RemoveInstance(CInstance* instance) {
     int32_t kept = 0;
     for (int32_t i = 0; i < count; ++i)

@@ -271,7 +271,6 @@ struct InstanceArray {
     void Append(CInstance* instance);
     // Appends unless the instance is already there; its index either way.
     int32_t AppendUnique(CInstance* instance);
-    bool Contains(const CInstance* instance) const;
     void RemoveInstance(CInstance* instance);
     void Clear();
     void Free();

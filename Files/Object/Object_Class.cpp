@@ -1,5 +1,6 @@
 #include "Files/Object/Object_Class.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -166,11 +167,6 @@ void CObject::SetName(const char* text) {
     name = (text && text[0]) ? String_Copy(text) : nullptr;
 }
 
-void CObject::SetNameOwned(char* text) {
-    Mem_Free(name);
-    name = text;
-}
-
 bool CObject::Compile() {
     for (int32_t type = 0; type < kEventTypeCount; ++type) {
         EventContext context = Event_GetCurrent();
@@ -208,6 +204,30 @@ CEvent* CObject::FindEvent(int32_t type, int32_t subtype) {
         if (CEvent* event = WalkChain(this, type, up, nullptr)) return event;
     }
     return nullptr;
+}
+
+int32_t CObject::ChainSubtypeBound(int32_t type) {
+    if (type < 0 || type >= kEventTypeCount) return 0;
+    int32_t bound = 0;
+    CObject* object = this;
+    for (int32_t steps = ChainLimit(); object && steps-- > 0;) {
+        if (object->eventLists[type].count > bound) bound = object->eventLists[type].count;
+        const int32_t up = object->parentIndex;
+        if (up < 0) break;
+        object = Object_Find(up);
+    }
+    return bound;
+}
+
+int32_t CObject::LowestAncestor() {
+    int32_t lowest = INT32_MAX;
+    CObject* other = this;
+    for (int32_t steps = ChainLimit(); steps-- > 0;) {
+        const int32_t up = other->parentIndex;
+        if (up < 0 || !(other = Object_Find(up))) break;
+        if (up < lowest) lowest = up;
+    }
+    return lowest;
 }
 
 bool CObject::HasEvent(int32_t type, int32_t subtype) {

@@ -126,14 +126,19 @@ public:
 
     // Copies the text; an empty text leaves the name null.
     void SetName(const char* text);
-    // Takes ownership of a memory-manager text.
-    void SetNameOwned(char* text);
 
     // The object's own event; a type above 14 or a negative subtype is a fatal error.
     CEvent* GetEvent(int32_t type, int32_t subtype);
     // The own event, else the nearest ancestor's (collision events also through the ancestors
     // of the other object).
     CEvent* FindEvent(int32_t type, int32_t subtype);
+    // One more than the highest subtype of the type that the object or an ancestor has a slot
+    // for, over the chain FindEvent walks: no subtype at or above it finds an own or inherited
+    // event. (Building the event lists asks for every subtype of every object otherwise.)
+    int32_t ChainSubtypeBound(int32_t type);
+    // The lowest index among the ancestors that FindEvent walks for a collision event against
+    // this object; INT32_MAX without one.
+    int32_t LowestAncestor();
     // True when the object or an ancestor has a non-empty event (type, subtype).
     bool HasEvent(int32_t type, int32_t subtype);
     // Makes room for the subtype and gives its slot (an event is made there when empty).

@@ -1,7 +1,10 @@
 #include "Files/Object/Object_Lists.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <unordered_set>
+#include <vector>
 
 #include "Files/Object/Object_Class.h"
 #include "Files/Option/Option_Main.h"
@@ -51,13 +54,16 @@ void ObjectLists_BuildType(int32_t type, int32_t highest) {
     if (type < 0 || type >= kEventTypeCount) return;
     for (ObjectEventObjects& list : g_lists.events[type]) list.count = 0;
     if (highest >= kObjectListSubtypes) highest = kObjectListSubtypes - 1;
+    // Each object's subtypes are asked for only below the bound of its chain: a game of a few
+    // hundred objects asks some 1,200 subtypes of each otherwise, each through its parents. Taken
+    // object by object, each list still gets its objects in index order.
     const int32_t objects = Object_Count();
-    for (int32_t subtype = 0; subtype <= highest; ++subtype) {
-        ObjectEventObjects& list = g_lists.events[type][subtype];
-        for (int32_t index = 0; index < objects; ++index) {
-            CObject* object = Object_Find(index);
-            if (object && object->FindEvent(type, subtype)) Append(list, index);
-        }
+    for (int32_t index = 0; index < objects; ++index) {
+        CObject* object = Object_Find(index);
+        if (!object) continue;
+        const int32_t bound = std::min(object->ChainSubtypeBound(type), highest + 1);
+        for (int32_t subtype = 0; subtype < bound; ++subtype)
+            if (object->FindEvent(type, subtype)) Append(g_lists.events[type][subtype], index);
     }
 }
 
@@ -76,12 +82,23 @@ void ObjectLists_BuildCollisionPairs() {
     // The pairs listed so far, either way round.
     std::unordered_set<uint64_t> listed;
 
+    // A collision event against b is found in a's chain under b's own index or an ancestor's:
+    // a pair whose lowest such index is at or above the bound of a's chain has none.
+    std::vector<CObject*> found(size_t(objects > 0 ? objects : 0), nullptr);
+    std::vector<int32_t> lowest(found.size(), INT32_MAX);
+    for (int32_t index = 0; index < objects; ++index) {
+        found[size_t(index)] = Object_Find(index);
+        if (found[size_t(index)]) lowest[size_t(index)] = std::min(index, found[size_t(index)]->LowestAncestor());
+    }
     for (int32_t a = 0; a < objects; ++a) {
-        CObject* objectA = Object_Find(a);
+        CObject* objectA = found[size_t(a)];
         if (!objectA) continue;
+        const int32_t bound = objectA->ChainSubtypeBound(kEventCollision);
+        if (bound == 0) continue;
         for (int32_t b = 0; b < objects; ++b) {
+            if (std::min(b, lowest[size_t(b)]) >= bound) continue;
             if (!objectA->FindEvent(kEventCollision, b)) continue;
-            CObject* objectB = Object_Find(b);
+            CObject* objectB = found[size_t(b)];
             if (markOnly) {
                 objectA->flags |= kObjectFlagCollisionPair;
                 if (objectB) objectB->flags |= kObjectFlagCollisionPair;

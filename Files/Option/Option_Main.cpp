@@ -216,10 +216,7 @@ uint32_t Option_Flags() { return g_optionFlags; }
 void Option_SetFlags(uint32_t flags) { g_optionFlags = flags; }
 uint32_t Option_GetFlags() { return g_optionFlags; }
 int32_t Option_KeptNumberA() { return g_options.keptA; }
-int32_t Option_KeptNumberB() { return g_options.keptB; }
-int32_t Option_KeptNumberC() { return g_options.keptC; }
 int32_t Option_KeptSwitchD() { return g_options.keptD; }
-uint32_t Option_KeptReference() { return g_options.keptReference; }
 uint32_t Option_WindowColour() { return g_options.windowColour; }
 int32_t Option_DisplayColourDepth() { return g_options.displayDepth; }
 int32_t Option_DisplaySize() { return g_options.displaySize; }

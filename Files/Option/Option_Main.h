@@ -41,10 +41,7 @@ inline bool Option_Is(uint32_t flag) { return (g_optionFlags & flag) != 0; }
 void Option_SetFlags(uint32_t flags);
 uint32_t Option_GetFlags();
 int32_t Option_KeptNumberA();
-int32_t Option_KeptNumberB();
-int32_t Option_KeptNumberC();
 int32_t Option_KeptSwitchD();
-uint32_t Option_KeptReference();
 uint32_t Option_WindowColour();
 int32_t Option_DisplayColourDepth();
 int32_t Option_DisplaySize();

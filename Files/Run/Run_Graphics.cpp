@@ -145,16 +145,18 @@ bool OverlayGameInfo(const char** name, int32_t* major, int32_t* minor, bool* fl
 }
 }  // namespace
 
-bool RunnerGraphics_InitGraphics(int32_t width, int32_t height, uint32_t headerFlags) {
-    if (!Window_GetHandle()) return false;
-    if (!GR_D3D_Init(Window_GetHandle(), width, height, headerFlags)) return false;
-    DebugOverlay_Init();
+OverlayInputSource RunnerGraphics_OverlayInput() {
     OverlayInputSource input;
     input.mouseReleased = OverlayClick;
     input.mousePosition = OverlayMouse;
     input.gameInfo = OverlayGameInfo;
-    DebugOverlay_SetInputSource(input);
-    IO_SetOverlayDrawFrame(DebugOverlay_BeginDraw, DebugOverlay_EndDraw);
+    return input;
+}
+
+bool RunnerGraphics_InitGraphics(int32_t width, int32_t height, uint32_t headerFlags) {
+    if (!Window_GetHandle()) return false;
+    if (!GR_D3D_Init(Window_GetHandle(), width, height, headerFlags)) return false;
+    DebugOverlay_Init();
     return true;
 }
 
@@ -246,7 +248,6 @@ void RunnerGraphics_ResetDrawingState() {
     Draw_ResetState();
     Draw_ResetColourAndAlpha();
 }
-void RunnerGraphics_ExitFullscreen() { Graphics_ExitFullscreen(); }
 
 namespace {
 uint8_t* ReadFontFile(const char* name, uint32_t* size) {

@@ -41,6 +41,9 @@ void RunnerGraphics_CreateWindow(int32_t width, int32_t height);
 void RunnerGraphics_SwitchDisplayMode(int32_t depth, int32_t width, int32_t height, int32_t refresh);
 // GR_D3D_Init on the main window; false ends start-up.
 bool RunnerGraphics_InitGraphics(int32_t width, int32_t height, uint32_t headerFlags);
+// The debug overlay's clicks, mouse position and game name, read from the input and the header.
+struct OverlayInputSource;
+OverlayInputSource RunnerGraphics_OverlayInput();
 void RunnerGraphics_FocusWindow();
 bool RunnerGraphics_BackBufferSize(int32_t* width, int32_t* height);
 // One splash frame of the PNG bytes into the rectangle; false when nothing can be drawn.
@@ -65,7 +68,6 @@ void RunnerGraphics_SetWindowColour(uint32_t colour);
 void RunnerGraphics_SetCursor(bool shown);            // game start: the options' show-cursor
 void RunnerGraphics_ApplyInterpolationOption();
 void RunnerGraphics_ResetDrawingState();             // game end
-void RunnerGraphics_ExitFullscreen();                // before a modal box
 // The message boxes of ShowMessage (out of full screen, under the game's name) and of the
 // out-of-memory stop, shown by the host.
 int RunnerGraphics_ShowMessageBox(const char* text);

@@ -22,7 +22,6 @@
 #include "Files/Function/Tazu_Input.h"
 #include "Files/Function/Tazu_Device.h"
 #include "Files/Function/Tazu_Functions.h"
-#include "Files/IO/Http_Images.h"
 #include "Files/Networking/Network_Main.h"
 #include "Files/Run/Run_Async.h"
 #include "Files/Run/Run_PlatformHook.h"
@@ -55,7 +54,6 @@ void FunctionGroup_Register(FunctionGroup group) {
         case FunctionGroup::File:
             FileFunctions_SetCommandLine({Runner_ParameterCount, Runner_Parameter, CommandLine_Tokenize});
             FileFunctions_Register();
-            Http_InstallImageDownloads();
             break;
         case FunctionGroup::Resource:
             Sprite_RegisterFunctions();

@@ -6,25 +6,37 @@
 #include "Files/Background/Background_Main.h"
 #include "Files/Base/Message.h"
 #include "Files/Base/Timer.h"
+#include "Files/Buffer/Buffer_Ids.h"
 #include "Files/Buffer/Buffer_Main.h"
 #include "Files/Code/Code_Constant.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_GC.h"
 #include "Files/Code/Code_Load.h"
+#include "Files/Code/Code_VMBuffer.h"
+#include "Files/DS/DS_Main.h"
 #include "Files/Debug/Debug_Error.h"
 #include "Files/Debug/Debug_ObjectName.h"
 #include "Files/Debug/Debug_Overlay.h"
 #include "Files/Debug/Debug_TimelineName.h"
+#include "Files/Extension/Extension_Main.h"
 #include "Files/Font/Font_Main.h"
 #include "Files/Font/Font_Text.h"
 #include "Files/Function/Tazu_Device.h"
 #include "Files/Function/Tazu_Functions.h"
+#include "Files/Graphics/Graphics_DebugOverlay.h"
 #include "Files/Graphics/Graphics_Display.h"
 #include "Files/Graphics/Graphics_DisplaySupport.h"
 #include "Files/Graphics/Graphics_Frame.h"
 #include "Files/Graphics/Graphics_ResourceDraw.h"
 #include "Files/Graphics/Graphics_ShaderTable.h"
 #include "Files/Graphics/Graphics_Surfaces.h"
+#include "Files/Graphics/Graphics_VertexBuffer.h"
+#include "Files/IO/Http_Images.h"
 #include "Files/IO/IO_Gesture.h"
 #include "Files/IO/IO_Main.h"
+#include "Files/IO/IO_VirtualButtons.h"
+#include "Files/Javascript/JS_Call.h"
+#include "Files/Javascript/JS_Exception.h"
 #include "Files/Javascript/JS_Runtime.h"
 #include "Files/Networking/Network_Main.h"
 #include "Files/Object/Instance_Class.h"
@@ -50,6 +62,7 @@
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_StartUp.h"
 #include "Files/Script/Script_Main.h"
+#include "Files/Sound/Audio_DebugPanel.h"
 #include "Files/Sound/Audio_Internal.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Sound_Legacy.h"
@@ -59,6 +72,8 @@
 #include "Files/Steam/Steam_Main.h"
 #include "Files/Support/Support_Paths.h"
 #include "Files/Timeline/Timeline_Main.h"
+#include "Files/VM/VM_Exec.h"
+#include "Platform/MemoryManager.h"
 #include "Platform/Thread.h"
 
 namespace {
@@ -155,6 +170,24 @@ void Runner_InstallHooks() {
     // debug overlay's bar.
     Font_SetFileReader(RunnerGraphics_ReadFontFile);
     Text_SetTimingHooks(DebugOverlay_TimingBegin, DebugOverlay_TimingEnd);
+    // The debug overlay reads the mouse and the game's name, and draws the audio panels; the
+    // virtual buttons draw inside its frame.
+    DebugOverlay_SetInputSource(RunnerGraphics_OverlayInput());
+    DebugOverlay_SetAudioDisplays(Audio_OverlayDisplays());
+    IO_SetOverlayDrawFrame(DebugOverlay_BeginDraw, DebugOverlay_EndDraw);
+    // Bytecode records run in the interpreter, which also serves the script objects' calls and
+    // try blocks; the collector reaches values held in containers.
+    Code_SetBytecodeRunner(VM_RunRecord);
+    JS_SetScriptHooks(VM_ScriptObjectHooks());
+    JS_SetHandlerHooks(VM_HandlerHooks());
+    GC_SetContainerMarker(Ds_MarkForCollector);
+    // Built-in names an extension package declares; buffers read script vertex buffers; sprites
+    // and backgrounds download from web addresses; the memory manager's reports name the
+    // running built-in.
+    Code_Function_SetExtensionHooks(Extension_FindFunction, Extension_CallById);
+    Buffer_SetVertexBufferLookup(VertexBuffer_LookupForBuffers);
+    Sprite_SetDownloadStarter(Http_StartImageDownload);
+    MemoryManager_SetContextSource(Code_Function_CurrentName);
 }
 
 void Runner_InstallDrawHooks() {

@@ -86,7 +86,6 @@ AudioPanelDrawer OverlayDrawer() {
 
 }  // namespace
 
-void Audio_InstallOverlayDisplays() {
-    DebugOverlay_SetAudioDisplays({[] { DebugOverlay_DrawAudio(OverlayDrawer()); },
-                                   [] { COggAudio_DrawSyncGroupDebug(OverlayDrawer()); }});
+OverlayAudioDisplays Audio_OverlayDisplays() {
+    return {[] { DebugOverlay_DrawAudio(OverlayDrawer()); }, [] { COggAudio_DrawSyncGroupDebug(OverlayDrawer()); }};
 }

@@ -15,6 +15,7 @@ struct AudioPanelDrawer {
 
 void DebugOverlay_DrawAudio(const AudioPanelDrawer& drawer);
 
-// Hands the overlay its two audio displays (the voice table and the sync-group display), drawn
-// with the overlay's own text and rectangles while their bits of its flag word are set.
-void Audio_InstallOverlayDisplays();
+// The overlay's two audio displays (the voice table and the sync-group display), drawn with the
+// overlay's own text and rectangles while their bits of its flag word are set.
+struct OverlayAudioDisplays;
+OverlayAudioDisplays Audio_OverlayDisplays();

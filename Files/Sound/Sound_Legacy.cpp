@@ -293,8 +293,6 @@ int32_t SoundHW_NewSlot(int32_t kind) {
     return int32_t(slot);
 }
 
-int32_t SoundHW_SlotCount() { return int32_t(g_legacy.slots.size()); }
-
 void SoundHW_Play(const char* fileName, int32_t slot, bool loop) {
     const std::string name = fileName ? fileName : "";
     if (EndsWith(name, ".mp3")) {

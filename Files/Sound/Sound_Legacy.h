@@ -58,7 +58,6 @@ void SoundHW_StopAll();
 void SoundHW_SetVolume(int32_t slot, double volume, int32_t milliseconds);
 void SoundHW_SetMasterVolume(double volume);
 void SoundHW_SetPan(int32_t slot, double pan);
-int32_t SoundHW_SlotCount();
 
 // The back-end: opened by the sound hardware's start-up, ticked every frame.
 void SoundHardware_Tick();

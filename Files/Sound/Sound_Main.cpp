@@ -5,7 +5,6 @@
 #include "Files/Code/Code_Header.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Main.h"
-#include "Files/Sound/Audio_DebugPanel.h"
 #include "Files/Sound/Audio_Device.h"
 #include "Files/Sound/Sound_CdAudio.h"
 #include "Files/Sound/Sound_Legacy.h"
@@ -48,7 +47,6 @@ void SoundHW_Init() {
     Audio_SetFadeRateLookup(FadeRate);
     SoundHardware_SetFrameRateLookup(FadeRate);
     Audio_Init(Option_Is(kOptionNewAudio));
-    Audio_InstallOverlayDisplays();
 }
 
 void SoundHW_Tick() {

@@ -14,6 +14,7 @@
 #include "Files/Sprite/Sprite_Skeleton.h"
 #include "Files/Support/LoadSave.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/ModuleState.h"
 
 namespace {
 
@@ -431,6 +432,10 @@ bool Sprite_Delete(int32_t index) {
     return true;
 }
 
+namespace {
+const bool kSpriteSetDownloadStarterListed =
+    Module_RegisterHook("Sprite_SetDownloadStarter", [] { return g_table.downloads != nullptr; });
+}  // namespace
 void Sprite_SetDownloadStarter(ImageDownloadStarter starter) { g_table.downloads = starter; }
 ImageDownloadStarter Sprite_GetDownloadStarter() { return g_table.downloads; }
 

@@ -199,7 +199,6 @@ uint32_t Steam_UtilsAppId() {
 }
 
 void Steam_SetEnabled(bool enabled) { g_state.enabled = enabled; }
-bool Steam_IsEnabled() { return g_state.enabled; }
 
 bool Steam_LoadLibrary() {
     std::string folder = File_ExtractPath(Win32_GetProgramPath().c_str());

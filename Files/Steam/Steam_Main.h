@@ -5,7 +5,6 @@
 #pragma once
 
 void Steam_SetEnabled(bool enabled);  // "-steam", the header flag 0x1000, a child game
-bool Steam_IsEnabled();
 
 // Starts the client (once per run), then registers every "steam_" built-in.
 void Steam_RegisterFunctions();

@@ -63,14 +63,6 @@ void IniFile::FreeAll() {
     m_text = nullptr;
 }
 
-void IniFile::Clear() {
-    FreeAll();
-    m_textLength = 0;
-    m_cursor = 0;
-    m_line = 0;
-    m_changed = false;
-}
-
 void IniFile::SetText(const char* text) {
     FreeText(m_text);
     const int32_t length = text ? int32_t(strlen(text)) : 0;

@@ -33,7 +33,6 @@ public:
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
 
-    void Clear();
     void SetText(const char* text);
     bool Parse();
 

@@ -414,11 +414,6 @@ void Path_StripTrailingBackslash(std::string& path) {
     if (path.size() >= 2 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
 }
 
-bool Directory_Create(const char* path) {
-    if (!path) return false;
-    return mkdir(Slashes(path).c_str(), 0777) == 0;
-}
-
 bool Directory_CreatePath(const char* path) {
     if (!path || !path[0]) return false;
     std::string folder = Slashes(path);

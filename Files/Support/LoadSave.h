@@ -78,7 +78,6 @@ std::string File_ExtractDrive(const char* name);  // always "" on this platform
 std::string File_ExtractName(const char* name);   // after the last separator
 std::string File_ExtractExt(const char* name);    // from the last "." of the name part
 void Path_StripTrailingBackslash(std::string& path);
-bool Directory_Create(const char* path);
 bool Directory_CreatePath(const char* path);
 // The folder part of a file name with its missing parents.
 bool Directory_CreateForFile(const char* fileName);

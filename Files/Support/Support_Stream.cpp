@@ -146,8 +146,6 @@ int64_t CStream::Read(void* destination, int64_t count) {
     return n;
 }
 
-int64_t CStream::ReadChars(char* destination, int64_t count) { return Read(destination, count); }
-
 int64_t CStream::Write(const void* source, int64_t count) {
     if (!source || count <= 0) return 0;
     const uint32_t at = Low32(position);

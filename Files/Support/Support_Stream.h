@@ -32,7 +32,6 @@ public:
     int64_t Seek(int64_t offset, int origin);
 
     int64_t Read(void* destination, int64_t count);
-    int64_t ReadChars(char* destination, int64_t count);
     // Grows the buffer to max(2 x size, position + count) when needed; 0 when it cannot.
     int64_t Write(const void* source, int64_t count);
 

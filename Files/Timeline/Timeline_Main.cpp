@@ -234,8 +234,6 @@ bool Timeline_Prepare() {
 
 void Timeline_Release() { EmptyTable(); }
 
-void TimeLine_Free() { EmptyTable(); }
-
 int32_t Timeline_Count() { return g_table.timelines.length; }
 
 CTimeLine* timeline_get(int32_t index) { return g_table.timelines.Get(index); }

@@ -72,7 +72,6 @@ bool TimeLine_Load(const GameChunk& chunk);
 bool Timeline_Prepare();
 // Shutdown: every timeline destroyed and the table freed.
 void Timeline_Release();
-void TimeLine_Free();
 
 int32_t Timeline_Count();
 // Null outside the table and for an empty slot.

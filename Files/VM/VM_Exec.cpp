@@ -402,8 +402,7 @@ void VM_ExecuteScript(CCode* code, CInstance* self, CInstance* other, ScriptValu
     ExecuteBuffer(code->bytecode, code->name, self, other, result, argc, arguments, RunSetup{locals, argumentsObject});
 }
 
-namespace {
-void RunRecord(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, ScriptValue* argument) {
+void VM_RunRecord(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, ScriptValue* argument) {
     ScriptValue* arguments = nullptr;
     const int32_t count = Script_GetArguments(&arguments);
     // Scripts run through Script_Run with their arguments set; events run with none.
@@ -413,13 +412,11 @@ void RunRecord(CCode* code, CInstance* self, CInstance* other, ScriptValue* resu
         VM_ExecuteScript(code, self, other, result, 0, nullptr);
     }
 }
-}  // namespace
 
-void VM_InstallScriptObjectHooks();
+void VM_ClearExceptionHandler();
 
 void VM_Init() {
-    Code_SetBytecodeRunner(RunRecord);
-    VM_InstallScriptObjectHooks();
+    VM_ClearExceptionHandler();
     VM_BreakpointClearAll();
     g_vm.instructions = 0;
 }
@@ -429,7 +426,6 @@ void VM_Reset() {
     VM_BreakpointClearAll();
     VM_SetDebugger(nullptr);
     VM_SetDebugStrings(nullptr);
-    Code_SetBytecodeRunner(RunRecord);
 }
 
 namespace {

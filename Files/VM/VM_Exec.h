@@ -15,6 +15,8 @@
 class CCode;
 class CInstance;
 class TZObjectBase;
+struct JSHandlerHooks;
+struct JSScriptHooks;
 
 // One call in progress inside a run: what the caller had, restored on return.
 struct VMCallFrame {
@@ -127,8 +129,15 @@ uint64_t VM_InstructionCount();
 // Branch instructions executed since the last reset (the message pump runs every 4,096th).
 uint32_t VM_BranchCount();
 
-// Installs the interpreter as the runner of bytecode records and clears the breakpoints.
+// Clears the breakpoints and the run that takes a thrown exception.
 void VM_Init();
+// Runs a bytecode record (the code records' bytecode runner): a script with the arguments set
+// for it, an event with none.
+void VM_RunRecord(CCode* code, CInstance* self, CInstance* other, ScriptValue* result, ScriptValue* argument);
+// What the script-object runtime asks of the interpreter: scripts found and run, the running
+// call's locals, and its try blocks and handler search.
+JSScriptHooks VM_ScriptObjectHooks();
+JSHandlerHooks VM_HandlerHooks();
 // The longest string a string repeat may build before it is refused as too long; the longest
 // string there is by default. A fuzz harness lowers it, so that its inputs explore the
 // interpreter rather than the machine's memory.

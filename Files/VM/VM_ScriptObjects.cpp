@@ -56,16 +56,13 @@ int32_t LocalCount() { return Code_Variable_LocalCount(); }
 
 }  // namespace
 
-void VM_InstallHandlerHooks();
-
-void VM_InstallScriptObjectHooks() {
+JSScriptHooks VM_ScriptObjectHooks() {
     JSScriptHooks hooks{};
     hooks.findScript = FindScript;
     hooks.runScript = RunScript;
     hooks.captureLocals = CaptureLocals;
     hooks.localCount = LocalCount;
-    JS_SetScriptHooks(hooks);
-    VM_InstallHandlerHooks();
+    return hooks;
 }
 
 // ---- try blocks and the search for a handler
@@ -133,7 +130,6 @@ bool VM_TakeException(VMState* state) {
     return true;
 }
 
-void VM_InstallHandlerHooks() {
-    g_handler = nullptr;
-    JS_SetHandlerHooks({TryHook, TryUnhook, FindHandler, ClearHandler});
-}
+JSHandlerHooks VM_HandlerHooks() { return {TryHook, TryUnhook, FindHandler, ClearHandler}; }
+
+void VM_ClearExceptionHandler() { g_handler = nullptr; }

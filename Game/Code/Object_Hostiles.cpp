@@ -18,7 +18,8 @@ using namespace qvl;
 using namespace qvl::fn;
 
 const HostileKind kDriverKind{true, true, true, 25, false, false};
-// PROVISIONAL: the driver's Step with a path planned every 32 steps and the sight by weapon.
+// PROVISIONAL: the enemy runs the driver's Step; only its path planned every 32 steps and its
+// sight by weapon are its own.
 const HostileKind kEnemyKind{true, true, true, 32, true, false};
 const HostileKind kTargetKind{false, false, false, 25, false, true};
 
@@ -337,7 +338,8 @@ void SightOfPassive(Scope& s) {
     }
 }
 
-// PROVISIONAL: how far an enemy sees by the weapon it carries.
+// How far an enemy of obj_Enemy1 itself sees, by the weapon it carries (fists and the bat keep
+// what it had); its children keep their own.
 void ReachByWeapon(Scope& s) {
     Instance self = s.self;
     constexpr double kReach[8] = {0, 0, 0, 560, 520, 600, 670, 780};

@@ -34,7 +34,8 @@ extern const ObjectRecord kObjects[kObjectCount];
 const ObjectRecord& Object(int32_t index);
 
 // Sprite kinds pick the procedural art's shape and colour family.
-// Pending: a sprite whose art comes with its area; it is drawn blank until then.
+// Pending: a sprite drawn by the kind its name gives (people, cars, street props, screens); the
+// markers of objects that draw nothing keep the shared white entry.
 enum class ArtKind { Controller, Interface, Splash, Vehicle, Effect, Placeholder, Walker, Comic, Menu, Building, Prop, Pending };
 struct SpriteRecord {
     int32_t index;

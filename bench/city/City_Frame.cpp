@@ -4,7 +4,7 @@
 // (the update: every phase of the frame step but the drawing) and then with it; the draw figure is
 // the difference. Before anything is timed the game settles in the room for a few hundred frames,
 // in a corner of the city. The game is in free roam after its first mission, the player standing
-// at each place with the camera following. The city's clock is held at noon and then at midnight: at night the
+// at each place with the camera following. The city's clock is held at midnight and then at noon: at night the
 // light map draws every light near the view. The frame-budget sleep is off.
 //
 // With crowd=N the frames at each place run first (drawn,
@@ -126,7 +126,8 @@ double GetGlobal(qvl::GameVar variable) {
     return Value_ToReal(&v);
 }
 
-// The city's clock (the global Time): 1.2 is full day, 0 the night; the shadows as asked; and the
+// The city's clock (the global Time): 1.2 is full night (every light on), 0 full day (the light map
+// paints no darkness); the shadows as asked; and the
 // player's health full, so that a fight never ends it.
 void HoldClock(double time) {
     SetGlobal(game::g::Time, time);
@@ -317,7 +318,7 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         double time;
-    } kTimes[] = {{"day", 1.2}, {"night", 0.0}};
+    } kTimes[] = {{"night", 1.2}, {"day", 0.0}};
     for (const Place& p : kPlaces) {
         if (!g_only.empty() && g_only != p.name) continue;
         if (g_crowd > 0) {

@@ -16,6 +16,7 @@
 
 #include "Files/IO/IO_Main.h"
 #include "Game/Code/Game_Scripts.h"
+#include "Game/Code/Stages.h"
 #include "tests/game/GameTestSupport.h"
 #include "tools/game_data/GameLayout.h"
 
@@ -208,12 +209,10 @@ protected:
         return WalkAcross(Num(car, "EnterX"), Num(car, "EnterY"), 200, limit);
     }
 
-    // Steers the car the player drives to within `near` pixels of (x, y) and stops it there: the
-    // accelerator while far, a turn towards the point while the nose is more than 8 degrees off
-    // it, the brake in the last stretch. The frames it took, or -1.
-    int32_t DriveTo(double x, double y, double near, int32_t limit) {
+    // The keys a steering loop holds, each pressed or let go only as the loop changes its mind.
+    struct HeldKeys {
         std::map<int32_t, bool> held;
-        auto hold = [&](int32_t key, bool down) {
+        void Hold(int32_t key, bool down) {
             if (held[key] == down) return;
             held[key] = down;
             if (down) {
@@ -221,7 +220,20 @@ protected:
             } else {
                 KeyUp(key);
             }
-        };
+        }
+        void LetGo() {
+            for (auto& [key, down] : held)
+                if (down) KeyUp(key);
+            held.clear();
+        }
+    };
+
+    // Steers the car the player drives to within `near` pixels of (x, y) and stops it there: the
+    // accelerator while far, a turn towards the point while the nose is more than 8 degrees off
+    // it, the brake in the last stretch. The frames it took, or -1.
+    int32_t DriveTo(double x, double y, double near, int32_t limit) {
+        HeldKeys keys;
+        auto hold = [&keys](int32_t key, bool down) { keys.Hold(key, down); };
         const int32_t n = Until(limit, [&] {
             const Value carId = Global("Car");
             CInstance* car = carId.IsNumber() ? Instance_FindById(int32_t(carId.Real())) : nullptr;
@@ -242,8 +254,7 @@ protected:
             hold(kS, close && speed > 1);
             return false;
         });
-        for (auto& [key, down] : held)
-            if (down) KeyUp(key);
+        keys.LetGo();
         Frames(1);
         return n;
     }
@@ -290,6 +301,30 @@ protected:
     int32_t GiveUp(double stageBefore) {
         CallAs(First(obj::obj_BtnContinue2), game::qvl_Object_obj_BtnContinue2_Mouse_7);
         return Until(4, [stageBefore] { return Mission() == stageBefore && State() == 1; });
+    }
+
+    // A new instance of the object, made by the controller.
+    static CInstance* Make(double x, double y, int32_t object) {
+        CInstance* c = Controller();
+        const Value id = qvl::fn::instance_create(qvl::Scope(c, c), x, y, object);
+        return Instance_FindById(int32_t(id.Real()));
+    }
+    // Whether the instance of that id is gone.
+    static bool Gone(int32_t id) {
+        CInstance* i = Instance_FindById(id);
+        return !i || i->marked;
+    }
+    // The camera's culling held, so the scene far from the player stays awake.
+    static void Awake() {
+        CInstance* camera = First(obj::obj_Camera);
+        SetVar(camera, "Ready", 2);
+        qvl::fn::instance_activate_all(qvl::Scope(camera, camera));
+    }
+    // The player at the wheel of the car, as getting in leaves things (the player gone, the car
+    // driven): a test shortcut past the walk to the door and the get-in key.
+    static void Seat(CInstance* car) {
+        for (CInstance* p : All(obj::obj_Player)) qvl::fn::instance_destroy(qvl::Scope(p, p));
+        game::stages::Seat(Value(double(car->id)));
     }
 
     // Moves a body (and so its instance) to the point.

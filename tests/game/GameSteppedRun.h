@@ -20,6 +20,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <utility>
@@ -155,6 +157,7 @@ private:
 
 // The window's picture as xwd dumps it, added to the hash: its size and its pixels. The dump is
 // taken again until two agree, so that a picture still on its way to the server is not hashed.
+// (HashWindow, below, gives the same picture for less.)
 // xwd is spawned rather than run through a shell: forking the test's large process for each of
 // the run's photographs would cost more than the game's frames.
 inline bool Xwd(unsigned long window, const std::string& file) {
@@ -166,8 +169,8 @@ inline bool Xwd(unsigned long window, const std::string& file) {
     return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-inline bool HashWindow(unsigned long window, const std::string& file, replaytest::StateHash* hash,
-                       xvfbtest::XwdImage* kept) {
+inline bool HashWindowByXwd(unsigned long window, const std::string& file, replaytest::StateHash* hash,
+                            xvfbtest::XwdImage* kept) {
     std::string last;
     for (int tries = 0; tries < 6; ++tries) {
         if (!Xwd(window, file)) return false;
@@ -240,7 +243,12 @@ public:
                            Bind("xcb_connection_has_error", &m_error) && Bind("xcb_get_image", &m_get) &&
                            Bind("xcb_get_image_reply", &m_reply) && Bind("xcb_get_image_data", &m_data) &&
                            Bind("xcb_get_image_data_length", &m_length);
-        if (bound) m_connection = m_connect(nullptr, nullptr);
+        // The window's geometry is optional: Hash does without it.
+        if (bound) {
+            Bind("xcb_get_geometry", &m_geometry);
+            Bind("xcb_get_geometry_reply", &m_geometryReply);
+            m_connection = m_connect(nullptr, nullptr);
+        }
         if (m_connection && m_error(m_connection)) {
             m_disconnect(m_connection);
             m_connection = nullptr;
@@ -251,6 +259,25 @@ public:
         if (m_xcb) dlclose(m_xcb);
     }
     bool Ready() const { return m_connection != nullptr; }
+
+    // The window's size, depth and border width; false when they cannot be read.
+    bool Geometry(unsigned long window, int* width, int* height, int* depth, int* border) {
+        if (!m_geometry || !m_geometryReply) return false;
+        const Cookie cookie = m_geometry(m_connection, uint32_t(window));
+        uint8_t* reply = static_cast<uint8_t*>(m_geometryReply(m_connection, cookie, nullptr));
+        if (!reply) return false;
+        // The reply: type, depth, sequence, length, root, x, y, then width, height and border, 16 bits each.
+        uint16_t w, h, b;
+        memcpy(&w, reply + 16, 2);
+        memcpy(&h, reply + 18, 2);
+        memcpy(&b, reply + 20, 2);
+        *width = w;
+        *height = h;
+        *depth = reply[1];
+        *border = b;
+        free(reply);
+        return true;
+    }
 
     // The window's size and pixels added to the hash; false when they cannot be read.
     bool Hash(unsigned long window, int width, int height, replaytest::StateHash* hash) {
@@ -268,15 +295,7 @@ public:
         return false;
     }
 
-private:
-    struct Cookie {
-        unsigned int sequence;
-    };
-    template <class F>
-    bool Bind(const char* name, F* out) {
-        *out = reinterpret_cast<F>(dlsym(m_xcb, name));
-        return *out != nullptr;
-    }
+    // The window's pixels as one Z-format image of that size.
     bool Take(unsigned long window, int width, int height, std::vector<uint8_t>* out) {
         const Cookie cookie = m_get(m_connection, 2 /* Z pixmap */, uint32_t(window), 0, 0, uint16_t(width),
                                     uint16_t(height), ~0u);
@@ -289,6 +308,16 @@ private:
         return length > 0;
     }
 
+private:
+    struct Cookie {
+        unsigned int sequence;
+    };
+    template <class F>
+    bool Bind(const char* name, F* out) {
+        *out = reinterpret_cast<F>(dlsym(m_xcb, name));
+        return *out != nullptr;
+    }
+
     void* m_xcb = nullptr;
     void* m_connection = nullptr;
     void* (*m_connect)(const char*, int*) = nullptr;
@@ -298,6 +327,59 @@ private:
     void* (*m_reply)(void*, Cookie, void**) = nullptr;
     uint8_t* (*m_data)(const void*) = nullptr;
     int (*m_length)(const void*) = nullptr;
+    Cookie (*m_geometry)(void*, uint32_t) = nullptr;
+    void* (*m_geometryReply)(void*, Cookie, void**) = nullptr;
 };
+
+// The window's picture added to the hash, its size and its pixels, as HashWindowByXwd adds them,
+// with the picture kept as xwd would have given it. Two xwd processes a frame made most of a
+// stepped frame's cost: once xwd's dump of a window has matched the picture read through libxcb
+// byte for byte, the window is read through libxcb while its display, size, depth and border stay
+// the same, taken again until two agree as the dumps are. Without libxcb, or for a window whose
+// pictures differ, xwd goes on dumping it.
+inline bool HashWindow(unsigned long window, const std::string& file, replaytest::StateHash* hash,
+                       xvfbtest::XwdImage* kept) {
+    struct Checked {
+        std::string display;
+        unsigned long window = 0;
+        int width = 0, height = 0, depth = 0, border = 0;
+        bool same = false;         // xwd's dump matched
+        xvfbtest::XwdImage layout;  // its fields, without the pixels
+    };
+    static Checked checked;
+    const char* display = getenv("DISPLAY");
+    WindowPictures pictures;
+    int width = 0, height = 0, depth = 0, border = 0;
+    if (!display || !pictures.Ready() || !pictures.Geometry(window, &width, &height, &depth, &border))
+        return HashWindowByXwd(window, file, hash, kept);
+    const bool known = checked.display == display && checked.window == window && checked.width == width &&
+                       checked.height == height && checked.depth == depth && checked.border == border;
+    if (!known) {
+        checked = Checked{display, window, width, height, depth, border};
+        if (!HashWindowByXwd(window, file, hash, kept)) return false;
+        // The picture just hashed, unchanged while the game waits.
+        std::vector<uint8_t> read;
+        checked.same = border == 0 && kept->width == uint32_t(width) && kept->height == uint32_t(height) &&
+                       pictures.Take(window, width, height, &read) && read == kept->pixels;
+        checked.layout = *kept;
+        checked.layout.pixels.clear();
+        return true;
+    }
+    if (!checked.same) return HashWindowByXwd(window, file, hash, kept);
+    std::vector<uint8_t> last, now;
+    for (int tries = 0; tries < 6; ++tries) {
+        if (!pictures.Take(window, width, height, &now)) return false;
+        if (!now.empty() && now == last) {
+            *kept = checked.layout;
+            kept->pixels = std::move(now);
+            hash->Add(kept->width);
+            hash->Add(kept->height);
+            hash->Add(kept->pixels.data(), kept->pixels.size());
+            return true;
+        }
+        last.swap(now);
+    }
+    return false;
+}
 
 }  // namespace gamestepped

@@ -220,6 +220,17 @@ protected:
             at += 8 + size;
         }
     }
+    // Loads the conversations' timelines of the file (call from beforeStart, as LoadPaths).
+    void LoadTimelines() {
+        Timeline_Init();
+        m_timelines = true;
+        for (uint32_t at = 8; at + 8 <= game.bytes.size();) {
+            const uint32_t size = Read_U32LE(&game.bytes[at + 4]);
+            if (memcmp(&game.bytes[at], "TMLN", 4) == 0)
+                ASSERT_TRUE(TimeLine_Load(GameChunk{Read_U32LE(&game.bytes[at]), &game.bytes[at + 8], size, at + 8}));
+            at += 8 + size;
+        }
+    }
     // Leaves the object without events in the test's file: a camera that stands where it is put,
     // a light map that leaves the clock alone, holders of variables that draw nothing.
     void Passive(int32_t object) {

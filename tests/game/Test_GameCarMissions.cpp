@@ -2,7 +2,8 @@
 // 33: the enemy car with its route, lost by a death or by falling too far behind, retried and given
 // up; missions 5 and 33 followed to the end of their routes and won by the driver reaching his
 // place. Mission 17: the story car lost from view fails the chase, the retry builds it anew, and
-// the car rammed to its limit opens the comic, behind which the story moves on to stage 18.
+// the car rammed by the player's car to its limit opens the comic, behind which the story moves on
+// to stage 18.
 // Mission 29: the player starts at the wheel with two enemy cars and two alerted gunmen close by;
 // getting out fails the mission and the retry builds it anew; leaving both enemy cars far enough
 // behind for the camera to put them to sleep wins it, and the story moves on to stage 30 with the
@@ -18,6 +19,26 @@ using namespace gamemission;
 
 class GameCarMission : public MissionDriver {
 protected:
+    // Drives the player's car at the target car, the accelerator held and the nose turned to it,
+    // until the comic opens; the frames it took, or -1.
+    int32_t Ram(CInstance* target, int32_t limit) {
+        HeldKeys keys;
+        const int32_t id = target->id;
+        const int32_t n = Until(limit, [&] {
+            if (First(obj::obj_CutScene)) return true;
+            CInstance* car = Actor(0);
+            CInstance* t = Instance_FindById(id);
+            if (!car || !t) return false;
+            const double want = std::atan2(-(t->y - car->y), t->x - car->x) * 180 / M_PI;
+            const double off = std::remainder(want + Num(car, "phy_rotation"), 360.0);
+            keys.Hold(kA, off > 5);
+            keys.Hold(kD, off < -5);
+            keys.Hold(kW, true);
+            return false;
+        });
+        keys.LetGo();
+        return n;
+    }
     // The pursuit's set-up: the enemy car, the guide it made, the route markers with the last one
     // ending the route, and the arrow on the car.
     void ExpectPursuit(size_t markers) {
@@ -243,12 +264,15 @@ TEST_F(GameCarMission, ChaseLostFromViewRetriedThenRammedToItsLimit) {
     EXPECT_EQ(All(obj::obj_MCPath).size(), 27u);
     EXPECT_EQ(Player(), nullptr);
 
-    // Rammed to five sixths of its limit, the story car opens its comic; 75 steps on the chase
-    // finishes behind the pages and stage 18 sets itself up with the player still at the wheel.
+    // Rammed by the player's car (driven at it as the chase comes: the story car on its route,
+    // braking near the view) to five sixths of its limit, the story car opens its comic; 75 steps
+    // on the chase finishes behind the pages and stage 18 sets itself up with the player still at
+    // the wheel.
     dino = Actor(1);
     ASSERT_NE(dino, nullptr);
-    SetVar(dino, "Damage", Num(dino, "MaxDamage") / 1.2 + 1);
-    ASSERT_GE(Until(30, [] { return First(obj::obj_CutScene) != nullptr; }), 0);
+    ASSERT_GE(Ram(dino, 1200), 0);
+    EXPECT_GT(Num(dino, "Damage"), Num(dino, "MaxDamage") / 1.2) << "the rams' own damage";
+    EXPECT_EQ(First(obj::obj_MissionFailed), nullptr);
     EXPECT_EQ(std::string(Var(First(obj::obj_CutScene), "Image").Text()), "18-1");
     ASSERT_GE(Until(90, [] { return Mission() == 18; }), 0);
     EXPECT_EQ(State(), 1);

@@ -29,16 +29,6 @@ protected:
         Frames(1);
         ASSERT_EQ(State(), 1);
     }
-    static CInstance* Make(double x, double y, int32_t object) {
-        CInstance* c = Controller();
-        const Value id = qvl::fn::instance_create(qvl::Scope(c, c), x, y, object);
-        return Instance_FindById(int32_t(id.Real()));
-    }
-    // Moves a body (and so its instance) to the point.
-    static void Put(CInstance* i, double x, double y) {
-        SetVar(i, "phy_position_x", x);
-        SetVar(i, "phy_position_y", y);
-    }
     // The player to the point, with the camera and what rides on it (as a set-up moves them), and
     // the world there awake; whatever the camera left asleep is woken first.
     void Teleport(double x, double y) {
@@ -54,11 +44,6 @@ protected:
                 for (const char* name : {"y", "yprevious"}) SetVar(i, name, y);
             }
         qvl::fn::instance_activate_all(qvl::Scope(camera, camera));
-    }
-    // Whether the instance of that id is gone.
-    static bool Gone(int32_t id) {
-        CInstance* i = Instance_FindById(id);
-        return !i || i->marked;
     }
     static CInstance* DrivenCar() {
         const Value id = Global("Car");
@@ -309,7 +294,7 @@ TEST_F(GameChallenges, TheFailureScreenPutsItsButtonsUnderItsBanner) {
 }
 
 // A challenge lost: the spree by its countdown at 0, time attack 4 by the player's death at the
-// wheel. The failure screen pauses the game and puts its two buttons under itself; RETRY sets the
+// wheel or by its countdown. The failure screen pauses the game and puts its two buttons under itself; RETRY sets the
 // same challenge up anew, CONTINUE gives it up and free roam puts a new player at its start.
 struct Loss {
     double challenge;
@@ -389,7 +374,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Loss{10, true, obj::obj_BtnRetry2, game::qvl_Object_obj_BtnRetry2_Mouse_7},
                       Loss{10, true, obj::obj_BtnContinue2, game::qvl_Object_obj_BtnContinue2_Mouse_7},
                       Loss{4, false, obj::obj_BtnRetry2, game::qvl_Object_obj_BtnRetry2_Mouse_7},
-                      Loss{4, false, obj::obj_BtnContinue2, game::qvl_Object_obj_BtnContinue2_Mouse_7}));
+                      Loss{4, false, obj::obj_BtnContinue2, game::qvl_Object_obj_BtnContinue2_Mouse_7},
+                      Loss{4, true, obj::obj_BtnRetry2, game::qvl_Object_obj_BtnRetry2_Mouse_7}));
 
 // The races: the grid, the route and the gates each builds, and the ways one ends.
 struct RaceGrid {

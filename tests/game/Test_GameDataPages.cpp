@@ -70,8 +70,9 @@ TEST(GameDataPages, FewWellFilledPagesThatLoadWithoutResampling) {
         if (places.insert({page, x, y}).second) used += uint64_t(w) * uint64_t(h);
     }
     // Images share pages by group: a few pages, not one an image. The exceptions are the images
-    // read over their whole texture (the buildings' walls and roofs, the colour curves, the soft
-    // shadows), each alone on a page it fills from its corner.
+    // read over their whole texture (the buildings' walls and roofs, the street's warped faces,
+    // the colour curves, the soft shadows) and the screen pictures stored small, each alone on a
+    // page it fills from its corner.
     std::vector<int32_t> placesOnPage(pages.size(), 0);
     for (const auto& [page, x, y] : places) placesOnPage[size_t(page)] += 1;
     size_t shared = 0, alone = 0;
@@ -80,8 +81,10 @@ TEST(GameDataPages, FewWellFilledPagesThatLoadWithoutResampling) {
         else ++shared;
     }
     EXPECT_LE(shared, 16u);
-    // One a building's image: 55 sprites of one to four images, and a few curves and shadows.
-    EXPECT_LE(alone, 110u);
+    // One a building's image: 55 sprites of one to four images, a few curves and shadows, the
+    // street's warped faces (25 images of billboards, fences and signal heads) and the nine flat
+    // screen pictures (112 in all).
+    EXPECT_LE(alone, 120u);
     // At least half of all the pages' pixels are images.
     EXPECT_GE(double(used) / double(pageArea), 0.5) << used << " of " << pageArea << " pixels on " << pages.size()
                                                      << " pages";

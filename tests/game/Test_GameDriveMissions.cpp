@@ -7,7 +7,6 @@
 // the arrival, the comic and the advance are the missions' own.
 #include <cmath>
 
-#include "Game/Code/Stages.h"
 #include "tests/game/GameMissionDriver.h"
 
 namespace {
@@ -52,10 +51,8 @@ protected:
     // get-in key from where the set-up puts the player, so the player goes into the car as getting
     // in leaves it (the player gone, the car driven).
     void GetIn(CInstance* car) {
-        CInstance* player = Player();
-        ASSERT_NE(player, nullptr);
-        qvl::fn::instance_destroy(qvl::Scope(player, player));
-        game::stages::Seat(qvl::Value(double(car->id)));
+        ASSERT_NE(Player(), nullptr);
+        Seat(car);
         Frames(1);
         EXPECT_EQ(Global("InCar").Real(), 1);
         EXPECT_EQ(Global("Car").Real(), car->id);

@@ -2,6 +2,9 @@
 // interact key; in the club's room every fight opens with the card and the banner while the game is
 // held; a fight is lost and retried against the same opponent or given up; the ladder of nine
 // opponents, each won by taking its health, ends with the brass knuckles in the progress file.
+#include <cmath>
+
+#include "Files/Graphics/Graphics_Window.h"
 #include "Files/Run/Run_Room.h"
 #include "tests/game/GameMissionDriver.h"
 #include "tests/game/GameWalkerSupport.h"
@@ -29,14 +32,6 @@ protected:
     }
     static CInstance* Fighter() { return First(obj::obj_Fighter); }
     static CInstance* Card() { return First(obj::obj_FightClubController); }
-    static bool Gone(int32_t id) {
-        CInstance* i = Instance_FindById(id);
-        return !i || i->marked;
-    }
-    static void Put(CInstance* i, double x, double y) {
-        SetVar(i, "phy_position_x", x);
-        SetVar(i, "phy_position_y", y);
-    }
 };
 
 // The cards and the opponents' full health, by FightClubEnemy.
@@ -104,6 +99,60 @@ TEST_F(GameFightClub, TheLadderOfNineEndsWithTheBrassKnuckles) {
     ASSERT_GE(Until(40, [] { return Run_CurrentRoom() == rm::rm_Game; }), 0);
     EXPECT_EQ(Progress()["brassknuckles"], 1);
     EXPECT_EQ(Progress()["fightclubenemy"], 10);
+}
+
+// The first opponent fought as a player fights: once the banner has given the start, the player
+// walks up to the opponent with the pointer on it and swings the fists whenever a swing has ended,
+// until the opponent's health is gone; the win raises FightClubEnemy and brings the second
+// opponent. The opponent's punches land as well, and the player comes out of it with less health.
+TEST_F(GameFightClub, TheFirstOpponentIsBeatenWithTheFists) {
+    EnterClub(1);
+    ASSERT_GE(Until(200, [] { return Num(Card(), "Start") == 1; }), 0);
+    // The window point the view maps to the room point, from two points of the view's mapping.
+    auto pointAt = [](double x, double y) {
+        int32_t x0, y0, x1, y1;
+        View_WindowToRoom(0, 0, &x0, &y0);
+        View_WindowToRoom(1000, 1000, &x1, &y1);
+        IO_OnMouseMove(int32_t(std::lround((x - x0) * 1000 / (x1 - x0))),
+                       int32_t(std::lround((y - y0) * 1000 / (y1 - y0))));
+    };
+    HeldKeys keys;
+    const int32_t fighterId = Fighter()->id;
+    const double full = Num(Fighter(), "Health");
+    bool down = false;
+    const int32_t fought = Until(1500, [&] {
+        CInstance* fighter = Instance_FindById(fighterId);
+        CInstance* player = Player();
+        if (!fighter || fighter->marked || First(obj::obj_ChallengeComplete)) return true;
+        if (!player) return false;
+        pointAt(fighter->x, fighter->y);
+        const double dx = fighter->x - player->x, dy = fighter->y - player->y;
+        const bool far = std::hypot(dx, dy) > 70;
+        keys.Hold(kD, far && dx > 20);
+        keys.Hold(kA, far && dx < -20);
+        keys.Hold(kS, far && dy > 20);
+        keys.Hold(kW, far && dy < -20);
+        // The button pressed for a frame whenever the last swing has ended.
+        if (down) {
+            IO_OnMouseUp(kLeft, 0, 0);
+            down = false;
+        } else if (!far && Num(player, "Punch") == 0) {
+            IO_OnMouseDown(kLeft, 0, 0);
+            down = true;
+        }
+        return false;
+    });
+    keys.LetGo();
+    if (down) IO_OnMouseUp(kLeft, 0, 0);
+    ASSERT_GE(fought, 0) << "the opponent's health " << Num(Instance_FindById(fighterId), "Health") << " of " << full;
+    EXPECT_LT(Global("Health").Real(), 100) << "the opponent's punches landed too";
+    EXPECT_GT(Global("Health").Real(), 0);
+    ASSERT_GE(Until(12, [] { return First(obj::obj_ChallengeComplete) != nullptr; }), 0);
+    EXPECT_EQ(Global("FightClubEnemy").Real(), 2);
+    EXPECT_EQ(First(obj::obj_ChallengeFailed), nullptr);
+    ASSERT_GE(Until(120, [] { return Fighter() != nullptr && State() == 1; }), 0);
+    EXPECT_EQ(Num(Fighter(), "MaxHealth"), kLadder[1].maxHealth);
+    EXPECT_EQ(Progress()["fightclubenemy"], 2);
 }
 
 // The last opponent: the card zooms 20 steps and holds 70 with the game held, the banner comes at

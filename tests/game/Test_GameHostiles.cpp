@@ -1,6 +1,7 @@
 // The hostile walkers: the enemy driver getting out of a wrecked car and fighting on foot; the
 // enemy's alerts (its own sight, a shot fired near it, a neighbour's death) and the cadence of each
-// weapon; its patrol between the markers of its route; the side-mission targets who stay calm until
+// weapon; its patrol between the markers of its route, what it does when it loses its way, its
+// watch at a post and its idle talk; the side-mission targets who stay calm until
 // a fight starts; a guard run over rousing the whole family; and the two shoot-out rooms with their
 // setup codes, patrolled, alerted and then emptied; the story's own cars as they are set up, and the
 // chaser letting its driver out.
@@ -196,6 +197,133 @@ TEST_F(GameHostiles, AnEnemyPatrolsItsRouteToAndFro) {
     EXPECT_EQ(errors.Take(), "");
 }
 
+// A patrol that loses its marker, or is hidden, stops (Walk 0) and takes the nearest second marker
+// of its route; it walks on (Walk 1) in the first step in which that marker exists and it is shown.
+enum class Lost { TargetGone, Hidden };
+struct LostCase {
+    const char* name;
+    Lost how;
+};
+
+class GameEnemyLosesItsWay : public GameHostiles, public ::testing::WithParamInterface<LostCase> {};
+
+TEST_P(GameEnemyLosesItsWay, StopsThenTakesTheNearestSecondMarker) {
+    const Lost how = GetParam().how;
+    StartCity();
+    CInstance* first = Create(obj::obj_EPath1, 5000, 6000);
+    CInstance* nearer = Create(obj::obj_EPath2, 5600, 5000);
+    CInstance* farther = Create(obj::obj_EPath2, 6400, 5000);
+    CInstance* third = Create(obj::obj_EPath3, 4000, 5000);
+    CInstance* enemy = Hostile(obj::obj_Enemy1, 5000, 5000);
+    Frames(2);
+    ASSERT_TRUE(Var(enemy, "Target") == Num(nearer, "id"));
+    EXPECT_TRUE(Var(enemy, "PrevTarget") == Num(first, "id"));
+    ASSERT_TRUE(Var(enemy, "Walk") == 1);
+    double expected = 0;
+    if (how == Lost::TargetGone) {
+        qvl::fn::instance_destroy(qvl::Scope(nearer, nearer));
+        expected = Num(farther, "id");
+    } else {
+        // Sent on to a marker of another number first, to show the choice is made afresh.
+        SetVar(enemy, "Target", Num(third, "id"));
+        SetVar(enemy, "visible", 0);
+        expected = Num(nearer, "id");
+    }
+    Frames(1);
+    EXPECT_TRUE(Var(enemy, "Walk") == 0);
+    EXPECT_TRUE(Var(enemy, "Target") == expected);
+    if (how == Lost::Hidden) {
+        Frames(20);
+        EXPECT_TRUE(Var(enemy, "Walk") == 0) << "it waits while hidden";
+        EXPECT_TRUE(Var(enemy, "Target") == expected);
+        SetVar(enemy, "visible", 1);
+    }
+    Frames(1);
+    EXPECT_TRUE(Var(enemy, "Walk") == 1);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameEnemyLosesItsWay,
+                         ::testing::Values(LostCase{"TargetGone", Lost::TargetGone}, LostCase{"Hidden", Lost::Hidden}),
+                         [](const ::testing::TestParamInfo<LostCase>& info) { return std::string(info.param.name); });
+
+// A guard (Walk -1) keeps its post: no walking force. It first looks about in its 101st step,
+// turning to within 90 degrees either side of the facing it was made with, a quarter of the
+// remaining way each step, and looks about again every 101 to 501 steps.
+TEST_F(GameHostiles, AGuardStaysAtItsPostAndLooksAbout) {
+    StartCity();
+    CInstance* guard = Hostile(obj::obj_Enemy1, 5000, 5000);
+    SetVar(guard, "Walk", -1);
+    const double post = Num(guard, "phy_rotation");
+    std::vector<int> draws;
+    double last = Num(guard, "SetRot2");
+    for (int f = 1; f <= 700; ++f) {
+        Frames(1);
+        const double set = Num(guard, "SetRot2");
+        if (set != last) {
+            draws.push_back(f);
+            EXPECT_LE(std::fabs(set - post), 90) << "step " << f;
+            EXPECT_GE(Num(guard, "RandomRot"), 100);
+            EXPECT_LT(Num(guard, "RandomRot"), 500);
+            // A quarter of the way each step: the rest is 0.75 to the nth of the turn.
+            const double from = Num(guard, "phy_rotation");
+            Frames(1);
+            ++f;
+            EXPECT_NEAR(Num(guard, "phy_rotation"), from + (set - from) * 0.25, 0.01);
+            last = set;
+        }
+    }
+    EXPECT_TRUE(Var(guard, "SetRot") == post);
+    ASSERT_GE(draws.size(), 2u);
+    EXPECT_EQ(draws[0], 101);
+    for (size_t k = 1; k < draws.size(); ++k) {
+        EXPECT_GE(draws[k] - draws[k - 1], 101);
+        EXPECT_LE(draws[k] - draws[k - 1], 501);
+    }
+    EXPECT_LT(std::hypot(guard->x - 5000, guard->y - 5000), 1) << "it never walks";
+    EXPECT_TRUE(Var(guard, "Walk") == -1);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+// The idle talk: each time alarm 2 rings it is set again 250 to 900 steps on; a calm enemy (Walk
+// below 2) with lines says one of them over its head, an enemy with an empty first line or a
+// roused one says nothing.
+struct TalkCase {
+    const char* name;
+    const char* first;  // line[0]; the other four hold "Quiet here."
+    double walk;
+    bool says;
+};
+
+class GameEnemyTalk : public GameHostiles, public ::testing::WithParamInterface<TalkCase> {};
+
+TEST_P(GameEnemyTalk, CalmEnemiesWithLinesSayOne) {
+    const TalkCase& c = GetParam();
+    StartCity();
+    CInstance* enemy = Hostile(obj::obj_Enemy1, 5000, 5000);
+    const int32_t line = kVariableIdGameBase + Code_Variable_FindInstance("line");
+    for (int32_t k = 0; k < 5; ++k) {
+        qvl::Value text(k == 0 ? c.first : "Quiet here.");
+        Variable_SetByIndex(enemy, line, k, const_cast<ScriptValue*>(text.Raw()));
+    }
+    SetVar(enemy, "Walk", c.walk);
+    // With no player and no markers its Step neither rouses nor calms it.
+    SetAlarm(enemy, 2, 1);
+    Frames(1);
+    const double next = Var(enemy, "alarm", 2).Real();
+    EXPECT_GE(next, 250);
+    EXPECT_LT(next, 900);
+    EXPECT_EQ(Var(enemy, "saying") == 1, c.says);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameEnemyTalk,
+                         ::testing::Values(TalkCase{"Patrolling", "Move along.", 1, true},
+                                           TalkCase{"OnGuard", "Move along.", -1, true},
+                                           TalkCase{"Roused", "Move along.", 2, false},
+                                           TalkCase{"NoFirstLine", "", 1, false}),
+                         [](const ::testing::TestParamInfo<TalkCase>& info) { return std::string(info.param.name); });
+
 // Keath and Virtha stand calm with the player in front of them until an attack object exists
 // anywhere in the room; within six steps they turn aggressive, see the player and shoot.
 struct TargetCase {
@@ -265,6 +393,134 @@ TEST_F(GameHostiles, AGuardRunOverRousesEveryEnemy) {
     EXPECT_EQ(errors.Take(), "");
 }
 
+// The same through the world's own contact: a car sent fast at a standing guard knocks it down and
+// rouses the others.
+TEST_F(GameHostiles, AGuardHitByADrivenCarRousesEveryEnemy) {
+    StartCity();
+    CInstance* guard = Create(obj::obj_HuiGuard, 5000, 5000);
+    const std::vector<CInstance*> others{Create(obj::obj_Virtha, 6000, 6000), Create(obj::obj_Enemy1, 7000, 5000)};
+    CInstance* car = Make(obj::obj_Car1, 5000, 5260, 90);
+    Frames(1);
+    SetVar(car, "phy_speed_y", -25);
+    ASSERT_GE(Until([&] { return Var(guard, "Walk") >= 3; }, 30), 0);
+    EXPECT_LT(Num(guard, "Health"), 100 - (10 + 2 * 8));
+    for (CInstance* h : others) {
+        EXPECT_TRUE(Var(h, "Agressive") == 1) << "object " << h->object_index;
+        EXPECT_TRUE(Var(h, "Alert") == 1);
+    }
+    EXPECT_EQ(errors.Take(), "");
+}
+
+// A mission room as the game's data holds it, its setup codes run, the player left out.
+class GameMissionRoom : public GameHostiles {
+protected:
+    // Everything of obj_Enemy1's family, as its `with` sees it.
+    static std::vector<CInstance*> Enemies() {
+        std::vector<CInstance*> out;
+        for (int32_t object : {obj::obj_Enemy1, obj::obj_Kubo, obj::obj_Thomas, obj::obj_Shuba})
+            for (CInstance* i : All(object)) out.push_back(i);
+        return out;
+    }
+    // Started and run for two frames: the codes and the enemies' first alarm have run.
+    void StartRoom(const char* name, int32_t room, double mission) {
+        for (int32_t i = 0; i < game::kRoomInstanceCount; ++i)
+            if (game::kRoomInstances[i].room == room)
+                Place(game::kRoomInstances[i].object, game::kRoomInstances[i].x, game::kRoomInstances[i].y, room);
+        RoomLayout layout;
+        std::string error;
+        ASSERT_TRUE(GameLayout_Build(name, layout, error)) << error;
+        layout.instances.erase(std::remove_if(layout.instances.begin(), layout.instances.end(),
+                                              [](const LayoutInstance& i) { return i.object == obj::obj_Player; }),
+                               layout.instances.end());
+        GameLayout_AddTo(file, layout);
+        // The view stands still and hides nobody: every patrol walks, not only those near the view.
+        Passive(obj::obj_Camera);
+        beforeStart = [mission] {
+            GameInit();
+            SetGlobal("PostFX", 0);
+            SetGlobal("Mission", mission);
+            // The shadow map's soft projections need textures this file does not hold.
+            SetGlobal("ShadowQuality", 1);
+        };
+        file.Header().roomOrder = std::vector<int32_t>{room};
+        // Walls draw their faces from textures this file does not hold: they draw nothing here.
+        for (int32_t k = 0; k < file.Objects().Count(); ++k) {
+            if (file.Objects().IsEmptySlot(k)) continue;
+            Writer::Object& o = file.Objects()[k];
+            if (o.parent == obj::obj_WallParent && o.events.size() > 8) o.events[8].clear();
+        }
+        Start();
+        Frames(2);
+        ASSERT_EQ(errors.Take(), "");
+    }
+    // The enemies plan their ways on the motion grid, which is blocked under every prop's box: each
+    // marker of the routes, and each enemy where it was placed, stands on a free square of it; the
+    // grid joins every patrol to each marker of its route.
+    static void ExpectWaysOnTheGrid(const std::vector<CInstance*>& placed, const std::vector<CInstance*>& patrols) {
+        const CGrid* grid = MotionGrid_Get(int32_t(Global("Grid").Real()));
+        ASSERT_NE(grid, nullptr);
+        auto cell = [grid](double x, double y) { return grid->GetCell(int32_t(x) / 32, int32_t(y) / 32); };
+        auto freeSquare = [&cell](CInstance* i) { return cell(i->x, i->y) == 0; };
+        // The controller forbids the squares of every solid thing, doors among them; each door, made
+        // after it, frees the squares under its shut leaf, and a locked door leaves its own forbidden.
+        // The middle of the leaf, 67 px from the hinge along the placed angle, shows which.
+        for (int32_t object : {obj::obj_Door, obj::obj_DoorLocked}) {
+            for (CInstance* d : All(object)) {
+                const double a = -Num(d, "Rotate") * M_PI / 180;
+                EXPECT_EQ(cell(d->x + 67 * std::cos(a), d->y - 67 * std::sin(a)), object == obj::obj_Door ? 0 : -1)
+                    << "door " << d->id << " at " << d->x << "," << d->y;
+            }
+        }
+        for (int32_t marker : {obj::obj_EPath1, obj::obj_EPath2, obj::obj_EPath3, obj::obj_EPath4, obj::obj_E2Path1,
+                               obj::obj_E2Path2, obj::obj_E2Path3, obj::obj_E2Path4})
+            for (CInstance* m : All(marker))
+                EXPECT_TRUE(freeSquare(m)) << "marker " << m->id << " at " << m->x << "," << m->y;
+        for (CInstance* e : placed) EXPECT_TRUE(freeSquare(e)) << "enemy " << e->id << " at " << e->x << "," << e->y;
+        // Through the shut doors (a locked one stays forbidden).
+        const double path = fntest::Call("path_add").real();
+        for (CInstance* e : patrols) {
+            const bool first = Var(e, "Path") == 1;
+            for (int32_t marker : first ? std::vector<int32_t>{obj::obj_EPath1, obj::obj_EPath2, obj::obj_EPath3, obj::obj_EPath4}
+                                        : std::vector<int32_t>{obj::obj_E2Path1, obj::obj_E2Path2, obj::obj_E2Path3, obj::obj_E2Path4})
+                for (CInstance* m : All(marker))
+                    EXPECT_TRUE(fntest::Call("mp_grid_path", Global("Grid").Real(), path, e->x, e->y, m->x, m->y, 1).real() == 1)
+                        << "enemy " << e->id << " at " << e->x << "," << e->y << " to marker at " << m->x << "," << m->y;
+        }
+        fntest::Call("path_delete", path);
+    }
+};
+
+// Every other mission room, laid out the same way, gives its patrols the same ways.
+struct WaysCase {
+    const char* name;
+    int32_t room, mission;
+};
+
+class GameMissionRoomWays : public GameMissionRoom, public ::testing::WithParamInterface<WaysCase> {};
+
+TEST_P(GameMissionRoomWays, EveryPatrolCanReachItsMarkers) {
+    const WaysCase& c = GetParam();
+    StartRoom(c.name, c.room, c.mission);
+    const std::vector<CInstance*> placed = Enemies();
+    ASSERT_FALSE(placed.empty());
+    std::vector<CInstance*> patrols;
+    for (CInstance* e : placed)
+        if (Num(e, "Walk") >= 0) patrols.push_back(e);
+    ExpectWaysOnTheGrid(placed, patrols);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, GameMissionRoomWays,
+                         ::testing::Values(WaysCase{"rm_Mission7", game::rm::rm_Mission7, 7},
+                                           WaysCase{"rm_Mission15", game::rm::rm_Mission15, 15},
+                                           WaysCase{"rm_Mission19", game::rm::rm_Mission19, 19},
+                                           WaysCase{"rm_Mission23", game::rm::rm_Mission23, 23},
+                                           WaysCase{"rm_Mission27", game::rm::rm_Mission27, 27},
+                                           WaysCase{"rm_Mission31", game::rm::rm_Mission31, 31},
+                                           WaysCase{"rm_Mission35", game::rm::rm_Mission35, 35},
+                                           WaysCase{"rm_Mission39", game::rm::rm_Mission39, 39}),
+                         [](const ::testing::TestParamInfo<WaysCase>& info) { return std::string(info.param.name); });
+
 // The shoot-out rooms as the game's data holds them, the player left out at first: the setup codes
 // number the enemies and give them their weapons and routes; the patrols walk their own route's
 // markers; a shot fired within 1,000 px rouses those it reaches, a death those of its object beside
@@ -278,15 +534,8 @@ struct RoomCase {
     size_t patrolsOn;    // patrols seen handed on to a next marker within 1,500 frames
 };
 
-class GameShootOutRooms : public GameHostiles, public ::testing::WithParamInterface<RoomCase> {
+class GameShootOutRooms : public GameMissionRoom, public ::testing::WithParamInterface<RoomCase> {
 protected:
-    // Everything of obj_Enemy1's family, as its `with` sees it.
-    static std::vector<CInstance*> Enemies() {
-        std::vector<CInstance*> out;
-        for (int32_t object : {obj::obj_Enemy1, obj::obj_Kubo, obj::obj_Thomas, obj::obj_Shuba})
-            for (CInstance* i : All(object)) out.push_back(i);
-        return out;
-    }
     static double Between(CInstance* a, double other) {
         return qvl::fn::distance_to_object(qvl::Scope(a, a), other).Real();
     }
@@ -302,35 +551,7 @@ protected:
 
 TEST_P(GameShootOutRooms, PatrolledAlertedThenEmptied) {
     const RoomCase& c = GetParam();
-    for (int32_t i = 0; i < game::kRoomInstanceCount; ++i)
-        if (game::kRoomInstances[i].room == c.room)
-            Place(game::kRoomInstances[i].object, game::kRoomInstances[i].x, game::kRoomInstances[i].y, c.room);
-    RoomLayout layout;
-    std::string error;
-    ASSERT_TRUE(GameLayout_Build(c.name, layout, error)) << error;
-    layout.instances.erase(std::remove_if(layout.instances.begin(), layout.instances.end(),
-                                          [](const LayoutInstance& i) { return i.object == obj::obj_Player; }),
-                           layout.instances.end());
-    GameLayout_AddTo(file, layout);
-    // The view stands still and hides nobody: every patrol walks, not only those near the view.
-    Passive(obj::obj_Camera);
-    beforeStart = [&c] {
-        GameInit();
-        SetGlobal("PostFX", 0);
-        SetGlobal("Mission", c.mission);
-        // The shadow map's soft projections need textures this file does not hold.
-        SetGlobal("ShadowQuality", 1);
-    };
-    file.Header().roomOrder = std::vector<int32_t>{c.room};
-    // Walls draw their faces from textures this file does not hold: they draw nothing here.
-    for (int32_t k = 0; k < file.Objects().Count(); ++k) {
-        if (file.Objects().IsEmptySlot(k)) continue;
-        Writer::Object& o = file.Objects()[k];
-        if (o.parent == obj::obj_WallParent && o.events.size() > 8) o.events[8].clear();
-    }
-    Start();
-    Frames(2);
-    ASSERT_EQ(errors.Take(), "");
+    StartRoom(c.name, c.room, c.mission);
     const std::vector<CInstance*> placed = Enemies();
     ASSERT_FALSE(placed.empty());
     const double count = c.numbered ? Global("EnemyMax").Real() : 0;
@@ -361,39 +582,36 @@ TEST_P(GameShootOutRooms, PatrolledAlertedThenEmptied) {
         EXPECT_EQ(numbers, std::set<double>{0}) << "a room without its own code leaves them unnumbered";
     }
     ASSERT_FALSE(patrols.empty());
-    // The enemies plan their ways on the motion grid, which is blocked under every prop's box: each
-    // marker of the routes, and each enemy where it was placed, stands on a free square of it.
-    const CGrid* grid = MotionGrid_Get(int32_t(Global("Grid").Real()));
-    ASSERT_NE(grid, nullptr);
-    auto freeSquare = [grid](CInstance* i) { return grid->GetCell(int32_t(i->x) / 32, int32_t(i->y) / 32) == 0; };
-    for (int32_t marker : {obj::obj_EPath1, obj::obj_EPath2, obj::obj_EPath3, obj::obj_EPath4, obj::obj_E2Path1,
-                           obj::obj_E2Path2, obj::obj_E2Path3, obj::obj_E2Path4})
-        for (CInstance* m : All(marker)) EXPECT_TRUE(freeSquare(m)) << "marker " << m->id << " at " << m->x << "," << m->y;
-    for (CInstance* e : placed) EXPECT_TRUE(freeSquare(e)) << "enemy " << e->id << " at " << e->x << "," << e->y;
-    // And the grid joins them: every patrol has a way from where it stands to each marker of its
-    // route, through the shut doors (a locked one stays forbidden).
-    {
-        const double path = fntest::Call("path_add").real();
-        for (CInstance* e : patrols) {
-            const bool first = Var(e, "Path") == 1;
-            for (int32_t marker : first ? std::vector<int32_t>{obj::obj_EPath1, obj::obj_EPath2, obj::obj_EPath3, obj::obj_EPath4}
-                                        : std::vector<int32_t>{obj::obj_E2Path1, obj::obj_E2Path2, obj::obj_E2Path3, obj::obj_E2Path4})
-                for (CInstance* m : All(marker))
-                    EXPECT_TRUE(fntest::Call("mp_grid_path", Global("Grid").Real(), path, e->x, e->y, m->x, m->y, 1).real() == 1)
-                        << "enemy " << e->id << " at " << e->x << "," << e->y << " to marker at " << m->x << "," << m->y;
-        }
-        fntest::Call("path_delete", path);
-    }
-    // The patrols move on from marker to marker of their own route.
+    ExpectWaysOnTheGrid(placed, patrols);
+    // The patrols move on from marker to marker of their own route. Each one's way is planned in
+    // the room as it runs: right after a plan (its countdown just set) the path ends on the marker
+    // it walks to, and it leaves the square it was placed on.
     std::map<CInstance*, std::set<double>> reached;
+    std::map<CInstance*, std::pair<double, double>> placedAt;
+    std::set<CInstance*> planned, walked;
+    for (CInstance* e : patrols) placedAt[e] = {e->x, e->y};
     size_t handedOn = 0;
-    for (int f = 0; f < 1500 && handedOn < c.patrolsOn; ++f) {
+    for (int f = 0; f < 1500 && (handedOn < c.patrolsOn || planned.size() < patrols.size() || walked.size() < patrols.size());
+         ++f) {
         Frames(1);
         handedOn = 0;
         for (CInstance* e : patrols) {
             reached[e].insert(Num(e, "Target"));
             if (reached[e].size() > 1) ++handedOn;
+            if (std::hypot(e->x - placedAt[e].first, e->y - placedAt[e].second) > 64) walked.insert(e);
+            CInstance* target = Instance_FindById(int32_t(Num(e, "Target")));
+            const double path = Num(e, "path1");
+            const double points = fntest::Call("path_get_number", path).real();
+            if (target && Num(e, "ptimer") == 31 && points > 0 &&
+                fntest::Call("path_get_point_x", path, points - 1).real() == std::trunc(target->x) &&
+                fntest::Call("path_get_point_y", path, points - 1).real() == std::trunc(target->y))
+                planned.insert(e);
         }
+    }
+    for (CInstance* e : patrols) {
+        EXPECT_TRUE(planned.count(e)) << "enemy " << e->id << " never planned a way to its marker";
+        EXPECT_TRUE(walked.count(e)) << "enemy " << e->id << " stayed where it was placed, at " << placedAt[e].first
+                                     << "," << placedAt[e].second;
     }
     for (CInstance* e : patrols) {
         const int32_t family[2][4] = {{obj::obj_EPath1, obj::obj_EPath2, obj::obj_EPath3, obj::obj_EPath4},
@@ -569,12 +787,27 @@ TEST_F(GameHostiles, TheTailedCarsDriverWalksToHisPlace) {
     EXPECT_EQ(errors.Take(), "");
 }
 
-// The story's own cars as their Creates set them up: who drives and how, who gets out, the guide,
-// the damage at which the driver leaves, and the AI traffic the racers and the chaser clear away.
+// The story's own cars as their Creates set them up: their body, paint and driving constants, who
+// drives and how, who gets out, the guide, the damage at which the driver leaves, what they first
+// steer for, and the AI traffic the racers and the chaser clear away.
+struct CarBuild {
+    int32_t paint;      // the car family whose quarters, door and mask it wears
+    double centreX;     // the body's centre of mass ahead of its origin
+    double maxSpeed, acc, turn, maxDamage;
+    double pdise, pdire;  // the driver's door point from the origin
+    double cldis;         // the lights from the origin along the car (0: the mask's box not given)
+    double driveSound;
+    bool changesSpeed;    // ChangeSpeed 1000
+    bool racer;           // Won 0
+};
+constexpr CarBuild kCar13{13, 30, 36, 600, 5000, 1000, 130.42, 101.05, 165, game::snd_Drive1, false, false};
+constexpr CarBuild kCar13Chaser{13, 30, 36, 600, 5000, 1000, 130.42, 101.05, 165, game::snd_Drive1, true, false};
+
 struct MissionCarCase {
     const char* name;
     int32_t object;
     double mission;  // the story stage that makes it
+    CarBuild build;
     double driving, npc, npcObject, spawn, maxDamageExit, carWait, pathCheck, carSpd;
     double guideDx, guideDy, guideDistance;  // guideDistance 0: no guide
     bool clearsTraffic;
@@ -584,12 +817,42 @@ class GameMissionCars : public GameHostiles, public ::testing::WithParamInterfac
 
 TEST_P(GameMissionCars, SetUpAsTheirStoryNeeds) {
     const MissionCarCase& c = GetParam();
+    const CarBuild& b = c.build;
     StartCity();
     SetGlobal("Mission", c.mission);
+    // Two route nodes, the nearer one a guided car's first target.
+    CInstance* near = Create(obj::obj_MCPath, 5300, 5000);
+    Create(obj::obj_MCPath, 5900, 5000);
     CInstance* traffic = Make(obj::obj_Car1, 4000, 4000);
     SetVar(traffic, "Driving", 4);
     CInstance* parked = Make(obj::obj_Car1, 6000, 4000);
+    // The player's car, which the chaser chases.
+    SetGlobal("Car", Num(parked, "id"));
     CInstance* car = Make(c.object, 5000, 5000);
+    const game::Paint paint = game::PaintSet(b.paint);
+    EXPECT_DOUBLE_EQ(Num(car, "p1"), paint.q1);
+    EXPECT_DOUBLE_EQ(Num(car, "p4"), paint.q4);
+    EXPECT_DOUBLE_EQ(Num(car, "p5"), paint.door);
+    EXPECT_DOUBLE_EQ(Num(car, "sprite_index"), paint.mask);
+    EXPECT_NEAR(Num(car, "phy_com_x") - car->x, b.centreX, 0.01);
+    EXPECT_NEAR(Num(car, "phy_com_y") - car->y, 0, 0.01);
+    EXPECT_TRUE(Var(car, "MaxSpeed") == b.maxSpeed);
+    EXPECT_TRUE(Var(car, "Acc") == b.acc);
+    EXPECT_TRUE(Var(car, "Turn") == b.turn);
+    EXPECT_TRUE(Var(car, "MaxDamage") == b.maxDamage);
+    EXPECT_NEAR(Num(car, "PDISE"), b.pdise, 0.01);
+    EXPECT_NEAR(Num(car, "PDIRE"), b.pdire, 0.01);
+    if (b.cldis > 0) {
+        EXPECT_NEAR(Num(car, "CLDIS"), b.cldis, 0.01);
+        EXPECT_NEAR(Num(car, "CLDIR"), 0, 0.01);
+        EXPECT_NEAR(Num(car, "CLDIS2"), b.cldis, 0.01);
+        EXPECT_NEAR(Num(car, "CLDIR2"), 180, 0.01);
+    }
+    CInstance* light = Instance_FindById(int32_t(Num(car, "CarLights")));
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->object_index, obj::obj_CarLight);
+    EXPECT_DOUBLE_EQ(Num(light, "Parent2"), Num(car, "id"));
+    EXPECT_TRUE(Var(car, "DriveSound") == b.driveSound);
     EXPECT_TRUE(Var(car, "Driving") == c.driving);
     EXPECT_TRUE(Var(car, "NPC") == c.npc);
     EXPECT_TRUE(Var(car, "NPC_Object") == c.npcObject);
@@ -597,12 +860,25 @@ TEST_P(GameMissionCars, SetUpAsTheirStoryNeeds) {
     EXPECT_NEAR(Num(car, "MaxDamageExit"), c.maxDamageExit, 0.01);
     EXPECT_TRUE(Var(car, "CarWait") == c.carWait);
     EXPECT_TRUE(Var(car, "Horn") == 1);
+    EXPECT_TRUE(Var(car, "KillCount") == 0);
+    // Set only by the cars that use them.
+    if (b.changesSpeed) EXPECT_TRUE(Var(car, "ChangeSpeed") == 1000);
+    else EXPECT_FALSE(Var(car, "ChangeSpeed").IsNumber());
+    if (b.racer) EXPECT_TRUE(Var(car, "Won") == 0);
+    else EXPECT_FALSE(Var(car, "Won").IsNumber());
     if (c.driving != 0) {
         EXPECT_TRUE(Var(car, "PathCollisionCheck") == c.pathCheck);
         EXPECT_TRUE(Var(car, "CarSpd") == c.carSpd);
         EXPECT_TRUE(Var(car, "efscale") == 0.7);
         EXPECT_TRUE(Var(car, "direction") == 0);
+        // A guided car steers first for the nearest route node; the chaser names no car, since
+        // the nearest of an instance id finds none.
+        EXPECT_TRUE(Var(car, "Target") == (c.guideDistance > 0 ? Num(near, "id") : -4));
+        EXPECT_TRUE(Var(car, "PrevTarget2") == -4);
+    } else {
+        EXPECT_TRUE(Var(car, "Target") == -4);
     }
+    EXPECT_TRUE(Var(car, "PrevTarget") == -4);
     const std::vector<CInstance*> guides = All(obj::obj_CarGuide);
     if (c.guideDistance > 0) {
         ASSERT_EQ(guides.size(), 1u);
@@ -612,7 +888,7 @@ TEST_P(GameMissionCars, SetUpAsTheirStoryNeeds) {
         EXPECT_TRUE(Var(guides[0], "TargetNo") == 2);
         EXPECT_DOUBLE_EQ(Num(guides[0], "Maker"), Num(car, "id"));
         // The guide keeps its own distance unless the car sets one.
-        if (c.guideDistance != 400) EXPECT_TRUE(Var(guides[0], "Distance") == c.guideDistance);
+        EXPECT_TRUE(Var(guides[0], "Distance") == c.guideDistance);
     } else {
         EXPECT_TRUE(guides.empty());
     }
@@ -626,24 +902,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Mission 5 tails this car: its guide 400 px to its right; mission 33 tails it with the
         // guide above it, as every other guided car has it.
-        MissionCarCase{"EnemyCar1", obj::obj_EnemyCar1, 5, 6, 2, obj::obj_M5NPC, 0, 1000 / 1.5, 0, 1, 20, 400, 0,
-                       400, false},
-        MissionCarCase{"EnemyCar1InMission33", obj::obj_EnemyCar1, 33, 6, 2, obj::obj_M5NPC, 0, 1000 / 1.5, 0, 1, 20,
-                       0, -400, 400, false},
-        MissionCarCase{"Limo", obj::obj_Limo, 9, 0, 0, obj::obj_NPC, 1, 120 / 1.5, 0, 0, 0, 0, 0, 0, false},
-        MissionCarCase{"DinoCar", obj::obj_DinoCar, 17, 6, 1, obj::obj_NPC, 1, 100 / 1.2, 0, 0, 55, 0, -400, 300,
-                       true},
-        MissionCarCase{"ThomasCar", obj::obj_ThomasCar, 25, 6, 1, obj::obj_NPC, 1, 1000 / 1.2, 0, 0, 55, 0, -400,
-                       300, true},
-        MissionCarCase{"EnemyCar", obj::obj_EnemyCar, 29, 4.1, 1, obj::obj_EnemyNPCCar, 1, 1000 / 1.2, 300, 0, 55,
-                       0, 0, 0, true}),
+        MissionCarCase{"EnemyCar1", obj::obj_EnemyCar1, 5, kCar13, 6, 2, obj::obj_M5NPC, 0, 1000 / 1.5, 0, 1, 20, 400,
+                       0, 400, false},
+        MissionCarCase{"EnemyCar1InMission33", obj::obj_EnemyCar1, 33, kCar13, 6, 2, obj::obj_M5NPC, 0, 1000 / 1.5, 0,
+                       1, 20, 0, -400, 400, false},
+        MissionCarCase{"Limo", obj::obj_Limo, 9, {19, -70, 29, 1000, 5500, 120, 105.59, 61.74, 0, game::snd_Drive3, false, false},
+                       0, 0, obj::obj_NPC, 1, 120 / 1.5, 0, 0, 0, 0, 0, 0, false},
+        MissionCarCase{"DinoCar", obj::obj_DinoCar, 17, {11, 30, 36, 600, 5000, 100, 130.42, 101.05, 0, game::snd_Drive1, true, true},
+                       6, 1, obj::obj_NPC, 1, 100 / 1.2, 0, 0, 55, 0, -400, 300, true},
+        MissionCarCase{"ThomasCar", obj::obj_ThomasCar, 25, {10, 30, 36, 600, 5000, 1000, 130.42, 101.05, 0, game::snd_Drive1, true, true},
+                       6, 1, obj::obj_NPC, 1, 1000 / 1.2, 0, 0, 55, 0, -400, 300, true},
+        MissionCarCase{"EnemyCar", obj::obj_EnemyCar, 29, kCar13Chaser, 4.1, 1, obj::obj_EnemyNPCCar, 1, 1000 / 1.2, 300,
+                       0, 55, 0, 0, 0, true}),
     [](const ::testing::TestParamInfo<MissionCarCase>& info) { return std::string(info.param.name); });
 
 // The chasing car waits out its CarWait while the player is on foot, then stops, and its driver
-// gets out alarmed with the rifle and fights.
+// gets out alarmed with the rifle and fights: he closes in on the player and fires.
 TEST_F(GameHostiles, TheChaserLetsItsDriverOutOnceItsWaitIsOver) {
     StartCity(5000, 5000, true);
     Passive(obj::obj_Player);
+    SetVar(player, "phy_active", false);
+    SetGlobal("Health", 1e9);
     CInstance* car = Make(obj::obj_EnemyCar, 5000, 5700);
     SetVar(car, "CarWait", 3);
     ASSERT_GE(Until([&] { return Var(car, "Driving") == 5; }, 30), 0);
@@ -654,6 +933,8 @@ TEST_F(GameHostiles, TheChaserLetsItsDriverOutOnceItsWaitIsOver) {
     Frames(1);
     EXPECT_TRUE(Var(driver, "Walk") == 2);
     EXPECT_TRUE(Var(driver, "Target") == obj::obj_Player);
+    ASSERT_GE(Until([] { return Count(obj::obj_RifleBullet) > 0; }, 300), 0);
+    EXPECT_DOUBLE_EQ(Num(First(obj::obj_RifleBullet), "From"), Num(driver, "id"));
     EXPECT_EQ(errors.Take(), "");
 }
 

@@ -1,7 +1,8 @@
 // The in-game image treatment as the game ships it, against the same treatment written directly
 // (every blur tap taken, the magnifier's direction from its angle): over an image of varied
 // colours, for each state of the frame the game feeds it (on foot, by day and by night, hurt,
-// lightning, driving, the scope), both give the same pixels to within one step of a channel.
+// lightning, driving, the scope), both give the same pixels to within one step of a channel. The
+// glitch's two splits likewise, against every copy read by its own tap, shifted or not.
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -93,7 +94,55 @@ void main() {
 )";
 
 
-enum Form : int32_t { kShipped, kDirect };
+// The splits written directly: each copy read by its own tap.
+#define DIRECT_SPLIT \
+    "vec4 split() {\n" \
+    "    vec4 c1 = texture2D(qv_BaseTexture, v_vTexcoord) * 2.0 / 3.0;\n" \
+    "    vec4 c2 = texture2D(qv_BaseTexture, v_vTexcoord + 0.002 * u_Distance) / 3.0;\n" \
+    "    c2.g = 0.0;\n" \
+    "    c2.b = 0.0;\n" \
+    "    vec4 c3 = texture2D(qv_BaseTexture, v_vTexcoord - 0.002 * u_Distance2) / 3.0;\n" \
+    "    c3.r = 0.0;\n" \
+    "    return v_vColour * (c1 + c2 + c3);\n" \
+    "}\n"
+
+constexpr const char* kDirectGlitchFragment = R"(precision mediump float;
+varying vec2 v_vTexcoord;
+varying vec4 v_vColour;
+varying vec2 v_vPosition;
+uniform sampler2D qv_BaseTexture;
+uniform float u_Distance;
+uniform float u_Distance2;
+uniform float u_Distance3;
+uniform float u_Alpha;
+float rand(vec2 p) { return fract(cos(p.x * 5.237 + p.y * 6.378) * u_Distance3); }
+float noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 t = f * f * (3.0 - 2.0 * f);
+    float a = mix(rand(i), rand(i + vec2(1.0, 0.0)), t.x);
+    float b = mix(rand(i + vec2(0.0, 1.0)), rand(i + vec2(1.0, 1.0)), t.x);
+    return mix(a, b, t.y);
+}
+)" DIRECT_SPLIT R"(void main() {
+    vec2 P = v_vPosition;
+    float n = 0.1 * noise(P / 8.0) + 0.2 * noise(P / 32.0) + 0.3 * noise(P / 128.0) + 0.4 * noise(P / 256.0);
+    gl_FragColor = mix(split(), vec4(n, n, n, 1.0), u_Alpha);
+}
+)";
+
+constexpr const char* kDirectShizoFragment = R"(precision mediump float;
+varying vec2 v_vTexcoord;
+varying vec4 v_vColour;
+uniform sampler2D qv_BaseTexture;
+uniform float u_Distance;
+uniform float u_Distance2;
+)" DIRECT_SPLIT R"(void main() { gl_FragColor = split(); }
+)";
+#undef DIRECT_SPLIT
+
+// The shader table's order: the treatment, then each split, as shipped and written directly.
+enum Form : int32_t { kShipped, kDirect, kGlitch, kDirectGlitch, kShizo, kDirectShizo };
 
 // Colours that change from pixel to pixel, in bands and by a hash, so that each tap of a blur
 // reads something of its own.
@@ -146,10 +195,18 @@ protected:
         Writer::Sprite& s = spritetest::AddSprite(file, "spr_image", kWidth, kHeight, 0, 0);
         s.frames = {0};
         s.masks = {s.FullMask()};
-        for (const auto& [name, fragment] : {std::pair{"sha_BW", gamedata::kBWFragment}, std::pair{"sha_Direct", kDirectFragment}}) {
-            Writer::Shader& shader = file.Shaders().Add(name);
-            shader.glslesVertex = gamedata::kVertex;
-            shader.glslesFragment = fragment;
+        const struct {
+            const char *name, *vertex, *fragment;
+        } shaders[] = {{"sha_BW", gamedata::kVertex, gamedata::kBWFragment},
+                       {"sha_Direct", gamedata::kVertex, kDirectFragment},
+                       {"sha_Glitch", gamedata::kGlitchVertex, gamedata::kGlitchFragment},
+                       {"sha_DirectGlitch", gamedata::kGlitchVertex, kDirectGlitchFragment},
+                       {"sha_Shizo", gamedata::kVertex, gamedata::kShizoFragment},
+                       {"sha_DirectShizo", gamedata::kVertex, kDirectShizoFragment}};
+        for (const auto& d : shaders) {
+            Writer::Shader& shader = file.Shaders().Add(d.name);
+            shader.glslesVertex = d.vertex;
+            shader.glslesFragment = d.fragment;
         }
         bytes = file.Build();
         resources = std::make_unique<spritetest::Resources>(true);
@@ -160,7 +217,7 @@ protected:
             if (std::string(reinterpret_cast<const char*>(&bytes[at]), 4) == "SHDR") ASSERT_TRUE(Shader_Load(chunk));
             at += 8 + size;
         }
-        ASSERT_EQ(Shader_Count(), 2);
+        ASSERT_EQ(Shader_Count(), 6);
         ASSERT_TRUE(Graphics_BeginFrame());
         View_SetVisibleBounds(0, 0, kWidth, kHeight);
         View_MarkCullDirty();
@@ -194,6 +251,10 @@ protected:
         fntest::Call("shader_set", int(form));
         const int32_t stage = int32_t(fntest::Call("shader_get_sampler_index", int(form), "texCurve").real());
         fntest::Call("texture_set_stage", stage, TPageEntry_Get(0)->page + 1);
+        // No texture at the mask, as in the game, though the other form may have left its curve
+        // at this stage.
+        const int32_t mask = int32_t(fntest::Call("shader_get_sampler_index", int(form), "uTextureMask").real());
+        if (mask >= 0) fntest::Call("texture_set_stage", mask, -1);
         Set(form, "Alpha", f.alpha);
         Set(form, "Alpha2", f.alpha2);
         Set(form, "Colo", f.colo);
@@ -208,6 +269,24 @@ protected:
         Set(form, "circleRadius", f.radius);
         Set(form, "minZoom", f.minZoom);
         Set(form, "maxZoom", f.maxZoom);
+        fntest::Call("draw_sprite", 0, 0, 0, 0);
+        fntest::Call("shader_reset");
+        fntest::Call("draw_enable_alphablend", 1);
+        return Read(0, 0, kWidth, kHeight);
+    }
+
+    // The image drawn through a split with its two shifts, and the menu's noise.
+    std::vector<uint32_t> DrawnSplit(Form form, double shift, double shift2) {
+        Graphics_Clear(0xFF000000u, 1.0f, 0, 1);
+        fntest::Call("texture_set_interpolation", 1);
+        fntest::Call("draw_enable_alphablend", 0);
+        fntest::Call("shader_set", int(form));
+        Set(form, "u_Distance", shift);
+        Set(form, "u_Distance2", shift2);
+        if (form == kGlitch || form == kDirectGlitch) {
+            Set(form, "u_Distance3", 512345.0);
+            Set(form, "u_Alpha", 0.04);
+        }
         fntest::Call("draw_sprite", 0, 0, 0, 0);
         fntest::Call("shader_reset");
         fntest::Call("draw_enable_alphablend", 1);
@@ -235,20 +314,39 @@ const Feed kFeeds[] = {
      0.25, 0.2, 0.9},
 };
 
+// The two forms' pixels to within one step of a channel, over an image that is drawn.
+void ExpectSamePixels(const std::vector<uint32_t>& shipped, const std::vector<uint32_t>& direct, const char* what) {
+    ASSERT_EQ(shipped.size(), direct.size()) << what;
+    int worst = 0, differing = 0, distinct = 0;
+    for (size_t i = 0; i < shipped.size(); ++i) {
+        int most = 0;
+        for (int s = 0; s < 32; s += 8)
+            most = std::max(most, std::abs(int((shipped[i] >> s) & 255) - int((direct[i] >> s) & 255)));
+        worst = std::max(worst, most);
+        differing += most > 0;
+        distinct += shipped[i] != shipped[0];
+    }
+    EXPECT_LE(worst, 1) << what << ": " << differing << " pixels differ";
+    EXPECT_GT(distinct, int(shipped.size()) / 2) << what << ": the image is not drawn";
+}
+
 TEST_F(GameShaderForms, GiveTheSamePixelsInEveryStateOfTheFrame) {
-    for (const Feed& f : kFeeds) {
-        const std::vector<uint32_t> shipped = Drawn(kShipped, f), direct = Drawn(kDirect, f);
-        int worst = 0, differing = 0, distinct = 0;
-        for (size_t i = 0; i < shipped.size(); ++i) {
-            int most = 0;
-            for (int s = 0; s < 32; s += 8)
-                most = std::max(most, std::abs(int((shipped[i] >> s) & 255) - int((direct[i] >> s) & 255)));
-            worst = std::max(worst, most);
-            differing += most > 0;
-            distinct += shipped[i] != shipped[0];
-        }
-        EXPECT_LE(worst, 1) << f.what << ": " << differing << " pixels differ";
-        EXPECT_GT(distinct, int(shipped.size()) / 2) << f.what << ": the image is not drawn";
+    for (const Feed& f : kFeeds) ExpectSamePixels(Drawn(kShipped, f), Drawn(kDirect, f), f.what);
+    EXPECT_EQ(errors.Take(), "");
+}
+
+// Each copy shifted or not, the two apart or alike; the shifts wider than the game's (below 4), so
+// that a copy read at the wrong place shows in this small image.
+TEST_F(GameShaderForms, SplitsGiveTheSamePixelsShiftedOrNot) {
+    const struct {
+        const char* what;
+        double shift, shift2;
+    } kShifts[] = {{"no shift", 0, 0}, {"red shifted", 20, 0}, {"green-blue shifted", 0, 15}, {"both", 10, 25}};
+    for (const auto& c : kShifts) {
+        ExpectSamePixels(DrawnSplit(kGlitch, c.shift, c.shift2), DrawnSplit(kDirectGlitch, c.shift, c.shift2),
+                         (std::string("glitch, ") + c.what).c_str());
+        ExpectSamePixels(DrawnSplit(kShizo, c.shift, c.shift2), DrawnSplit(kDirectShizo, c.shift, c.shift2),
+                         (std::string("split, ") + c.what).c_str());
     }
     EXPECT_EQ(errors.Take(), "");
 }

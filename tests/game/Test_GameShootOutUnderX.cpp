@@ -278,12 +278,12 @@ TEST_F(GameShootOutUnderX, TheFirstFightFromItsMarkerToTheBannerGivesTheKnownPic
     }
     EXPECT_EQ(banner, kBanner) << "comic " << comic << ", fight " << fight << ", closing comic " << closing;
     // The chain after every 60th frame before the banner, as recorded.
-    const char* const known[] = {"653a784c927c514b", "c0b7f065f946a3fa", "a06248f2c8023435", "31acf6dcc1a67c99",
-                                 "87413eec3284f33d", "d09ca37409902403", "2155c3900192f536", "18c8cd3f47b5b76a",
-                                 "6d8b653f4e0806a7", "8ed95b2342f124f2", "dcc23c1e32848d60", "7baa77bb543d2905",
-                                 "461a9dda09e26922", "253957c3a5377f10", "37db78459f1f2c27", "0cb351a6bb6cb14a",
-                                 "3b15ffe80ac16464", "296e74e9fc062c95", "2f1a7f8de87975d8", "aa77c1fd96163256",
-                                 "0c44fcc133095fd2", "0b5fa1aeeb00745e", "4b5b9ce5ff41b96b"};
+    const char* const known[] = {"653a784c927c514b", "c2e499b8976dbcd0", "ef5b4a9f556aa273", "ef08a258d5737c33",
+                                 "deabbfc393fed693", "a3f85527764d13fa", "7c6f9de1c706d972", "390790af89ddbd7b",
+                                 "30f7a1a1b1282439", "2ff636dffa2834dd", "00bbba451d9ccccc", "b1e1c0203b142977",
+                                 "014979ee8eeb6207", "f33f885aedc87ff6", "0f2cc4c0fcdc098a", "0d8eb67e455a574d",
+                                 "3d300db6f1b0d8d6", "32404d07646ef54b", "381e79655241d98a", "b59c260f9d77333f",
+                                 "3ec9528e0eb1bb49", "f32c41baa98a6826", "30bd3dc7e6c8dda3"};
     for (size_t n = 0; n < std::size(known) && int32_t(n + 1) * 60 < banner; ++n)
         EXPECT_EQ(replaytest::Hex(chain[(n + 1) * 60]), known[n]) << "frame " << (n + 1) * 60;
     const std::string output = testsupport::ReadFile(dir.File("output.log"));

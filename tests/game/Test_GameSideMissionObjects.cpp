@@ -14,16 +14,7 @@ protected:
     GameSideMissionObjects() { GameData_AddTimelines(file); }
     // The conversations, read from the loaded file before the room starts.
     void WithTimelines() {
-        beforeStart = [this] {
-            Timeline_Init();
-            m_timelines = true;
-            for (uint32_t at = 8; at + 8 <= game.bytes.size();) {
-                const uint32_t size = Read_U32LE(&game.bytes[at + 4]);
-                if (memcmp(&game.bytes[at], "TMLN", 4) == 0)
-                    ASSERT_TRUE(TimeLine_Load(GameChunk{Read_U32LE(&game.bytes[at]), &game.bytes[at + 8], size, at + 8}));
-                at += 8 + size;
-            }
-        };
+        beforeStart = [this] { LoadTimelines(); };
     }
     static void Done(const std::vector<int32_t>& done) {
         for (int32_t n = 1; n <= 12; ++n) SetGlobal("SideMissions", Value(0.0), n);

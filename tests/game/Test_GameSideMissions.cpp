@@ -2,8 +2,8 @@
 // car theft through the mission driver: each sets itself up behind the start fade, is lost (the
 // failure screen, then given up: not marked done) and then won (marked done, and the free-roam
 // stage's save writes the mark to the progress file). Each run starts in the city at the
-// free-roam stage the side mission interrupts.
-#include "Game/Code/Stages.h"
+// free-roam stage the side mission interrupts. Every side mission but the club is also started
+// from its giver here: the whole conversation, the hand-over and the set-up behind the start fade.
 #include "tests/game/GameMissionDriver.h"
 
 namespace {
@@ -27,16 +27,6 @@ protected:
         SetVar(Controller(), "MissionCreated", 0);
         Frames(1);
         ASSERT_EQ(State(), 1);
-    }
-    static CInstance* Make(double x, double y, int32_t object) {
-        CInstance* c = Controller();
-        const Value id = qvl::fn::instance_create(qvl::Scope(c, c), x, y, object);
-        return Instance_FindById(int32_t(id.Real()));
-    }
-    // The player at the wheel of the car, as getting in leaves things.
-    static void Seat(CInstance* car) {
-        for (CInstance* p : All(obj::obj_Player)) qvl::fn::instance_destroy(qvl::Scope(p, p));
-        game::stages::Seat(Value(double(car->id)));
     }
 };
 
@@ -108,17 +98,35 @@ TEST_F(GameSideMissions, EachSideMissionStartsIsLostAndIsWon) {
             // Driven across the city onto the marker.
             Jump(car, c.x1, c.y1);
         } else if (c.win == Win::Kill) {
+            // The target and its guards, m[ii - N] to m[ii - 1], the target first, each killed
+            // where it stands: their deaths are what the controller counts.
             EXPECT_EQ(Num(Controller(), "Dead"), 0);
-            SetVar(Controller(), "Dead", c.hostiles - 1);
-            Frames(2);
-            EXPECT_EQ(First(obj::obj_ChallengeComplete), nullptr) << "a hostile still alive";
-            SetVar(Controller(), "Dead", c.hostiles);
+            Awake();
+            const int32_t target = int32_t(c.count - c.hostiles);
+            ASSERT_TRUE(IsTarget(Actor(target)));
+            for (int32_t n = target; n < int32_t(c.count); ++n) {
+                CInstance* hostile = Actor(n);
+                ASSERT_NE(hostile, nullptr) << n;
+                const int32_t id = hostile->id;
+                SetVar(hostile, "Health", 0);
+                ASSERT_GE(Until(60, [id] { return Gone(id); }), 0) << n;
+                if (n == target) EXPECT_EQ(Num(Controller(), "Target"), -4) << "the arrow goes with the target";
+                if (n + 1 < int32_t(c.count)) {
+                    Frames(1);
+                    EXPECT_EQ(First(obj::obj_ChallengeComplete), nullptr) << "a hostile still alive";
+                }
+            }
+            EXPECT_EQ(Num(Controller(), "Dead"), c.hostiles);
         } else if (c.win == Win::Wreck) {
+            // Damaged past its limit the car burns, and explodes 50 steps later: only the
+            // explosion wins.
             EXPECT_TRUE(IsTarget(actor));
-            SetVar(actor, "Destroyed", 1);
+            Awake();
+            SetVar(actor, "Damage", Num(actor, "MaxDamage") + 1);
+            ASSERT_GE(Until(3, [actor] { return Num(actor, "Destroyed") == 1; }), 0);
             Frames(2);
             EXPECT_EQ(First(obj::obj_ChallengeComplete), nullptr) << "burning is not yet wrecked";
-            SetVar(actor, "Destroyed", 2);
+            ASSERT_GE(Until(60, [actor] { return Num(actor, "Destroyed") == 2; }), 40);
         } else {
             EXPECT_TRUE(IsTarget(actor));
             // Gone to the guarded car and into it.
@@ -148,5 +156,86 @@ TEST_F(GameSideMissions, EachSideMissionStartsIsLostAndIsWon) {
         }
     }
 }
+
+}  // namespace
+
+namespace {
+
+// Each side mission started from its giver as a player starts it: the giver placed where the city
+// has it and shown by the done flags, the player walked up to it, its whole conversation, the
+// hand-over to the start fade, and the side mission's set-up behind the black, which saves.
+struct Giver {
+    const char* name;
+    int32_t giver;
+    double x, y;                // where the city places it
+    std::vector<int32_t> done;  // the side missions done before
+    double number, hint;
+    int32_t end;                // the conversation's end moment
+};
+
+class GameSideMissionGiver : public MissionDriver, public ::testing::WithParamInterface<Giver> {
+protected:
+    GameSideMissionGiver() { GameData_AddTimelines(file); }
+};
+
+TEST_P(GameSideMissionGiver, TheConversationHandsTheSideMissionOver) {
+    const Giver& c = GetParam();
+    Place(c.giver, int32_t(c.x), int32_t(c.y), rm::rm_Game);
+    // The cats beside the cat giver, who join one of its conversations.
+    if (c.giver == obj::obj_Cat2) {
+        Place(obj::obj_Cat1, 30250, 34505, rm::rm_Game);
+        Place(obj::obj_Cat3, 30238, 34713, rm::rm_Game);
+    }
+    Activity stage;
+    stage.mission = 6;
+    Enter(rm::rm_Game, stage, [this, &c] {
+        LoadTimelines();
+        for (int32_t n : c.done) Variable_SetByIndex(Code_GlobalSelf(), GlobalId("SideMissions"), n, Value(1.0).Raw());
+    });
+    Frames(1);
+    ASSERT_EQ(State(), 1);
+    // Walked up to it from 300 pixels below: the conversation starts in the Step the player comes
+    // within reach, and pauses the game.
+    Jump(Player(), c.x, c.y + 300);
+    Frames(2);
+    CInstance* giver = First(c.giver);
+    ASSERT_NE(giver, nullptr);
+    EXPECT_TRUE(giver->visible);
+    EXPECT_EQ(Num(giver, "SideMission"), c.number);
+    ASSERT_GE(WalkTo(c.x, c.y, 0, 120, [giver] { return Num(giver, "TalkState") == 2; }), 0);
+    EXPECT_EQ(Global("Paused").Real(), 1);
+    EXPECT_EQ(All(obj::obj_IntroOther).size(), 1u);
+    // The hand-over in the step after the end moment's: the end moment at t runs t + 1 frames
+    // after the giver's step, and the walk let go of its key a frame after that step.
+    std::remove((folders.save + "skarrow_data.dat").c_str());
+    const int32_t talked = Until(c.end + 10, [giver] { return Num(giver, "TalkState") == 3; });
+    EXPECT_EQ(talked, c.end);
+    EXPECT_EQ(Global("SideMission").Real(), c.number);
+    EXPECT_EQ(All(obj::obj_ChallengeStart).size(), 1u);
+    EXPECT_EQ(All(obj::obj_IntroOther).size(), 0u);
+    // Black, the controller switches over and the side mission sets itself up, saving.
+    ASSERT_GE(Until(30, [] { return Global("OnChallenge").Real() == 1; }), 0);
+    ASSERT_GE(Until(2, [] { return State() == 1; }), 0);
+    EXPECT_EQ(Global("Hint").Real(), c.hint);
+    EXPECT_EQ(Global("SideMission").Real(), c.number);
+    EXPECT_FALSE(giver->visible) << "a giver hides while its side mission runs";
+    EXPECT_EQ(Progress()["mission"], 6) << "saved by the set-up";
+    EXPECT_EQ(Progress()["sidemission" + std::to_string(int32_t(c.number))], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Givers, GameSideMissionGiver,
+    ::testing::Values(Giver{"SideMission1", obj::obj_SideMission1, 7748, 40528, {}, 1, 150, 1098},
+                      Giver{"SideMission2", obj::obj_SideMission2, 23340, 36157, {1}, 2, 151, 1386},
+                      Giver{"SideMission3", obj::obj_SideMission3, 30715, 7748, {1, 2}, 3, 152, 1242},
+                      Giver{"SideMission4", obj::obj_SideMission4, 36781, 37309, {1, 2, 3}, 4, 153, 1098},
+                      Giver{"Cat6", obj::obj_Cat2, 30305, 34622, {}, 6, 154, 1242},
+                      Giver{"Cat7", obj::obj_Cat2, 30305, 34622, {6}, 7, 155, 1242},
+                      Giver{"Cat8", obj::obj_Cat2, 30305, 34622, {6, 7}, 8, 156, 1098},
+                      Giver{"Pedro9", obj::obj_Pedro1, 11423, 17508, {}, 9, 157, 1530},
+                      Giver{"Pedro10", obj::obj_Pedro2, 45589, 3508, {9}, 10, 158, 954},
+                      Giver{"Nabo11", obj::obj_Nabo, 8470, 25188, {}, 11, 159, 1242},
+                      Giver{"Nabo12", obj::obj_Nabo, 8470, 25188, {11}, 12, 160, 1530}),
+    [](const ::testing::TestParamInfo<Giver>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -25,16 +25,6 @@ protected:
         ASSERT_EQ(State(), 1);
         Awake();
     }
-    // The camera's culling held, so the scene far from the player stays awake.
-    static void Awake() {
-        CInstance* camera = First(obj::obj_Camera);
-        SetVar(camera, "Ready", 2);
-        qvl::fn::instance_activate_all(qvl::Scope(camera, camera));
-    }
-    static bool Gone(int32_t id) {
-        CInstance* i = Instance_FindById(id);
-        return !i || i->marked;
-    }
     static void Destroy(CInstance* i) { qvl::fn::instance_destroy(qvl::Scope(i, i)); }
     // The player dies; the frames until the failure screen shows, or -1.
     int32_t Die() {
@@ -63,8 +53,6 @@ protected:
 // arrow on the car; a death and Retry give the rounds back; the car blown up wins, and the done
 // clean-up takes the wreck and the neighbour and leaves the player.
 TEST_F(GameSideMissions2, TheNeighboursCarIsWonWhenItExplodes) {
-    // The neighbour's car drives on an ordinary car's events here.
-    file.Objects()[size_t(obj::obj_NeighborCar)].events = file.Objects()[size_t(obj::obj_Car5)].events;
     Start(2);
     EXPECT_EQ(Global("Hint").Real(), 151);
     ASSERT_NE(Actor(1), nullptr);
@@ -84,7 +72,10 @@ TEST_F(GameSideMissions2, TheNeighboursCarIsWonWhenItExplodes) {
     EXPECT_EQ(Progress()["sidemission2"], 0);
 
     const int32_t car = Actor(1)->id, neighbour = Actor(2)->id;
-    SetVar(Actor(1), "Destroyed", 2);
+    // Damaged past its limit of 100 (the grenades' work) it burns and explodes 50 steps later.
+    EXPECT_EQ(Num(Actor(1), "MaxDamage"), 100);
+    SetVar(Actor(1), "Damage", 101);
+    ASSERT_GE(Until(60, [car] { return Gone(car) || Num(Instance_FindById(car), "Destroyed") == 2; }), 45);
     Frames(1);
     EXPECT_EQ(Num(Controller(), "Target"), -4);
     EXPECT_EQ(Num(Controller(), "Won"), 2);
@@ -147,7 +138,8 @@ TEST_F(GameSideMissions2, TheRiotIsWonBySevenOfficersDead) {
 
 // Pedro's friend: the car, the two points and the friend; the arrow follows the car, the meeting
 // and the way back; the friend run down to 1 point fails the side mission, which is given up and
-// not done; started again, the drop-off's success screen marks it done.
+// not done; started again, the mission car driven onto the meeting point and then onto the
+// drop-off, whose success screen marks it done.
 TEST_F(GameSideMissions2, TheFriendVisitFailsWithTheFriendAndIsWonAtTheDropOff) {
     Start(9);
     EXPECT_EQ(Global("Hint").Real(), 157);
@@ -177,17 +169,41 @@ TEST_F(GameSideMissions2, TheFriendVisitFailsWithTheFriendAndIsWonAtTheDropOff) 
     GiveUpSide(9);
     EXPECT_TRUE(Gone(friendId));
 
-    // Again, and won where the drop-off would end it.
+    // Again, and won: at the wheel of the mission car, onto the meeting point for its 40 steps,
+    // then back onto the drop-off, which shows from the meeting on and opens the success screen.
     SetGlobal("SideMission", 9);
     SetGlobal("OnChallenge", 1);
     SetVar(Controller(), "MissionCreated", 0);
     ASSERT_GE(Until(4, [] { return State() == 1 && Global("SideMission").Real() == 9; }), 0);
+    Awake();
     ASSERT_NE(Actor(3), nullptr);
     EXPECT_EQ(Num(Actor(3), "Health"), 100) << "a new friend";
     EXPECT_EQ(Num(Controller(), "Won"), 0);
-    CInstance* c = Controller();
-    qvl::fn::instance_create(qvl::Scope(c, c), c->x, c->y, obj::obj_ChallengeComplete);
+    car = Actor(1);
+    meeting = Actor(2);
+    dropOff = Actor(4);
+    ASSERT_TRUE(car && meeting && dropOff);
+    const int32_t carId = car->id, friendAgain = Actor(3)->id;
+    EXPECT_FALSE(dropOff->visible) << "the drop-off waits for the meeting";
+    Seat(car);
+    Frames(1);
+    EXPECT_TRUE(IsTarget(meeting));
+    Jump(car, meeting->x, meeting->y);
+    ASSERT_GE(Until(80, [] { return Num(Controller(), "Won") > 1; }), 40);
+    EXPECT_NEAR(Num(Controller(), "Won"), 1.1, 1e-12);
+    EXPECT_EQ(First(obj::obj_SideMission9Dest1), nullptr) << "the meeting point went";
+    EXPECT_EQ(First(obj::obj_ChallengeFailed), nullptr);
+    Frames(1);
+    EXPECT_TRUE(IsTarget(dropOff));
+    EXPECT_TRUE(dropOff->visible);
+    Jump(car, dropOff->x, dropOff->y);
+    ASSERT_GE(Until(80, [] { return First(obj::obj_ChallengeComplete) != nullptr; }), 40);
+    EXPECT_EQ(First(obj::obj_ChallengeFailed), nullptr);
+    EXPECT_EQ(First(obj::obj_SideMission9Dest2), nullptr) << "the drop-off went";
     ASSERT_GE(Done(9), 0);
+    EXPECT_TRUE(Gone(carId));
+    EXPECT_TRUE(Gone(friendAgain));
+    EXPECT_NE(Player(), nullptr) << "the player, let out at the drop-off, stays";
     EXPECT_EQ(Progress()["sidemission9"], 1);
 }
 

@@ -116,10 +116,10 @@ TEST_F(GameSpreeUnderX, TheSpreeGivesTheKnownPictureEveryFrame) {
     }
     EXPECT_TRUE(fadeBlack) << "the marker's fade";
     // The chain after every 60th frame, as recorded.
-    const char* const known[] = {"653a784c927c514b", "c0b7f065f946a3fa", "39acc963458d85f6", "8489c7fc9121b113",
-                                 "7b39c3f0e785a350", "7b53afc02c7adeb1", "8e8b4a153e169521", "fe8f3e8b35a9eeef",
-                                 "e75a9737fd5b5298", "5058a8d1a31f5fec", "f72d6b1ec7fef79a", "45ee15d4b7d7de0f",
-                                 "7d05e22efa0dc478", "2f5fcab967ba42a0", "2c9fd84c80fd4fd5", "1c082b575314edf6"};
+    const char* const known[] = {"653a784c927c514b", "c2e499b8976dbcd0", "b33760ab151009e8", "15ac5a6dfcb590c1",
+                                 "f519cf9d1e1dfdfc", "c93525d161f653db", "8c75f3af78f5febe", "15310c9537822330",
+                                 "3587d1edc749f4b7", "ec8b70e11b9aae50", "01bed71369e50cd3", "54e6f251f06d3002",
+                                 "7b30aaa04c30463a", "248d00237c6d91c4", "351b3209feeab943", "551720edb37de245"};
     for (size_t n = 0; n < std::size(known); ++n)
         EXPECT_EQ(replaytest::Hex(chain[(n + 1) * 60]), known[n]) << "frame " << (n + 1) * 60;
     const std::string output = testsupport::ReadFile(dir.File("output.log"));

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Files/Base/GameData.h"
 #include "Files/Run/Run_Step.h"
@@ -288,6 +290,61 @@ TEST_F(ObjectEvents, KeyEventsAboveCode128HaveTheirObjectLists) {
     EXPECT_EQ(ObjectLists_Get(kEventKeyPress, 255)->count, 1);
     EXPECT_EQ(ObjectLists_Get(kEventKeyRelease, 129)->count, 1);
     EXPECT_EQ(ObjectLists_Get(kEventKeyboard, 129)->count, 0);
+}
+
+// The lists hold, for every event and subtype, exactly the objects whose own or inherited table
+// finds it, whichever way the parents' indices run; the pairs, every object with a collision
+// event found against another (through the other's ancestors too), each pair once.
+TEST_F(ObjectEvents, ObjectListsHoldEveryObjectThatFindsTheEvent) {
+    file.Objects().Add("obj_child_of_d").parent = 3;
+    Writer::Object& b = file.Objects().Add("obj_b");
+    b.AddEvent(kEventCollision, 4, 1);
+    b.AddEvent(kEventKeyboard, 65, 1);
+    file.Objects().Add("obj_child_of_b").parent = 1;
+    Writer::Object& d = file.Objects().Add("obj_d");
+    d.AddEvent(kEventStep, 2, 2);
+    d.AddEvent(kEventKeyPress, 200, 2);
+    d.AddEvent(kEventOther, 10, 2);
+    file.Objects().Add("obj_child_of_f").parent = 5;
+    file.Objects().Add("obj_f");
+    Writer::Object& g = file.Objects().Add("obj_g");
+    g.parent = 3;
+    g.AddEvent(kEventCollision, 5, 3);  // against obj_f, so against its child obj_child_of_f too
+    g.AddEvent(kEventAlarm, 11, 3);
+    game.LoadAndPrepare(file);
+    ObjectLists_Build();
+
+    const struct {
+        int32_t type, highest;
+    } kinds[] = {{kEventCreate, 0},    {kEventDestroy, 0},    {kEventAlarm, 12},    {kEventStep, 16},
+                 {kEventKeyboard, 255}, {kEventMouse, 128},   {kEventOther, 128},   {kEventDraw, 0},
+                 {kEventKeyPress, 255}, {kEventKeyRelease, 255}, {kEventGesture, 128}, {kEventPreCreate, 0}};
+    const int32_t objects = Object_Count();
+    ASSERT_EQ(objects, 7);
+    int32_t listed = 0;
+    for (const auto& kind : kinds) {
+        for (int32_t subtype = 0; subtype <= kind.highest; ++subtype) {
+            std::vector<int32_t> expected;
+            for (int32_t i = 0; i < objects; ++i)
+                if (Object_Find(i)->FindEvent(kind.type, subtype)) expected.push_back(i);
+            const ObjectEventObjects* list = ObjectLists_Get(kind.type, subtype);
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(std::vector<int32_t>(list->objects, list->objects + list->count), expected)
+                << "type " << kind.type << " subtype " << subtype;
+            listed += list->count;
+        }
+    }
+    EXPECT_EQ(listed, 3 * 3 + 2 + 1) << "obj_d's three events in its line of three, obj_b's key in two, the alarm";
+    EXPECT_EQ(std::vector<int32_t>(ObjectLists_Get(kEventStep, 2)->objects,
+                                   ObjectLists_Get(kEventStep, 2)->objects + ObjectLists_Get(kEventStep, 2)->count),
+              (std::vector<int32_t>{0, 3, 6}));
+
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    for (int32_t i = 0; i < ObjectLists_PairCount(); ++i) pairs.emplace_back(ObjectLists_Pair(i)->a, ObjectLists_Pair(i)->b);
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{1, 4}, {2, 4}, {6, 4}, {6, 5}};
+    EXPECT_EQ(pairs, expected);
+    for (int32_t i : {1, 2, 4, 5, 6}) EXPECT_TRUE(Object_Find(i)->flags & kObjectFlagCollisionPair) << i;
+    for (int32_t i : {0, 3}) EXPECT_FALSE(Object_Find(i)->flags & kObjectFlagCollisionPair) << i;
 }
 
 TEST_F(ObjectEvents, MalformedObjectRecordsFailTheLoad) {

@@ -14,7 +14,15 @@
 # Set before inclusion: SUITES_CMAKE, SUITES_BINARY, SUITES_CACHE, SUITES_ENVIRONMENT,
 # SUITES_TIMEOUT, SUITES_PER_SHARD, SUITES_PER_GAME_SHARD, SUITES_ALONE (a regular expression),
 # SUITES_REPEATED (a regular expression: the shards run twice in their process, so that a test that
-# leaves state behind for the next fails there).
+# leaves state behind for the next fails there), SUITES_TEST_COST and SUITES_GAME_TEST_COST (the
+# hundredths of a second a test of another area or of the game takes, about), SUITES_SLOW (a
+# regular expression: the game's suites whose tests take many seconds each) and SUITES_SLOW_TEST_COST (their
+# hundredths of a second a test), SUITES_ALONE_COST (the seconds a shard of SUITES_ALONE takes,
+# about).
+#
+# Each shard's COST is its tests' estimated seconds: ctest -j starts the costliest first, so that
+# on few cores a long shard does not start last and run on alone (ctest has no times of its own
+# in a fresh build folder, and then starts the shards in the order of the listing).
 # The shards are made again only when the binary or this file is newer than the cached list, or
 # the settings changed.
 if(NOT EXISTS "${SUITES_BINARY}")
@@ -22,7 +30,7 @@ if(NOT EXISTS "${SUITES_BINARY}")
   return()
 endif()
 
-set(settings "settings ${SUITES_PER_SHARD} ${SUITES_PER_GAME_SHARD} ${SUITES_ALONE}")
+set(settings "settings ${SUITES_PER_SHARD} ${SUITES_PER_GAME_SHARD} ${SUITES_ALONE} ${SUITES_TEST_COST} ${SUITES_GAME_TEST_COST} ${SUITES_SLOW} ${SUITES_SLOW_TEST_COST} ${SUITES_ALONE_COST}")
 set(cachedSettings "")
 if(EXISTS "${SUITES_CACHE}")
   file(READ "${SUITES_CACHE}" cached)
@@ -40,17 +48,20 @@ if(NOT cachedSettings STREQUAL settings OR "${SUITES_BINARY}" IS_NEWER_THAN "${S
     add_test(skarrow_tests_LIST_FAILED skarrow_tests_LIST_FAILED)
     return()
   endif()
-  # gtest writes one field a line: a suite's "name" at six spaces, its tests' "file" at ten.
-  # (Parsing the whole document with string(JSON) once per suite takes seconds.)
-  file(STRINGS "${listing_file}" lines REGEX "^      \"name\": |^          \"file\": ")
+  # gtest writes one field a line: a suite's "name" and "tests" at six spaces, its tests' "file"
+  # at ten. (Parsing the whole document with string(JSON) once per suite takes seconds.)
+  file(STRINGS "${listing_file}" lines REGEX "^      \"name\": |^      \"tests\": |^          \"file\": ")
   # A suite whose tests lie in two files is listed once, by its first.
   set(suite "")
+  set(tests 0)
   set(seen "")
   set(entries "")
   set(areas "")
   foreach(line IN LISTS lines)
     if(line MATCHES "^      \"name\": \"(.*)\",?$")
       string(REPLACE "\\/" "/" suite "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^      \"tests\": ([0-9]+)")
+      set(tests "${CMAKE_MATCH_1}")
     elseif(NOT suite STREQUAL "" AND line MATCHES "^          \"file\": \"(.*)\",?$")
       string(REPLACE "\\/" "/" path "${CMAKE_MATCH_1}")
       set(area "other")
@@ -60,7 +71,7 @@ if(NOT cachedSettings STREQUAL settings OR "${SUITES_BINARY}" IS_NEWER_THAN "${S
       list(FIND seen "${suite}" at)
       if(at EQUAL -1)
         list(APPEND seen "${suite}")
-        list(APPEND entries "${area}:${suite}")
+        list(APPEND entries "${area}:${tests}:${suite}")
         list(APPEND areas "${area}")
       endif()
       set(suite "")
@@ -68,30 +79,42 @@ if(NOT cachedSettings STREQUAL settings OR "${SUITES_BINARY}" IS_NEWER_THAN "${S
   endforeach()
   list(REMOVE_DUPLICATES areas)
 
-  # Shards: "<name>|<suite>,<suite>,..." in the order of the listing.
+  # Shards: "<name>|<cost>|<suite>,<suite>,..." in the order of the listing.
   set(shards "")
   foreach(area IN LISTS areas)
     set(limit ${SUITES_PER_SHARD})
+    set(cost ${SUITES_TEST_COST})
     if(area STREQUAL "game")
       set(limit ${SUITES_PER_GAME_SHARD})
+      set(cost ${SUITES_GAME_TEST_COST})
     endif()
     set(groups "")
+    set(groupCosts "")
     set(group "")
     set(count 0)
+    set(groupHundredths 0)
     foreach(entry IN LISTS entries)
-      if(NOT entry MATCHES "^${area}:(.*)$")
+      if(NOT entry MATCHES "^${area}:([0-9]+):(.*)$")
         continue()
       endif()
-      set(name "${CMAKE_MATCH_1}")
+      set(suiteTests "${CMAKE_MATCH_1}")
+      set(name "${CMAKE_MATCH_2}")
       if(SUITES_ALONE AND name MATCHES "${SUITES_ALONE}")
-        list(APPEND shards "${name}|${name}")
+        list(APPEND shards "${name}|${SUITES_ALONE_COST}|${name}")
         continue()
       endif()
       if(count EQUAL limit)
         list(APPEND groups "${group}")
+        list(APPEND groupCosts "${groupHundredths}")
         set(group "")
         set(count 0)
+        set(groupHundredths 0)
       endif()
+      set(testCost ${cost})
+      if(area STREQUAL "game" AND SUITES_SLOW AND name MATCHES "${SUITES_SLOW}")
+        set(testCost ${SUITES_SLOW_TEST_COST})
+      endif()
+      math(EXPR groupHundredths "${groupHundredths} + ${suiteTests} * ${testCost}")
       if(NOT group STREQUAL "")
         string(APPEND group ",${name}")
       else()
@@ -101,15 +124,19 @@ if(NOT cachedSettings STREQUAL settings OR "${SUITES_BINARY}" IS_NEWER_THAN "${S
     endforeach()
     if(NOT group STREQUAL "")
       list(APPEND groups "${group}")
+      list(APPEND groupCosts "${groupHundredths}")
     endif()
-    list(LENGTH groups groupCount)
+    list(LENGTH groups groupsInArea)
     set(n 0)
     foreach(group IN LISTS groups)
+      list(GET groupCosts ${n} shardHundredths)
       math(EXPR n "${n} + 1")
-      if(groupCount EQUAL 1)
-        list(APPEND shards "${area}|${group}")
+      # Whole seconds are enough to order by (math() knows no fractions).
+      math(EXPR shardCost "(${shardHundredths} + 99) / 100")
+      if(groupsInArea EQUAL 1)
+        list(APPEND shards "${area}|${shardCost}|${group}")
       else()
-        list(APPEND shards "${area}.${n}|${group}")
+        list(APPEND shards "${area}.${n}|${shardCost}|${group}")
       endif()
     endforeach()
   endforeach()
@@ -120,12 +147,14 @@ file(READ "${SUITES_CACHE}" shards)
 list(REMOVE_AT shards 0)
 foreach(shard IN LISTS shards)
   string(REGEX REPLACE "\\|.*$" "" name "${shard}")
-  string(REGEX REPLACE "^[^|]*\\|" "" members "${shard}")
+  string(REGEX REPLACE "^[^|]*\\|([^|]*)\\|.*$" "\\1" shardCost "${shard}")
+  string(REGEX REPLACE "^[^|]*\\|[^|]*\\|" "" members "${shard}")
   string(REPLACE "," ".*:" filter "${members}")
   set(arguments "--gtest_filter=${filter}.*")
   if(SUITES_REPEATED AND name MATCHES "${SUITES_REPEATED}")
     list(APPEND arguments "--gtest_repeat=2")
   endif()
   add_test("${name}" "${SUITES_BINARY}" ${arguments})
-  set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${SUITES_ENVIRONMENT}" TIMEOUT ${SUITES_TIMEOUT})
+  set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${SUITES_ENVIRONMENT}" TIMEOUT ${SUITES_TIMEOUT}
+                       COST ${shardCost})
 endforeach()

@@ -9,13 +9,18 @@
 #include "tools/game_data/GameDataBuild.h"
 #include "tools/game_data/GameMapArt.h"
 #include "tools/game_data/GameMenuArt.h"
+#include "tools/game_data/GamePeopleArt.h"
+#include "tools/game_data/GameScreenArt.h"
+#include "tools/game_data/GameStreetArt.h"
 
 namespace {
 
 using game::ArtKind;
 
 using gameart::Canvas;
+using gameart::Hash;
 using gameart::Rgba;
+using gameart::Shade;
 
 // The interface's stand-in colours: dark panels under light text, light panels under dark text,
 // as the texts drawn on each are coloured.
@@ -25,16 +30,6 @@ constexpr Rgba kRim{129, 10, 13, 255};
 constexpr Rgba kWhite{240, 240, 240, 255};
 constexpr Rgba kInk{16, 16, 18, 255};
 
-
-// A repeatable number 0..1 from a text and a salt: the colour and layout of one sprite's family.
-double Hash(const char* text, uint32_t salt) {
-    uint32_t x = 2166136261u ^ salt;
-    for (const char* p = text; *p; ++p) x = (x ^ uint8_t(*p)) * 16777619u;
-    x ^= x >> 15;
-    x *= 2246822519u;
-    x ^= x >> 13;
-    return (x & 0xFFFF) / 65535.0;
-}
 
 // The field colour of each splash image, by sprite index; anything else is grey.
 Rgba SplashColour(int32_t sprite) {
@@ -132,9 +127,6 @@ Rgba FamilyColour(const std::string& family, uint32_t salt, int32_t base, int32_
             uint8_t(base + Hash(family.c_str(), salt + 2) * spread), 255};
 }
 
-Rgba Shade(Rgba c, double f) {
-    return {uint8_t(std::min(255.0, c.r * f)), uint8_t(std::min(255.0, c.g * f)), uint8_t(std::min(255.0, c.b * f)), c.a};
-}
 
 // A roof seen from above: a solid block in the family's roof colour, a darker parapet, and plant
 // on the roof whose places follow the name.
@@ -409,7 +401,7 @@ void DrawBuilding(Canvas& c, const game::SpriteRecord& s, int frame) {
 // A prop: a solid rounded shape about the origin in a colour of its own, lit on one side, that
 // nods with the frame.
 void DrawProp(Canvas& c, const game::SpriteRecord& s, int frame) {
-    if (DrawWorldPiece(c, s, frame)) return;
+    if (DrawWorldPiece(c, s, frame) || GameData_DrawStreetArt(c, s, frame)) return;
     const Rgba body{uint8_t(60 + Hash(s.name, 4) * 170), uint8_t(60 + Hash(s.name, 5) * 170),
                     uint8_t(60 + Hash(s.name, 6) * 170), 255};
     const Rgba lit{uint8_t(std::min(255, body.r + 50)), uint8_t(std::min(255, body.g + 50)),
@@ -497,7 +489,7 @@ void DrawRaceHud(Canvas& c, const std::string& name, int frame) {
 }
 
 void DrawInterface(Canvas& c, const game::SpriteRecord& s, int frame) {
-    if (GameData_DrawMapArt(c, s, frame)) return;
+    if (GameData_DrawMapArt(c, s, frame) || GameData_DrawScreenArt(c, s, frame)) return;
     const std::string name = s.name;
     if (name == "spr_Mouse2") return DrawArrow(c, s);
     if (name == "spr_RaceCount" || name == "spr_RaceTurn") return DrawRaceHud(c, name, frame);
@@ -550,13 +542,47 @@ void DrawInterface(Canvas& c, const game::SpriteRecord& s, int frame) {
     c.Panel(0, 0, c.w, c.h, std::max(1, std::min(c.w, c.h) / 6), kPanelDark, kRim, std::max(1, std::min(c.w, c.h) / 24));
 }
 
+bool StartsWith(const std::string& s, const char* head) { return s.rfind(head, 0) == 0; }
+
 }  // namespace
 
+game::ArtKind GameData_DrawnKind(const game::SpriteRecord& s) {
+    if (s.kind != ArtKind::Pending) return s.kind;
+    const std::string name = s.name;
+    if (!GameData_PersonOf(name).empty()) return ArtKind::Walker;
+    if (StartsWith(name, "spr_Car19") || StartsWith(name, "spr_Car24")) return ArtKind::Vehicle;
+    static const char* const kStreet[] = {"spr_StreetLamp", "spr_TrafficLight", "spr_Tree1",  "spr_Pole",
+                                          "spr_ClubPole1",  "spr_Billboards",   "spr_Fence1", "spr_StreetBillboard"};
+    for (const char* street : kStreet)
+        if (StartsWith(name, street)) return ArtKind::Prop;
+    if (name == "spr_Poster") return ArtKind::Prop;
+    // The markers of invisible objects that draw nothing of their own.
+    static const char* const kHidden[] = {"spr_CarPath", "spr_TrafficStop", "spr_Path", "spr_MCPath"};
+    for (const char* hidden : kHidden)
+        if (StartsWith(name, hidden)) return ArtKind::Pending;
+    if (name == "spr_Delete" || name == "spr_Interact" || name == "spr_GameCheckpoint" || name == "spr_FightClub")
+        return ArtKind::Pending;
+    return ArtKind::Interface;
+}
+
+// The street pieces whose faces are warped over their whole texture, as the buildings' walls:
+// the billboards' panels and posts, the fences and the traffic lights' signal heads.
+static bool WarpedFace(const game::SpriteRecord& s) {
+    static const char* const kFaces[] = {"spr_Billboards", "spr_Billboards2", "spr_PoleTop",          "spr_Fence1",
+                                         "spr_Fence1Top",  "spr_TrafficLightS1", "spr_TrafficLightS2", "spr_StreetBillboardPart1"};
+    for (const char* face : kFaces)
+        if (strcmp(s.name, face) == 0) return true;
+    return false;
+}
+
 bool GameData_StoredSize(const game::SpriteRecord& s, int32_t* width, int32_t* height) {
-    if (s.kind != ArtKind::Building) return false;
-    auto side = [](int32_t size) {
+    const bool screen = GameData_ScaledScreen(s);
+    if (s.kind != ArtKind::Building && !WarpedFace(s) && !screen) return false;
+    // The flat screen pictures lose little at a quarter of their size, at most 256 a side.
+    const int32_t part = screen ? 4 : 3, most = screen ? 256 : 512;
+    auto side = [part, most](int32_t size) {
         int32_t p = 16;
-        while (p < size / 3 && p < 512) p *= 2;
+        while (p < size / part && p < most) p *= 2;
         return p;
     };
     *width = side(s.width);
@@ -573,12 +599,15 @@ std::vector<uint8_t> GameData_SpriteArt(const game::SpriteRecord& s, int frame) 
     int32_t w = s.width, h = s.height;
     GameData_StoredSize(s, &w, &h);
     Canvas c(w, h);
-    switch (s.kind) {
+    switch (GameData_DrawnKind(s)) {
         case ArtKind::Splash: DrawSplash(c, s, frame); break;
         case ArtKind::Interface: DrawInterface(c, s, frame); break;
         case ArtKind::Vehicle: DrawVehicle(c, s, frame); break;
         case ArtKind::Effect: DrawEffect(c, s, frame); break;
-        case ArtKind::Walker: DrawWalker(c, s, frame); break;
+        case ArtKind::Walker:
+            if (GameData_PersonOf(s.name).empty()) DrawWalker(c, s, frame);
+            else GameData_DrawPerson(c, s, frame);
+            break;
         case ArtKind::Building: DrawBuilding(c, s, frame); break;
         case ArtKind::Prop: DrawProp(c, s, frame); break;
         case ArtKind::Controller:

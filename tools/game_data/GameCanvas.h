@@ -16,6 +16,22 @@ struct Rgba {
     uint8_t r, g, b, a;
 };
 
+// A repeatable number 0..1 from a text and a salt: the colours and layout of one family of
+// pictures.
+inline double Hash(const char* text, uint32_t salt) {
+    uint32_t x = 2166136261u ^ salt;
+    for (const char* p = text; *p; ++p) x = (x ^ uint8_t(*p)) * 16777619u;
+    x ^= x >> 15;
+    x *= 2246822519u;
+    x ^= x >> 13;
+    return (x & 0xFFFF) / 65535.0;
+}
+
+// The colour with its red, green and blue scaled by f (at most 255), its alpha kept.
+inline Rgba Shade(Rgba c, double f) {
+    return {uint8_t(std::min(255.0, c.r * f)), uint8_t(std::min(255.0, c.g * f)), uint8_t(std::min(255.0, c.b * f)), c.a};
+}
+
 class Canvas {
 public:
     Canvas(int32_t width, int32_t height) : w(width), h(height), px(size_t(width) * size_t(height) * 4, 0) {}
@@ -71,6 +87,28 @@ public:
             for (int32_t x = std::max(0, int32_t(cx - outer)); x <= std::min(w - 1, int32_t(cx + outer)); ++x) {
                 const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
                 if (d >= inner && d <= outer) Put(x, y, c);
+            }
+        }
+    }
+    // A filled ellipse about (cx, cy), its first axis turned by angle.
+    void Ellipse(double cx, double cy, double rx, double ry, double angle, Rgba c) {
+        const double r = std::max(rx, ry), ca = std::cos(angle), sa = std::sin(angle);
+        for (int32_t y = std::max(0, int32_t(cy - r)); y <= std::min(h - 1, int32_t(cy + r)); ++y) {
+            for (int32_t x = std::max(0, int32_t(cx - r)); x <= std::min(w - 1, int32_t(cx + r)); ++x) {
+                const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+                const double u = (dx * ca + dy * sa) / rx, v = (-dx * sa + dy * ca) / ry;
+                if (u * u + v * v <= 1) Put(x, y, c);
+            }
+        }
+    }
+    // A segment of the given radius with round ends.
+    void Segment(double x0, double y0, double x1, double y1, double r, Rgba c) {
+        const double lx = x1 - x0, ly = y1 - y0, len2 = std::max(1e-9, lx * lx + ly * ly);
+        for (int32_t y = std::max(0, int32_t(std::min(y0, y1) - r)); y <= std::min(h - 1, int32_t(std::max(y0, y1) + r)); ++y) {
+            for (int32_t x = std::max(0, int32_t(std::min(x0, x1) - r)); x <= std::min(w - 1, int32_t(std::max(x0, x1) + r)); ++x) {
+                const double px = x + 0.5 - x0, py = y + 0.5 - y0;
+                const double t = std::clamp((px * lx + py * ly) / len2, 0.0, 1.0);
+                if (std::hypot(px - t * lx, py - t * ly) <= r) Put(x, y, c);
             }
         }
     }

@@ -136,7 +136,7 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comic
                                       whole ? Resized(rgba, s.width, s.height, storedWidth, storedHeight) : rgba,
                                       s.width, s.height);
         }
-        return (*packer).Add(GameData_TextureGroup(s.kind), s.width, s.height, rgba);
+        return (*packer).Add(GameData_TextureGroup(GameData_DrawnKind(s)), s.width, s.height, rgba);
     };
     // The pictures drawn once for the process, by the art that drew them.
     const std::string artKey = std::to_string(reinterpret_cast<uintptr_t>(art));
@@ -169,6 +169,7 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comic
         sprite.bboxBottom = s.bboxBottom >= 0 ? s.bboxBottom : s.height - 1;
         sprite.bboxMode = 1;
         sprite.precise = 0;
+        std::vector<std::pair<std::vector<uint8_t>, int32_t>> drawn;
         for (int f = 0; f < s.frames; ++f) {
             if (s.kind == game::ArtKind::Comic && !comicPages) {
                 sprite.frames.push_back(-1);
@@ -181,12 +182,22 @@ void GameData_AddSprites(Writer::CGameDataWriter& file, FrameArt art, bool comic
             } else if (s.kind == game::ArtKind::Menu) {
                 sprite.frames.push_back(addImage(
                     s, Drawn(artKey + "/" + s.name + "/" + std::to_string(f), [&] { return art(s, f); })));
-            } else if (s.kind == game::ArtKind::Pending) {
-                // Art still to be made, whatever the caller draws: the shared white entry of the
-                // sprite's size, which costs no image and no room on the pages.
+            } else if (GameData_DrawnKind(s) == game::ArtKind::Pending) {
+                // Never drawn, whatever the caller draws: the shared white entry of the sprite's
+                // size, which costs no image and no room on the pages.
                 sprite.frames.push_back(addImage(s, {}));
             } else {
-                sprite.frames.push_back(addImage(s, art(s, f)));
+                // A frame drawn as an earlier one of the sprite shares its image: a step's
+                // frames come back as the legs swing back, and the banners hold one picture over
+                // all their frames; the pages store each picture once.
+                std::vector<uint8_t> rgba = art(s, f);
+                auto same = std::find_if(drawn.begin(), drawn.end(), [&](const auto& d) { return d.first == rgba; });
+                if (!rgba.empty() && same != drawn.end()) {
+                    sprite.frames.push_back(same->second);
+                } else {
+                    sprite.frames.push_back(addImage(s, rgba));
+                    if (!rgba.empty()) drawn.emplace_back(std::move(rgba), sprite.frames.back());
+                }
             }
         }
         ++next;

@@ -460,7 +460,8 @@ private:
     }
 
     // Whether a walker can plan its way to and from the cell's middle: the motion grid, in squares
-    // of 32 pixels, blocks every square that a solid thing's box touches.
+    // of 32 pixels, blocks every square that a solid thing's box touches, and the square must be
+    // one from which the room's ways out can be reached.
     bool Clear(int32_t x, int32_t y) {
         if (!In(x, y) || Kind(x, y) != kFloor || (Use(x, y) & (kKeep | kSwing | kTaken))) return false;
         const double left = double(Mid(x) / 32 * 32), top = double(Mid(y) / 32 * 32);
@@ -468,6 +469,58 @@ private:
             double l, t, r, b;
             if (SolidBox(i, l, t, r, b) && r >= left && l < left + 32 && b >= top && t < top + 32) return false;
         }
+        return WaysJoined(RoomOf(x, y), nullptr, Mid(x), Mid(y));
+    }
+
+    // Whether, on the motion grid's squares within the room and its walls, the middles of the gaps
+    // in its walls (a shut door frees its squares; a locked one does not) are joined to each other,
+    // and to the point (px, py) when one is given, with the thing `extra` stood there as well.
+    bool WaysJoined(int32_t room, const LayoutInstance* extra, int32_t px = -1, int32_t py = -1) {
+        if (room < 0) return true;
+        const Rect& r = m_rooms[size_t(room)];
+        const int32_t sx0 = (r.x0 - 1) * m_g / 32, sx1 = ((r.x1 + 2) * m_g - 1) / 32;
+        const int32_t sy0 = (r.y0 - 1) * m_g / 32, sy1 = ((r.y1 + 2) * m_g - 1) / 32;
+        const int32_t w = sx1 - sx0 + 1, h = sy1 - sy0 + 1;
+        std::vector<uint8_t> blocked(size_t(w) * size_t(h), 0);
+        auto block = [&](const LayoutInstance& i) {
+            double l, t, rr, b;
+            if (i.object == game::obj::obj_Door || !SolidBox(i, l, t, rr, b)) return;
+            const int32_t i0 = std::max(sx0, int32_t(std::floor(l / 32))), i1 = std::min(sx1, int32_t(std::floor(rr / 32)));
+            const int32_t j0 = std::max(sy0, int32_t(std::floor(t / 32))), j1 = std::min(sy1, int32_t(std::floor(b / 32)));
+            for (int32_t j = j0; j <= j1; ++j)
+                for (int32_t k = i0; k <= i1; ++k) blocked[size_t(j - sy0) * size_t(w) + size_t(k - sx0)] = 1;
+        };
+        for (const LayoutInstance& i : m_out.instances) block(i);
+        if (extra) block(*extra);
+        auto square = [&](int32_t x, int32_t y) { return (y / 32 - sy0) * w + (x / 32 - sx0); };
+        std::vector<int32_t> anchors;
+        for (int32_t y = r.y0 - 1; y <= r.y1 + 1; ++y)
+            for (int32_t x = r.x0 - 1; x <= r.x1 + 1; ++x) {
+                const bool ring = x == r.x0 - 1 || x == r.x1 + 1 || y == r.y0 - 1 || y == r.y1 + 1;
+                if (ring && In(x, y) && Kind(x, y) == kGap && !blocked[size_t(square(Mid(x), Mid(y)))])
+                    anchors.push_back(square(Mid(x), Mid(y)));
+            }
+        if (px >= 0) {
+            if (blocked[size_t(square(px, py))]) return false;
+            anchors.push_back(square(px, py));
+        }
+        if (anchors.size() < 2) return true;
+        std::vector<uint8_t> seen(blocked.size(), 0);
+        std::vector<int32_t> queue{anchors[0]};
+        seen[size_t(anchors[0])] = 1;
+        for (size_t k = 0; k < queue.size(); ++k) {
+            const int32_t at = queue[k], x = at % w, y = at / w;
+            const int32_t next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+            for (const auto& n : next) {
+                if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h) continue;
+                const size_t c = size_t(n[1]) * size_t(w) + size_t(n[0]);
+                if (seen[c] || blocked[c]) continue;
+                seen[c] = 1;
+                queue.push_back(int32_t(c));
+            }
+        }
+        for (int32_t a : anchors)
+            if (!seen[size_t(a)]) return false;
         return true;
     }
 
@@ -565,13 +618,20 @@ private:
             if (n != count) Fail(s, "the angles do not add up to the count");
         }
         for (int32_t i = 0; i < count; ++i) {
-            int32_t cx = 0, cy = 0;
-            if (!FreeCell(-1, cx, cy, IsCharacter(object))) Fail(s, "no floor is left");
-            Use(cx, cy) |= kTaken;
-            const float angle = angles.empty() ? float(90 * m_random.Below(4)) : angles[size_t(i)];
-            const int32_t jitter = IsCharacter(object) ? 0 : 15;
-            Add(object, Mid(cx) + m_random.Range(-jitter, jitter), Mid(cy) + m_random.Range(-jitter, jitter),
-                IsCharacter(object) ? 0.0f : angle);
+            // A solid prop that would close off part of its room from the ways out (a row of props
+            // across it, or a pocket against a wall) goes elsewhere; its cell stays taken.
+            for (;;) {
+                int32_t cx = 0, cy = 0;
+                if (!FreeCell(-1, cx, cy, IsCharacter(object))) Fail(s, "no floor is left");
+                Use(cx, cy) |= kTaken;
+                const float angle = angles.empty() ? float(90 * m_random.Below(4)) : angles[size_t(i)];
+                const int32_t jitter = IsCharacter(object) ? 0 : 15;
+                const int32_t x = Mid(cx) + m_random.Range(-jitter, jitter), y = Mid(cy) + m_random.Range(-jitter, jitter);
+                const LayoutInstance candidate = Instance_At(object, x, y, IsCharacter(object) ? 0.0f : angle);
+                if (!WaysJoined(RoomOf(cx, cy), &candidate)) continue;
+                Add(object, x, y, IsCharacter(object) ? 0.0f : angle);
+                break;
+            }
             m_placed[object].push_back(int32_t(m_out.instances.size() - 1));
         }
     }

@@ -33,7 +33,28 @@ void main() {
 }
 )";
 
-// Red and green-blue copies shifted apart, mixed towards value noise by u_Alpha.
+// The split of both glitch programs: red and green-blue copies of the image shifted apart. A copy
+// that is not shifted reads the image's own tap: its loop runs once only for a shift (a software
+// rasteriser takes every tap of both sides of a branch, and leaves a loop that no pixel stays in).
+#define SKARROW_GLITCH_SPLIT \
+    "vec4 split() {\n" \
+    "    vec4 image = texture2D(qv_BaseTexture, v_vTexcoord);\n" \
+    "    vec4 shifted = image;\n" \
+    "    for (int k = 0; k < (u_Distance == 0.0 ? 0 : 1); ++k)\n" \
+    "        shifted = texture2D(qv_BaseTexture, v_vTexcoord + 0.002 * u_Distance);\n" \
+    "    vec4 shifted2 = image;\n" \
+    "    for (int k = 0; k < (u_Distance2 == 0.0 ? 0 : 1); ++k)\n" \
+    "        shifted2 = texture2D(qv_BaseTexture, v_vTexcoord - 0.002 * u_Distance2);\n" \
+    "    vec4 c1 = image * 2.0 / 3.0;\n" \
+    "    vec4 c2 = shifted / 3.0;\n" \
+    "    c2.g = 0.0;\n" \
+    "    c2.b = 0.0;\n" \
+    "    vec4 c3 = shifted2 / 3.0;\n" \
+    "    c3.r = 0.0;\n" \
+    "    return v_vColour * (c1 + c2 + c3);\n" \
+    "}\n"
+
+// The split mixed towards value noise by u_Alpha.
 constexpr const char* kGlitchFragment = R"(precision mediump float;
 varying vec2 v_vTexcoord;
 varying vec4 v_vColour;
@@ -52,36 +73,23 @@ float noise(vec2 p) {
     float b = mix(rand(i + vec2(0.0, 1.0)), rand(i + vec2(1.0, 1.0)), t.x);
     return mix(a, b, t.y);
 }
-void main() {
+)" SKARROW_GLITCH_SPLIT R"(void main() {
     vec2 P = v_vPosition;
     float n = 0.1 * noise(P / 8.0) + 0.2 * noise(P / 32.0) + 0.3 * noise(P / 128.0) + 0.4 * noise(P / 256.0);
-    vec4 c1 = texture2D(qv_BaseTexture, v_vTexcoord) * 2.0 / 3.0;
-    vec4 c2 = texture2D(qv_BaseTexture, v_vTexcoord + 0.002 * u_Distance) / 3.0;
-    c2.g = 0.0;
-    c2.b = 0.0;
-    vec4 c3 = texture2D(qv_BaseTexture, v_vTexcoord - 0.002 * u_Distance2) / 3.0;
-    c3.r = 0.0;
-    vec4 split = v_vColour * (c1 + c2 + c3);
-    gl_FragColor = mix(split, vec4(n, n, n, 1.0), u_Alpha);
+    gl_FragColor = mix(split(), vec4(n, n, n, 1.0), u_Alpha);
 }
 )";
 
+// The same split without the noise.
 constexpr const char* kShizoFragment = R"(precision mediump float;
 varying vec2 v_vTexcoord;
 varying vec4 v_vColour;
 uniform sampler2D qv_BaseTexture;
 uniform float u_Distance;
 uniform float u_Distance2;
-void main() {
-    vec4 c1 = texture2D(qv_BaseTexture, v_vTexcoord) * 2.0 / 3.0;
-    vec4 c2 = texture2D(qv_BaseTexture, v_vTexcoord + 0.002 * u_Distance) / 3.0;
-    c2.g = 0.0;
-    c2.b = 0.0;
-    vec4 c3 = texture2D(qv_BaseTexture, v_vTexcoord - 0.002 * u_Distance2) / 3.0;
-    c3.r = 0.0;
-    gl_FragColor = v_vColour * (c1 + c2 + c3);
-}
+)" SKARROW_GLITCH_SPLIT R"(void main() { gl_FragColor = split(); }
 )";
+#undef SKARROW_GLITCH_SPLIT
 
 // The in-game treatment: cross blur, radial motion blur, vignette, tint, desaturation, colour
 // curves and the scope magnifier.
@@ -89,10 +97,13 @@ void main() {
 // A software rasteriser runs both sides of a branch for every pixel, taps and all; only a loop
 // ends early, once every pixel of a block has left it. So the taps that cannot change the result
 // are left out by loop counts the uniforms decide: with no bloom weight the cross blur adds
-// nothing and takes no taps, and with the radial blur at rest all its taps fall on one place and
-// one tap gives their mean. The magnifier reads its own place in the one tap the pixel needs (the
-// rest of the pixel's result is then not used), and its direction is the offset over its length,
-// which is the cosine and sine of the offset's angle.
+// nothing and takes no taps, and with the radial blur at rest all its taps fall on the pixel's own
+// place, so the base tap is their mean (under the magnifier the base tap is elsewhere, but there
+// the blur is not used). No texture is ever bound to the mask, which reads as zero, so the
+// vignette alone mixes the blur and uTextureMask, still declared, takes no tap. The magnifier reads
+// its own place in the one tap the pixel needs (the rest of the pixel's result is then not used),
+// and its direction is the offset over its length, which is the cosine and sine of the offset's
+// angle.
 constexpr const char* kBWFragment = R"(precision mediump float;
 varying vec2 v_vTexcoord;
 varying vec4 v_vColour;
@@ -141,16 +152,15 @@ void main() {
         sum += texture2D(qv_BaseTexture, uv + offset) * weight(k);
     }
     float vignette = u_settings.x - distance(vec2(0.5, 0.5), uv) * u_settings.y;
-    vec4 mask = texture2D(uTextureMask, uv) + vignette;
     vec4 radial = vec4(0.0);
-    int radialTaps = 0.1 - MotionBlur == 0.0 ? 1 : 30;
+    int radialTaps = 0.1 - MotionBlur == 0.0 ? 0 : 30;
     for (int s = 0; s < radialTaps; ++s) {
         float i = float(s) / 30.0;
         float v = (0.9 + MotionBlur) + i * (0.1 - MotionBlur);
         radial += texture2D(qv_BaseTexture, uv * v + pos * (1.0 - v));
     }
-    radial /= float(radialTaps);
-    radial.rgb = mix(radial.rgb, base.rgb, mask.r);
+    radial = radialTaps == 0 ? base : radial / 30.0;
+    radial.rgb = mix(radial.rgb, base.rgb, vignette);
     vec4 colour1 = sum * intensity + radial;
     vec4 tinted = mix(vec4(colour1.rgb, 1.0), Colo, 0.05);
     float grey = 0.299 * colour1.r + 0.587 * colour1.g + 0.114 * colour1.b;

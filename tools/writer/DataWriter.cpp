@@ -69,13 +69,16 @@ CChunkWriter::CChunkWriter(BuildState& state, uint32_t payloadStart) : m_state(s
 uint32_t CChunkWriter::Position() const { return uint32_t(m_state.out.size()) - m_start; }
 uint32_t CChunkWriter::FileOffset() const { return uint32_t(m_state.out.size()); }
 
-void CChunkWriter::U8(uint8_t value) { m_state.out.push_back(value); }
-void CChunkWriter::U16(uint16_t value) {
+// The words of a file go through these a byte at a time: flattened, the container's push_back is
+// inlined into them even where the sanitizer build would leave it a call (and the linker might
+// pick an unoptimised copy of it from another object).
+[[gnu::flatten]] void CChunkWriter::U8(uint8_t value) { m_state.out.push_back(value); }
+[[gnu::flatten]] void CChunkWriter::U16(uint16_t value) {
     U8(uint8_t(value));
     U8(uint8_t(value >> 8));
 }
 void CChunkWriter::I16(int16_t value) { U16(uint16_t(value)); }
-void CChunkWriter::U32(uint32_t value) {
+[[gnu::flatten]] void CChunkWriter::U32(uint32_t value) {
     for (int i = 0; i < 4; ++i) U8(uint8_t(value >> (8 * i)));
 }
 void CChunkWriter::I32(int32_t value) { U32(uint32_t(value)); }
