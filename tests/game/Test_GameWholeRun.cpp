@@ -9,7 +9,7 @@
 // In the city the keys are chosen each frame by where the game has the player and the truck and
 // what it makes the objective, read from its memory: an input that lands a frame late is simply
 // answered a frame later. A second run, stepped a frame at a time, plays mission 1 on from the
-// progress file this one saves, through its first two cans.
+// progress file this one saves.
 // The game's own headers come before X11's, whose macros (None, Status, Bool) they would meet.
 #include "Game/Tables/Table_ObjectIds.h"
 #include "Game/Tables/Table_Resources.h"
@@ -283,6 +283,38 @@ bool ComicShown(const Screen& s) {
     return strong && Black(s.At(960, 1062)) && Black(s.At(960, 8));
 }
 
+// The completion banner, 717 x 400 about its origin (358, 200), drawn whole at (960, 500) of the
+// GUI layer, which the game scales by the window's width: a green badge (a disc of radius 144
+// round the origin, a darker rim outside it) with a white tick through (-65, 0), (-14, 50) and
+// (72, -50) of the origin, over a dark ribbon across the picture's rows 100 to 300. Each spot is
+// read at the window's scale, the tick's corner and the badge well off the tick, within what
+// scaling the picture down blurs.
+bool BannerShown(const Screen& s) {
+    constexpr double kGui = kWidth / 1920.0;
+    struct Spot {
+        double dx, dy;  // from the origin, in the picture's pixels
+        int r, g, b;
+        const char* what;
+    };
+    const Spot spots[] = {{0, 0, 60, 190, 90, "the badge's centre"},
+                          {0, -100, 60, 190, 90, "the badge above the tick"},
+                          {-70, 60, 60, 190, 90, "the badge below the tick"},
+                          {-14, 48, 240, 240, 240, "the tick's corner"},
+                          {-300, 0, 24, 24, 28, "the ribbon left of the badge"},
+                          {300, 0, 24, 24, 28, "the ribbon right of the badge"}};
+    for (const Spot& p : spots) {
+        const uint32_t c = s.shot.At(int((960 + p.dx) * kGui + 0.5), int((500 + p.dy) * kGui + 0.5));
+        const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+        // The ribbon lets a little of the city through.
+        const int slack = p.r == 24 ? 30 : 24;
+        if (std::abs(r - p.r) > slack || std::abs(g - p.g) > slack || std::abs(b - p.b) > slack) {
+            ADD_FAILURE() << p.what << " is " << r << "," << g << "," << b;
+            return false;
+        }
+    }
+    return true;
+}
+
 const ScreenKind* const kScreens[] = {&kMainMenu,     &kHub,   &kGameOptions, &kVideoOptions, &kAudioOptions,
                                      &kControlOptions, &kStats, &kLoading,     &kCity};
 
@@ -410,9 +442,10 @@ public:
         return std::hypot(dx, dy) < gap;
     }
     // The truck driven to within `near` of (tx, ty) and stopped there: the accelerator while far,
-    // a turn towards the point while the nose is more than 8 degrees off it, the brake in the last
-    // stretch. Its speed is how far it went since the frame before.
-    bool DriveTo(int32_t truck, double tx, double ty, double near, int64_t limit, bool through = false) {
+    // a turn towards the point while the nose is more than `band` degrees off it, the brake in the
+    // last stretch. Its speed is how far it went since the frame before.
+    bool DriveTo(int32_t truck, double tx, double ty, double near, int64_t limit, bool through = false,
+                 double band = 8) {
         double lastX = std::nan(""), lastY = 0, speed = 0;
         const bool done = Steer(limit, [&] {
             const gameprocess::Seen* car = ById(truck);
@@ -425,8 +458,8 @@ public:
             // Headings on screen, in degrees counter-clockwise from the right.
             const double off = std::remainder(std::atan2(-dy, dx) * 180 / M_PI - car->angle, 360.0);
             const bool close = !through && distance < near + speed * 12;
-            Hold(kLeftKey, !close && off > 8);
-            Hold(kRight, !close && off < -8);
+            Hold(kLeftKey, !close && off > band);
+            Hold(kRight, !close && off < -band);
             // Near the point only a nose that points at it drives on; a truck at a standstill does
             // not turn, so it creeps on to turn.
             Hold(up, !close && (std::fabs(off) < (distance > 600 ? 60 : 20) || speed < 2));
@@ -506,11 +539,13 @@ public:
         return points;
     }
     // The truck driven through each point but the last (within 250 of it, at speed) and stopped at
-    // the last.
-    bool DriveAlong(int32_t truck, const std::vector<std::pair<double, double>>& route, int64_t limit) {
+    // the last, its nose kept within `lastBand` degrees of it.
+    bool DriveAlong(int32_t truck, const std::vector<std::pair<double, double>>& route, int64_t limit,
+                    double lastBand = 8) {
         for (size_t n = 0; n < route.size(); ++n) {
             const bool last = n + 1 == route.size();
-            if (!DriveTo(truck, route[n].first, route[n].second, last ? 150 : 250, limit, !last)) return false;
+            if (!DriveTo(truck, route[n].first, route[n].second, last ? 150 : 250, limit, !last, last ? lastBand : 8))
+                return false;
         }
         return true;
     }
@@ -922,8 +957,9 @@ TEST_F(GameWholeRunUnderX, PlaybackSkipsTheSplashAndShutsOutThePlayersInput) {
 // waits after each frame while the test reads where it has the player, the truck and the cans and
 // gives the keys of the next. Space skips the splash and a click on CONTINUE loads the city at
 // mission 1; into the truck, along a way found round what blocks it to the first can, out of the
-// truck beside it and the interact key pressed while the ring fills; then the same to the second
-// can, which hands the objective to the third. The post effects and the
+// truck beside it and the interact key pressed while the ring fills; the same at the second and
+// the third can, whose closing comic gives way to the completion banner and stage 2, which saves
+// its progress and aims the arrow at the first shoot-out. The post effects and the
 // shadow map are off, as a player may set them: the software device's drawing is most of a
 // frame's cost.
 class GameMissionOneUnderX : public UnderX {
@@ -983,7 +1019,7 @@ protected:
     bool ended = false;
 };
 
-TEST_F(GameMissionOneUnderX, FromTheSavedProgressTheTruckEmptiesTwoCans) {
+TEST_F(GameMissionOneUnderX, FromTheSavedProgressThreeCansToTheBannerAndStageTwo) {
     if (!XClient::Present()) GTEST_SKIP() << "libX11 or libXtst is missing";
     if (!xvfbtest::InXvfbChild()) return xvfbtest::PassThisTestUnderXvfb("1280x1024x24");
     testsupport::WriteFile(save + "settings.ini",
@@ -1022,21 +1058,31 @@ TEST_F(GameMissionOneUnderX, FromTheSavedProgressTheTruckEmptiesTwoCans) {
     const int32_t truck = drive.FirstOf(obj::obj_Car2)->id;
     ASSERT_TRUE(drive.GetIn(truck)) << "into the truck";
 
-    // The first two cans in turn: back into the truck once it has left it, and driven along a
-    // way found round what blocks it (the street lamps, the billboards' poles, the bushes) to a
-    // stop, the last 700 pixels straight, so that the truck stands square to its street with its
-    // door (on its left, 140 ahead of its middle) on the can's side and its body out of the walk
-    // from the door to the can: the first 250 below its can heading east, the second east of its
-    // can and short of it heading south. Out of the truck, beside the can, and the interact key
-    // pressed there: the ring fills in 99 frames while the player stays, and the objective moves
-    // on. Getting into the truck makes the first can the objective.
+    // Each can in turn: back into the truck once it has left it, and driven along a way found
+    // round what blocks it (the street lamps, the billboards' poles, the bushes) to a stop, the
+    // last 700 pixels straight, so that the truck stands square to its street with its door (on
+    // its left, 140 ahead of its middle) on the can's side and its body out of the walk from the
+    // door to the can: the first 250 below its can heading east, the second east of its can and
+    // short of it heading south. The third stands in a yard off the street north of it, reached
+    // through a gap a lane wide where no traffic runs: a truck that turns into the gap runs wide
+    // into the yard's corner, and one that stops in the street's far lane leaves the player to
+    // cross the near one among the cars held at the lights. So the truck stops along the street's
+    // kerb on the gap's side, heading west, its door over the gap: the player steps out off the
+    // road and walks down the gap to the can. A truck stopped close to the kerb that way, its nose
+    // a few degrees north of west, covers its own door spot with its turned box: it keeps within
+    // two degrees of its stop on the last stretch. Coming from the east it stops up to 150 short,
+    // the door still over the gap. Out of the truck, beside the can, and the interact key pressed
+    // there: the ring fills in 99 frames while the player stays, and the objective moves on.
+    // Getting into the truck makes the first can the objective.
     struct Approach {
         int32_t can;
         const char* name;
         double stopX, stopY, alongX, alongY;
+        double band;  // degrees the nose may stray from the stop on the last stretch
     };
-    const Approach approaches[] = {{obj::obj_Trash1, "first", 0, 250, 1, 0},
-                                   {obj::obj_Trash2, "second", 250, -400, 0, 1}};
+    const Approach approaches[] = {{obj::obj_Trash1, "first", 0, 250, 1, 0, 8},
+                                   {obj::obj_Trash2, "second", 250, -400, 0, 1, 8},
+                                   {obj::obj_Trash3, "third", 80, -827, -1, 0, 2}};
     for (const Approach& a : approaches) {
         SCOPED_TRACE(std::string("the ") + a.name + " can, from frame " + std::to_string(frames));
         if (!drive.InCar()) ASSERT_TRUE(drive.GetIn(truck, true)) << "back into the truck";
@@ -1048,17 +1094,69 @@ TEST_F(GameMissionOneUnderX, FromTheSavedProgressTheTruckEmptiesTwoCans) {
         std::vector<std::pair<double, double>> route =
             drive.Route(at->x, at->y, stopX - 700 * a.alongX, stopY - 700 * a.alongY);
         ASSERT_FALSE(route.empty()) << "a way to the can";
+        // Where the truck and the player stand, for a drive or a walk that falls short.
+        auto where = [&] {
+            std::string text = "can at " + std::to_string(int(can.x)) + "," + std::to_string(int(can.y));
+            if (const gameprocess::Seen* t = drive.ById(truck))
+                text += "; truck at " + std::to_string(int(t->x)) + "," + std::to_string(int(t->y)) + " heading " +
+                        std::to_string(int(t->angle));
+            // The door spot, and what has a body over it.
+            const double doorX = drive.Number(drive.ById(truck), game::v::EnterX);
+            const double doorY = drive.Number(drive.ById(truck), game::v::EnterY);
+            text += "; door " + std::to_string(int(doorX)) + "," + std::to_string(int(doorY));
+            for (const gameprocess::Seen& i : drive.seen)
+                if (i.object >= 0 && i.object < game::kObjectCount && game::kObjects[i.object].physics &&
+                    doorX >= i.left && doorX <= i.right && doorY >= i.top && doorY <= i.bottom)
+                    text += std::string(" under ") + game::kObjects[i.object].name;
+            if (const gameprocess::Seen* p = drive.FirstOf(obj::obj_Player))
+                text += "; player at " + std::to_string(int(p->x)) + "," + std::to_string(int(p->y));
+            return text;
+        };
         route.push_back({stopX, stopY});
-        ASSERT_TRUE(drive.DriveAlong(truck, route, 1500)) << "to the can";
-        ASSERT_TRUE(drive.GetOut(truck)) << "out at the can";
-        ASSERT_TRUE(drive.WalkAcross(can.x, can.y, 0, 900, [&] { return drive.Beside(can.id, 20); })) << "beside the can";
+        ASSERT_TRUE(drive.DriveAlong(truck, route, 1500, a.band)) << "to the can: " << where();
+        ASSERT_TRUE(drive.GetOut(truck)) << "out at the can: " << where();
+        ASSERT_TRUE(drive.WalkAcross(can.x, can.y, 0, 900, [&] { return drive.Beside(can.id, 20); }))
+            << "beside the can: " << where();
         Tap(XK_space);
         ASSERT_TRUE(drive.Steer(200, [&] { return drive.Target() != can.id; })) << "the can emptied";
         EXPECT_EQ(Values(testsupport::ReadFile(save + "skarrow_data.dat")), Values(kMissionOneProgress))
             << "mission 1 kept while it runs";
     }
 
-    EXPECT_TRUE(drive.IsTarget(obj::obj_Trash3)) << "the third can is the objective";
+    // The third can opens the closing comic and leaves the arrow pointing at nothing; Space closes
+    // the page once it and its prompt are ready.
+    ASSERT_TRUE(drive.Steer(60, [&] { return drive.FirstOf(obj::obj_CutScene) != nullptr; })) << "the closing comic";
+    EXPECT_EQ(drive.Target(), -4);
+    ASSERT_TRUE(drive.Steer(200, [&] {
+        const gameprocess::Seen* page = drive.FirstOf(obj::obj_CutScene);
+        const gameprocess::Seen* next = drive.FirstOf(obj::obj_CutSceneNext);
+        return drive.Number(page, game::v::Ready) == 1 && drive.Number(next, game::v::Ready) == 1;
+    })) << "the closing comic ready";
+    const Screen closing = Look();
+    Dump(closing, "closing-comic");
+    EXPECT_TRUE(ComicShown(closing)) << "the closing comic on the screen";
+    Tap(XK_space);
+    // The completion banner, once it has grown to its full size and opacity (ten frames), and
+    // shown so for a few frames more, which the window's picture lags behind, with the pointer's
+    // cross moved off it (it holds for 120 frames before it fades).
+    ASSERT_TRUE(drive.Steer(60, [&] {
+        const gameprocess::Seen* banner = drive.FirstOf(obj::obj_MissionComplete);
+        return drive.Number(banner, game::v::fv) > 0.999 && drive.Number(banner, game::v::sc) > 0.999;
+    })) << "the completion banner";
+    input.push_back([this] { x.Move(window.x + kWidth - 20, window.y + kHeight / 2); });
+    ASSERT_TRUE(Run(20));
+    const Screen banner = Look();
+    Dump(banner, "banner");
+    EXPECT_TRUE(BannerShown(banner)) << "the completion banner on the screen";
+    EXPECT_EQ(Values(testsupport::ReadFile(save + "skarrow_data.dat")), Values(kMissionOneProgress))
+        << "stage 2 waits for the banner";
+    // Once the banner has gone, stage 2 saves its progress and aims the arrow at the marker of the
+    // first shoot-out.
+    ASSERT_TRUE(drive.Steer(300, [&] { return drive.IsTarget(obj::obj_Mission2Start); })) << "stage 2";
+    EXPECT_EQ(drive.FirstOf(obj::obj_MissionComplete), nullptr);
+    std::map<std::string, std::string> stageTwo = Values(kMissionOneProgress);
+    stageTwo["mission"] = "\"2.000000\"";
+    EXPECT_EQ(Values(testsupport::ReadFile(save + "skarrow_data.dat")), stageTwo);
     game.Stop();
     const std::string output = testsupport::ReadFile(dir.File("output.log"));
     EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
