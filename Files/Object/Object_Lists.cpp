@@ -1,7 +1,6 @@
 #include "Files/Object/Object_Lists.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
@@ -85,10 +84,10 @@ void ObjectLists_BuildCollisionPairs() {
     // A collision event against b is found in a's chain under b's own index or an ancestor's:
     // a pair whose lowest such index is at or above the bound of a's chain has none.
     std::vector<CObject*> found(size_t(objects > 0 ? objects : 0), nullptr);
-    std::vector<int32_t> lowest(found.size(), INT32_MAX);
+    std::vector<int32_t> lowest(found.size());
     for (int32_t index = 0; index < objects; ++index) {
         found[size_t(index)] = Object_Find(index);
-        if (found[size_t(index)]) lowest[size_t(index)] = std::min(index, found[size_t(index)]->LowestAncestor());
+        lowest[size_t(index)] = found[size_t(index)] ? std::min(index, found[size_t(index)]->LowestAncestor()) : index;
     }
     for (int32_t a = 0; a < objects; ++a) {
         CObject* objectA = found[size_t(a)];
@@ -96,7 +95,7 @@ void ObjectLists_BuildCollisionPairs() {
         const int32_t bound = objectA->ChainSubtypeBound(kEventCollision);
         if (bound == 0) continue;
         for (int32_t b = 0; b < objects; ++b) {
-            if (std::min(b, lowest[size_t(b)]) >= bound) continue;
+            if (lowest[size_t(b)] >= bound) continue;
             if (!objectA->FindEvent(kEventCollision, b)) continue;
             CObject* objectB = found[size_t(b)];
             if (markOnly) {
