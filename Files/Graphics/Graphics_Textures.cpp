@@ -145,11 +145,14 @@ void ReleaseSurface(IGrSurface*& s) {
 
 void ReleaseDeviceObjects(GPUTexture* t) {
     t->copiedStamp = 0;
+    t->ownSurface = false;
     ReleaseSurface(t->surface);
     ReleaseSurface(t->depth);
-    if (g_textures.lastBound == t->texture) g_textures.lastBound = nullptr;
-    delete t->texture;
-    t->texture = nullptr;
+    for (IGrTexture** texture : {&t->texture, &t->snapshot}) {
+        if (g_textures.lastBound == *texture) g_textures.lastBound = nullptr;
+        delete *texture;
+        *texture = nullptr;
+    }
 }
 
 // The render-target texture, its own surface and its depth surface. Failures are the result.
@@ -157,8 +160,13 @@ GrResult CreateRenderTargetObjects(IGrDevice* device, GPUTexture* t) {
     const GrPresentParams& params = Graphics_GetPresentParams();
     const uint32_t format = DeviceFormat(t->format);
     GrResult r = device->CreateTexture(t->width, t->height, 1, GRUSAGE_RENDERTARGET, format, GRPOOL_DEFAULT, &t->texture);
+    // Several samples a pixel need storage of their own; otherwise drawing goes straight into
+    // the texture and sampling it needs no copy.
+    t->ownSurface = params.multiSampleType > 1;
     if (!Gr_Failed(r))
-        r = device->CreateRenderTarget(t->width, t->height, format, params.multiSampleType, false, &t->surface);
+        r = t->ownSurface ? device->CreateRenderTarget(t->width, t->height, format, params.multiSampleType, false,
+                                                       &t->surface)
+                          : t->texture->GetSurfaceLevel(0, &t->surface);
     if (!Gr_Failed(r))
         r = device->CreateDepthStencilSurface(t->width, t->height, params.autoDepthStencilFormat,
                                               params.multiSampleType, true, &t->depth);
@@ -368,28 +376,61 @@ void Texture_EnsureCreated(GPUTexture* texture) {
     if (texture && g_textures.onDemand && !texture->texture) SetupD3DTexture(texture);
 }
 
+namespace {
+
+bool IsTargetNow(const GPUTexture* texture) {
+    for (const GPUTexture* t : g_textures.bound)
+        if (t == texture) return true;
+    return false;
+}
+
+// Copies a render target's surface whole into a texture of its size; false when it cannot.
+bool CopySurfaceInto(IGrDevice* device, GPUTexture* texture, IGrTexture* into) {
+    IGrSurface* level = nullptr;
+    if (!into || Gr_Failed(into->GetSurfaceLevel(0, &level))) return false;
+    const bool copied = !Gr_Failed(device->StretchRect(texture->surface, nullptr, level, nullptr, GRTEXF_LINEAR));
+    level->Release();
+    return copied;
+}
+
+// The texture to sample for a render target: the multisampled one's own surface resolved into its
+// texture, unless nothing was written into it since the last copy (a surface set as the target in
+// every frame but painted in some only); one being drawn into, a copy of what it held at the first
+// such sampling.
+IGrTexture* RenderedTexture(IGrDevice* device, GPUTexture* texture) {
+    const bool rendered = (texture->flags & kTextureRendered) != 0;
+    texture->flags &= ~kTextureRendered;
+    if (!texture->texture || !texture->surface) return texture->texture;
+    if (texture->ownSurface) {
+        const uint64_t stamp = texture->surface->WriteStamp();
+        if (rendered && (stamp == 0 || stamp != texture->copiedStamp) &&
+            CopySurfaceInto(device, texture, texture->texture))
+            texture->copiedStamp = stamp;
+        return texture->texture;
+    }
+    if (!IsTargetNow(texture)) return texture->texture;
+    if (rendered || !texture->snapshot) {
+        if (!texture->snapshot &&
+            Gr_Failed(device->CreateTexture(texture->width, texture->height, 1, GRUSAGE_RENDERTARGET,
+                                            texture->texture->GetFormat(), GRPOOL_DEFAULT, &texture->snapshot)))
+            texture->snapshot = nullptr;
+        if (!CopySurfaceInto(device, texture, texture->snapshot)) return texture->texture;
+    }
+    return texture->snapshot;
+}
+
+}  // namespace
+
 int32_t Texture_Bind(int32_t stage, GPUTexture* texture) {
     IGrDevice* device = Graphics_GetDevice();
     if (stage < 0 || stage > 8 || !device) return GR_E_INVALIDCALL;
     if (!texture) return device->SetTexture(uint32_t(stage), nullptr);
     Texture_EnsureCreated(texture);
-    if (texture->flags & kTextureRendered) {
-        // What was drawn into the render-target surface is copied into the texture, unless
-        // nothing was written into the surface since the last copy (a surface set as the target
-        // in every frame but painted in some only).
-        IGrSurface* level = nullptr;
-        const uint64_t stamp = texture->surface ? texture->surface->WriteStamp() : 0;
-        if ((stamp == 0 || stamp != texture->copiedStamp) && texture->texture && texture->surface &&
-            !Gr_Failed(texture->texture->GetSurfaceLevel(0, &level))) {
-            if (!Gr_Failed(device->StretchRect(texture->surface, nullptr, level, nullptr, GRTEXF_LINEAR)))
-                texture->copiedStamp = stamp;
-            level->Release();
-        }
-        texture->flags &= ~kTextureRendered;
-    }
-    GrResult r = device->SetTexture(uint32_t(stage), texture->texture);
-    if (texture->texture != g_textures.lastBound) {
-        g_textures.lastBound = texture->texture;
+    IGrTexture* sampled = (texture->flags & kTextureRendered) || texture->snapshot ? RenderedTexture(device, texture)
+                                                                                   : texture->texture;
+    GrResult r = device->SetTexture(uint32_t(stage), sampled);
+    if (sampled != g_textures.lastBound) {
+        g_textures.lastBound = sampled;
         ++g_textures.swaps;
     }
     return r;

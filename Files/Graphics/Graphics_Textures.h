@@ -36,9 +36,15 @@ struct GPUTexture {
     int32_t levels = 1;
     uint32_t flags = 0;
     IGrTexture* texture = nullptr;
-    IGrSurface* surface = nullptr;  // level 0, or a render target's own surface (one reference)
+    // Level 0 (one reference): a render target is drawn straight into its texture, except when
+    // multisampled: then this is its own surface, resolved into the texture when sampled.
+    IGrSurface* surface = nullptr;
     IGrSurface* depth = nullptr;    // a render target's depth-stencil surface (one reference)
-    uint64_t copiedStamp = 0;       // the own surface's write stamp when it was last copied in
+    uint64_t copiedStamp = 0;       // a multisampled surface's write stamp when it was last copied in
+    // A render target sampled while it is itself being drawn into is sampled from this copy, made
+    // at the first such bind since it was set: GL cannot read and write the same storage in a draw.
+    IGrTexture* snapshot = nullptr;
+    bool ownSurface = false;        // `surface` is storage of its own (multisampled)
     GPUTexture* next = nullptr;
     uint8_t* pixelBlock = nullptr;  // owned
     uint8_t* pixels = nullptr;      // pixelBlock rounded up to 16 bytes

@@ -7,6 +7,7 @@
 #include "Files/Graphics/Graphics_Surfaces.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_Transform.h"
+#include "Files/Graphics_API/GL/GL_Device.h"
 #include "Files/Run/Run_Graphics.h"
 #include "Files/Runner/Runner_Options.h"
 #include "Files/Support/IniFile.h"
@@ -329,10 +330,10 @@ TEST_F(GpuTextures, MultisampledTargetsAreResolvedForReadingAndSampling) {
     Graphics_SetWantedMultisample(0);
 }
 
-// A target is copied into its texture when sampled only if something was written into it since
-// the last copy. To see whether a copy was made, the texture itself is overwritten with blue
-// between two samplings: a copy brings the target's picture back, no copy leaves the blue. The
-// cases share one start.
+// What a target samples after a write: the texture itself is overwritten with blue between two
+// samplings, and only what was written into the target since then shows over the blue. (A
+// multisampled target, copied into its texture, is copied again only after a write.) The cases
+// share one start.
 struct TargetWriteCase {
     const char* name;
     void (*write)(GPUTexture* target, GPUTexture* green);  // while the target is set
@@ -393,4 +394,64 @@ TEST_F(GpuTextures, OnlyAWriteSinceTheLastCopyIsCopiedAgain) {
     }
     Texture_Free(bluePage);
     Texture_Free(greenPage);
+}
+
+// Without multisampling a render target is drawn straight into its texture: its surface is the
+// texture's own level, so sampling it copies nothing.
+TEST_F(GpuTextures, ARenderTargetIsDrawnIntoItsOwnTexture) {
+    const int32_t page = Texture_CreateRenderTarget(8, 4, true, true, 4);
+    ASSERT_TRUE(Texture_Exists(page));
+    GPUTexture* target = texture_get(page);
+    ASSERT_TRUE(target->surface && target->texture);
+    EXPECT_FALSE(target->ownSurface);
+    EXPECT_EQ(static_cast<CGLSurface*>(target->surface)->TextureName(),
+              static_cast<CGLTexture*>(target->texture)->Name());
+    ASSERT_TRUE(RenderTarget_Push());
+    ASSERT_TRUE(RenderTarget_Set(0, target));
+    Target(8, 4);
+    Graphics_Clear(0xFF00FF00u, 1.0f, 0, 3);
+    ASSERT_TRUE(RenderTarget_Pop());
+    Target(kWidth, kHeight);
+    EXPECT_TRUE(Texture_Draw(page, 10, 10));
+    EXPECT_EQ(Pixel(12, 11), kGreen);
+    EXPECT_EQ(target->snapshot, nullptr) << "sampled where it was drawn";
+    Texture_Free(page);
+}
+
+// A target drawn into itself samples what it held at the first sampling since it was set, as a
+// copy made then would give, and never the pixels the same draws are writing.
+TEST_F(GpuTextures, ATargetSampledWhileDrawnIntoReadsWhatItHeldAtTheFirstSampling) {
+    const int32_t page = Texture_CreateRenderTarget(8, 4, true, true, 4);
+    ASSERT_TRUE(Texture_Exists(page));
+    GPUTexture* target = texture_get(page);
+    ASSERT_TRUE(RenderTarget_Push());
+    ASSERT_TRUE(RenderTarget_Set(0, target));
+    Target(8, 4);
+    Graphics_Clear(0xFF00FF00u, 1.0f, 0, 3);  // green
+    Rect(0, 0, 4, 4, kRed);                   // the left half red
+    // Its left half drawn over its right half: red everywhere.
+    EXPECT_TRUE(Texture_Draw(page, 4, 0));
+    batch_flush();
+    EXPECT_EQ(Pixel(1, 1), kRed);
+    EXPECT_EQ(Pixel(6, 1), kRed);
+    // Its right half drawn over its left: the copy still holds green there.
+    EXPECT_TRUE(Texture_Draw(page, -4, 0));
+    batch_flush();
+    EXPECT_EQ(Pixel(1, 1), kGreen);
+    EXPECT_EQ(Pixel(6, 1), kRed);
+    ASSERT_TRUE(RenderTarget_Pop());
+    // Set again, it is copied afresh; once no longer the target it is sampled where it is drawn.
+    ASSERT_TRUE(RenderTarget_Push());
+    ASSERT_TRUE(RenderTarget_Set(0, target));
+    Target(8, 4);
+    Rect(0, 0, 2, 4, kBlue);  // green red -> blue green red
+    EXPECT_TRUE(Texture_Draw(page, 4, 0));
+    batch_flush();
+    EXPECT_EQ(Pixel(4, 1), kBlue);
+    EXPECT_EQ(Pixel(6, 1), kGreen);
+    ASSERT_TRUE(RenderTarget_Pop());
+    Target(kWidth, kHeight);
+    EXPECT_TRUE(Texture_Draw(page, 10, 10));
+    for (int32_t x = 0; x < 8; ++x) EXPECT_EQ(Pixel(10 + x, 11), (x & 2) ? kGreen : kBlue) << x;
+    Texture_Free(page);
 }

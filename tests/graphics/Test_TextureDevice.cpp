@@ -1,6 +1,6 @@
 // What the GPU textures ask of the device, seen through the recording back-end: the largest
-// texture size, the default pool's staging copies, the copy of a drawn render target at its
-// next bind, and the stack's calls.
+// texture size, the default pool's staging copies, the copy of a drawn multisampled render
+// target at its next bind, and the stack's calls.
 #include "tests/graphics/FakeDevice.h"
 
 namespace {
@@ -48,22 +48,39 @@ TEST_F(ExtendedTextureDevice, TheDefaultPoolIsFilledThroughASystemMemoryCopy) {
     Texture_Delete(t);
 }
 
-TEST_F(TextureDevice, ADrawnTargetIsCopiedIntoItsTextureAtTheNextBindOnly) {
-    GPUTexture* t = Texture_CreateGPU(16, 16, kTextureOptionRenderTarget, kTextureFormatA8R8G8B8);
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(Fake().Count("creatert"), 1);
-    EXPECT_EQ(Fake().Count("createdepth"), 1);
-    ASSERT_TRUE(RenderTarget_Push());
-    ASSERT_TRUE(RenderTarget_Set(0, t));
-    EXPECT_EQ(Fake().Count("setrt", 0, 1), 1);
-    EXPECT_EQ(Fake().Count("setdepth", 1), 1);
-    ASSERT_TRUE(RenderTarget_Pop());
-    EXPECT_EQ(Fake().Count("setrt", 0, 0), 1);  // the back buffer again
-    Texture_Bind(0, t);
-    Texture_Bind(0, t);
-    EXPECT_EQ(Fake().Count("stretch", GRTEXF_LINEAR), 1);
-    EXPECT_EQ(Texture_GetSwapCount(), 1);
-    Texture_Delete(t);
+// A render target is drawn straight into its texture; only a multisampled one has a surface of
+// its own, copied into the texture at the next bind after it was drawn into, and then not again.
+TEST_F(TextureDevice, OnlyAMultisampledTargetIsCopiedIntoItsTextureAtTheNextBind) {
+    struct Case {
+        int32_t samples;
+        int32_t ownSurfaces, copies;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{4, 1, 1}}) {
+        SCOPED_TRACE(c.samples);
+        Graphics_EndFrame(false);
+        Graphics_SetWantedMultisample(c.samples);
+        ASSERT_TRUE(D3D_Reset());
+        ASSERT_EQ(Graphics_GetPresentParams().multiSampleType, c.samples);
+        ASSERT_TRUE(Graphics_BeginFrame());
+        Fake().calls.clear();
+        Texture_ResetSwapCount();
+        GPUTexture* t = Texture_CreateGPU(16, 16, kTextureOptionRenderTarget, kTextureFormatA8R8G8B8);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(Fake().Count("creatert"), c.ownSurfaces);
+        EXPECT_EQ(Fake().Count("createdepth"), 1);
+        ASSERT_TRUE(RenderTarget_Push());
+        ASSERT_TRUE(RenderTarget_Set(0, t));
+        EXPECT_EQ(Fake().Count("setrt", 0, 1), 1);
+        EXPECT_EQ(Fake().Count("setdepth", 1), 1);
+        ASSERT_TRUE(RenderTarget_Pop());
+        EXPECT_EQ(Fake().Count("setrt", 0, 0), 1);  // the back buffer again
+        Texture_Bind(0, t);
+        Texture_Bind(0, t);
+        EXPECT_EQ(Fake().Count("stretch", GRTEXF_LINEAR), c.copies);
+        EXPECT_EQ(Texture_GetSwapCount(), 1);
+        Texture_Delete(t);
+    }
+    Graphics_SetWantedMultisample(0);
 }
 
 TEST_F(TextureDevice, StageZeroModulatesOrSelectsTheTexture) {

@@ -311,7 +311,7 @@ GrResult CGLDevice::CreateBackBuffer(const GrPresentParams& params) {
     gl.GenTextures(1, &m_backColour);
     gl.ActiveTexture(GL_TEXTURE0 + 15);
     gl.BindTexture(GL_TEXTURE_2D, m_backColour);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, CGLTexture::TextureFormat(GL_RGBA8), w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     gl.BindTexture(GL_TEXTURE_2D, 0);
     gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_backColour, 0);

@@ -140,6 +140,12 @@ public:
     // GL upload form of a device format; false for formats the back-end cannot hold.
     static bool FormatInfo(uint32_t format, GLenum* internalFormat, GLenum* uploadFormat, GLenum* uploadType,
                            int32_t* bytesPerPixel);
+    // The internal format a texture of that form is made with. Eight-bit colour is asked for
+    // unsized, so that the driver stores it in the BGRA order it is uploaded, read and presented
+    // in: each of those is then a plain copy of memory instead of a pass that reorders channels.
+    static GLint TextureFormat(GLenum internalFormat) {
+        return internalFormat == GL_RGBA8 ? GLint(GL_RGBA) : GLint(internalFormat);
+    }
 
 private:
     std::shared_ptr<GLContextLife> m_life;

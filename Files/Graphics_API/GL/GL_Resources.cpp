@@ -268,8 +268,8 @@ GrResult CGLDevice::CreateTexture(int32_t width, int32_t height, int32_t levels,
     gl.BindTexture(GL_TEXTURE_2D, name);
     GL_ClearErrors();
     for (int32_t l = 0; l < levels; ++l)
-        gl.TexImage2D(GL_TEXTURE_2D, l, GLint(internalFormat), std::max(1, width >> l), std::max(1, height >> l), 0,
-                      uploadFormat, uploadType, nullptr);
+        gl.TexImage2D(GL_TEXTURE_2D, l, CGLTexture::TextureFormat(internalFormat), std::max(1, width >> l),
+                      std::max(1, height >> l), 0, uploadFormat, uploadType, nullptr);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     if (format == GRFMT_X8R8G8B8) gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
     if (format == GRFMT_R32F || format == GRFMT_R16F) {

@@ -236,7 +236,8 @@ GrResult CGLDevice::CreateRenderTarget(int32_t width, int32_t height, uint32_t f
         s->m_texture = std::make_shared<GLTextureName>(m_life, name, format == GRFMT_A8R8G8B8);
         gl.ActiveTexture(kUploadUnit);
         gl.BindTexture(GL_TEXTURE_2D, name);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GLint(internalFormat), width, height, 0, uploadFormat, uploadType, nullptr);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, CGLTexture::TextureFormat(internalFormat), width, height, 0, uploadFormat,
+                      uploadType, nullptr);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         gl.BindTexture(GL_TEXTURE_2D, 0);
     }
@@ -368,8 +369,8 @@ GrResult CGLDevice::StretchRect(IGrSurface* source, const GrRect* sourceRect, IG
         plain->m_texture = std::make_shared<GLTextureName>(m_life, resolved);
         gl.ActiveTexture(kUploadUnit);
         gl.BindTexture(GL_TEXTURE_2D, resolved);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, src->GetWidth(), src->GetHeight(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                      nullptr);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, CGLTexture::TextureFormat(GL_RGBA8), src->GetWidth(), src->GetHeight(), 0,
+                      GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
         gl.BindTexture(GL_TEXTURE_2D, 0);
         if (BindSurface(GL_READ_FRAMEBUFFER, m_readFbo, src) && BindSurface(GL_DRAW_FRAMEBUFFER, m_copyFbo, plain)) {
             gl.BlitFramebuffer(0, 0, src->GetWidth(), src->GetHeight(), 0, 0, src->GetWidth(), src->GetHeight(),
