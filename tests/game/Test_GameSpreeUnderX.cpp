@@ -38,7 +38,7 @@ using namespace gamestepped;
 namespace obj = game::obj;
 
 constexpr int kWidth = 800, kHeight = 600;
-// The first frame whose picture is hashed: the window has its size by then.
+// The first frame whose state is hashed, as the pictures were: the window has its size by then.
 constexpr int32_t kFirstHashed = 10;
 // The frames the run may take before the spree must have ended and the player be back in the city.
 constexpr int32_t kLimit = 4800;
