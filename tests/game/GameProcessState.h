@@ -104,12 +104,14 @@ public:
 
     // The current room's instances not marked for destruction, the active ones first and then
     // those deactivated (the city deactivates what lies far from the camera); empty when a read
-    // failed.
-    std::vector<Seen> Instances() const {
+    // failed. Without `deactivated`, the active ones alone: the city's sleeping thousands cost
+    // most of a read and change only when the camera wakes them.
+    std::vector<Seen> Instances(bool deactivated = true) const {
         std::vector<Seen> out;
         uint64_t room = 0;
         if (!Read(m_room, &room)) return {};
         for (uint64_t list : {Offset(&CRoom::active), Offset(&CRoom::deactivated)}) {
+            if (!deactivated && list != Offset(&CRoom::active)) break;
             uint64_t at = 0;
             if (!Read(room + list + offsetof(CInstanceList, first), &at)) return {};
             // One read an instance: a city holds thousands.

@@ -383,3 +383,125 @@ inline bool HashWindow(unsigned long window, const std::string& file, replaytest
 }
 
 }  // namespace gamestepped
+
+// ---------------------------------------------------------------------------------------------
+// Input chosen each frame from the game's state, for the runs that steer by it (the shoot-out's,
+// the spree's): each change is given to the X server after the frame just run and logged with the
+// frame that takes it, two on, so that the run can hold the game's own records against the log.
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace gamestepped {
+
+// One input given to the X server, by the frame that is to take it.
+struct Given {
+    int32_t frame;
+    enum Kind { Move, Button, Key } kind;
+    bool press;
+    unsigned long keysym;
+    int x, y;
+};
+
+class SteppedInput {
+public:
+    explicit SteppedInput(int width = 800, int height = 600) : m_width(width), m_height(height) {}
+
+    // The game's key numbers of the keys the runs press.
+    static int GameKey(unsigned long keysym) {
+        switch (keysym) {
+            case XK_space: return 32;
+            case XK_Shift_L: return 16;
+            case XK_w: return 'W';
+            case XK_a: return 'A';
+            case XK_s: return 'S';
+            default: return 'D';
+        }
+    }
+
+    void Key(unsigned long keysym, bool press) {
+        if (held[keysym] == press) return;
+        held[keysym] = press;
+        x.Key(keysym, press);
+        given.push_back({frame + 2, Given::Key, press, keysym, 0, 0});
+    }
+    void Button(bool press) {
+        if (button == press) return;
+        button = press;
+        x.Button(press);
+        given.push_back({frame + 2, Given::Button, press, 0, 0, 0});
+    }
+    // The pointer at a point of the window, kept inside it.
+    void Pointer(int px, int py) {
+        px = std::clamp(px, 0, m_width - 1);
+        py = std::clamp(py, 0, m_height - 1);
+        if (px == pointerX && py == pointerY) return;
+        pointerX = px;
+        pointerY = py;
+        x.Move(window.x + px, window.y + py);
+        given.push_back({frame + 2, Given::Move, true, 0, px, py});
+    }
+    // The pointer `reach` window pixels (counted on the window's height) from its middle, on the
+    // way from the player toward a point `dx`, `dy` away in the room: the view's 1920 x 1080 is
+    // scaled to the window, about the player.
+    void AimToward(double dx, double dy, double reach) {
+        const double scale = reach / std::max(std::hypot(dx, dy), 1.0);
+        Pointer(m_width / 2 + int(std::lround(dx * scale * m_width / 1920.0 * 1080 / m_height)),
+                m_height / 2 + int(std::lround(dy * scale)));
+    }
+    // The four direction keys held toward the point (both axes at once when it lies aslant), with
+    // Shift to run; all let go within `near`.
+    void Toward(double px, double py, double tx, double ty, double near) {
+        const double dx = tx - px, dy = ty - py, slack = 12;
+        const bool far = std::hypot(dx, dy) >= near;
+        Key(XK_d, far && dx > slack);
+        Key(XK_a, far && dx < -slack);
+        Key(XK_s, far && dy > slack);
+        Key(XK_w, far && dy < -slack);
+        Key(XK_Shift_L, far);
+    }
+    void Still() { Toward(0, 0, 0, 0, 1); }
+
+    // The inputs given for frames before `end` that the game's records (by frame) do not show
+    // taken in their frame, or show taken a frame early; empty when all were taken as given.
+    std::string NotTaken(const std::vector<std::vector<uint8_t>>& records, int32_t end) const {
+        std::string missed;
+        for (const Given& in : given) {
+            if (in.frame >= end || in.frame < 1 || size_t(in.frame) >= records.size()) continue;
+            const std::vector<uint8_t>& taken = records[size_t(in.frame)];
+            const std::vector<uint8_t>& before = records[size_t(in.frame - 1)];
+            // The move or the key's new state seen in its frame, and not yet in the one before.
+            auto seen = [&](const std::vector<uint8_t>& r) {
+                if (r.empty()) return false;
+                if (in.kind == Given::Move) return gameframes::Recording::MouseAt(r, in.x, in.y);
+                const bool down = in.kind == Given::Button ? gameframes::Recording::LeftHeld(r)
+                                                           : gameframes::Recording::KeyHeld(r, GameKey(in.keysym));
+                return down == in.press;
+            };
+            const bool now = seen(taken), early = seen(before);
+            if (now && !early) continue;
+            const std::string what = in.kind == Given::Move     ? "move"
+                                     : in.kind == Given::Button ? "button"
+                                                                : "key " + std::to_string(GameKey(in.keysym));
+            missed += what + (in.press ? " press" : " release") + (now ? " early" : " missed") + " at frame " +
+                      std::to_string(in.frame) + "\n";
+        }
+        return missed;
+    }
+
+    XInput x;
+    xvfbtest::XWindowInfo window;
+    // The frame just run.
+    int32_t frame = 0;
+    std::map<unsigned long, bool> held;
+    bool button = false;
+    int pointerX = -1, pointerY = -1;
+    std::vector<Given> given;
+
+private:
+    int m_width, m_height;
+};
+
+}  // namespace gamestepped

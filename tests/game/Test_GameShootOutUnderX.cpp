@@ -21,7 +21,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -46,69 +45,15 @@ constexpr Point kWay[] = {{28757, 23989}, {29353, 28310}};
 // The frame whose step first shows the completion banner, as recorded.
 constexpr int32_t kBanner = 1418;
 
-// One input given to the X server, by the frame that is to take it.
-struct Given {
-    int32_t frame;
-    enum Kind { Move, Button, Key } kind;
-    bool press;
-    unsigned long keysym;
-    int x, y;
-};
-
-// The game's key numbers of the keys the run presses.
-int GameKey(unsigned long keysym) {
-    switch (keysym) {
-        case XK_space: return 32;
-        case XK_Shift_L: return 16;
-        case XK_w: return 'W';
-        case XK_a: return 'A';
-        case XK_s: return 'S';
-        default: return 'D';
-    }
-}
-
 bool IsEnemy(int32_t object) {
     for (int32_t o = object; o >= 0 && o < game::kObjectCount; o = game::kObjects[o].parent)
         if (o == obj::obj_Enemy1) return true;
     return false;
 }
 
-class GameShootOutUnderX : public ::testing::Test {
+class GameShootOutUnderX : public ::testing::Test, protected SteppedInput {
 protected:
-    // Input given after the frame just run is taken two frames on; each change is logged.
-    void Key(unsigned long keysym, bool press) {
-        if (held[keysym] == press) return;
-        held[keysym] = press;
-        x.Key(keysym, press);
-        given.push_back({frame + 2, Given::Key, press, keysym, 0, 0});
-    }
-    void Button(bool press) {
-        if (button == press) return;
-        button = press;
-        x.Button(press);
-        given.push_back({frame + 2, Given::Button, press, 0, 0, 0});
-    }
-    void Pointer(int px, int py) {
-        px = std::clamp(px, 0, kWidth - 1);
-        py = std::clamp(py, 0, kHeight - 1);
-        if (px == pointerX && py == pointerY) return;
-        pointerX = px;
-        pointerY = py;
-        x.Move(window.x + px, window.y + py);
-        given.push_back({frame + 2, Given::Move, true, 0, px, py});
-    }
-    // The four direction keys held toward the point (both axes at once when it lies aslant), with
-    // Shift to run; all let go within `near`.
-    void Toward(double px, double py, double tx, double ty, double near) {
-        const double dx = tx - px, dy = ty - py, slack = 12;
-        const bool far = std::hypot(dx, dy) >= near;
-        Key(XK_d, far && dx > slack);
-        Key(XK_a, far && dx < -slack);
-        Key(XK_s, far && dy > slack);
-        Key(XK_w, far && dy < -slack);
-        Key(XK_Shift_L, far);
-    }
-    void Still() { Toward(0, 0, 0, 0, 1); }
+    GameShootOutUnderX() : SteppedInput(kWidth, kHeight) {}
     // Space pressed for one frame once the comic's page and its companion are ready.
     void TurnPage(const gameprocess::Process& state, const std::vector<gameprocess::Seen>& seen) {
         if (held[XK_space]) return Key(XK_space, false);
@@ -126,13 +71,6 @@ protected:
     }
 
     testsupport::TempDir dir;
-    XInput x;
-    xvfbtest::XWindowInfo window;
-    int32_t frame = 0;
-    std::map<unsigned long, bool> held;
-    bool button = false;
-    int pointerX = -1, pointerY = -1;
-    std::vector<Given> given;
 };
 
 TEST_F(GameShootOutUnderX, TheFirstFightFromItsMarkerToTheBannerGivesTheKnownPictures) {
@@ -216,10 +154,7 @@ TEST_F(GameShootOutUnderX, TheFirstFightFromItsMarkerToTheBannerGivesTheKnownPic
             placed = std::max(placed, living);
             if (target) {
                 const double dx = target->x - player->x, dy = target->y - player->y, d = std::hypot(dx, dy);
-                // On the window the view's 1920 x 1080 is scaled to 800 x 600, about the player.
-                const double reach = 150 / std::max(d, 1.0);
-                Pointer(kWidth / 2 + int(std::lround(dx * reach * kWidth / 1920.0 * 1080 / kHeight)),
-                        kHeight / 2 + int(std::lround(dy * reach)));
+                AimToward(dx, dy, 150);
                 Toward(player->x, player->y, target->x, target->y, 60);
                 Button(d < 90);
             } else {
@@ -260,22 +195,7 @@ TEST_F(GameShootOutUnderX, TheFirstFightFromItsMarkerToTheBannerGivesTheKnownPic
                          << ", closing comic " << closing << ")";
     EXPECT_EQ(placed, 3u) << "the fight's enemies";
     // Each input taken in the frame it was given for, and not before it.
-    for (const Given& in : given) {
-        if (in.frame >= banner) continue;
-        const std::vector<uint8_t>& taken = records[size_t(in.frame)];
-        const std::vector<uint8_t>& before = records[size_t(in.frame - 1)];
-        if (in.kind == Given::Move) {
-            EXPECT_TRUE(gameframes::Recording::MouseAt(taken, in.x, in.y)) << "frame " << in.frame;
-            EXPECT_FALSE(gameframes::Recording::MouseAt(before, in.x, in.y)) << "frame " << in.frame - 1;
-            continue;
-        }
-        auto down = [&](const std::vector<uint8_t>& r) {
-            return in.kind == Given::Button ? gameframes::Recording::LeftHeld(r)
-                                            : gameframes::Recording::KeyHeld(r, GameKey(in.keysym));
-        };
-        EXPECT_EQ(down(taken), in.press) << "frame " << in.frame;
-        EXPECT_EQ(down(before), !in.press) << "frame " << in.frame - 1;
-    }
+    EXPECT_EQ(NotTaken(records, banner), "");
     EXPECT_EQ(banner, kBanner) << "comic " << comic << ", fight " << fight << ", closing comic " << closing;
     // The chain after every 60th frame before the banner, as recorded.
     const char* const known[] = {"653a784c927c514b", "c2e499b8976dbcd0", "ef5b4a9f556aa273", "ef08a258d5737c33",
