@@ -355,7 +355,7 @@ inline bool HashWindow(unsigned long window, const std::string& file, replaytest
     const bool known = checked.display == display && checked.window == window && checked.width == width &&
                        checked.height == height && checked.depth == depth && checked.border == border;
     if (!known) {
-        checked = Checked{display, window, width, height, depth, border};
+        checked = Checked{display, window, width, height, depth, border, false, {}};
         if (!HashWindowByXwd(window, file, hash, kept)) return false;
         // The picture just hashed, unchanged while the game waits.
         std::vector<uint8_t> read;
