@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "Files/IO/IO_InputBlock.h"
@@ -62,14 +64,19 @@ public:
         // Frames run as fast as they can: the test keeps step with them, not with a clock.
         Run_SetFrameWait(false);
         window = Host_GetNativeWindowId(Window_GetHandle());
-        if (!x.Ready() || !window) return false;
+        if (!x.Ready() || !window) {
+            fprintf(stderr, "no %s on %s\n", x.Ready() ? "window" : "X input", getenv("DISPLAY"));
+            return false;
+        }
         x.Focus(window);
         return true;
     }
 
-    // One frame as the main loop runs it; false once the game has ended.
+    // One frame as the main loop runs it, drawn when `drawn` says so (always without it); false
+    // once the game has ended.
     bool Tick() {
         if (!Run_IsRunning()) return false;
+        Run_SetDrawEnabled(!drawn || drawn());
         memcpy(Win32_PreviousInputBlock(), Win32_InputBlock(), kInputBlockSize);
         Run_Tick();
         Message_Pump();
@@ -96,6 +103,7 @@ public:
     }
 
     std::string home, save;
+    std::function<bool()> drawn;
     gamestepped::XInput x;
     unsigned long window = 0;
     int64_t frames = 0;

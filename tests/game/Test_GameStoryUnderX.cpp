@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 
+#include "Files/Run/Run_Graphics.h"
 #include "Files/Run/Run_Room.h"
 #include "tests/graphics/XvfbSupport.h"
 
@@ -48,12 +49,23 @@ struct StoryMission {
 
 class StoryRun : public gamemission::MissionSteps<gameshipped::ShippedGame> {
 public:
-    using MissionSteps::MissionSteps;
+    // Frames are drawn where the game's logic lives in its drawing (a comic page fades in by its
+    // drawing and is ready to turn once it has; a room's fade goes to the next room and ends
+    // itself in its drawing), while the mission is won, and in the stretches of input alone that `drawAll` asks for; the
+    // rest need no pictures and run undrawn.
+    explicit StoryRun(const std::string& folder) : MissionSteps(folder) {
+        drawn = [this] {
+            CInstance* page = First(obj::obj_CutScene);
+            return drawAll || (page && Num(page, "Ready") != 1) || First(obj::obj_RoomFade) || First(obj::obj_FadeOut);
+        };
+    }
+    bool drawAll = false;
     // What the table's wins use.
     using MissionSteps::Actor;
     using MissionSteps::Frames;
     using MissionSteps::IsTarget;
     using MissionSteps::Jump;
+    using MissionSteps::Mission;
     using MissionSteps::Num;
     using MissionSteps::ProgressIn;
     using MissionSteps::Put;
@@ -137,6 +149,7 @@ public:
     }
     void Play(const StoryMission& m) {
         Lap("menu and marker");
+
         ASSERT_TRUE(Until(200, [&] { return Mission() == m.mission && State() == 1; }) >= 0) << "set up";
         if (First(obj::obj_CutScene)) ASSERT_GE(CloseComic(200), 0) << "the opening comic closed";
         ASSERT_GE(Until(200, [&] { return Run_CurrentRoom() == m.room && State() == 1; }), 0) << "in its room";
@@ -149,6 +162,8 @@ public:
         EXPECT_EQ(First(obj::obj_MissionFailed), nullptr);
         ASSERT_GE(CloseComic(200), 0) << "the closing comic closed";
         Lap("closing comic");
+        // The banner counts its time in its steps.
+        drawAll = false;
         if (m.mission == 39) {
             // After the last fight the credits run; their end brought near.
             ASSERT_GE(Until(300, [] { return Run_CurrentRoom() == rm::rm_Credits; }), 0) << "the credits";
@@ -161,7 +176,9 @@ public:
                              !First(obj::obj_MissionComplete) && !First(obj::obj_CutScene);
                   }),
                   0)
-            << "the next stage";
+            << "the next stage: room " << Run_CurrentRoom() << ", stage " << Mission() << " in state " << State()
+            << (First(obj::obj_MissionComplete) ? ", the banner" : "") << (First(obj::obj_CutScene) ? ", a comic" : "")
+            << (First(obj::obj_FadeOut) ? ", a fade" : "");
         EXPECT_EQ(First(obj::obj_MissionFailed), nullptr);
         Lap("banner");
     }
@@ -169,17 +186,67 @@ public:
 
 int32_t Fight(StoryRun& r, int32_t foe) { return r.WinFight(foe); }
 
+// A pursuit won: the route laid short along the way the car heads when the comic has closed (it
+// has driven on behind the pages).
+int32_t Pursuit(StoryRun& r, int32_t markers) {
+    CInstance* car = r.Actor(1);
+    return car ? r.WinPursuit(markers, 10, -StoryRun::Num(car, "phy_rotation")) : -1;
+}
+
+// A drive won at the place: the car (the controller's m[car]) brought to m[place], moved by
+// (dx, 0), within `limit` frames.
+int32_t Drive(StoryRun& r, int32_t car, int32_t place, double dx, int32_t limit) {
+    CInstance* at = r.Actor(place);
+    return at ? r.WinDrive(r.Actor(car), at->x + dx, at->y, limit) : -1;
+}
+
 const StoryMission kStory[] = {
     {3, obj::obj_Mission2Start, rm::rm_Mission3, "4-1", [](StoryRun& r) { return Fight(r, obj::obj_Enemy1); }},
-    {5, obj::obj_Mission5Start, rm::rm_Game, "6-1", [](StoryRun& r) { return r.WinPursuit(14, 10, -StoryRun::Num(r.Actor(1), "phy_rotation")); }},
+    // The pursuit's route laid along the way the car goes.
+    {5, obj::obj_Mission5Start, rm::rm_Game, "6-1", [](StoryRun& r) { return Pursuit(r, 14); }},
     {7, obj::obj_Mission7Start, rm::rm_Mission7, "8-1", [](StoryRun& r) { return Fight(r, obj::obj_Enemy1); }},
+    // The limo to its destination.
+    {9, obj::obj_Mission9Start, rm::rm_Game, "10-1", [](StoryRun& r) { return Drive(r, 1, 2, 0, 200); }},
+    {11, obj::obj_Mission11Start, rm::rm_Mission11, "12-1", [](StoryRun& r) { return Fight(r, obj::obj_Kubo); }},
+    // The street race's finish brought near the grid, and the player's car through it.
+    {13, obj::obj_Mission13Start, rm::rm_Game, "14-1",
+     [](StoryRun& r) {
+         CInstance* finish = r.Actor(51);
+         if (!finish) return -1;
+         r.Put(finish, 9336, 26200);
+         r.Frames(1);
+         return Drive(r, 0, 51, -250, 5);
+     }},
+    {15, obj::obj_Mission15Start, rm::rm_Mission15, "16-1", [](StoryRun& r) { return Fight(r, obj::obj_Enemy1); }},
+    // The story car rammed to its limit; the story moves on to stage 18 behind the comic.
+    {17, obj::obj_Mission17Start, rm::rm_Game, "18-1",
+     [](StoryRun& r) {
+         CInstance* dino = r.Actor(1);
+         return dino && r.Ram(dino, 1200) >= 0 ? r.Until(90, [] { return StoryRun::Mission() == 18; }) : -1;
+     }},
+    {19, obj::obj_Mission19Start, rm::rm_Mission19, "20", [](StoryRun& r) { return Fight(r, obj::obj_Enemy1); }},
+    // The timed run: the first waiting car to the destination.
+    {21, obj::obj_Mission21Start, rm::rm_Game, "22-1", [](StoryRun& r) { return Drive(r, 8, 1, 0, 200); }},
+    {23, obj::obj_Mission23Start, rm::rm_Mission23, "24-1", [](StoryRun& r) { return Fight(r, obj::obj_Enemy1); }},
+    // The race: the player's car at the destination before the rival.
+    {25, obj::obj_Mission25Start, rm::rm_Game, "26-1", [](StoryRun& r) { return Drive(r, 0, 20, 250, 30); }},
+    {27, obj::obj_Mission27Start, rm::rm_Mission27, "28-1", [](StoryRun& r) { return Fight(r, obj::obj_Thomas); }},
+    {29, obj::obj_Mission29Start, rm::rm_Game, "30", [](StoryRun& r) { return r.WinGetaway(); }},
+    {31, obj::obj_Mission31Start, rm::rm_Mission31, "32", [](StoryRun& r) { return Fight(r, obj::obj_Enemy1); }},
+    {33, obj::obj_Mission33Start, rm::rm_Game, "34-1", [](StoryRun& r) { return Pursuit(r, 33); }},
+    {35, obj::obj_Mission35Start, rm::rm_Mission35, "36-1", [](StoryRun& r) { return Fight(r, obj::obj_Shuba); }},
+    {37, obj::obj_Mission37Start, rm::rm_Game, "38-1", [](StoryRun& r) { return Drive(r, 8, 1, 0, 200); }},
+    {39, obj::obj_Mission39Start, rm::rm_Mission39, "40-1", [](StoryRun& r) { return Fight(r, obj::obj_Enemy1); }},
 };
 
 class GameStoryUnderX : public ::testing::Test {};
 
 TEST_F(GameStoryUnderX, FromStageTwoEveryMissionToTheCreditsAndStageForty) {
-    if (!gamestepped::XInput().Ready() && xvfbtest::InXvfbChild()) GTEST_FAIL() << "no X input";
     if (!xvfbtest::InXvfbChild()) return xvfbtest::PassThisTestUnderXvfb("1280x1024x24");
+    // A connection held for the whole run: the X server resets itself whenever its last client
+    // leaves, as each game's does between missions, and refuses connections while it does.
+    const gamestepped::XInput held;
+    ASSERT_TRUE(held.Ready()) << "no X input";
     testsupport::TempDir dir;
     std::string progress = gameprogress::kMissionOneProgress;
     progress.replace(progress.find("mission=\"1.000000\""), 18, "mission=\"2.000000\"");
@@ -194,7 +261,10 @@ TEST_F(GameStoryUnderX, FromStageTwoEveryMissionToTheCreditsAndStageForty) {
         }
         ASSERT_TRUE(run.Start());
         replaytest::StateHash menu, walk;
+        // The first start is drawn all the way into the city.
+        run.drawAll = true;
         run.ToTheCity(stage, &menu);
+        run.drawAll = true;
         if (HasFatalFailure()) return;
         EXPECT_EQ(StoryRun::ProgressIn(run.save + "skarrow_data.dat")["mission"], stage);
         run.OntoTheMarker(m.marker, &walk);
@@ -209,6 +279,9 @@ TEST_F(GameStoryUnderX, FromStageTwoEveryMissionToTheCreditsAndStageForty) {
         fflush(stdout);
         run.Stop();
     }
+    EXPECT_EQ(stage, 40);
+    const std::map<std::string, double> saved = StoryRun::ProgressIn(dir.Path() + "/home/skarrow/skarrow_data.dat");
+    EXPECT_EQ(saved.at("credits"), 1) << "the credits were seen";
 }
 
 }  // namespace
