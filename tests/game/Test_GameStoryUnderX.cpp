@@ -49,17 +49,19 @@ struct StoryMission {
 
 class StoryRun : public gamemission::MissionSteps<gameshipped::ShippedGame> {
 public:
-    // Frames are drawn where the game's logic lives in its drawing (a comic page fades in by its
-    // drawing and is ready to turn once it has; a room's fade goes to the next room and ends
-    // itself in its drawing), while the mission is won, and in the stretches of input alone that `drawAll` asks for; the
-    // rest need no pictures and run undrawn.
+    // Every frame is drawn, as a player's is, but those of the completion banner's wait, which
+    // counts its time in its steps and needs no pictures. Part of the game's logic lives in its
+    // drawing, and draws whenever it is there: a comic page fades in and arms itself as it draws,
+    // and a room's fade changes the room and ends itself in its drawing. (A pursued car measures
+    // its gap to the player as it draws its meter, and the set-up behind a comic draws too: a
+    // pursuit whose start ran undrawn leaves its car standing.)
     explicit StoryRun(const std::string& folder) : MissionSteps(folder) {
         drawn = [this] {
             CInstance* page = First(obj::obj_CutScene);
             return drawAll || (page && Num(page, "Ready") != 1) || First(obj::obj_RoomFade) || First(obj::obj_FadeOut);
         };
     }
-    bool drawAll = false;
+    bool drawAll = true;
     // What the table's wins use.
     using MissionSteps::Actor;
     using MissionSteps::Frames;
@@ -139,30 +141,16 @@ public:
 
     // The mission from its marker to its closing comic, and the stage after it once the banner has
     // gone, saved.
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point mark = Clock::now();
-    int64_t markFrames = 0;
-    void Lap(const char* what) {
-        printf("  %s: %lld frames %.2f s\n", what, (long long)(frames - markFrames), std::chrono::duration<double>(Clock::now() - mark).count());
-        mark = Clock::now();
-        markFrames = frames;
-    }
     void Play(const StoryMission& m) {
-        Lap("menu and marker");
-
         ASSERT_TRUE(Until(200, [&] { return Mission() == m.mission && State() == 1; }) >= 0) << "set up";
         if (First(obj::obj_CutScene)) ASSERT_GE(CloseComic(200), 0) << "the opening comic closed";
         ASSERT_GE(Until(200, [&] { return Run_CurrentRoom() == m.room && State() == 1; }), 0) << "in its room";
         EXPECT_EQ(ProgressIn(save + "skarrow_data.dat")["mission"], m.mission);
-        Lap("set-up");
         ASSERT_GE(m.win(*this), 0) << "won" << (First(obj::obj_MissionFailed) ? ", failed" : "");
-        Lap("win");
         ASSERT_NE(First(obj::obj_CutScene), nullptr);
         EXPECT_EQ(std::string(Var(First(obj::obj_CutScene), "Image").Text()), m.page);
         EXPECT_EQ(First(obj::obj_MissionFailed), nullptr);
         ASSERT_GE(CloseComic(200), 0) << "the closing comic closed";
-        Lap("closing comic");
-        // The banner counts its time in its steps.
         drawAll = false;
         if (m.mission == 39) {
             // After the last fight the credits run; their end brought near.
@@ -180,7 +168,7 @@ public:
             << (First(obj::obj_MissionComplete) ? ", the banner" : "") << (First(obj::obj_CutScene) ? ", a comic" : "")
             << (First(obj::obj_FadeOut) ? ", a fade" : "");
         EXPECT_EQ(First(obj::obj_MissionFailed), nullptr);
-        Lap("banner");
+        drawAll = true;
     }
 };
 
@@ -239,6 +227,35 @@ const StoryMission kStory[] = {
     {39, obj::obj_Mission39Start, rm::rm_Mission39, "40-1", [](StoryRun& r) { return Fight(r, obj::obj_Enemy1); }},
 };
 
+// The chains of the state hashes the stretches of input alone end on, mission by mission: from the
+// start to the city, and onto the marker.
+struct Chains {
+    double mission;
+    const char* menu;
+    const char* walk;
+};
+const Chains kChains[] = {
+    {3, "088a1d975fbe6f89", "df45660000633ac7"},
+    {5, "66ad056f3f7b1deb", "15f41a6b1debbaca"},
+    {7, "37906fd77ac829b7", "29b0f860a0218c35"},
+    {9, "6fef54ee0bb01297", "3705c700576909f0"},
+    {11, "571e0ed776c21cbc", "f090a52f1e6a664d"},
+    {13, "e6efeed98d4de161", "8546d1d6cfb22c66"},
+    {15, "32e7aeae9b15fafd", "c68e17e0c99a109c"},
+    {17, "5ba0253a007bb092", "b0238af672424bc6"},
+    {19, "1cf75a15e6d6ff70", "fcf3197ff25af669"},
+    {21, "899b22414d783a3a", "f560d2e072d04c8d"},
+    {23, "5e85710e82544e42", "0d68f8c4b9412c70"},
+    {25, "7d88b560962e219f", "0d330ee562eae69b"},
+    {27, "9b6baa5bac8b4dd4", "b4118dabdb62db0b"},
+    {29, "48589895fefc6785", "a5b0bf09517c8e58"},
+    {31, "86798976cd184c34", "58cba3e023935817"},
+    {33, "5025ab24925a1da6", "512774ae894da51a"},
+    {35, "dffd8c5faea9a5c1", "f2faaf0d27da44a3"},
+    {37, "056118e1b23081bf", "19e9c0f00a9bf63f"},
+    {39, "457de41db3055e69", "2d4e5ef164467045"},
+};
+
 class GameStoryUnderX : public ::testing::Test {};
 
 TEST_F(GameStoryUnderX, FromStageTwoEveryMissionToTheCreditsAndStageForty) {
@@ -261,10 +278,7 @@ TEST_F(GameStoryUnderX, FromStageTwoEveryMissionToTheCreditsAndStageForty) {
         }
         ASSERT_TRUE(run.Start());
         replaytest::StateHash menu, walk;
-        // The first start is drawn all the way into the city.
-        run.drawAll = true;
         run.ToTheCity(stage, &menu);
-        run.drawAll = true;
         if (HasFatalFailure()) return;
         EXPECT_EQ(StoryRun::ProgressIn(run.save + "skarrow_data.dat")["mission"], stage);
         run.OntoTheMarker(m.marker, &walk);
@@ -273,8 +287,11 @@ TEST_F(GameStoryUnderX, FromStageTwoEveryMissionToTheCreditsAndStageForty) {
         if (HasFatalFailure()) return;
         stage = m.mission + 1;
         EXPECT_EQ(StoryRun::ProgressIn(run.save + "skarrow_data.dat")["mission"], stage);
-        printf("mission %d: menu %s walk %s, %lld frames, %.1f s\n", int(m.mission), replaytest::Hex(menu.Value()).c_str(),
-               replaytest::Hex(walk.Value()).c_str(), (long long)run.frames,
+        const Chains& known = kChains[&m - kStory];
+        EXPECT_EQ(known.mission, m.mission);
+        EXPECT_EQ(replaytest::Hex(menu.Value()), known.menu) << "the chain from the start into the city";
+        EXPECT_EQ(replaytest::Hex(walk.Value()), known.walk) << "the chain onto the marker";
+        printf("mission %d: %lld frames, %.1f s\n", int(m.mission), (long long)run.frames,
                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         fflush(stdout);
         run.Stop();
