@@ -40,76 +40,23 @@ struct Activity {
     double intro = 0;
 };
 
-class MissionDriver : public gametest::GameTest {
+// The driver's steps over a game that a test runs frame by frame in its process: `Game` gives
+// Frames(n) and the game's state by its names (gametest::GameAccess).
+template <class Game>
+class MissionSteps : public Game {
 protected:
-    MissionDriver() {
-        missionFlow = true;
-        // The intro walks its path.
-        GameData_AddPaths(file);
-    }
-    void TearDown() override { EXPECT_EQ(errors.Take(), ""); }
-
-    // The rooms as the game's tables lay them out (menus, loading room, the play rooms' camera and
-    // in-game controller), with the device of a 960 x 540 window when asked for (the menus read
-    // the pointer through the window).
-    void LayOut(bool device) {
-        if (device) UseDevice(960, 540);
-        for (int32_t i = 0; i < game::kRoomInstanceCount; ++i) {
-            const game::RoomInstanceRecord& r = game::kRoomInstances[i];
-            Place(r.object, r.x, r.y, r.room);
-        }
-        // The rooms asked for whole, as the builder lays them out after the table's instances.
-        for (const std::string& name : laidOut) {
-            RoomLayout layout;
-            std::string error;
-            ASSERT_TRUE(GameLayout_Build(name, layout, error)) << error;
-            GameLayout_AddTo(file, layout);
-        }
-    }
-    // The hook's globals over the start-up values; keys move the player along the screen's axes.
-    std::function<void()> Globals(const Activity& a, std::function<void()> hook) {
-        return [this, a, hook] {
-            LoadPaths();
-            GameInit();
-            SetGlobal("Language", "ENG");
-            SetGlobal("Controls", 1);
-            SetGlobal("Mission", a.mission);
-            SetGlobal("OnChallenge", a.onChallenge);
-            SetGlobal("Challenge", a.challenge);
-            SetGlobal("SideMission", a.sideMission);
-            SetGlobal("GameCheckpoint", a.gameCheckpoint);
-            SetGlobal("Intro", a.intro);
-            if (hook) hook();
-        };
-    }
-    // Enters the room with the activity's globals.
-    void Enter(int32_t room, const Activity& a, std::function<void()> hook = nullptr) {
-        LayOut(false);
-        // Without a device the controller's shaders stay uncompiled, so post-processing is off.
-        beforeStart = Globals(a, [hook] {
-            SetGlobal("PostFX", 0);
-            if (hook) hook();
-        });
-        file.Header().roomOrder = std::vector<int32_t>{room};
-        Start();
-    }
-    // Starts at the main menu as a first start does (the intro still to come).
-    void StartAtMenu(std::function<void()> hook = nullptr) {
-        LayOut(true);
-        Activity first;
-        first.intro = 1;
-        beforeStart = Globals(first, [hook] {
-            // The window size the start-up's resolution script would have worked out.
-            SetGlobal("RW", 1920);
-            SetGlobal("RH", 1080);
-            SetGlobal("Progress", 0);
-            SetGlobal("PostFX", 0);
-            SetGlobal("ShadowQuality", 0);
-            if (hook) hook();
-        });
-        file.Header().roomOrder = std::vector<int32_t>{rm::rm_Menu};
-        Start();
-    }
+    using Game::Game;
+    using Game::All;
+    using Game::CallAs;
+    using Game::First;
+    using Game::Frames;
+    using Game::Global;
+    using Game::KeyDown;
+    using Game::KeyUp;
+    using Game::Num;
+    using Game::SetGlobal;
+    using Game::SetVar;
+    using Game::Var;
 
     // Runs frames until `done` holds, at most `limit`; the frames it took, or -1.
     int32_t Until(int32_t limit, const std::function<bool()>& done) {
@@ -290,19 +237,6 @@ protected:
         return -1;
     }
 
-    // The failure screen's Retry with the progress file removed first, so that the set-up it leads
-    // to is seen saving again; the frames until the activity runs again, or -1.
-    int32_t Retry() {
-        std::remove((folders.save + "skarrow_data.dat").c_str());
-        CallAs(First(obj::obj_BtnRetry2), game::qvl_Object_obj_BtnRetry2_Mouse_7);
-        return Until(3, [] { return State() == 1; });
-    }
-    // The failure screen's Continue; the frames until the stage before runs, or -1.
-    int32_t GiveUp(double stageBefore) {
-        CallAs(First(obj::obj_BtnContinue2), game::qvl_Object_obj_BtnContinue2_Mouse_7);
-        return Until(4, [stageBefore] { return Mission() == stageBefore && State() == 1; });
-    }
-
     // A new instance of the object, made by the controller.
     static CInstance* Make(double x, double y, int32_t object) {
         CInstance* c = Controller();
@@ -346,10 +280,105 @@ protected:
             }
     }
 
-    // The progress file's keys and values ("key" -> number).
-    std::map<std::string, double> Progress() {
+    // The story's missions won by the driver's means, each from its set-up (the player or the
+    // player's car where the set-up leaves it) to its closing comic, which it leaves open. The long
+    // ways are brought near as a test may: a body jumped to its place, a route laid short, an enemy
+    // killed by setting its health to 0, so that the game's own death, arrival and win checks run.
+
+    // A fight: the foe killed (every enemy when the foe is obj_Enemy1, the boss alone otherwise:
+    // a boss fight is won with enemies left) until the comic opens, then whoever is left.
+    static void Kill(CInstance* enemy) { SetVar(enemy, "Health", 0); }
+    int32_t WinFight(int32_t foe) {
+        for (CInstance* e : Enemies())
+            if (foe == obj::obj_Enemy1 || e->object_index == foe) Kill(e);
+        const int32_t n = Until(60, [] { return First(obj::obj_CutScene) != nullptr; });
+        for (CInstance* e : Enemies()) Kill(e);
+        return n;
+    }
+    // A pursuit: the enemy car's route brought near (each marker after the first `step` from the
+    // one before, or laid along `heading` from the car when its last stretch turns away from the
+    // car's start), the car followed to its end, and the driver's place 200 pixels on from the
+    // car's door, away from the car: he walks there and opens the comic.
+    int32_t WinPursuit(int32_t markers, double step, double heading) {
+        CInstance* car = Actor(1);
+        CInstance* first = Actor(2);
+        if (!car || !first) return -1;
+        if (heading >= 0) {
+            const double h = heading * M_PI / 180;
+            const double cx = car->x, cy = car->y;
+            SetVar(car, "phy_rotation", -heading);
+            for (const char* name : {"direction", "dir", "DirPath"}) SetVar(car, name, heading);
+            CInstance* guide = First(obj::obj_CarGuide);
+            if (!guide) return -1;
+            SetVar(guide, "phy_position_x", cx + 300 * std::cos(h));
+            SetVar(guide, "phy_position_y", cy - 300 * std::sin(h));
+            for (int32_t n = 0; n <= markers; ++n) {
+                CInstance* marker = Actor(2 + n);
+                if (!marker) return -1;
+                SetVar(marker, "phy_position_x", cx + (350 + step * n) * std::cos(h));
+                SetVar(marker, "phy_position_y", cy - (350 + step * n) * std::sin(h));
+            }
+        } else {
+            for (int32_t n = 1; n <= markers; ++n) {
+                CInstance* marker = Actor(2 + n);
+                if (!marker) return -1;
+                SetVar(marker, "phy_position_x", first->x + step * n);
+                SetVar(marker, "phy_position_y", first->y);
+            }
+        }
+        if (Until(400, [] { return First(obj::obj_M5NPC) != nullptr; }) < 0) return -1;
+        CInstance* driver = First(obj::obj_M5NPC);
+        const double away = std::atan2(driver->y - Actor(1)->y, driver->x - Actor(1)->x);
+        SetVar(driver, "TargetX", driver->x + 200 * std::cos(away));
+        SetVar(driver, "TargetY", driver->y + 200 * std::sin(away));
+        return Until(600, [] { return First(obj::obj_CutScene) != nullptr; });
+    }
+    // At the wheel of the car, brought to the place: the comic opens there.
+    int32_t WinDrive(CInstance* car, double x, double y, int32_t limit) {
+        if (!car) return -1;
+        if (Player()) {
+            Seat(car);
+            Frames(1);
+        }
+        Jump(car, x, y);
+        return Until(limit, [] { return First(obj::obj_CutScene) != nullptr; });
+    }
+    // Drives the player's car at the target car, the accelerator held and the nose turned to it,
+    // until the comic opens; the frames it took, or -1.
+    int32_t Ram(CInstance* target, int32_t limit) {
+        HeldKeys keys;
+        const int32_t id = target->id;
+        const int32_t n = Until(limit, [&] {
+            if (First(obj::obj_CutScene)) return true;
+            CInstance* car = Actor(0);
+            CInstance* t = Instance_FindById(id);
+            if (!car || !t) return false;
+            const double want = std::atan2(-(t->y - car->y), t->x - car->x) * 180 / M_PI;
+            const double off = std::remainder(want + Num(car, "phy_rotation"), 360.0);
+            keys.Hold(kA, off > 5);
+            keys.Hold(kD, off < -5);
+            keys.Hold(kW, true);
+            return false;
+        });
+        keys.LetGo();
+        return n;
+    }
+    // The getaway: the long drive west brought near, the car moved 6000 pixels away in legs the
+    // view and the controller follow, until the camera puts both enemy cars to sleep.
+    int32_t WinGetaway() {
+        CInstance* car = Actor(0);
+        if (!car) return -1;
+        for (int32_t leg = 0; leg < 6; ++leg) {
+            SetVar(car, "phy_position_x", Num(car, "phy_position_x") - 1000);
+            Frames(2);
+        }
+        return Until(300, [] { return First(obj::obj_CutScene) != nullptr; });
+    }
+
+    // A progress file's keys and values ("key" -> number).
+    static std::map<std::string, double> ProgressIn(const std::string& file) {
         std::map<std::string, double> keys;
-        const std::string text = testsupport::ReadFile(folders.save + "skarrow_data.dat");
+        const std::string text = testsupport::ReadFile(file);
         size_t at = 0;
         while (at < text.size()) {
             const size_t end = text.find('\n', at);
@@ -365,6 +394,95 @@ protected:
         }
         return keys;
     }
+
+};
+
+class MissionDriver : public MissionSteps<gametest::GameTest> {
+protected:
+    MissionDriver() {
+        missionFlow = true;
+        // The intro walks its path.
+        GameData_AddPaths(file);
+    }
+    void TearDown() override { EXPECT_EQ(errors.Take(), ""); }
+
+    // The rooms as the game's tables lay them out (menus, loading room, the play rooms' camera and
+    // in-game controller), with the device of a 960 x 540 window when asked for (the menus read
+    // the pointer through the window).
+    void LayOut(bool device) {
+        if (device) UseDevice(960, 540);
+        for (int32_t i = 0; i < game::kRoomInstanceCount; ++i) {
+            const game::RoomInstanceRecord& r = game::kRoomInstances[i];
+            Place(r.object, r.x, r.y, r.room);
+        }
+        // The rooms asked for whole, as the builder lays them out after the table's instances.
+        for (const std::string& name : laidOut) {
+            RoomLayout layout;
+            std::string error;
+            ASSERT_TRUE(GameLayout_Build(name, layout, error)) << error;
+            GameLayout_AddTo(file, layout);
+        }
+    }
+    // The hook's globals over the start-up values; keys move the player along the screen's axes.
+    std::function<void()> Globals(const Activity& a, std::function<void()> hook) {
+        return [this, a, hook] {
+            LoadPaths();
+            GameInit();
+            SetGlobal("Language", "ENG");
+            SetGlobal("Controls", 1);
+            SetGlobal("Mission", a.mission);
+            SetGlobal("OnChallenge", a.onChallenge);
+            SetGlobal("Challenge", a.challenge);
+            SetGlobal("SideMission", a.sideMission);
+            SetGlobal("GameCheckpoint", a.gameCheckpoint);
+            SetGlobal("Intro", a.intro);
+            if (hook) hook();
+        };
+    }
+    // Enters the room with the activity's globals.
+    void Enter(int32_t room, const Activity& a, std::function<void()> hook = nullptr) {
+        LayOut(false);
+        // Without a device the controller's shaders stay uncompiled, so post-processing is off.
+        beforeStart = Globals(a, [hook] {
+            SetGlobal("PostFX", 0);
+            if (hook) hook();
+        });
+        file.Header().roomOrder = std::vector<int32_t>{room};
+        Start();
+    }
+    // Starts at the main menu as a first start does (the intro still to come).
+    void StartAtMenu(std::function<void()> hook = nullptr) {
+        LayOut(true);
+        Activity first;
+        first.intro = 1;
+        beforeStart = Globals(first, [hook] {
+            // The window size the start-up's resolution script would have worked out.
+            SetGlobal("RW", 1920);
+            SetGlobal("RH", 1080);
+            SetGlobal("Progress", 0);
+            SetGlobal("PostFX", 0);
+            SetGlobal("ShadowQuality", 0);
+            if (hook) hook();
+        });
+        file.Header().roomOrder = std::vector<int32_t>{rm::rm_Menu};
+        Start();
+    }
+
+    // The failure screen's Retry with the progress file removed first, so that the set-up it leads
+    // to is seen saving again; the frames until the activity runs again, or -1.
+    int32_t Retry() {
+        std::remove((folders.save + "skarrow_data.dat").c_str());
+        CallAs(First(obj::obj_BtnRetry2), game::qvl_Object_obj_BtnRetry2_Mouse_7);
+        return Until(3, [] { return State() == 1; });
+    }
+    // The failure screen's Continue; the frames until the stage before runs, or -1.
+    int32_t GiveUp(double stageBefore) {
+        CallAs(First(obj::obj_BtnContinue2), game::qvl_Object_obj_BtnContinue2_Mouse_7);
+        return Until(4, [stageBefore] { return Mission() == stageBefore && State() == 1; });
+    }
+
+    // The progress file's keys and values ("key" -> number).
+    std::map<std::string, double> Progress() { return ProgressIn(folders.save + "skarrow_data.dat"); }
 
     // Rooms laid out whole (by name) besides the table's instances: the fights' rooms.
     std::vector<std::string> laidOut;

@@ -114,7 +114,76 @@ inline void FontPageImages(Writer::CGameDataWriter& file) {
     for (size_t i = 0; i < packed->textures.size(); ++i) file.Textures()[int32_t(i)].image = packed->textures[i].image;
 }
 
-class GameTest : public ::testing::Test {
+// The game's state read and written by the game's names, and its input scripted key by key:
+// what a test needs of whatever runs the game in its process.
+struct GameAccess {
+    // Scripted input: the key goes down (or up) before the next frame.
+    static void KeyDown(int32_t vk) { IO_OnKeyDown(vk, false); }
+    static void KeyUp(int32_t vk) { IO_OnKeyUp(vk); }
+
+    // A global, or an instance's variable, by the game's name.
+    static qvl::Value Global(const char* name, int32_t element = kArrayNoIndex) {
+        qvl::Value v;
+        Variable_GetByIndex(Code_GlobalSelf(), GlobalId(name), element, v.Raw());
+        return v;
+    }
+    static qvl::Value Var(CInstance* instance, const char* name, int32_t element = kArrayNoIndex) {
+        qvl::Value v;
+        const int32_t builtin = Variable_FindBuiltin(name);
+        const int32_t id = builtin >= 0 ? builtin : kVariableIdGameBase + Code_Variable_FindInstance(name);
+        Variable_GetByIndex(instance, id, element, v.Raw());
+        return v;
+    }
+    // A number by name; NaN for anything else (reading it would end the game as a script error).
+    static double Num(CInstance* instance, const char* name, int32_t element = kArrayNoIndex) {
+        const qvl::Value v = Var(instance, name, element);
+        return v.IsNumber() ? v.Real() : std::nan("");
+    }
+    static int32_t GlobalId(const char* name) {
+        for (const game::VariableRecord& r : game::kGlobals)
+            if (strcmp(r.name, name) == 0) return kVariableIdGameBase + r.slot;
+        ADD_FAILURE() << "no global " << name;
+        return kVariableIdGameBase;
+    }
+
+    static void SetGlobal(const char* name, const qvl::Value& value) {
+        Variable_SetByIndex(Code_GlobalSelf(), GlobalId(name), kArrayNoIndex, const_cast<ScriptValue*>(value.Raw()));
+    }
+    static void SetVar(CInstance* instance, const char* name, const qvl::Value& value) {
+        const int32_t builtin = Variable_FindBuiltin(name);
+        const int32_t id = builtin >= 0 ? builtin : kVariableIdGameBase + Code_Variable_FindInstance(name);
+        Variable_SetByIndex(instance, id, kArrayNoIndex, const_cast<ScriptValue*>(value.Raw()));
+    }
+    // Every global at its start value, as at launch.
+    static void GameInit() {
+        ScriptValue result;
+        Value_MakeReal(&result, 0);
+        game::qvl_Script_game_init(Code_GlobalSelf(), Code_GlobalSelf(), &result, 0, nullptr);
+        Value_Free(&result);
+    }
+    // A game script called with the instance as self and other.
+    template <class... A>
+    static qvl::Value CallAs(CInstance* self, CodeFunction script, const A&... a) {
+        return qvl::CallScript(script, qvl::Scope(self, self), a...);
+    }
+
+    // The instances of the object in the current room, in the room's order.
+    static std::vector<CInstance*> All(int32_t object) {
+        std::vector<CInstance*> out;
+        for (CInstance* i = Room_GetCurrent()->active.first; i; i = i->next)
+            if (i->object_index == object && !i->marked) out.push_back(i);
+        return out;
+    }
+    // The first instance of the object in the current room.
+    static CInstance* First(int32_t object) {
+        CRoom* room = Room_GetCurrent();
+        for (CInstance* i = room ? room->active.first : nullptr; i; i = i->next)
+            if (i->object_index == object && !i->marked) return i;
+        return nullptr;
+    }
+};
+
+class GameTest : public ::testing::Test, public GameAccess {
 protected:
     GameTest() {
         if (Variable_FindBuiltin("alarm") < 0) Variable_BuiltIn_Init();
@@ -321,71 +390,6 @@ protected:
                 QuietMissionHasNoTarget();
             }
         }
-    }
-
-    // Scripted input: the key goes down (or up) before the next frame.
-    static void KeyDown(int32_t vk) { IO_OnKeyDown(vk, false); }
-    static void KeyUp(int32_t vk) { IO_OnKeyUp(vk); }
-
-    // A global, or an instance's variable, by the game's name.
-    static qvl::Value Global(const char* name, int32_t element = kArrayNoIndex) {
-        qvl::Value v;
-        Variable_GetByIndex(Code_GlobalSelf(), GlobalId(name), element, v.Raw());
-        return v;
-    }
-    static qvl::Value Var(CInstance* instance, const char* name, int32_t element = kArrayNoIndex) {
-        qvl::Value v;
-        const int32_t builtin = Variable_FindBuiltin(name);
-        const int32_t id = builtin >= 0 ? builtin : kVariableIdGameBase + Code_Variable_FindInstance(name);
-        Variable_GetByIndex(instance, id, element, v.Raw());
-        return v;
-    }
-    // A number by name; NaN for anything else (reading it would end the game as a script error).
-    static double Num(CInstance* instance, const char* name, int32_t element = kArrayNoIndex) {
-        const qvl::Value v = Var(instance, name, element);
-        return v.IsNumber() ? v.Real() : std::nan("");
-    }
-    static int32_t GlobalId(const char* name) {
-        for (const game::VariableRecord& r : game::kGlobals)
-            if (strcmp(r.name, name) == 0) return kVariableIdGameBase + r.slot;
-        ADD_FAILURE() << "no global " << name;
-        return kVariableIdGameBase;
-    }
-
-    static void SetGlobal(const char* name, const qvl::Value& value) {
-        Variable_SetByIndex(Code_GlobalSelf(), GlobalId(name), kArrayNoIndex, const_cast<ScriptValue*>(value.Raw()));
-    }
-    static void SetVar(CInstance* instance, const char* name, const qvl::Value& value) {
-        const int32_t builtin = Variable_FindBuiltin(name);
-        const int32_t id = builtin >= 0 ? builtin : kVariableIdGameBase + Code_Variable_FindInstance(name);
-        Variable_SetByIndex(instance, id, kArrayNoIndex, const_cast<ScriptValue*>(value.Raw()));
-    }
-    // Every global at its start value, as at launch.
-    static void GameInit() {
-        ScriptValue result;
-        Value_MakeReal(&result, 0);
-        game::qvl_Script_game_init(Code_GlobalSelf(), Code_GlobalSelf(), &result, 0, nullptr);
-        Value_Free(&result);
-    }
-    // A game script called with the instance as self and other.
-    template <class... A>
-    static qvl::Value CallAs(CInstance* self, CodeFunction script, const A&... a) {
-        return qvl::CallScript(script, qvl::Scope(self, self), a...);
-    }
-
-    // The instances of the object in the current room, in the room's order.
-    static std::vector<CInstance*> All(int32_t object) {
-        std::vector<CInstance*> out;
-        for (CInstance* i = Room_GetCurrent()->active.first; i; i = i->next)
-            if (i->object_index == object && !i->marked) out.push_back(i);
-        return out;
-    }
-    // The first instance of the object in the current room.
-    static CInstance* First(int32_t object) {
-        CRoom* room = Room_GetCurrent();
-        for (CInstance* i = room ? room->active.first : nullptr; i; i = i->next)
-            if (i->object_index == object && !i->marked) return i;
-        return nullptr;
     }
 
     // The sprites' images with a device: every frame solid white unless a test draws its own.

@@ -19,26 +19,6 @@ using namespace gamemission;
 
 class GameCarMission : public MissionDriver {
 protected:
-    // Drives the player's car at the target car, the accelerator held and the nose turned to it,
-    // until the comic opens; the frames it took, or -1.
-    int32_t Ram(CInstance* target, int32_t limit) {
-        HeldKeys keys;
-        const int32_t id = target->id;
-        const int32_t n = Until(limit, [&] {
-            if (First(obj::obj_CutScene)) return true;
-            CInstance* car = Actor(0);
-            CInstance* t = Instance_FindById(id);
-            if (!car || !t) return false;
-            const double want = std::atan2(-(t->y - car->y), t->x - car->x) * 180 / M_PI;
-            const double off = std::remainder(want + Num(car, "phy_rotation"), 360.0);
-            keys.Hold(kA, off > 5);
-            keys.Hold(kD, off < -5);
-            keys.Hold(kW, true);
-            return false;
-        });
-        keys.LetGo();
-        return n;
-    }
     // The pursuit's set-up: the enemy car, the guide it made, the route markers with the last one
     // ending the route, and the arrow on the car.
     void ExpectPursuit(size_t markers) {

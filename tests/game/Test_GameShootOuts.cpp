@@ -24,7 +24,6 @@ struct Fight {
 class GameShootOut : public MissionDriver, public ::testing::WithParamInterface<Fight> {
 protected:
     static double Weapon(int32_t slot) { return Global("Weapon", slot).Real(); }
-    static void Kill(CInstance* enemy) { SetVar(enemy, "Health", 0); }
     static void SetWeapon(int32_t slot, double owned) {
         const Value v(owned);
         Variable_SetByIndex(Code_GlobalSelf(), GlobalId("Weapon"), slot, const_cast<ScriptValue*>(v.Raw()));
