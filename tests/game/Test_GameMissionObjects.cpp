@@ -503,7 +503,7 @@ TEST_P(GameStayDestination, FortyStepsInARowEndTheMission) {
     Passive(obj::obj_CutScene);
     Passive(obj::obj_Timer);
     StartRoom(
-        [this, &row, carObject] {
+        [this, &row] {
             Place(row.object, 1000, 500, rm::rm_New1);
             Place(obj::obj_Timer, 0, 0, rm::rm_New1);
             Place(row.inCar ? carObject : obj::obj_Player, 1500, 500, rm::rm_New1);

@@ -244,47 +244,62 @@ const Chains kChains[] = {
     {15, "32e7aeae9b15fafd", "c68e17e0c99a109c"},
     {17, "5ba0253a007bb092", "b0238af672424bc6"},
     {19, "1cf75a15e6d6ff70", "fcf3197ff25af669"},
-    {21, "899b22414d783a3a", "f560d2e072d04c8d"},
-    {23, "5e85710e82544e42", "0d68f8c4b9412c70"},
-    {25, "7d88b560962e219f", "0d330ee562eae69b"},
-    {27, "9b6baa5bac8b4dd4", "b4118dabdb62db0b"},
-    {29, "48589895fefc6785", "a5b0bf09517c8e58"},
-    {31, "86798976cd184c34", "58cba3e023935817"},
-    {33, "5025ab24925a1da6", "512774ae894da51a"},
-    {35, "dffd8c5faea9a5c1", "f2faaf0d27da44a3"},
-    {37, "056118e1b23081bf", "19e9c0f00a9bf63f"},
-    {39, "457de41db3055e69", "2d4e5ef164467045"},
+    {21, "550653fc6646ea4e", "9ad907976f120912"},
+    {23, "fef001b2b0c4a256", "0d68f8c4b9412c70"},
+    {25, "0770aefa400f15c3", "0d330ee562eae69b"},
+    {27, "8d3fff580ba5a864", "b4118dabdb62db0b"},
+    {29, "f703ae59acacdd41", "a5b0bf09517c8e58"},
+    {31, "0a766946415c6500", "58cba3e023935817"},
+    {33, "699faea365bc85d6", "512774ae894da51a"},
+    {35, "63d5a59fca292b01", "fa4699a05fee3894"},
+    {37, "f8d73bb088e58dd3", "19e9c0f00a9bf63f"},
+    {39, "72b82dff7c2d58d1", "f2cf7ed4f3bcf606"},
 };
 
-class GameStoryUnderX : public ::testing::Test {};
+// The progress file as the first half of the story leaves it at stage 20, from which the second
+// half goes on: the run is two tests, each in a shard of its own, joined by the file as the runs
+// of the real binary before them are.
+const std::string kStageTwentyProgress =
+    "[save]\r\ncredits=\"0.000000\"\r\nbrassknuckles=\"0.000000\"\r\n"
+    "fightclubenemy=\"1.000000\"\r\nmaxhealth=\"100.000000\"\r\n"
+    "sidemission12=\"0.000000\"\r\nsidemission11=\"0.000000\"\r\n"
+    "sidemission10=\"0.000000\"\r\nsidemission9=\"0.000000\"\r\nsidemission8=\"0.000000\"\r\n"
+    "sidemission7=\"0.000000\"\r\nsidemission6=\"0.000000\"\r\nsidemission5=\"0.000000\"\r\n"
+    "sidemission4=\"0.000000\"\r\nsidemission3=\"0.000000\"\r\nsidemission2=\"0.000000\"\r\n"
+    "sidemission1=\"0.000000\"\r\nchallenge11=\"0.000000\"\r\nchallenge10=\"0.000000\"\r\n"
+    "challenge9=\"0.000000\"\r\nchallenge8=\"0.000000\"\r\nchallenge7=\"0.000000\"\r\n"
+    "challenge6=\"0.000000\"\r\nchallenge5=\"0.000000\"\r\nchallenge4=\"0.000000\"\r\n"
+    "challenge3=\"0.000000\"\r\nchallenge2=\"0.000000\"\r\nchallenge1=\"0.000000\"\r\n"
+    "poster8=\"0.000000\"\r\nposter7=\"0.000000\"\r\nposter6=\"0.000000\"\r\n"
+    "poster5=\"0.000000\"\r\nposter4=\"0.000000\"\r\nposter3=\"0.000000\"\r\n"
+    "poster2=\"0.000000\"\r\nposter1=\"0.000000\"\r\nweapon8=\"0.000000\"\r\n"
+    "weapon7=\"0.000000\"\r\nweapon6=\"0.000000\"\r\nweapon5=\"0.000000\"\r\n"
+    "weapon4=\"0.000000\"\r\nweapon3=\"0.000000\"\r\nweapon2=\"1.000000\"\r\n"
+    "weapon1=\"1.000000\"\r\nmission=\"20.000000\"\r\nintro=\"0.000000\"\r\n"
+    "save=\"1.000000\"\r\n";
 
-TEST_F(GameStoryUnderX, FromStageTwoEveryMissionToTheCreditsAndStageForty) {
-    if (!xvfbtest::InXvfbChild()) return xvfbtest::PassThisTestUnderXvfb("1280x1024x24");
-    // A connection held for the whole run: the X server resets itself whenever its last client
-    // leaves, as each game's does between missions, and refuses connections while it does.
-    const gamestepped::XInput held;
-    ASSERT_TRUE(held.Ready()) << "no X input";
-    testsupport::TempDir dir;
-    std::string progress = gameprogress::kMissionOneProgress;
-    progress.replace(progress.find("mission=\"1.000000\""), 18, "mission=\"2.000000\"");
-    double stage = 2;
+// Plays the story's missions from `first` to `last` (the table's rows), restarting the game for
+// each from the progress file the last one saved, from `progress` saved at `stage`; the stage
+// the last one leaves saved is the result.
+void PlayStory(const std::string& folder, const std::string& progress, double stage, double first, double last) {
     for (const StoryMission& m : kStory) {
+        if (m.mission < first || m.mission > last) continue;
         SCOPED_TRACE("mission " + std::to_string(int(m.mission)));
         const auto started = std::chrono::steady_clock::now();
-        StoryRun run(dir.Path());
-        if (stage == 2) {
+        StoryRun run(folder);
+        if (m.mission == first) {
             testsupport::WriteFile(run.save + "settings.ini", kSettings);
             testsupport::WriteFile(run.save + "skarrow_data.dat", progress);
         }
         ASSERT_TRUE(run.Start());
         replaytest::StateHash menu, walk;
         run.ToTheCity(stage, &menu);
-        if (HasFatalFailure()) return;
+        if (::testing::Test::HasFatalFailure()) return;
         EXPECT_EQ(StoryRun::ProgressIn(run.save + "skarrow_data.dat")["mission"], stage);
         run.OntoTheMarker(m.marker, &walk);
-        if (HasFatalFailure()) return;
+        if (::testing::Test::HasFatalFailure()) return;
         run.Play(m);
-        if (HasFatalFailure()) return;
+        if (::testing::Test::HasFatalFailure()) return;
         stage = m.mission + 1;
         EXPECT_EQ(StoryRun::ProgressIn(run.save + "skarrow_data.dat")["mission"], stage);
         const Chains& known = kChains[&m - kStory];
@@ -296,7 +311,39 @@ TEST_F(GameStoryUnderX, FromStageTwoEveryMissionToTheCreditsAndStageForty) {
         fflush(stdout);
         run.Stop();
     }
-    EXPECT_EQ(stage, 40);
+    EXPECT_EQ(stage, last + 1);
+}
+
+class GameStoryUnderX : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+};
+// The story's second half, in a shard of its own.
+class GameStoryEndUnderX : public GameStoryUnderX {};
+
+TEST_F(GameStoryUnderX, FromStageTwoEveryMissionToStageTwenty) {
+    if (!xvfbtest::InXvfbChild()) return xvfbtest::PassThisTestUnderXvfb("1280x1024x24");
+    // A connection held for the whole run: the X server resets itself whenever its last client
+    // leaves, as each game's does between missions, and refuses connections while it does.
+    const gamestepped::XInput held;
+    ASSERT_TRUE(held.Ready()) << "no X input";
+    std::string progress = gameprogress::kMissionOneProgress;
+    progress.replace(progress.find("mission=\"1.000000\""), 18, "mission=\"2.000000\"");
+    PlayStory(dir.Path(), progress, 2, 3, 19);
+    if (HasFatalFailure()) return;
+    const std::string saved = testsupport::ReadFile(dir.Path() + "/home/skarrow/skarrow_data.dat");
+    // With SKARROW_STORY_PROGRESS naming a file, the progress saved is written there (the second
+    // half starts from it).
+    if (const char* file = getenv("SKARROW_STORY_PROGRESS")) testsupport::WriteFile(file, saved);
+    EXPECT_EQ(gameprogress::Values(saved), gameprogress::Values(kStageTwentyProgress)) << saved;
+}
+
+TEST_F(GameStoryEndUnderX, FromStageTwentyEveryMissionToTheCreditsAndStageForty) {
+    if (!xvfbtest::InXvfbChild()) return xvfbtest::PassThisTestUnderXvfb("1280x1024x24");
+    const gamestepped::XInput held;
+    ASSERT_TRUE(held.Ready()) << "no X input";
+    PlayStory(dir.Path(), kStageTwentyProgress, 20, 21, 39);
+    if (HasFatalFailure()) return;
     const std::map<std::string, double> saved = StoryRun::ProgressIn(dir.Path() + "/home/skarrow/skarrow_data.dat");
     EXPECT_EQ(saved.at("credits"), 1) << "the credits were seen";
 }

@@ -18,7 +18,8 @@
 # hundredths of a second a test of another area or of the game takes, about), SUITES_SLOW (a
 # regular expression: the game's suites whose tests take many seconds each) and SUITES_SLOW_TEST_COST (their
 # hundredths of a second a test), SUITES_ALONE_COST (the seconds a shard of SUITES_ALONE takes,
-# about).
+# about), SUITES_LONGEST (a regular expression: the suites of SUITES_ALONE that take several times
+# as long, the whole runs of the game) and SUITES_LONGEST_COST (their seconds, about).
 #
 # Each shard's COST is its tests' estimated seconds: ctest -j starts the costliest first, so that
 # on few cores a long shard does not start last and run on alone (ctest has no times of its own
@@ -30,7 +31,7 @@ if(NOT EXISTS "${SUITES_BINARY}")
   return()
 endif()
 
-set(settings "settings ${SUITES_PER_SHARD} ${SUITES_PER_GAME_SHARD} ${SUITES_ALONE} ${SUITES_TEST_COST} ${SUITES_GAME_TEST_COST} ${SUITES_SLOW} ${SUITES_SLOW_TEST_COST} ${SUITES_ALONE_COST}")
+set(settings "settings ${SUITES_PER_SHARD} ${SUITES_PER_GAME_SHARD} ${SUITES_ALONE} ${SUITES_TEST_COST} ${SUITES_GAME_TEST_COST} ${SUITES_SLOW} ${SUITES_SLOW_TEST_COST} ${SUITES_ALONE_COST} ${SUITES_LONGEST} ${SUITES_LONGEST_COST}")
 set(cachedSettings "")
 if(EXISTS "${SUITES_CACHE}")
   file(READ "${SUITES_CACHE}" cached)
@@ -100,7 +101,11 @@ if(NOT cachedSettings STREQUAL settings OR "${SUITES_BINARY}" IS_NEWER_THAN "${S
       set(suiteTests "${CMAKE_MATCH_1}")
       set(name "${CMAKE_MATCH_2}")
       if(SUITES_ALONE AND name MATCHES "${SUITES_ALONE}")
-        list(APPEND shards "${name}|${SUITES_ALONE_COST}|${name}")
+        set(aloneCost ${SUITES_ALONE_COST})
+        if(SUITES_LONGEST AND name MATCHES "${SUITES_LONGEST}")
+          set(aloneCost ${SUITES_LONGEST_COST})
+        endif()
+        list(APPEND shards "${name}|${aloneCost}|${name}")
         continue()
       endif()
       if(count EQUAL limit)
