@@ -54,8 +54,6 @@ void UnlinkGathering(CInstance* instance) {
 
 CInstance::CInstance(float px, float py, int32_t instanceId, int32_t objectIndex, bool addToObjectLists)
     : TZObjectBase(Code_Variable_InstanceSlotCount(), VALUE_UNSET) {
-    candidate_link.Reset();
-    dirty_link.Reset();
     gathering_link.Reset();
     creation_stamp = Run_GetPassCounter();
     for (int32_t& a : alarm) a = -1;

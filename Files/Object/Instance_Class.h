@@ -67,7 +67,7 @@ public:
     void FetchHotFields(bool links = false) const {
         __builtin_prefetch(&marked, 1);
         __builtin_prefetch(&path_positionprevious, 1);
-        if (links) __builtin_prefetch(&dirty_link.owner, 1);
+        if (links) __builtin_prefetch(&dirty_slot, 1);
     }
 
     // Motion: every setter keeps (direction, speed) and (hspeed, vspeed) in step and marks the
@@ -172,9 +172,10 @@ public:
     int32_t bbox_top = 0;
     int32_t bbox_right = 0;
     int32_t bbox_bottom = 0;
-    // Every move of an instance in a game with the collision tree puts it first on these lists.
-    InstanceLink candidate_link;
-    InstanceLink dirty_link;
+    // Every move of an instance in a game with the collision tree puts it first on the collision
+    // candidates and the dirty list: its entries' indices there, -1 while on neither.
+    int32_t candidate_slot = -1;
+    int32_t dirty_slot = -1;
 
     uint8_t visible = 0;
     uint8_t solid = 0;

@@ -56,7 +56,7 @@ TEST_F(Instances, NewInstanceHasTheDefaults) {
     EXPECT_EQ(i->on_layer, 0);
     EXPECT_EQ(i->collision_pass, -1);
     EXPECT_EQ(i->creation_stamp, 2u);
-    EXPECT_TRUE(SelfLinked(i->candidate_link) && SelfLinked(i->dirty_link) && SelfLinked(i->gathering_link));
+    EXPECT_TRUE(!Collision_IsCandidate(i) && !Collision_IsDirty(i) && SelfLinked(i->gathering_link));
 
     EXPECT_EQ(i->x, 10.5f);
     EXPECT_EQ(i->xstart, 10.5f);
