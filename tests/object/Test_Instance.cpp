@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "Files/Debug/Debug_ObjectName.h"
 #include "Files/Object/Object_Pass.h"
 #include "Files/Object/Object_SpriteLookup.h"
+#include "Files/Run/Run_Listed.h"
 #include "tests/object/Instance_TestSupport.h"
 
 using namespace test;
@@ -464,6 +466,49 @@ TEST_F(Instances, AnObjectListLosesInstancesInAnyOrderAndKeepsTheRest) {
     EXPECT_FALSE(twice.Contains(made[1]));
     twice.Append(made[1]);
     EXPECT_TRUE(twice.Remove(made[1])) << "a cleared list starts again";
+}
+
+// The event phases walk a copy of each object's list, kept while that list does not change: every
+// change to it, even one that leaves its count and first node as they were, shows in the next walk,
+// and changes to other objects' lists leave it as it is.
+TEST_F(Instances, TheEventWalksCopyOfAnObjectListFollowsItsOwnChanges) {
+    const int32_t a = world.AddObject("obj_a");
+    const int32_t b = world.AddObject("obj_b");
+    CInstance* made[5];
+    for (CInstance*& i : made) i = world.room->CreateInstance(0, 0, a);
+    ObjectInstanceList& list = Object_Find(a)->instances;
+    list.Remove(made[4]);  // kept off the list to stand in for another
+    auto walked = [&] {
+        std::vector<CInstance*> out;
+        for (const ListedNode& n : Run_ListedNodes(a, list)) out.push_back(n.instance);
+        return out;
+    };
+    auto nodes = [&] {
+        std::vector<CInstance*> out;
+        for (ObjectInstanceNode* n = list.head; n; n = n->next) out.push_back(n->instance);
+        return out;
+    };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } cases[] = {
+        {"another object's list grows", [&] { world.room->CreateInstance(0, 0, b); }},
+        {"the last swapped for another: the same count and first node", [&] {
+             list.Remove(made[3]);
+             list.Append(made[4]);
+         }},
+        {"one in the middle moved to the end", [&] { list.Remove(made[1]); list.Append(made[1]); }},
+        {"one gone", [&] { list.Remove(made[2]); }},
+        {"another object's list shrinks", [&] { world.room->RemoveInstance(Object_Find(b)->instances.head->instance); }},
+    };
+    EXPECT_EQ(walked(), nodes());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.make();
+        EXPECT_EQ(walked(), nodes());
+        EXPECT_EQ(walked(), nodes()) << "and again from the kept copy";
+    }
+    EXPECT_EQ(walked(), (std::vector<CInstance*>{made[0], made[4], made[1]}));
 }
 
 TEST_F(Instances, ParentCycleInBadDataStillEnds) {
