@@ -236,12 +236,18 @@ struct CInstanceList {
     // Inserts after the last instance whose list_depth is not above the instance's depth, so
     // instances of equal depth keep their order of insertion; list_depth becomes depth.
     CInstance* InsertByDepth(CInstance* instance);
+    // InsertByDepth for each of the instances in turn, with the same list at the end.
+    void InsertEachByDepth(CInstance* const* items, int32_t n);
     // Puts the instance at the end whatever its depth (copies and deactivated instances keep the
     // order they come in); list_depth stays as it is.
     void Append(CInstance* instance);
     void Unlink(CInstance* instance);
     // Unlinks, then disposes: 0 nothing, 1 delete, 2 free the memory only.
     void Remove(CInstance* instance, int disposal);
+
+private:
+    // Puts the instance after another (first for null); list_depth becomes depth.
+    void LinkAfter(CInstance* after, CInstance* instance);
 };
 
 // Does the ellipse inscribed in the integer rectangle hold the point?

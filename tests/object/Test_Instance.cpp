@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -509,6 +510,77 @@ TEST_F(Instances, TheEventWalksCopyOfAnObjectListFollowsItsOwnChanges) {
         EXPECT_EQ(walked(), nodes()) << "and again from the kept copy";
     }
     EXPECT_EQ(walked(), (std::vector<CInstance*>{made[0], made[4], made[1]}));
+}
+
+// Putting many instances back by depth at once leaves the list that putting each back in turn
+// leaves: ties after the equal ones already there, a NaN depth after the last, and a list whose
+// depths are out of order (instances appended whatever their depth) as the walk back from its end
+// leaves it.
+TEST_F(Instances, ManyPutBackByDepthAtOnceLeaveTheListOneAtATimeLeaves) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        std::vector<float> resident;  // depths of the instances on the list first
+        bool appended;                // the residents appended, not put by depth
+        std::vector<float> moved;     // depths of those put back
+    } cases[] = {
+        {"distinct", {-10, 0, 10, 20, 30}, false, {25, -20, 5, 40, 15, 0.5f}},
+        {"ties", {0, 0, 5, 5, 5, 9}, false, {5, 0, 5, 9, 9, -1, 5}},
+        {"into an empty list", {}, false, {3, 1, 2, 1, 3}},
+        {"a NaN put back", {1, 2, 3}, false, {2, nan, 1.5f, 0, 4}},
+        {"a NaN on the list", {1, nan, 3}, true, {2, 0, 4, 2.5f}},
+        {"out of order", {5, 1, 9, 3}, true, {4, 0, 10, 2, 6}},
+        {"too few to halve", {1, 2, 3}, false, {2.5f, 0}},
+    };
+    const int32_t object = world.AddObject("obj_a");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInstanceList lists[2];
+        std::vector<CInstance*> made[2];
+        for (int32_t side = 0; side < 2; ++side) {
+            auto make = [&](float depth) {
+                CInstance* i = world.room->CreateInstance(0, 0, object);
+                world.room->active.Unlink(i);
+                i->depth = depth;
+                made[side].push_back(i);
+                return i;
+            };
+            for (float d : c.resident) {
+                CInstance* i = make(d);
+                if (c.appended) {
+                    i->list_depth = d;
+                    lists[side].Append(i);
+                } else {
+                    lists[side].InsertByDepth(i);
+                }
+            }
+            std::vector<CInstance*> moved;
+            for (float d : c.moved) moved.push_back(make(d));
+            if (side == 0)
+                for (CInstance* i : moved) lists[side].InsertByDepth(i);
+            else
+                lists[side].InsertEachByDepth(moved.data(), int32_t(moved.size()));
+        }
+        // The order as the positions of the instances made, both ways along the list.
+        auto order = [&](int32_t side) {
+            std::vector<size_t> forward, backward;
+            auto at = [&](CInstance* i) {
+                return size_t(std::find(made[side].begin(), made[side].end(), i) - made[side].begin());
+            };
+            for (CInstance* i = lists[side].first; i; i = i->next) forward.push_back(at(i));
+            for (CInstance* i = lists[side].last; i; i = i->previous) backward.insert(backward.begin(), at(i));
+            EXPECT_EQ(forward, backward);
+            EXPECT_EQ(int32_t(forward.size()), lists[side].count);
+            return forward;
+        };
+        EXPECT_EQ(order(1), order(0));
+        for (int32_t side = 0; side < 2; ++side)
+            for (CInstance* i : made[side]) {
+                EXPECT_TRUE(i->list_depth == i->depth || (i->depth != i->depth && i->list_depth != i->list_depth));
+                lists[side].Unlink(i);
+                world.room->active.Append(i);
+            }
+    }
 }
 
 TEST_F(Instances, ParentCycleInBadDataStillEnds) {
