@@ -1,7 +1,9 @@
 #include "Files/Object/Instance_Class.h"
 #include "Platform/ModuleState.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "Files/Code/Code_Header.h"
 #include "Files/Code/Code_Variable.h"
@@ -54,8 +56,6 @@ void UnlinkGathering(CInstance* instance) {
 
 CInstance::CInstance(float px, float py, int32_t instanceId, int32_t objectIndex, bool addToObjectLists)
     : TZObjectBase(Code_Variable_InstanceSlotCount(), VALUE_UNSET) {
-    candidate_link.Reset();
-    dirty_link.Reset();
     gathering_link.Reset();
     creation_stamp = Run_GetPassCounter();
     for (int32_t& a : alarm) a = -1;
@@ -153,10 +153,15 @@ void CInstance::SetAlarm(int32_t n, int32_t value) {
 // ---------------------------------------------------------------------------------------------
 
 CInstance* CInstanceList::InsertByDepth(CInstance* instance) {
-    ++changes;
-    ++count;
     CInstance* after = last;
     while (after && after->list_depth > instance->depth) after = after->previous;
+    LinkAfter(after, instance);
+    return instance;
+}
+
+void CInstanceList::LinkAfter(CInstance* after, CInstance* instance) {
+    ++changes;
+    ++count;
     if (after) {
         instance->previous = after;
         instance->next = after->next;
@@ -175,7 +180,37 @@ CInstance* CInstanceList::InsertByDepth(CInstance* instance) {
         first = instance;
     }
     instance->list_depth = instance->depth;
-    return instance;
+}
+
+void CInstanceList::InsertEachByDepth(CInstance* const* items, int32_t n) {
+    // A few are cheaper walked in; many would each walk back through much of the list.
+    constexpr int32_t kWalkedIn = 4;
+    int32_t k = 0;
+    if (n >= kWalkedIn) {
+        // The list's order with its depths. Where they ascend (no depth out of order, none NaN),
+        // the last instance not deeper than a depth is found by halving: it is the one the walk
+        // back from the end stops at.
+        std::vector<CInstance*> order;
+        std::vector<float> depths;
+        order.reserve(size_t(count + n));
+        depths.reserve(size_t(count + n));
+        bool ascending = true;
+        for (CInstance* i = first; i && ascending; i = i->next) {
+            ascending = depths.empty() ? i->list_depth == i->list_depth : depths.back() <= i->list_depth;
+            order.push_back(i);
+            depths.push_back(i->list_depth);
+        }
+        for (; ascending && k < n; ++k) {
+            CInstance* instance = items[k];
+            const float depth = instance->depth;
+            if (depth != depth) break;
+            const size_t at = size_t(std::upper_bound(depths.begin(), depths.end(), depth) - depths.begin());
+            LinkAfter(at > 0 ? order[at - 1] : nullptr, instance);
+            order.insert(order.begin() + long(at), instance);
+            depths.insert(depths.begin() + long(at), depth);
+        }
+    }
+    for (; k < n; ++k) InsertByDepth(items[k]);
 }
 
 void CInstanceList::Append(CInstance* instance) {

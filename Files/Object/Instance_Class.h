@@ -67,7 +67,7 @@ public:
     void FetchHotFields(bool links = false) const {
         __builtin_prefetch(&marked, 1);
         __builtin_prefetch(&path_positionprevious, 1);
-        if (links) __builtin_prefetch(&dirty_link.owner, 1);
+        if (links) __builtin_prefetch(&dirty_slot, 1);
     }
 
     // Motion: every setter keeps (direction, speed) and (hspeed, vspeed) in step and marks the
@@ -172,9 +172,10 @@ public:
     int32_t bbox_top = 0;
     int32_t bbox_right = 0;
     int32_t bbox_bottom = 0;
-    // Every move of an instance in a game with the collision tree puts it first on these lists.
-    InstanceLink candidate_link;
-    InstanceLink dirty_link;
+    // Every move of an instance in a game with the collision tree puts it first on the collision
+    // candidates and the dirty list: its entries' indices there, -1 while on neither.
+    int32_t candidate_slot = -1;
+    int32_t dirty_slot = -1;
 
     uint8_t visible = 0;
     uint8_t solid = 0;
@@ -235,12 +236,18 @@ struct CInstanceList {
     // Inserts after the last instance whose list_depth is not above the instance's depth, so
     // instances of equal depth keep their order of insertion; list_depth becomes depth.
     CInstance* InsertByDepth(CInstance* instance);
+    // InsertByDepth for each of the instances in turn, with the same list at the end.
+    void InsertEachByDepth(CInstance* const* items, int32_t n);
     // Puts the instance at the end whatever its depth (copies and deactivated instances keep the
     // order they come in); list_depth stays as it is.
     void Append(CInstance* instance);
     void Unlink(CInstance* instance);
     // Unlinks, then disposes: 0 nothing, 1 delete, 2 free the memory only.
     void Remove(CInstance* instance, int disposal);
+
+private:
+    // Puts the instance after another (first for null); list_depth becomes depth.
+    void LinkAfter(CInstance* after, CInstance* instance);
 };
 
 // Does the ellipse inscribed in the integer rectangle hold the point?

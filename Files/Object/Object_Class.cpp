@@ -74,7 +74,7 @@ struct ObjectInstanceIndex {
 };
 
 void ObjectInstanceList::Append(CInstance* instance) {
-    ++changes;
+    version = ++changes;
     auto* node =
         static_cast<ObjectInstanceNode*>(MemoryManager_Alloc(sizeof(ObjectInstanceNode), __FILE__, __LINE__, true));
     node->instance = instance;
@@ -102,7 +102,7 @@ ObjectInstanceNode* ObjectInstanceList::Find(const CInstance* instance) const {
 bool ObjectInstanceList::Remove(CInstance* instance) {
     ObjectInstanceNode* n = Find(instance);
     if (!n) return false;
-    ++changes;
+    version = ++changes;
     (n->previous ? n->previous->next : head) = n->next;
     (n->next ? n->next->previous : tail) = n->previous;
     if (index) {
@@ -117,7 +117,7 @@ bool ObjectInstanceList::Remove(CInstance* instance) {
 bool ObjectInstanceList::Contains(const CInstance* instance) const { return Find(instance) != nullptr; }
 
 void ObjectInstanceList::Clear() {
-    ++changes;
+    version = ++changes;
     while (head) {
         ObjectInstanceNode* next = head->next;
         MemoryManager_Free(head);

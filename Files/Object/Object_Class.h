@@ -37,6 +37,9 @@ struct ObjectInstanceList {
     // Moves on with every change to any such list: a copy of a list's nodes taken at one value
     // of it is still the list while the value stays.
     static inline uint64_t changes = 0;
+    // The value of changes at this list's own last change: a copy of its nodes taken at one
+    // value of it is still this list while the value stays, whatever other lists do.
+    uint64_t version = 0;
 
     void Append(CInstance* instance);
     // Removes the instance's first node; false when it has none.

@@ -19,43 +19,87 @@
 
 namespace {
 
-// An intrusive list of instances threaded through one of their links; the head is a sentinel.
-struct LinkList {
-    InstanceLink head{&head, &head, nullptr};
-    ptrdiff_t offset = 0;  // of the link inside an instance
+// The instances marked since the list was last emptied, most recently marked first. It is kept
+// as an array in the order of marking, the first at the back, with a hole where an instance was
+// marked again or left; each instance holds the index of its entry. Marking is an append and the
+// walk from the first is a walk down the array, so that the processor fetches the instances
+// ahead of the one it works on, where a linked list through the instances waits for each link.
+struct MarkList {
+    std::vector<CInstance*> items;
+    size_t holes = 0;
+    int32_t CInstance::*slot;  // the instance's index of its entry, -1 while on no list
 
-    bool Holds(const InstanceLink& link) const { return link.owner == &head; }
-    bool Empty() const { return head.next == &head; }
-    CInstance* OwnerOf(InstanceLink* link) const {
-        return reinterpret_cast<CInstance*>(reinterpret_cast<char*>(link) - offset);
+    explicit MarkList(int32_t CInstance::*s) : slot(s) {}
+    bool Holds(const CInstance* i) const { return i->*slot >= 0; }
+    void Unlink(CInstance* i) {
+        const int32_t k = i->*slot;
+        if (k < 0) return;
+        items[size_t(k)] = nullptr;
+        ++holes;
+        i->*slot = -1;
     }
-    void Unlink(InstanceLink& link) {
-        if (!Holds(link)) return;
-        link.previous->next = link.next;
-        link.next->previous = link.previous;
-        link.Reset();
-    }
-    void LinkAtHead(CInstance* instance, InstanceLink& link) {
+    void LinkAtHead(CInstance* i) {
+        const int32_t k = i->*slot;
         // Already first (a setter marking again in the same step): nothing would change.
-        if (head.next == &link) return;
-        Unlink(link);
-        offset = reinterpret_cast<char*>(&link) - reinterpret_cast<char*>(instance);
-        link.next = head.next;
-        link.previous = &head;
-        head.next->previous = &link;
-        head.next = &link;
-        link.owner = &head;
+        if (k >= 0 && size_t(k) + 1 == items.size()) return;
+        Unlink(i);
+        // Holes are squeezed out once they are most of the array, so that it stays within twice
+        // the instances on it however long nothing empties it.
+        if (holes > 64 && holes * 2 > items.size()) Compact();
+        i->*slot = int32_t(items.size());
+        items.push_back(i);
     }
-    CInstance* First() const { return Empty() ? nullptr : OwnerOf(head.next); }
+    // The first instance, the trailing holes dropped on the way.
+    CInstance* First() {
+        while (!items.empty() && !items.back()) {
+            items.pop_back();
+            --holes;
+        }
+        return items.empty() ? nullptr : items.back();
+    }
+    // The first instance taken off; null when the list is empty. ahead asks the processor for the
+    // fields the walk reads of the instance that many places further down.
+    template <typename Fetch>
+    CInstance* TakeFirst(size_t ahead, Fetch fetch) {
+        CInstance* i = First();
+        if (!i) return nullptr;
+        if (items.size() > ahead)
+            if (const CInstance* later = items[items.size() - 1 - ahead]) fetch(later);
+        items.pop_back();
+        i->*slot = -1;
+        return i;
+    }
+    void Compact() {
+        size_t kept = 0;
+        for (CInstance* i : items) {
+            if (!i) continue;
+            i->*slot = int32_t(kept);
+            items[kept++] = i;
+        }
+        items.resize(kept);
+        holes = 0;
+    }
     void UnlinkAll() {
-        while (!Empty()) Unlink(*head.next);
+        for (CInstance* i : items)
+            if (i) i->*slot = -1;
+        items.clear();
+        holes = 0;
+    }
+    // From the first to the last.
+    template <typename Visit>
+    void ForEach(Visit visit) const {
+        for (size_t k = items.size(); k-- > 0;)
+            if (items[k]) visit(items[k]);
     }
 };
 
+// How far ahead the walks of a list ask for the instances they will read.
+constexpr size_t kFetchAhead = 8;
+
 struct CollisionState {
     RTree* tree = nullptr;
-    LinkList dirty;
-    LinkList candidates;
+    MarkList dirty{&CInstance::dirty_slot};
+    MarkList candidates{&CInstance::candidate_slot};
     std::vector<std::pair<CInstance*, CInstance*>> pairs;
     int32_t pass = 0;
     int32_t tests = 0;
@@ -133,7 +177,7 @@ void HandlePair(size_t index, bool tree) {
     CInstance* c = g_collision.pairs[index].first;
     CInstance* e = g_collision.pairs[index].second;
     ++g_collision.hits;
-    if (tree) g_collision.candidates.LinkAtHead(e, e->candidate_link);
+    if (tree) g_collision.candidates.LinkAtHead(e);
     const bool solid = c->solid || e->solid;
     if (solid) {
         MoveBack(c);
@@ -177,32 +221,32 @@ bool KeepsTesting(CInstance* c) {
 
 void TreePhase() {
     std::vector<CInstance*> kept;
-    LinkList& list = g_collision.candidates;
+    MarkList& list = g_collision.candidates;
     if (g_collision.tree && NoCollisionEvents()) {
         // Without a collision event in the game no pair is wanted: nothing is searched, and the
         // moved instances' entries wait on the dirty list for the next query, which refreshes
         // them first as it always does. Moves did not make candidates; new instances did.
         while (CInstance* c = list.First()) {
-            list.Unlink(c->candidate_link);
+            list.Unlink(c);
             if (c->precise && Collision_IsSearchable(c) && KeepsTesting(c)) kept.push_back(c);
         }
     } else if (g_collision.tree) {
         Collision_UpdateDirty();
         while (CInstance* c = list.First()) {
             if (!Collision_IsSearchable(c)) {
-                list.Unlink(c->candidate_link);
+                list.Unlink(c);
                 continue;
             }
             PhaseSearch search{c};
             g_collision.tree->Search(RectOf(BoxOf(c)), PairCallback, &search);
-            list.Unlink(c->candidate_link);
+            list.Unlink(c);
             if (KeepsTesting(c)) kept.push_back(c);
             c->collision_pass = g_collision.pass;
         }
     }
     ++g_collision.pass;
     list.UnlinkAll();
-    for (CInstance* c : kept) g_collision.candidates.LinkAtHead(c, c->candidate_link);
+    for (CInstance* c : kept) g_collision.candidates.LinkAtHead(c);
 
     for (size_t k = 0; k < g_collision.pairs.size(); ++k) {
         CInstance* c = g_collision.pairs[k].first;
@@ -250,25 +294,23 @@ void Collision_MarkDirty(CInstance* instance) {
 }
 
 void Collision_MarkDirtyInTree(CInstance* instance) {
-    g_collision.dirty.LinkAtHead(instance, instance->dirty_link);
+    g_collision.dirty.LinkAtHead(instance);
     // A candidate is an instance the next phase searches pairs for: none in a game without
     // collision events, whose phase searches nothing.
-    if (!NoCollisionEvents()) g_collision.candidates.LinkAtHead(instance, instance->candidate_link);
+    if (!NoCollisionEvents()) g_collision.candidates.LinkAtHead(instance);
 }
 
 void Collision_UpdateDirty() {
-    LinkList& list = g_collision.dirty;
-    while (CInstance* i = list.First()) {
-        list.Unlink(i->dirty_link);
+    auto fetch = [](const CInstance* later) { later->FetchHotFields(true); };
+    while (CInstance* i = g_collision.dirty.TakeFirst(kFetchAhead, fetch))
         if (i->IsActive()) i->ComputeBoundingBox(true);
-    }
 }
 
 void Collision_AddInstance(CInstance* instance) {
     if (!instance || !Collision_TreeEnabled()) return;
     Tree();
     instance->ComputeBoundingBox(true);
-    g_collision.candidates.LinkAtHead(instance, instance->candidate_link);
+    g_collision.candidates.LinkAtHead(instance);
 }
 
 void Collision_UpdateEntry(CInstance* instance, const InstanceBox& oldBox) {
@@ -282,8 +324,8 @@ void Collision_UpdateEntry(CInstance* instance, const InstanceBox& oldBox) {
 
 void Collision_RemoveInstance(CInstance* instance) {
     RemoveEntry(instance, BoxOf(instance));
-    g_collision.dirty.Unlink(instance->dirty_link);
-    g_collision.candidates.Unlink(instance->candidate_link);
+    g_collision.dirty.Unlink(instance);
+    g_collision.candidates.Unlink(instance);
     if (g_collision.inPhase) {
         for (auto& pair : g_collision.pairs)
             if (pair.first == instance || pair.second == instance) pair = {nullptr, nullptr};
@@ -352,14 +394,15 @@ void Collision_GetPair(int32_t index, CInstance** a, CInstance** b) {
 
 int32_t Collision_GetCandidates(CInstance** out, int32_t capacity) {
     int32_t n = 0;
-    const LinkList& list = g_collision.candidates;
-    for (InstanceLink* link = list.head.next; link != &list.head; link = link->next, ++n)
-        if (n < capacity) out[n] = list.OwnerOf(link);
+    g_collision.candidates.ForEach([&](CInstance* i) {
+        if (n < capacity) out[n] = i;
+        ++n;
+    });
     return n;
 }
 
 bool Collision_IsCandidate(const CInstance* instance) {
-    return g_collision.candidates.Holds(instance->candidate_link);
+    return g_collision.candidates.Holds(instance);
 }
 
-bool Collision_IsDirty(const CInstance* instance) { return g_collision.dirty.Holds(instance->dirty_link); }
+bool Collision_IsDirty(const CInstance* instance) { return g_collision.dirty.Holds(instance); }

@@ -18,11 +18,11 @@ std::deque<ObjectOrder> g_objectOrders;
 const std::vector<ListedNode>& Run_ListedNodes(int32_t objectIndex, const ObjectInstanceList& list) {
     if (size_t(objectIndex) >= g_objectOrders.size()) g_objectOrders.resize(size_t(objectIndex) + 1);
     ObjectOrder& order = g_objectOrders[size_t(objectIndex)];
-    if (order.list != &list || order.changes != ObjectInstanceList::changes ||
+    if (order.list != &list || order.changes != list.version ||
         order.items.size() != size_t(list.count) ||
         (order.items.empty() ? nullptr : order.items.front().node) != list.head) {
         order.list = &list;
-        order.changes = ObjectInstanceList::changes;
+        order.changes = list.version;
         order.items.clear();
         for (ObjectInstanceNode* node = list.head; node; node = node->next) order.items.push_back({node, node->instance});
     }

@@ -69,6 +69,9 @@ const std::vector<CInstance*>& ActiveItems(const CInstanceList& list) {
 
 constexpr size_t kFetchAhead = 24;
 
+// The instances whose depth changed that go back into the active list, kept for its storage.
+std::vector<CInstance*> g_depthMoved;
+
 // Visits the room's active list in order, taking the next instance before the visit, exactly as
 // the walk of the linked list does. When a visit changes an instance list the walk goes on along
 // the next pointers from the instance taken before that visit.
@@ -206,8 +209,11 @@ void Run_ApplyDepthChanges() {
     if (room) {
         for (int32_t k = 0; k < list.count; ++k)
             if (!list.items[k]->deactivated) room->active.Unlink(list.items[k]);
+        std::vector<CInstance*>& moved = g_depthMoved;
+        moved.clear();
         for (int32_t k = 0; k < list.count; ++k)
-            if (!list.items[k]->deactivated) room->active.InsertByDepth(list.items[k]);
+            if (!list.items[k]->deactivated) moved.push_back(list.items[k]);
+        room->active.InsertEachByDepth(moved.data(), int32_t(moved.size()));
     }
     list.Clear();
 }

@@ -274,6 +274,44 @@ TEST_F(CollisionPhase, TwoTouchingInstancesThatBothMovedMakeOnePair) {
     EXPECT_EQ(trace.Joined(), "0>1@5 1>0@20");
 }
 
+// The candidates stand in the order of their last move, the latest first, however often they move
+// again and whichever of them go: set beside a list kept by hand over enough moves that the
+// places left behind are squeezed out many times.
+TEST_F(CollisionPhase, CandidatesKeepTheOrderOfTheirLastMoveThroughManyMoves) {
+    std::vector<CInstance*> all;
+    for (int32_t k = 0; k < 150; ++k) all.push_back(Make(1, float(40 * k), 0));
+    Run_CollisionEvents();
+    std::vector<CInstance*> expected;  // the first at the front
+    auto move = [&](CInstance* i) {
+        i->SetPosition(i->x, i->y + 1);
+        expected.erase(std::remove(expected.begin(), expected.end(), i), expected.end());
+        expected.insert(expected.begin(), i);
+    };
+    auto listed = [] {
+        std::vector<CInstance*> out(size_t(Collision_GetCandidates(nullptr, 0)));
+        Collision_GetCandidates(out.data(), int32_t(out.size()));
+        return out;
+    };
+    std::mt19937 random(7);
+    for (int32_t round = 0; round < 2000; ++round) {
+        move(all[random() % all.size()]);
+        if (round % 250 == 0) move(expected.front());  // already first: stays first
+        if (round % 400 == 399) {
+            CInstance* gone = all[random() % all.size()];
+            all.erase(std::find(all.begin(), all.end(), gone));
+            expected.erase(std::remove(expected.begin(), expected.end(), gone), expected.end());
+            room->RemoveInstance(gone);
+        }
+        if (round % 100 == 0) ASSERT_EQ(listed(), expected) << "round " << round;
+    }
+    ASSERT_EQ(listed(), expected);
+    for (CInstance* i : all) EXPECT_EQ(Collision_IsCandidate(i), std::count(expected.begin(), expected.end(), i) == 1);
+    Collision_UpdateDirty();
+    for (CInstance* i : all) EXPECT_FALSE(Collision_IsDirty(i));
+    Run_CollisionEvents();
+    EXPECT_EQ(Collision_GetCandidates(nullptr, 0), 0) << "the phase takes every candidate";
+}
+
 TEST_F(CollisionPhase, ASolidPairGoesBackBeforeItsEventsAndStaysApart) {
     CInstance* wall = Make(2, 0, 0);
     CInstance* ball = Make(1, 40, 0);

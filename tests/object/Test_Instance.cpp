@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "Files/Debug/Debug_ObjectName.h"
 #include "Files/Object/Object_Pass.h"
 #include "Files/Object/Object_SpriteLookup.h"
+#include "Files/Run/Run_Listed.h"
 #include "tests/object/Instance_TestSupport.h"
 
 using namespace test;
@@ -56,7 +59,7 @@ TEST_F(Instances, NewInstanceHasTheDefaults) {
     EXPECT_EQ(i->on_layer, 0);
     EXPECT_EQ(i->collision_pass, -1);
     EXPECT_EQ(i->creation_stamp, 2u);
-    EXPECT_TRUE(SelfLinked(i->candidate_link) && SelfLinked(i->dirty_link) && SelfLinked(i->gathering_link));
+    EXPECT_TRUE(!Collision_IsCandidate(i) && !Collision_IsDirty(i) && SelfLinked(i->gathering_link));
 
     EXPECT_EQ(i->x, 10.5f);
     EXPECT_EQ(i->xstart, 10.5f);
@@ -464,6 +467,120 @@ TEST_F(Instances, AnObjectListLosesInstancesInAnyOrderAndKeepsTheRest) {
     EXPECT_FALSE(twice.Contains(made[1]));
     twice.Append(made[1]);
     EXPECT_TRUE(twice.Remove(made[1])) << "a cleared list starts again";
+}
+
+// The event phases walk a copy of each object's list, kept while that list does not change: every
+// change to it, even one that leaves its count and first node as they were, shows in the next walk,
+// and changes to other objects' lists leave it as it is.
+TEST_F(Instances, TheEventWalksCopyOfAnObjectListFollowsItsOwnChanges) {
+    const int32_t a = world.AddObject("obj_a");
+    const int32_t b = world.AddObject("obj_b");
+    CInstance* made[5];
+    for (CInstance*& i : made) i = world.room->CreateInstance(0, 0, a);
+    ObjectInstanceList& list = Object_Find(a)->instances;
+    list.Remove(made[4]);  // kept off the list to stand in for another
+    auto walked = [&] {
+        std::vector<CInstance*> out;
+        for (const ListedNode& n : Run_ListedNodes(a, list)) out.push_back(n.instance);
+        return out;
+    };
+    auto nodes = [&] {
+        std::vector<CInstance*> out;
+        for (ObjectInstanceNode* n = list.head; n; n = n->next) out.push_back(n->instance);
+        return out;
+    };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } cases[] = {
+        {"another object's list grows", [&] { world.room->CreateInstance(0, 0, b); }},
+        {"the last swapped for another: the same count and first node", [&] {
+             list.Remove(made[3]);
+             list.Append(made[4]);
+         }},
+        {"one in the middle moved to the end", [&] { list.Remove(made[1]); list.Append(made[1]); }},
+        {"one gone", [&] { list.Remove(made[2]); }},
+        {"another object's list shrinks", [&] { world.room->RemoveInstance(Object_Find(b)->instances.head->instance); }},
+    };
+    EXPECT_EQ(walked(), nodes());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.make();
+        EXPECT_EQ(walked(), nodes());
+        EXPECT_EQ(walked(), nodes()) << "and again from the kept copy";
+    }
+    EXPECT_EQ(walked(), (std::vector<CInstance*>{made[0], made[4], made[1]}));
+}
+
+// Putting many instances back by depth at once leaves the list that putting each back in turn
+// leaves: ties after the equal ones already there, a NaN depth after the last, and a list whose
+// depths are out of order (instances appended whatever their depth) as the walk back from its end
+// leaves it.
+TEST_F(Instances, ManyPutBackByDepthAtOnceLeaveTheListOneAtATimeLeaves) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        std::vector<float> resident;  // depths of the instances on the list first
+        bool appended;                // the residents appended, not put by depth
+        std::vector<float> moved;     // depths of those put back
+    } cases[] = {
+        {"distinct", {-10, 0, 10, 20, 30}, false, {25, -20, 5, 40, 15, 0.5f}},
+        {"ties", {0, 0, 5, 5, 5, 9}, false, {5, 0, 5, 9, 9, -1, 5}},
+        {"into an empty list", {}, false, {3, 1, 2, 1, 3}},
+        {"a NaN put back", {1, 2, 3}, false, {2, nan, 1.5f, 0, 4}},
+        {"a NaN on the list", {1, nan, 3}, true, {2, 0, 4, 2.5f}},
+        {"out of order", {5, 1, 9, 3}, true, {4, 0, 10, 2, 6}},
+        {"too few to halve", {1, 2, 3}, false, {2.5f, 0}},
+    };
+    const int32_t object = world.AddObject("obj_a");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInstanceList lists[2];
+        std::vector<CInstance*> made[2];
+        for (int32_t side = 0; side < 2; ++side) {
+            auto make = [&](float depth) {
+                CInstance* i = world.room->CreateInstance(0, 0, object);
+                world.room->active.Unlink(i);
+                i->depth = depth;
+                made[side].push_back(i);
+                return i;
+            };
+            for (float d : c.resident) {
+                CInstance* i = make(d);
+                if (c.appended) {
+                    i->list_depth = d;
+                    lists[side].Append(i);
+                } else {
+                    lists[side].InsertByDepth(i);
+                }
+            }
+            std::vector<CInstance*> moved;
+            for (float d : c.moved) moved.push_back(make(d));
+            if (side == 0)
+                for (CInstance* i : moved) lists[side].InsertByDepth(i);
+            else
+                lists[side].InsertEachByDepth(moved.data(), int32_t(moved.size()));
+        }
+        // The order as the positions of the instances made, both ways along the list.
+        auto order = [&](int32_t side) {
+            std::vector<size_t> forward, backward;
+            auto at = [&](CInstance* i) {
+                return size_t(std::find(made[side].begin(), made[side].end(), i) - made[side].begin());
+            };
+            for (CInstance* i = lists[side].first; i; i = i->next) forward.push_back(at(i));
+            for (CInstance* i = lists[side].last; i; i = i->previous) backward.insert(backward.begin(), at(i));
+            EXPECT_EQ(forward, backward);
+            EXPECT_EQ(int32_t(forward.size()), lists[side].count);
+            return forward;
+        };
+        EXPECT_EQ(order(1), order(0));
+        for (int32_t side = 0; side < 2; ++side)
+            for (CInstance* i : made[side]) {
+                EXPECT_TRUE(i->list_depth == i->depth || (i->depth != i->depth && i->list_depth != i->list_depth));
+                lists[side].Unlink(i);
+                world.room->active.Append(i);
+            }
+    }
 }
 
 TEST_F(Instances, ParentCycleInBadDataStillEnds) {

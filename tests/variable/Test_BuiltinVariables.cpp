@@ -169,14 +169,14 @@ TEST_F(BuiltinVariables, PositionWritesMoveTheInstanceAsTheirSettersDo) {
         a->UpdateBoundingBox();
         Collision_UpdateDirty();
         ASSERT_FALSE(a->bbox_dirty);
-        ASSERT_FALSE(a->dirty_link.OnList());
+        ASSERT_FALSE(Collision_IsDirty(a));
         ASSERT_TRUE(Write(a, c.name, c.value));
         EXPECT_EQ(a->x, c.x);
         EXPECT_EQ(a->y, c.y);
         EXPECT_EQ(Read(a, "x"), double(c.x));
         EXPECT_EQ(Read(a, "y"), double(c.y));
         EXPECT_EQ(bool(a->bbox_dirty), c.moves);
-        EXPECT_EQ(a->dirty_link.OnList(), c.moves);
+        EXPECT_EQ(Collision_IsDirty(a), c.moves);
     }
     Option_SetFlags(options);
 }
