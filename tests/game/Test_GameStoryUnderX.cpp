@@ -259,24 +259,13 @@ const Chains kChains[] = {
 // The progress file as the first half of the story leaves it at stage 20, from which the second
 // half goes on: the run is two tests, each in a shard of its own, joined by the file as the runs
 // of the real binary before them are.
-const std::string kStageTwentyProgress =
-    "[save]\r\ncredits=\"0.000000\"\r\nbrassknuckles=\"0.000000\"\r\n"
-    "fightclubenemy=\"1.000000\"\r\nmaxhealth=\"100.000000\"\r\n"
-    "sidemission12=\"0.000000\"\r\nsidemission11=\"0.000000\"\r\n"
-    "sidemission10=\"0.000000\"\r\nsidemission9=\"0.000000\"\r\nsidemission8=\"0.000000\"\r\n"
-    "sidemission7=\"0.000000\"\r\nsidemission6=\"0.000000\"\r\nsidemission5=\"0.000000\"\r\n"
-    "sidemission4=\"0.000000\"\r\nsidemission3=\"0.000000\"\r\nsidemission2=\"0.000000\"\r\n"
-    "sidemission1=\"0.000000\"\r\nchallenge11=\"0.000000\"\r\nchallenge10=\"0.000000\"\r\n"
-    "challenge9=\"0.000000\"\r\nchallenge8=\"0.000000\"\r\nchallenge7=\"0.000000\"\r\n"
-    "challenge6=\"0.000000\"\r\nchallenge5=\"0.000000\"\r\nchallenge4=\"0.000000\"\r\n"
-    "challenge3=\"0.000000\"\r\nchallenge2=\"0.000000\"\r\nchallenge1=\"0.000000\"\r\n"
-    "poster8=\"0.000000\"\r\nposter7=\"0.000000\"\r\nposter6=\"0.000000\"\r\n"
-    "poster5=\"0.000000\"\r\nposter4=\"0.000000\"\r\nposter3=\"0.000000\"\r\n"
-    "poster2=\"0.000000\"\r\nposter1=\"0.000000\"\r\nweapon8=\"0.000000\"\r\n"
-    "weapon7=\"0.000000\"\r\nweapon6=\"0.000000\"\r\nweapon5=\"0.000000\"\r\n"
-    "weapon4=\"0.000000\"\r\nweapon3=\"0.000000\"\r\nweapon2=\"1.000000\"\r\n"
-    "weapon1=\"1.000000\"\r\nmission=\"20.000000\"\r\nintro=\"0.000000\"\r\n"
-    "save=\"1.000000\"\r\n";
+const std::string kStageTwentyProgress = [] {
+    // As at stage 1, with the second weapon owned.
+    std::string text = gameprogress::kMissionOneProgress;
+    text.replace(text.find("weapon2=\"0.000000\""), 18, "weapon2=\"1.000000\"");
+    text.replace(text.find("mission=\"1.000000\""), 18, "mission=\"20.000000\"");
+    return text;
+}();
 
 // Plays the story's missions from `first` to `last` (the table's rows), restarting the game for
 // each from the progress file the last one saved, from `progress` saved at `stage`; the stage
