@@ -75,11 +75,7 @@ int Runner_Main(int argc, char** argv, FillCodeLinkRecordFunction module) {
         Runner_StartUp();
         exitCode = Runner_StartUpFailed() ? 1 : 0;
         RunnerGraphics_FocusWindow();
-        while (Run_IsRunning()) {
-            memcpy(Win32_PreviousInputBlock(), Win32_InputBlock(), kInputBlockSize);
-            Run_Tick();
-            Message_Pump();
-        }
+        while (Run_IsRunning()) Win32_Tick();
         if (!Run_IsRunning()) Run_GameEnd();
 
         Runner_ShutDown();
@@ -95,6 +91,12 @@ int Runner_Main(int argc, char** argv, FillCodeLinkRecordFunction module) {
 }
 
 void Win32_PostQuit() { Host_PostQuit(); }
+
+void Win32_Tick() {
+    memcpy(Win32_PreviousInputBlock(), Win32_InputBlock(), kInputBlockSize);
+    Run_Tick();
+    Message_Pump();
+}
 
 bool Win32_FirstCycleDone() { return !g_process.firstCycle; }
 

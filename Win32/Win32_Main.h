@@ -10,6 +10,9 @@
 int Runner_Main(int argc, char** argv, FillCodeLinkRecordFunction module);
 
 void Win32_PostQuit();
+// One tick as the launch loop runs it: last frame's input kept as the previous, the frame run,
+// the window's messages pumped.
+void Win32_Tick();
 // Clear until the first launch cycle has ended (tzg_player_restarted).
 bool Win32_FirstCycleDone();
 

@@ -56,14 +56,12 @@
 #include "Files/Function/Function_Game_Builtins.h"
 #include "Files/Graphics/Graphics_Batch.h"
 #include "Files/Graphics/Graphics_Textures.h"
-#include "Files/IO/IO_InputBlock.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_Command.h"
 #include "Files/Run/Run_Graphics.h"
 #include "Files/Run/Run_Loop.h"
-#include "Files/Run/Run_MessagePump.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_Globals.h"
@@ -222,13 +220,6 @@ int32_t CountList(const CInstanceList& list) {
     return n;
 }
 
-// One tick as the main loop runs it.
-void Tick() {
-    memcpy(Win32_PreviousInputBlock(), Win32_InputBlock(), kInputBlockSize);
-    Run_Tick();
-    Message_Pump();
-}
-
 // The seconds a run of frames took: wall time, the main thread's CPU time, the process's.
 struct Times {
     double wall = 0, cpu = 0, process = 0;
@@ -244,7 +235,7 @@ Times Measure(const Place& p, double time, int32_t frames) {
         HoldClock(time);
         const auto w0 = std::chrono::steady_clock::now();
         const double c0 = Cpu(CLOCK_THREAD_CPUTIME_ID), p0 = Cpu(CLOCK_PROCESS_CPUTIME_ID);
-        Tick();
+        Win32_Tick();
         t.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
         t.cpu += Cpu(CLOCK_THREAD_CPUTIME_ID) - c0;
         t.process += Cpu(CLOCK_PROCESS_CPUTIME_ID) - p0;
@@ -298,7 +289,7 @@ int main(int argc, char** argv) {
     RunnerGraphics_FocusWindow();
     Run_SetFrameWait(false);
     // The first room sets the game's globals up; then into the city.
-    Tick();
+    Win32_Tick();
     if (!g_shadows) SetGlobal(game::g::ShadowQuality, 0);
     if (!g_postfx) SetGlobal(game::g::PostFX, 0);
     // Free roam after the first mission: no intro walking the player, no mission set-up.
@@ -306,7 +297,7 @@ int main(int argc, char** argv) {
     SetGlobal(game::g::Intro, 0);
     Run_SetPendingRoom(game::rm::rm_Game);
     const auto entering = std::chrono::steady_clock::now();
-    Tick();
+    Win32_Tick();
     printf("RESULT enter_ms=%.1f\n", 1000 * std::chrono::duration<double>(std::chrono::steady_clock::now() - entering).count());
     if (Run_CurrentRoom() != game::rm::rm_Game) {
         fprintf(stderr, "the game did not go to rm_Game\n");
@@ -360,7 +351,7 @@ int main(int argc, char** argv) {
         }
     }
     Run_SetPendingRoom(kPendingRoomEnd);
-    Tick();
+    Win32_Tick();
     Run_GameEnd();
     Runner_ShutDown();
     Win32_PostQuit();

@@ -13,12 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "Files/IO/IO_InputBlock.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Run/Run_Graphics.h"
 #include "Files/Run/Run_Loop.h"
-#include "Files/Run/Run_MessagePump.h"
 #include "Files/Run/Run_Room.h"
 #include "Files/Runner/Runner_CommandLine.h"
 #include "Files/Runner/Runner_Globals.h"
@@ -77,9 +75,7 @@ public:
     bool Tick() {
         if (!Run_IsRunning()) return false;
         Run_SetDrawEnabled(!drawn || drawn());
-        memcpy(Win32_PreviousInputBlock(), Win32_InputBlock(), kInputBlockSize);
-        Run_Tick();
-        Message_Pump();
+        Win32_Tick();
         ++frames;
         return Run_IsRunning();
     }
