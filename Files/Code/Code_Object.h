@@ -107,12 +107,10 @@ public:
     uint32_t new_value_kind = VALUE_UNSET;
     int32_t runtime_word = 0;
     MemberMap* members = nullptr;
-    // The cells of the last member keys looked up, one per key & 15 (null: none). Cells stay
+    // The cells of the last member keys looked up, one per key & 3 (null: none). Cells stay
     // where they are until the whole map is freed, so a remembered cell is the map's cell; it
-    // saves compiled code the walk through the map's header and entries on every access. The
-    // city's people and cars read a few dozen variables an event: with four places their keys
-    // pushed each other out and most reads went through the map.
-    static constexpr int32_t kMemberCacheSize = 16;
+    // saves compiled code the walk through the map's header and entries on every access.
+    static constexpr int32_t kMemberCacheSize = 4;
     int32_t member_cache_key[kMemberCacheSize] = {};
     ScriptValue* member_cache_cell[kMemberCacheSize] = {};
 

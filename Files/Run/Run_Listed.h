@@ -47,7 +47,6 @@ void Run_ForEachListed(int32_t type, int32_t subtype, uint64_t pass, Visit visit
                 // The variables an event's code reads: the object's header and its member cache.
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(&ahead->member_cache_key[0]);
-                __builtin_prefetch(&ahead->member_cache_cell[0]);
                 __builtin_prefetch(&ahead->member_cache_cell[TZObjectBase::kMemberCacheSize - 1]);
             }
             ObjectInstanceNode* next = at + 1 < n ? items[at + 1].node : nullptr;
