@@ -152,16 +152,34 @@ void CInstance::SetAlarm(int32_t n, int32_t value) {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+int32_t OutOfOrder(const CInstance* a, const CInstance* b) {
+    return a && b && !(a->list_depth <= b->list_depth) ? 1 : 0;
+}
+
+}  // namespace
+
 CInstance* CInstanceList::InsertByDepth(CInstance* instance) {
-    CInstance* after = last;
-    while (after && after->list_depth > instance->depth) after = after->previous;
+    // In an ascending list the walk back from the end stops at the last instance not above the
+    // depth: the one last inserted when it is not above it and the next one is.
+    CInstance* after = lastInserted;
+    const float depth = instance->depth;
+    if (descents != 0 || !after || !(after->list_depth <= depth) || (after->next && !(after->next->list_depth > depth))) {
+        after = last;
+        while (after && after->list_depth > depth) after = after->previous;
+    }
     LinkAfter(after, instance);
+    lastInserted = instance;
     return instance;
 }
 
 void CInstanceList::LinkAfter(CInstance* after, CInstance* instance) {
     ++changes;
     ++count;
+    CInstance* before = after ? after->next : first;
+    instance->list_depth = instance->depth;
+    descents += OutOfOrder(after, instance) + OutOfOrder(instance, before) - OutOfOrder(after, before);
     if (after) {
         instance->previous = after;
         instance->next = after->next;
@@ -179,7 +197,6 @@ void CInstanceList::LinkAfter(CInstance* after, CInstance* instance) {
             last = instance;
         first = instance;
     }
-    instance->list_depth = instance->depth;
 }
 
 void CInstanceList::InsertEachByDepth(CInstance* const* items, int32_t n) {
@@ -215,6 +232,7 @@ void CInstanceList::InsertEachByDepth(CInstance* const* items, int32_t n) {
 
 void CInstanceList::Append(CInstance* instance) {
     ++changes;
+    descents += OutOfOrder(last, instance);
     instance->previous = last;
     instance->next = nullptr;
     (last ? last->next : first) = instance;
@@ -224,6 +242,9 @@ void CInstanceList::Append(CInstance* instance) {
 
 void CInstanceList::Unlink(CInstance* instance) {
     ++changes;
+    descents += OutOfOrder(instance->previous, instance->next) - OutOfOrder(instance->previous, instance) -
+                OutOfOrder(instance, instance->next);
+    if (lastInserted == instance) lastInserted = nullptr;
     (instance->previous ? instance->previous->next : first) = instance->next;
     (instance->next ? instance->next->previous : last) = instance->previous;
     instance->next = nullptr;

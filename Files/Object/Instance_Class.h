@@ -232,6 +232,12 @@ struct CInstanceList {
     // Moves on with every change to the order of any list: a copy of a list's order taken at one
     // value of it is still the list's order while the value stays.
     static inline uint64_t changes = 0;
+    // Neighbours out of order (the first's list_depth not at most the second's, or either NaN):
+    // none, and the list ascends, so an insertion next to its place is found without a walk.
+    int32_t descents = 0;
+    // The instance last inserted by depth while it is in the list: room starts and creation
+    // events put many of one depth in a row.
+    CInstance* lastInserted = nullptr;
 
     // Inserts after the last instance whose list_depth is not above the instance's depth, so
     // instances of equal depth keep their order of insertion; list_depth becomes depth.

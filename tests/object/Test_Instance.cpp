@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -394,6 +395,46 @@ TEST_F(Instances, DepthListKeepsInsertionOrderForEqualDepths) {
     while (list.first) list.Remove(list.first, 1);
     EXPECT_EQ(list.count, 0);
     EXPECT_EQ(list.last, nullptr);
+}
+
+// Runs of inserts by depth, appends whatever the depth and removals, the order checked after each
+// against a walk back from the end of a plain copy of the list: a run of one depth, ties and NaN
+// depths, and lists whose order an append or a removal breaks and mends.
+TEST_F(Instances, InsertByDepthLeavesTheOrderTheWalkFromTheEndLeaves) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const int32_t obj = world.AddObject("o");
+    std::mt19937 random(7);
+    const float depths[] = {0, 0, 0, 5, 5, -3, 10, nan};
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        CInstanceList list;
+        std::vector<CInstance*> model;
+        for (int step = 0; step < 60; ++step) {
+            const uint32_t what = random() % 10;
+            if (what < 6 || model.empty()) {
+                auto* i = new CInstance(0, 0, Instance_NextId(), obj, false);
+                i->depth = depths[random() % (round % 2 ? 8 : 7)];
+                if (what == 5) {
+                    i->list_depth = i->depth;
+                    list.Append(i);
+                    model.push_back(i);
+                } else {
+                    size_t at = model.size();
+                    while (at > 0 && model[at - 1]->list_depth > i->depth) --at;
+                    list.InsertByDepth(i);
+                    model.insert(model.begin() + long(at), i);
+                }
+            } else {
+                const size_t at = random() % model.size();
+                list.Remove(model[at], 1);
+                model.erase(model.begin() + long(at));
+            }
+            std::vector<CInstance*> order;
+            for (CInstance* i = list.first; i; i = i->next) order.push_back(i);
+            ASSERT_EQ(order, model) << "step " << step;
+        }
+        while (list.first) list.Remove(list.first, 1);
+    }
 }
 
 TEST_F(Instances, ChildInstancesJoinEveryAncestorsDescendantList) {
