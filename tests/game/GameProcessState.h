@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,36 +109,14 @@ public:
     // most of a read and change only when the camera wakes them.
     std::vector<Seen> Instances(bool deactivated = true) const {
         std::vector<Seen> out;
-        uint64_t room = 0;
-        if (!Read(m_room, &room)) return {};
-        for (uint64_t list : {Offset(&CRoom::active), Offset(&CRoom::deactivated)}) {
-            if (!deactivated && list != Offset(&CRoom::active)) break;
-            uint64_t at = 0;
-            if (!Read(room + list + offsetof(CInstanceList, first), &at)) return {};
-            // One read an instance: a city holds thousands.
-            alignas(CInstance) unsigned char bytes[sizeof(CInstance)];
-            auto field = [&](auto member, auto* value) { memcpy(value, bytes + Field(member), sizeof *value); };
-            for (int guard = 0; at; ++guard) {
-                iovec local{bytes, sizeof bytes};
-                iovec remote{reinterpret_cast<void*>(at), sizeof bytes};
-                if (guard > 100000 || process_vm_readv(m_pid, &local, 1, &remote, 1, 0) != ssize_t(sizeof bytes)) return {};
-                Seen s;
-                s.address = at;
-                uint8_t marked = 1;
-                field(&CInstance::marked, &marked);
-                field(&CInstance::object_index, &s.object);
-                field(&CInstance::id, &s.id);
-                field(&CInstance::x, &s.x);
-                field(&CInstance::y, &s.y);
-                field(&CInstance::image_angle, &s.angle);
-                field(&CInstance::bbox_left, &s.left);
-                field(&CInstance::bbox_top, &s.top);
-                field(&CInstance::bbox_right, &s.right);
-                field(&CInstance::bbox_bottom, &s.bottom);
-                field(&CInstance::next, &at);
-                if (!marked) out.push_back(s);
-            }
-        }
+        if (!ReadList(Offset(&CRoom::active), &out)) return {};
+        if (deactivated && !ReadList(Offset(&CRoom::deactivated), &out)) return {};
+        return out;
+    }
+    // The deactivated ones alone.
+    std::vector<Seen> Deactivated() const {
+        std::vector<Seen> out;
+        if (!ReadList(Offset(&CRoom::deactivated), &out)) return {};
         return out;
     }
 
@@ -168,6 +147,38 @@ public:
     }
 
 private:
+    // Adds the unmarked instances of the current room's list at the offset; false when a read
+    // failed.
+    bool ReadList(uint64_t list, std::vector<Seen>* out) const {
+        uint64_t room = 0;
+        if (!Read(m_room, &room)) return false;
+        uint64_t at = 0;
+        if (!Read(room + list + offsetof(CInstanceList, first), &at)) return false;
+        // One read an instance: a city holds thousands.
+        alignas(CInstance) unsigned char bytes[sizeof(CInstance)];
+        auto field = [&](auto member, auto* value) { memcpy(value, bytes + Field(member), sizeof *value); };
+        for (int guard = 0; at; ++guard) {
+            iovec local{bytes, sizeof bytes};
+            iovec remote{reinterpret_cast<void*>(at), sizeof bytes};
+            if (guard > 100000 || process_vm_readv(m_pid, &local, 1, &remote, 1, 0) != ssize_t(sizeof bytes)) return false;
+            Seen s;
+            s.address = at;
+            uint8_t marked = 1;
+            field(&CInstance::marked, &marked);
+            field(&CInstance::object_index, &s.object);
+            field(&CInstance::id, &s.id);
+            field(&CInstance::x, &s.x);
+            field(&CInstance::y, &s.y);
+            field(&CInstance::image_angle, &s.angle);
+            field(&CInstance::bbox_left, &s.left);
+            field(&CInstance::bbox_top, &s.top);
+            field(&CInstance::bbox_right, &s.right);
+            field(&CInstance::bbox_bottom, &s.bottom);
+            field(&CInstance::next, &at);
+            if (!marked) out->push_back(s);
+        }
+        return true;
+    }
     // Member offsets, as the game's own build lays the classes out (the test shares the headers).
     template <class C, class M>
     static uint64_t Offset(M C::*member) {
@@ -190,6 +201,54 @@ private:
 
     pid_t m_pid;
     uint64_t m_room = 0;
+};
+
+// The instances after a frame: the active ones read at once, those deactivated only when a
+// look-up finds no active one or every instance is walked (the city's sleeping thousands cost most
+// of a read, and a frame's steering mostly needs what lies near the camera). The active ones are
+// looked at first, as the room's lists hold them, so a look-up finds what a read of both lists
+// would. Pointers found stay good until the next Read.
+class FrameInstances {
+public:
+    // False, with the last frame's instances kept, when the read failed.
+    bool Read(const Process& process) {
+        std::vector<Seen> now = process.Instances(false);
+        if (now.empty()) return false;
+        m_process = &process;
+        m_active = std::move(now);
+        m_asleep.reset();
+        return true;
+    }
+    const std::vector<Seen>& Active() const { return m_active; }
+    template <class F>
+    void ForEach(F f) const {
+        for (const Seen& s : m_active) f(s);
+        for (const Seen& s : Asleep()) f(s);
+    }
+    template <class Test>
+    const Seen* Find(Test test) const {
+        for (const Seen& s : m_active)
+            if (test(s)) return &s;
+        for (const Seen& s : Asleep())
+            if (test(s)) return &s;
+        return nullptr;
+    }
+    const Seen* FirstOf(int32_t object) const {
+        return Find([object](const Seen& s) { return s.object == object; });
+    }
+    const Seen* ById(int32_t id) const {
+        return Find([id](const Seen& s) { return s.id == id; });
+    }
+
+private:
+    const std::vector<Seen>& Asleep() const {
+        if (!m_asleep) m_asleep = m_process ? m_process->Deactivated() : std::vector<Seen>{};
+        return *m_asleep;
+    }
+
+    const Process* m_process = nullptr;
+    std::vector<Seen> m_active;
+    mutable std::optional<std::vector<Seen>> m_asleep;
 };
 
 }  // namespace gameprocess

@@ -55,19 +55,14 @@ class GameShootOutUnderX : public ::testing::Test, protected SteppedInput {
 protected:
     GameShootOutUnderX() : SteppedInput(kWidth, kHeight) {}
     // Space pressed for one frame once the comic's page and its companion are ready.
-    void TurnPage(const gameprocess::Process& state, const std::vector<gameprocess::Seen>& seen) {
+    void TurnPage(const gameprocess::Process& state, const gameprocess::FrameInstances& seen) {
         if (held[XK_space]) return Key(XK_space, false);
-        const gameprocess::Seen* page = First(seen, obj::obj_CutScene);
-        const gameprocess::Seen* next = First(seen, obj::obj_CutSceneNext);
+        const gameprocess::Seen* page = seen.FirstOf(obj::obj_CutScene);
+        const gameprocess::Seen* next = seen.FirstOf(obj::obj_CutSceneNext);
         double pageReady = 0, nextReady = 0;
         if (page && next && state.Number(*page, game::v::Ready.slot, &pageReady) &&
             state.Number(*next, game::v::Ready.slot, &nextReady) && pageReady == 1 && nextReady == 1)
             Key(XK_space, true);
-    }
-    static const gameprocess::Seen* First(const std::vector<gameprocess::Seen>& seen, int32_t object) {
-        for (const gameprocess::Seen& s : seen)
-            if (s.object == object) return &s;
-        return nullptr;
     }
 
     testsupport::TempDir dir;
@@ -99,7 +94,7 @@ TEST_F(GameShootOutUnderX, TheFirstFightFromItsMarkerToTheBannerGivesTheKnownPic
     // comic and the banner.
     int32_t comic = 0, fight = 0, closing = 0, banner = 0;
     size_t way = 0, placed = 0;
-    std::vector<gameprocess::Seen> seen;
+    gameprocess::FrameInstances seen;
     for (frame = 1; frame <= kLimit && !banner; ++frame) {
         ASSERT_TRUE(game.Next()) << "frame " << frame;
         if (!window.id) {
@@ -126,10 +121,10 @@ TEST_F(GameShootOutUnderX, TheFirstFightFromItsMarkerToTheBannerGivesTheKnownPic
         if (frame == 128 || frame == 130) Button(frame == 128);
 
         // The state the frame left; a read that fails keeps the last.
-        if (std::vector<gameprocess::Seen> now = state.Instances(); !now.empty()) seen = std::move(now);
-        const gameprocess::Seen* player = First(seen, obj::obj_Player);
-        const bool paged = First(seen, obj::obj_CutScene) != nullptr;
-        if (First(seen, obj::obj_MissionComplete)) {
+        seen.Read(state);
+        const gameprocess::Seen* player = seen.FirstOf(obj::obj_Player);
+        const bool paged = seen.FirstOf(obj::obj_CutScene) != nullptr;
+        if (seen.FirstOf(obj::obj_MissionComplete)) {
             banner = frame;
         } else if (paged) {
             // A comic: before the fight or after it.
@@ -138,19 +133,19 @@ TEST_F(GameShootOutUnderX, TheFirstFightFromItsMarkerToTheBannerGivesTheKnownPic
             if (!fight && !comic) comic = frame;
             if (fight && !closing) closing = frame;
             TurnPage(state, seen);
-        } else if (First(seen, obj::obj_JohnDead) && player) {
+        } else if (seen.FirstOf(obj::obj_JohnDead) && player) {
             // The fight: at the nearest living enemy, the pointer on it, the button held within reach.
             if (!fight) fight = frame;
             const gameprocess::Seen* target = nullptr;
             size_t living = 0;
-            for (const gameprocess::Seen& s : seen) {
+            seen.ForEach([&](const gameprocess::Seen& s) {
                 double health = 0;
-                if (!IsEnemy(s.object) || !state.Number(s, game::v::Health.slot, &health) || health <= 0) continue;
+                if (!IsEnemy(s.object) || !state.Number(s, game::v::Health.slot, &health) || health <= 0) return;
                 ++living;
                 if (!target || std::hypot(s.x - player->x, s.y - player->y) <
                                    std::hypot(target->x - player->x, target->y - player->y))
                     target = &s;
-            }
+            });
             placed = std::max(placed, living);
             if (target) {
                 const double dx = target->x - player->x, dy = target->y - player->y, d = std::hypot(dx, dy);
@@ -161,7 +156,7 @@ TEST_F(GameShootOutUnderX, TheFirstFightFromItsMarkerToTheBannerGivesTheKnownPic
                 Still();
                 Button(false);
             }
-        } else if (player && First(seen, obj::obj_Mission2Start) && !comic) {
+        } else if (player && seen.FirstOf(obj::obj_Mission2Start) && !comic) {
             // The city: along the way to the marker.
             while (way + 1 < std::size(kWay) &&
                    std::hypot(kWay[way].x - player->x, kWay[way].y - player->y) < 60)

@@ -347,24 +347,13 @@ public:
     KeySym up = XK_w;
 
     // The instances as read after the last frame.
-    std::vector<gameprocess::Seen> seen;
+    gameprocess::FrameInstances seen;
     bool Refresh() {
         if (!m_state) m_state = std::make_unique<gameprocess::Process>(pid, SKARROW_BINARY);
-        std::vector<gameprocess::Seen> now = m_state->Instances();
-        if (now.empty()) return false;
-        seen = std::move(now);
-        return true;
+        return seen.Read(*m_state);
     }
-    const gameprocess::Seen* FirstOf(int32_t object) const {
-        for (const gameprocess::Seen& s : seen)
-            if (s.object == object) return &s;
-        return nullptr;
-    }
-    const gameprocess::Seen* ById(int32_t id) const {
-        for (const gameprocess::Seen& s : seen)
-            if (s.id == id) return &s;
-        return nullptr;
-    }
+    const gameprocess::Seen* FirstOf(int32_t object) const { return seen.FirstOf(object); }
+    const gameprocess::Seen* ById(int32_t id) const { return seen.ById(id); }
     double Number(const gameprocess::Seen* s, qvl::GameVar var) const {
         double value = std::nan("");
         if (s && m_state) m_state->Number(*s, var.slot, &value);
@@ -483,24 +472,24 @@ public:
                 for (int cx = std::max(0, int((l - kClear - left) / kCell)); cx <= std::min(w - 1, int((r + kClear - left) / kCell)); ++cx)
                     blocked[size_t(cy) * size_t(w) + size_t(cx)] = 1;
         };
-        for (const gameprocess::Seen& i : seen) {
-            if (i.object < 0 || i.object >= game::kObjectCount) continue;
+        seen.ForEach([&](const gameprocess::Seen& i) {
+            if (i.object < 0 || i.object >= game::kObjectCount) return;
             const game::PhysicsBlock* body = game::kObjects[i.object].physics;
-            if (!body || body->sensor) continue;
+            if (!body || body->sensor) return;
             // Cars drive off, the truck included.
             bool solid = false, car = false;
             for (int32_t o = i.object; o >= 0 && o < game::kObjectCount; o = game::kObjects[o].parent) {
                 solid = solid || o == game::obj::obj_ParentBlock || o == game::obj::obj_WallParent;
                 car = car || o == game::obj::obj_ParentCar;
             }
-            if (!solid || car) continue;
+            if (!solid || car) return;
             if (body->shape == 0 && body->pointCount >= 2) {
                 const double r = body->points[1][0];
                 block(i.x - r, i.y - r, i.x + r, i.y + r);
             } else {
                 block(i.left, i.top, i.right, i.bottom);
             }
-        }
+        });
         auto cell = [&](double x, double y) { return std::make_pair(int((x - left) / kCell), int((y - top) / kCell)); };
         const auto [sx, sy] = cell(fx, fy);
         const auto [gx, gy] = cell(tx, ty);
@@ -853,7 +842,7 @@ TEST_F(GameWholeRunUnderX, FromTheSplashThroughEveryMenuScreenIntoTheCity) {
     // Mission 1 as a player starts it, the keys chosen each frame by where the game has the
     // player and the truck that frame: into the truck, which hands the objective to the first can.
     ASSERT_TRUE(drive.Steer(60, [&] { return drive.IsTarget(game::obj::obj_Car2); }))
-        << "the truck is the objective (" << drive.seen.size() << " instances read)";
+        << "the truck is the objective (" << drive.seen.Active().size() << " instances read)";
     const int32_t truck = drive.FirstOf(game::obj::obj_Car2)->id;
     ASSERT_TRUE(drive.GetIn(truck)) << "into the truck";
     EXPECT_TRUE(drive.Steer(60, [&] { return drive.IsTarget(game::obj::obj_Trash1); })) << "the first can is the objective";
@@ -1072,10 +1061,11 @@ TEST_F(GameMissionOneUnderX, FromTheSavedProgressThreeCansToTheBannerAndStageTwo
             const double doorX = drive.Number(drive.ById(truck), game::v::EnterX);
             const double doorY = drive.Number(drive.ById(truck), game::v::EnterY);
             text += "; door " + std::to_string(int(doorX)) + "," + std::to_string(int(doorY));
-            for (const gameprocess::Seen& i : drive.seen)
+            drive.seen.ForEach([&](const gameprocess::Seen& i) {
                 if (i.object >= 0 && i.object < game::kObjectCount && game::kObjects[i.object].physics &&
                     doorX >= i.left && doorX <= i.right && doorY >= i.top && doorY <= i.bottom)
                     text += std::string(" under ") + game::kObjects[i.object].name;
+            });
             if (const gameprocess::Seen* p = drive.FirstOf(obj::obj_Player))
                 text += "; player at " + std::to_string(int(p->x)) + "," + std::to_string(int(p->y));
             return text;
