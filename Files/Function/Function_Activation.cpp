@@ -22,18 +22,17 @@ void SetDeactivatedNow(CInstance* instance, bool flag) {
     Instance_PendingActivations().Append(instance);
 }
 
-// The room's instances in list order, the active list first: with active, those neither marked
-// nor deactivated; otherwise those deactivated and not marked. Both lists are walked because an
-// instance changed earlier in the same event still sits in its old list until the flush.
-std::vector<CInstance*> Candidates(bool active) {
-    std::vector<CInstance*> out;
-    out.reserve(32);
+// Calls f for the room's instances in list order, the active list first: with active, those
+// neither marked nor deactivated; otherwise those deactivated and not marked. Both lists are
+// walked because an instance changed earlier in the same event still sits in its old list until
+// the flush. A flip of the flag by f leaves the lists as they are: each instance is met once.
+template <class F>
+void ForEachCandidate(bool active, F f) {
     CRoom* room = Room_GetCurrent();
-    if (!room) return out;
+    if (!room) return;
     for (CInstanceList* list : {&room->active, &room->deactivated})
         for (CInstance* i = list->first; i; i = i->next)
-            if (!i->marked && (i->deactivated == 0) == active) out.push_back(i);
-    return out;
+            if (!i->marked && (i->deactivated == 0) == active) f(i);
 }
 
 struct Region {
@@ -94,7 +93,7 @@ void F_InstanceIdGet(ScriptValue* result, CInstance* self, CInstance*, int, Scri
 
 void F_InstanceDeactivateAll(ScriptValue*, CInstance* self, CInstance*, int, ScriptValue* args) {
     const bool notme = Arg_Bool(args, 0);
-    for (CInstance* i : Candidates(true)) SetDeactivatedNow(i, true);
+    ForEachCandidate(true, [](CInstance* i) { SetDeactivatedNow(i, true); });
     if (notme && self && !self->marked) SetDeactivatedNow(self, false);
 }
 
@@ -115,13 +114,14 @@ void F_InstanceDeactivateRegion(ScriptValue*, CInstance* self, CInstance*, int, 
     const Region region = ReadRegion(args);
     const bool inside = Arg_Bool(args, 4);
     const bool notme = Arg_Bool(args, 5);
-    for (CInstance* i : Candidates(true))
+    ForEachCandidate(true, [&](CInstance* i) {
         if (OutsideByBox(i, region) != inside) SetDeactivatedNow(i, true);
+    });
     KeepCaller(self, notme);
 }
 
 void F_InstanceActivateAll(ScriptValue*, CInstance*, CInstance*, int, ScriptValue*) {
-    for (CInstance* i : Candidates(false)) SetDeactivatedNow(i, false);
+    ForEachCandidate(false, [](CInstance* i) { SetDeactivatedNow(i, false); });
 }
 
 void F_InstanceActivateObject(ScriptValue*, CInstance* self, CInstance* other, int, ScriptValue* args) {
@@ -132,7 +132,7 @@ void F_InstanceActivateObject(ScriptValue*, CInstance* self, CInstance* other, i
         return;
     }
     if (target == -3) {
-        for (CInstance* i : Candidates(false)) SetDeactivatedNow(i, false);
+        ForEachCandidate(false, [](CInstance* i) { SetDeactivatedNow(i, false); });
         return;
     }
     if (target >= kObjectIndexLimit) {
@@ -141,15 +141,17 @@ void F_InstanceActivateObject(ScriptValue*, CInstance* self, CInstance* other, i
         return;
     }
     if (target < 0) return;
-    for (CInstance* i : Candidates(false))
+    ForEachCandidate(false, [target](CInstance* i) {
         if (i->object_index == target || (i->object && i->object->IsOrDescendsFrom(target))) SetDeactivatedNow(i, false);
+    });
 }
 
 void F_InstanceActivateRegion(ScriptValue*, CInstance*, CInstance*, int, ScriptValue* args) {
     const Region region = ReadRegion(args);
     const bool inside = Arg_Bool(args, 4);
-    for (CInstance* i : Candidates(false))
+    ForEachCandidate(false, [&](CInstance* i) {
         if (OutsideForActivation(i, region) != inside) SetDeactivatedNow(i, false);
+    });
 }
 
 void F_InstanceDeactivateRegionSpecial(ScriptValue*, CInstance* self, CInstance*, int, ScriptValue* args) {
@@ -158,11 +160,11 @@ void F_InstanceDeactivateRegionSpecial(ScriptValue*, CInstance* self, CInstance*
     const bool notme = Arg_Bool(args, 5);
     const std::vector<int32_t> keep = IdList(&args[6]);
     const std::vector<int32_t> always = IdList(&args[7]);
-    for (CInstance* i : Candidates(true)) {
+    ForEachCandidate(true, [&](CInstance* i) {
         if (Matches(i, always))
             SetDeactivatedNow(i, true);
         else if (!Matches(i, keep) && OutsideByBox(i, region) != inside)
             SetDeactivatedNow(i, true);
-    }
+    });
     KeepCaller(self, notme);
 }
