@@ -100,7 +100,9 @@ public:
     }
 
     // From the start to the city at the saved stage: Space pressed and released in turn skips
-    // the splash; CONTINUE is clicked once the main menu answers clicks (80 frames after it came).
+    // the splash; CONTINUE is clicked once the main menu answers clicks: once the menu's fade-in
+    // has ended (a fade running takes a new room as its target, and a fade-in ends without going
+    // to it) and the button is armed.
     void ToTheCity(double stage, replaytest::StateHash* hash) {
         bool down = false;
         ASSERT_TRUE(Stretch(1800, hash, [&] {
@@ -115,8 +117,10 @@ public:
         ASSERT_EQ(w.width, kWidth);
         ASSERT_EQ(w.height, kHeight);
         x.Move(w.x + int(960 * kWidth / 1920.0 + 0.5), w.y + int(392 * kHeight / 1080.0 + 0.5));
-        // A click in the main menu's first 80 frames goes unanswered.
-        ASSERT_FALSE(Stretch(80, hash, [] { return false; }));
+        ASSERT_TRUE(Stretch(300, hash, [] {
+            CInstance* button = First(obj::obj_BtnContinue);
+            return !First(obj::obj_RoomFade) && button && Num(button, "Ready") == 1;
+        })) << "the main menu's fade-in";
         x.Button(true);
         ASSERT_FALSE(Stretch(2, hash, [] { return false; }));
         x.Button(false);
@@ -235,25 +239,25 @@ struct Chains {
     const char* walk;
 };
 const Chains kChains[] = {
-    {3, "088a1d975fbe6f89", "df45660000633ac7"},
-    {5, "66ad056f3f7b1deb", "15f41a6b1debbaca"},
-    {7, "37906fd77ac829b7", "29b0f860a0218c35"},
-    {9, "6fef54ee0bb01297", "3705c700576909f0"},
-    {11, "571e0ed776c21cbc", "f090a52f1e6a664d"},
-    {13, "e6efeed98d4de161", "8546d1d6cfb22c66"},
-    {15, "32e7aeae9b15fafd", "c68e17e0c99a109c"},
-    {17, "5ba0253a007bb092", "b0238af672424bc6"},
-    {19, "1cf75a15e6d6ff70", "fcf3197ff25af669"},
-    {21, "550653fc6646ea4e", "9ad907976f120912"},
-    {23, "fef001b2b0c4a256", "0d68f8c4b9412c70"},
-    {25, "0770aefa400f15c3", "0d330ee562eae69b"},
-    {27, "8d3fff580ba5a864", "b4118dabdb62db0b"},
-    {29, "f703ae59acacdd41", "a5b0bf09517c8e58"},
-    {31, "0a766946415c6500", "58cba3e023935817"},
-    {33, "699faea365bc85d6", "512774ae894da51a"},
-    {35, "63d5a59fca292b01", "fa4699a05fee3894"},
-    {37, "f8d73bb088e58dd3", "19e9c0f00a9bf63f"},
-    {39, "72b82dff7c2d58d1", "f2cf7ed4f3bcf606"},
+    {3, "da33433d08b59cd5", "6922d32d94c9a457"},
+    {5, "547774a34c61e137", "15f41a6b1debbaca"},
+    {7, "a9fa82e93600e1cf", "29b0f860a0218c35"},
+    {9, "5aff7286aa587c43", "3705c700576909f0"},
+    {11, "998a938e0cf38dfc", "f090a52f1e6a664d"},
+    {13, "992bb5b2774fc809", "8546d1d6cfb22c66"},
+    {15, "5715915a0e60aa0d", "c68e17e0c99a109c"},
+    {17, "3fbe6a48d48dbb02", "b0238af672424bc6"},
+    {19, "af37fd677dad1eb8", "833b48668cf1765e"},
+    {21, "ef8612643c5307ae", "f560d2e072d04c8d"},
+    {23, "efd4f6f277c29faa", "0d68f8c4b9412c70"},
+    {25, "489a75a84bb7b8b7", "0d330ee562eae69b"},
+    {27, "517dac21b7892494", "b4118dabdb62db0b"},
+    {29, "db97b8fdb7209385", "a5b0bf09517c8e58"},
+    {31, "6dc199d16302129c", "58cba3e023935817"},
+    {33, "ed3c1c3d5462a10a", "512774ae894da51a"},
+    {35, "82d31d83e2b96921", "f2faaf0d27da44a3"},
+    {37, "f5368243c00f4fb7", "19e9c0f00a9bf63f"},
+    {39, "ea01b02e152881d5", "220ec2c817bdeb52"},
 };
 
 // The progress file as the first half of the story leaves it at stage 20, from which the second
