@@ -18,6 +18,9 @@ struct Lists {
     CollisionPair* pairs = nullptr;
     int32_t pairCount = 0;
     int32_t pairCapacity = 0;
+    // Each object's partners by its index: the physics world asks for them at every body it
+    // makes, thousands at a room start.
+    std::vector<std::vector<int32_t>> partners;
 };
 Lists g_lists;
 
@@ -109,6 +112,12 @@ void ObjectLists_BuildCollisionPairs() {
             AppendPair(CollisionPair{a, b, objectA, objectB, 1});
         }
     }
+    g_lists.partners.assign(found.size(), {});
+    for (int32_t k = 0; k < g_lists.pairCount; ++k) {
+        const CollisionPair& p = g_lists.pairs[k];
+        g_lists.partners[size_t(p.a)].push_back(p.b);
+        if (p.b != p.a) g_lists.partners[size_t(p.b)].push_back(p.a);
+    }
 }
 
 void ObjectLists_Build() {
@@ -138,6 +147,7 @@ void ObjectLists_Free() {
     MemoryManager_Free(g_lists.pairs);
     g_lists.pairs = nullptr;
     g_lists.pairCount = g_lists.pairCapacity = 0;
+    g_lists.partners.clear();
 }
 
 const ObjectEventObjects* ObjectLists_Get(int32_t type, int32_t subtype) {
@@ -149,6 +159,11 @@ int32_t ObjectLists_PairCount() { return g_lists.pairCount; }
 
 const CollisionPair* ObjectLists_Pair(int32_t index) {
     return (index >= 0 && index < g_lists.pairCount) ? &g_lists.pairs[index] : nullptr;
+}
+
+const std::vector<int32_t>& ObjectLists_Partners(int32_t object) {
+    static const std::vector<int32_t> none;
+    return object >= 0 && size_t(object) < g_lists.partners.size() ? g_lists.partners[size_t(object)] : none;
 }
 
 void ObjectLists_ForgetObject(const CObject* object) {

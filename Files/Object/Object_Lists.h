@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class CObject;
 
@@ -38,3 +39,6 @@ void ObjectLists_ForgetObject(const CObject* object);
 const ObjectEventObjects* ObjectLists_Get(int32_t type, int32_t subtype);
 int32_t ObjectLists_PairCount();
 const CollisionPair* ObjectLists_Pair(int32_t index);
+// The objects paired with the object, in the pairs' order (its own index once for a pair with
+// itself); empty for an object in no pair.
+const std::vector<int32_t>& ObjectLists_Partners(int32_t object);

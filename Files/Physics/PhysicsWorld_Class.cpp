@@ -39,23 +39,6 @@ PhysicsFilter* FilterOf(const b2Fixture* fixture) {
 float Damping(float d) { return std::isfinite(d) && d > 0.0f ? d : 0.0f; }
 float NonNegative(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
 
-// Partners of an object in the table of object pairs with collision events.
-std::vector<int32_t> Partners(int32_t object) {
-    std::vector<int32_t> out;
-    for (int32_t k = 0; k < ObjectLists_PairCount(); ++k) {
-        const CollisionPair* p = ObjectLists_Pair(k);
-        int32_t partner = -1;
-        if (p->a == object)
-            partner = p->b;
-        else if (p->b == object)
-            partner = p->a;
-        else
-            continue;
-        if (partner != -1) out.push_back(partner);
-    }
-    return out;
-}
-
 }  // namespace
 
 bool PhysicsFilter_ShouldCollide(const PhysicsFilter& a, const PhysicsFilter& b) {
@@ -286,12 +269,12 @@ void CPhysicsWorld::UpdateInstances() {
 // Collision categories
 
 int32_t CPhysicsWorld::AssignCollisionCategory(int32_t objectIndex) {
-    const std::vector<int32_t> partners = Partners(objectIndex);
+    const std::vector<int32_t>& partners = ObjectLists_Partners(objectIndex);
     if (partners.empty()) return -1;
     // A parent with as many partners takes the category for its children too.
     int32_t owner = objectIndex;
     for (CObject* o = Object_Find(objectIndex); o && o->parentIndex >= 0 && Object_Exists(o->parentIndex);) {
-        if (Partners(o->parentIndex).size() != partners.size()) break;
+        if (ObjectLists_Partners(o->parentIndex).size() != partners.size()) break;
         owner = o->parentIndex;
         o = Object_Find(owner);
     }

@@ -343,6 +343,11 @@ TEST_F(ObjectEvents, ObjectListsHoldEveryObjectThatFindsTheEvent) {
     for (int32_t i = 0; i < ObjectLists_PairCount(); ++i) pairs.emplace_back(ObjectLists_Pair(i)->a, ObjectLists_Pair(i)->b);
     const std::vector<std::pair<int32_t, int32_t>> expected = {{1, 4}, {2, 4}, {6, 4}, {6, 5}};
     EXPECT_EQ(pairs, expected);
+    // Each object's partners, in the pairs' order; none outside the objects.
+    const std::vector<std::vector<int32_t>> partners = {{}, {4}, {4}, {}, {1, 2, 6}, {6}, {4, 5}};
+    for (int32_t i = 0; i < objects; ++i) EXPECT_EQ(ObjectLists_Partners(i), partners[size_t(i)]) << i;
+    EXPECT_TRUE(ObjectLists_Partners(-1).empty());
+    EXPECT_TRUE(ObjectLists_Partners(objects).empty());
     for (int32_t i : {1, 2, 4, 5, 6}) EXPECT_TRUE(Object_Find(i)->flags & kObjectFlagCollisionPair) << i;
     for (int32_t i : {0, 3}) EXPECT_FALSE(Object_Find(i)->flags & kObjectFlagCollisionPair) << i;
 }
