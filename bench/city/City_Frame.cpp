@@ -22,9 +22,16 @@
 // frame measured. The player's health is held full, as the clock is, so that the fight goes on. The
 // city's traffic is its own: the cars its spawners make round the camera (counted as cars=).
 //
+// With driver=1 the GL driver's share of the main thread is measured too: the main thread's CPU time
+// inside the driver's draw, clear and blit calls, per drawn frame (driver_draw_cpu_ms,
+// driver_clear_cpu_ms, driver_blit_cpu_ms). Software GL does its vertex work, binning and state
+// checks there, and hands finished scenes to its raster threads at a clear or blit of another
+// target. Reading the clock round each call costs a little, so the other figures of such a run
+// run slightly high.
+//
 //     skarrow_city_frame [frames=120] [warmup=30] [settle=400]
 //                        [place=centre|west|south-east|north|east] [crowd=0] [fill=600] [fight=0]
-//                        [shadows=1] [postfx=1]
+//                        [shadows=1] [postfx=1] [driver=0]
 //
 // Prints the start-up time and the time of the frame that enters the city, then one line a place
 // and time: per frame, wall times, the main thread's CPU times and the whole process's CPU time,
@@ -35,6 +42,8 @@
 //            frame_cpu_ms=... frame_process_cpu_ms=... raster_cpu_ms=... draw_ms=...
 //            draw_process_cpu_ms=... active=... deactivated=... walkers=... cars=... enemies=... shots=...
 //            draw_calls=... texture_swaps=...
+// and with driver=1 a second line for the place and time:
+//     RESULT place=... time=... driver_draw_cpu_ms=... driver_clear_cpu_ms=... driver_blit_cpu_ms=...
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -55,6 +64,7 @@
 #include "Files/Code/Code_Value.h"
 #include "Files/Function/Function_Game_Builtins.h"
 #include "Files/Graphics/Graphics_Batch.h"
+#include "Files/Graphics_API/GL/GL_Functions.h"
 #include "Files/Graphics/Graphics_Textures.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Room/Room_Class.h"
@@ -89,7 +99,7 @@ const Place kPlaces[] = {{"centre", 25600, 25600}, {"west", 6000, 14000}, {"sout
                          {"north", 19668, 4619},   {"east", 40081, 18923}};
 
 int32_t g_frames = 120, g_warmup = 30, g_settle = 400, g_crowd = 0, g_fill = 600, g_fight = 0;
-bool g_shadows = true, g_postfx = true;
+bool g_shadows = true, g_postfx = true, g_driver = false;
 std::string g_only;  // one place alone
 
 // CPU time of the main thread, and of the whole process (software GL renders on threads of its own).
@@ -220,9 +230,51 @@ int32_t CountList(const CInstanceList& list) {
     return n;
 }
 
+// The main thread's CPU seconds inside the driver's calls (driver=1), by kind of call.
+enum DriverCall { kDriverDraw, kDriverClear, kDriverBlit, kDriverCalls };
+double g_driverCpu[kDriverCalls] = {};
+PFNGLDRAWARRAYSPROC g_drawArrays = nullptr;
+PFNGLCLEARPROC g_clear = nullptr;
+PFNGLBLITFRAMEBUFFERPROC g_blit = nullptr;
+
+// Adds the thread's CPU time from its making to its end to one kind of call.
+struct DriverClock {
+    explicit DriverClock(DriverCall call) : call(call), start(Cpu(CLOCK_THREAD_CPUTIME_ID)) {}
+    ~DriverClock() { g_driverCpu[call] += Cpu(CLOCK_THREAD_CPUTIME_ID) - start; }
+    DriverCall call;
+    double start;
+};
+
+void APIENTRY TimedDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    DriverClock clock(kDriverDraw);
+    g_drawArrays(mode, first, count);
+}
+
+void APIENTRY TimedClear(GLbitfield mask) {
+    DriverClock clock(kDriverClear);
+    g_clear(mask);
+}
+
+void APIENTRY TimedBlit(GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0, GLint dx1, GLint dy1,
+                        GLbitfield mask, GLenum filter) {
+    DriverClock clock(kDriverBlit);
+    g_blit(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, mask, filter);
+}
+
+// Routes the device's calls of those entry points through the clocks; the context exists by now.
+void TimeDriverCalls() {
+    g_drawArrays = gl.DrawArrays;
+    g_clear = gl.Clear;
+    g_blit = gl.BlitFramebuffer;
+    gl.DrawArrays = TimedDrawArrays;
+    gl.Clear = TimedClear;
+    gl.BlitFramebuffer = TimedBlit;
+}
+
 // The seconds a run of frames took: wall time, the main thread's CPU time, the process's.
 struct Times {
     double wall = 0, cpu = 0, process = 0;
+    double driver[kDriverCalls] = {};  // of the drawn frames
     int32_t frames = 0;
     int64_t drawCalls = 0, textureSwaps = 0;  // of the drawn frames
 };
@@ -234,6 +286,8 @@ Times Measure(const Place& p, double time, int32_t frames) {
         HoldCamera(p);
         HoldClock(time);
         const auto w0 = std::chrono::steady_clock::now();
+        double driver0[kDriverCalls];
+        std::copy(std::begin(g_driverCpu), std::end(g_driverCpu), driver0);
         const double c0 = Cpu(CLOCK_THREAD_CPUTIME_ID), p0 = Cpu(CLOCK_PROCESS_CPUTIME_ID);
         Win32_Tick();
         t.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
@@ -243,6 +297,7 @@ Times Measure(const Place& p, double time, int32_t frames) {
         if (Run_GetDrawEnabled()) {
             t.drawCalls += Batch_GetDrawCalls();
             t.textureSwaps += Texture_GetSwapCount();
+            for (int k = 0; k < kDriverCalls; ++k) t.driver[k] += g_driverCpu[k] - driver0[k];
         }
     }
     return t;
@@ -260,6 +315,7 @@ bool Parse(int argc, char** argv) {
         else if (a.rfind("fight=", 0) == 0) g_fight = atoi(a.c_str() + 6);
         else if (a.rfind("shadows=", 0) == 0) g_shadows = atoi(a.c_str() + 8) != 0;
         else if (a.rfind("postfx=", 0) == 0) g_postfx = atoi(a.c_str() + 7) != 0;
+        else if (a.rfind("driver=", 0) == 0) g_driver = atoi(a.c_str() + 7) != 0;
         else return false;
     }
     return g_frames > 0 && g_warmup >= 0 && g_crowd >= 0 && g_fill >= 0 && g_fight >= 0;
@@ -271,7 +327,7 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv)) {
         fprintf(stderr,
                 "usage: %s [frames=120] [warmup=30] [settle=400] [place=centre|west|south-east|north|east] "
-                "[crowd=0] [fill=600] [fight=0] [shadows=1] [postfx=1]\n",
+                "[crowd=0] [fill=600] [fight=0] [shadows=1] [postfx=1] [driver=0]\n",
                 argv[0]);
         return 2;
     }
@@ -286,6 +342,7 @@ int main(int argc, char** argv) {
     Runner_StartUp();
     if (Runner_StartUpFailed()) return 1;
     printf("RESULT startup_ms=%.1f\n", 1000 * std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    if (g_driver) TimeDriverCalls();
     RunnerGraphics_FocusWindow();
     Run_SetFrameWait(false);
     // The first room sets the game's globals up; then into the city.
@@ -347,6 +404,10 @@ int main(int argc, char** argv) {
                    Walkers(), Command_InstanceNumber(game::obj::obj_ParentCar),
                    Command_InstanceNumber(game::obj::obj_Enemy1), Command_InstanceNumber(game::obj::obj_BulletParent),
                    double(frame.drawCalls) / g_frames, double(frame.textureSwaps) / g_frames);
+            if (g_driver)
+                printf("RESULT place=%s time=%s driver_draw_cpu_ms=%.3f driver_clear_cpu_ms=%.3f driver_blit_cpu_ms=%.3f\n",
+                       p.name, t.name, ms(frame.driver[kDriverDraw]), ms(frame.driver[kDriverClear]),
+                       ms(frame.driver[kDriverBlit]));
             fflush(stdout);
         }
     }
