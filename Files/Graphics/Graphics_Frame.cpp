@@ -73,13 +73,29 @@ DrawRect VisibleRect() {
     return r;
 }
 
-// The room's instances in drawing order: deepest first. The list is taken before any event
-// runs, so instances made by a draw event wait for the next frame.
+// The last drawing order taken, kept while no instance list changes: each event pass of each
+// view takes the order again, and a walk of the linked list waits on each instance's link.
+struct DrawOrder {
+    const CInstanceList* list = nullptr;
+    uint64_t changes = 0;
+    std::vector<CInstance*> items;
+};
+DrawOrder g_drawOrder;
+
+// The room's instances in drawing order: deepest first. The list is taken before any event of
+// the pass runs, so instances made by a draw event wait for the next pass.
 std::vector<CInstance*> DrawList(const CRoom* room) {
-    std::vector<CInstance*> list;
-    list.reserve(size_t(std::max(room->active.count, 0)));
-    for (CInstance* i = room->active.last; i; i = i->previous) list.push_back(i);
-    return list;
+    DrawOrder& order = g_drawOrder;
+    const CInstanceList& active = room->active;
+    if (order.list != &active || order.changes != CInstanceList::changes ||
+        order.items.size() != size_t(std::max(active.count, 0)) ||
+        (order.items.empty() ? nullptr : order.items.front()) != active.last) {
+        order.list = &active;
+        order.changes = CInstanceList::changes;
+        order.items.clear();
+        for (CInstance* i = active.last; i; i = i->previous) order.items.push_back(i);
+    }
+    return order.items;
 }
 
 bool Drawable(const CInstance* i) { return i->IsActive() && i->visible; }

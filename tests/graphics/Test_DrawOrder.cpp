@@ -168,3 +168,42 @@ TEST_F(DrawOrder, WithoutTilesOrParticlesInstancesDrawInOrderBetweenTheBeginAndE
     EXPECT_EQ(r, 640);
     EXPECT_EQ(Draw_GetCurrentInstance(), a);
 }
+
+// Each pass takes the room's order as it is when the pass starts: an instance made in the begin
+// pass is drawn in the normal pass of the same frame, one made in the normal pass only in the
+// next frame's.
+TEST_F(DrawOrder, EachPassTakesTheOrderAsItStandsWhenItStarts) {
+    static int32_t frame;
+    static std::vector<int32_t> made;
+    frame = 1;
+    made.clear();
+    Traced("obj_drawn", 0, 1);
+    Writer::Object& maker = Traced("obj_maker", 10, 2);
+    maker.AddEvent(kEventDraw, 72, 3);
+    static void (*make)() = [] {
+        made.push_back(Room_GetCurrent()->CreateInstance(0, 0, 0)->id);
+        Add("made", made.back(), 0);
+    };
+    LoadedGame::On(2, [](CInstance* self, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+        Add("draw", self->id, 0);
+        if (frame == 1) make();
+    });
+    LoadedGame::On(3, [](CInstance*, CInstance*, ScriptValue*, int32_t, ScriptValue**) {
+        if (frame == 1) make();
+    });
+    Writer::Room& room = file.Rooms().Add("rm");
+    room.AddInstance(1, 0, 0).id = 100001;
+    game.LoadAndPrepare(file);
+    Run_GameStart();
+    auto line = [](const char* what, int32_t id) { return std::string(what) + " " + std::to_string(id) + " @0"; };
+    Graphics_DrawRoom(DrawRect{0, 0, 640, 480});
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{line("made", made[0]), "draw 100001 @0", line("made", made[1]),
+                                                 line("draw", made[0])}))
+        << "made in the begin pass, drawn in the normal pass; made in the normal pass, not yet";
+    Trace().clear();
+    frame = 2;
+    Graphics_DrawRoom(DrawRect{0, 0, 640, 480});
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"draw 100001 @0", line("draw", made[1]), line("draw", made[0])}))
+        << "both in the next frame, the later one first of the equal depths";
+}
