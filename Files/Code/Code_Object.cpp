@@ -260,7 +260,7 @@ void* TZObjectBase::operator new(size_t size) {
 void TZObjectBase::operator delete(void* block) { MemoryManager_Free(block); }
 
 TZObjectBase::TZObjectBase(int32_t slotCount, uint32_t kind)
-    : slot_count(slotCount), slot_capacity(slotCount), new_value_kind(kind) {
+    : slot_capacity(slotCount), slot_count(slotCount), new_value_kind(kind) {
     if (Code_UsesScriptObjects()) variables = new CVariableList();
 }
 

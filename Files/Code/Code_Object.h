@@ -90,14 +90,23 @@ public:
     // Releases every slot value and frees the slot array.
     void FreeSlots();
 
+    // What compiled code reads of an instance on every variable access comes first, in the
+    // object's first cache line: the remembered member cells and the slot array.
+    // The cells of the last member keys looked up, one per key & 3 (null: none). Cells stay
+    // where they are until the whole map is freed, so a remembered cell is the map's cell; it
+    // saves compiled code the walk through the map's header and entries on every access.
+    static constexpr int32_t kMemberCacheSize = 4;
+    int32_t member_cache_key[kMemberCacheSize] = {};
+    ScriptValue* member_cache_cell[kMemberCacheSize] = {};
     ScriptValue* slots = nullptr;        // null: slots live in the member map
+    CVariableList* variables = nullptr;  // made only when the game uses script objects
+    int32_t slot_capacity = 0;
+    int32_t slot_count = 0;
+    MemberMap* members = nullptr;
     TZObjectBase* pool_next = nullptr;   // next object while pooled
     void* frame_link = nullptr;          // used by the interpreter and the script object runtime
     TZObjectBase* prototype = nullptr;
-    int32_t slot_count = 0;
     uint32_t object_flags = 1;           // bit 0: members may be added
-    int32_t slot_capacity = 0;
-    CVariableList* variables = nullptr;  // made only when the game uses script objects
     int32_t reserved_word = 0;
     int32_t mark_stamp = 0;              // collector pass that last marked the object
     int32_t unused_word = 0;
@@ -106,13 +115,6 @@ public:
     void* runtime_function = nullptr;
     uint32_t new_value_kind = VALUE_UNSET;
     int32_t runtime_word = 0;
-    MemberMap* members = nullptr;
-    // The cells of the last member keys looked up, one per key & 3 (null: none). Cells stay
-    // where they are until the whole map is freed, so a remembered cell is the map's cell; it
-    // saves compiled code the walk through the map's header and entries on every access.
-    static constexpr int32_t kMemberCacheSize = 4;
-    int32_t member_cache_key[kMemberCacheSize] = {};
-    ScriptValue* member_cache_cell[kMemberCacheSize] = {};
 
     // The script object runtime's own words: class name, object kind (0 plain, 1 game instance,
     // 2 accessor pair), the routine that answers one own property, and the enclosing scope of a

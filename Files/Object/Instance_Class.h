@@ -62,12 +62,10 @@ public:
     }
     // Neither marked for destruction nor deactivated.
     bool IsActive() const { return !marked && !deactivated; }
-    // Asks the processor to fetch the fields that every frame's passes use, ahead of a visit;
-    // with links, also the collision lists' links that a move writes.
-    void FetchHotFields(bool links = false) const {
+    // Asks the processor to fetch the fields that every frame's passes use, ahead of a visit.
+    void FetchHotFields() const {
         __builtin_prefetch(&marked, 1);
         __builtin_prefetch(&path_positionprevious, 1);
-        if (links) __builtin_prefetch(&dirty_slot, 1);
     }
 
     // Motion: every setter keeps (direction, speed) and (hspeed, vspeed) in step and marks the
@@ -152,7 +150,9 @@ public:
     uint64_t creation_stamp = 0;
     int32_t object_index = 0;
     int32_t sprite_index = 0;  // the object's, once it has one
-    int32_t mask_index = 0;    // the object's, once it has one
+    // Every move of an instance in a game with the collision tree puts it first on the dirty list
+    // (and the collision candidates, below): its entry's number there, -1 while on none.
+    int32_t dirty_slot = -1;
     int32_t path_index = -1;
     float x = 0.0f;
     float y = 0.0f;
@@ -172,10 +172,8 @@ public:
     int32_t bbox_top = 0;
     int32_t bbox_right = 0;
     int32_t bbox_bottom = 0;
-    // Every move of an instance in a game with the collision tree puts it first on the collision
-    // candidates and the dirty list: its entries' indices there, -1 while on neither.
     int32_t candidate_slot = -1;
-    int32_t dirty_slot = -1;
+    int32_t mask_index = 0;  // the object's, once it has one
 
     uint8_t visible = 0;
     uint8_t solid = 0;

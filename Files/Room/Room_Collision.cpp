@@ -1,6 +1,7 @@
 #include "Files/Room/Room_Collision.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -21,41 +22,56 @@ namespace {
 
 // The instances marked since the list was last emptied, most recently marked first. It is kept
 // as an array in the order of marking, the first at the back, with a hole where an instance was
-// marked again or left; each instance holds the index of its entry. Marking is an append and the
+// marked again or left; each instance holds the number of its entry. Marking is an append and the
 // walk from the first is a walk down the array, so that the processor fetches the instances
 // ahead of the one it works on, where a linked list through the instances waits for each link.
+// The array's numbers start at base: the emptied entries before the oldest one held are dropped
+// without renumbering, and holes are squeezed out towards the latest one, so that a room that
+// moves its instances every frame, in the order of their last moves, renumbers only the few that
+// stand still.
 struct MarkList {
-    std::vector<CInstance*> items;
-    size_t holes = 0;
-    int32_t CInstance::*slot;  // the instance's index of its entry, -1 while on no list
+    std::vector<CInstance*> items;  // items[front..] are the list, oldest first
+    size_t front = 0;
+    size_t holes = 0;               // among items[front..]
+    int32_t base = 0;               // the number of items[0]
+    int32_t CInstance::*slot;       // the instance's number of its entry, -1 while on no list
 
     explicit MarkList(int32_t CInstance::*s) : slot(s) {}
     bool Holds(const CInstance* i) const { return i->*slot >= 0; }
     void Unlink(CInstance* i) {
         const int32_t k = i->*slot;
         if (k < 0) return;
-        items[size_t(k)] = nullptr;
+        items[size_t(k - base)] = nullptr;
         ++holes;
         i->*slot = -1;
+        while (front < items.size() && !items[front]) {
+            ++front;
+            --holes;
+        }
     }
     void LinkAtHead(CInstance* i) {
         const int32_t k = i->*slot;
         // Already first (a setter marking again in the same step): nothing would change.
-        if (k >= 0 && size_t(k) + 1 == items.size()) return;
+        if (k >= 0 && size_t(k - base) + 1 == items.size()) return;
         Unlink(i);
-        // Holes are squeezed out once they are most of the array, so that it stays within twice
-        // the instances on it however long nothing empties it.
-        if (holes > 64 && holes * 2 > items.size()) Compact();
-        i->*slot = int32_t(items.size());
+        // Holes are squeezed out once they are most of the list, so that the array stays within
+        // twice the instances on it however long nothing empties it; the dropped entries go once
+        // they are most of the array.
+        const size_t held = items.size() - front;
+        if (holes > 64 && holes * 2 > held) Compact();
+        if (front > 64 && front * 2 > items.size()) DropFront();
+        // Numbers stay far from the top of their range.
+        if (items.size() + size_t(base) > size_t(INT32_MAX / 2)) Renumber();
+        i->*slot = base + int32_t(items.size());
         items.push_back(i);
     }
     // The first instance, the trailing holes dropped on the way.
     CInstance* First() {
-        while (!items.empty() && !items.back()) {
+        while (items.size() > front && !items.back()) {
             items.pop_back();
             --holes;
         }
-        return items.empty() ? nullptr : items.back();
+        return items.size() > front ? items.back() : nullptr;
     }
     // The first instance taken off; null when the list is empty. ahead asks the processor for the
     // fields the walk reads of the instance that many places further down.
@@ -63,32 +79,58 @@ struct MarkList {
     CInstance* TakeFirst(size_t ahead, Fetch fetch) {
         CInstance* i = First();
         if (!i) return nullptr;
-        if (items.size() > ahead)
+        if (items.size() > front + ahead)
             if (const CInstance* later = items[items.size() - 1 - ahead]) fetch(later);
         items.pop_back();
         i->*slot = -1;
         return i;
     }
+    // The entries before front leave the array; the numbers held do not change.
+    void DropFront() {
+        items.erase(items.begin(), items.begin() + std::ptrdiff_t(front));
+        base += int32_t(front);
+        front = 0;
+    }
+    // The holes go: the entries older than the latest hole close up towards it, oldest first,
+    // and only those are renumbered. In a room that moves its instances every frame in the
+    // order of their last moves the latest hole is old, and few entries are older.
     void Compact() {
+        size_t latest = items.size();
+        while (latest > front && items[latest - 1]) --latest;
+        size_t to = latest;
+        for (size_t k = latest; k-- > front;) {
+            CInstance* i = items[k];
+            if (!i) continue;
+            items[--to] = i;
+            i->*slot = base + int32_t(to);
+        }
+        front = to;
+        holes = 0;
+    }
+    // Every entry renumbered from 0.
+    void Renumber() {
         size_t kept = 0;
-        for (CInstance* i : items) {
+        for (size_t k = front; k < items.size(); ++k) {
+            CInstance* i = items[k];
             if (!i) continue;
             i->*slot = int32_t(kept);
             items[kept++] = i;
         }
         items.resize(kept);
-        holes = 0;
+        front = holes = 0;
+        base = 0;
     }
     void UnlinkAll() {
-        for (CInstance* i : items)
-            if (i) i->*slot = -1;
+        for (size_t k = front; k < items.size(); ++k)
+            if (CInstance* i = items[k]) i->*slot = -1;
         items.clear();
-        holes = 0;
+        front = holes = 0;
+        base = 0;
     }
     // From the first to the last.
     template <typename Visit>
     void ForEach(Visit visit) const {
-        for (size_t k = items.size(); k-- > 0;)
+        for (size_t k = items.size(); k-- > front;)
             if (items[k]) visit(items[k]);
     }
 };
@@ -301,7 +343,7 @@ void Collision_MarkDirtyInTree(CInstance* instance) {
 }
 
 void Collision_UpdateDirty() {
-    auto fetch = [](const CInstance* later) { later->FetchHotFields(true); };
+    auto fetch = [](const CInstance* later) { later->FetchHotFields(); };
     while (CInstance* i = g_collision.dirty.TakeFirst(kFetchAhead, fetch))
         if (i->IsActive()) i->ComputeBoundingBox(true);
 }

@@ -76,13 +76,13 @@ std::vector<CInstance*> g_depthMoved;
 // the walk of the linked list does. When a visit changes an instance list the walk goes on along
 // the next pointers from the instance taken before that visit.
 template <typename Visit>
-void ForEachActive(CRoom* room, Visit visit, bool fetchLinks = false) {
+void ForEachActive(CRoom* room, Visit visit) {
     if (!room) return;
     const std::vector<CInstance*>& items = ActiveItems(room->active);
     const uint64_t changes = CInstanceList::changes;
     const size_t n = items.size();
     for (size_t k = 0; k < n; ++k) {
-        if (k + kFetchAhead < n) items[k + kFetchAhead]->FetchHotFields(fetchLinks);
+        if (k + kFetchAhead < n) items[k + kFetchAhead]->FetchHotFields();
         CInstance* next = k + 1 < n ? items[k + 1] : nullptr;
         visit(items[k]);
         if (CInstanceList::changes == changes) continue;
@@ -272,7 +272,7 @@ bool Run_Motion(bool anyInstanceOnPath) {
             tree = Collision_TreeEnabled();  // the event's code may have changed the options
         }
         instance->SetPositionInPass(instance->x + instance->hspeed, instance->y + instance->vspeed, tree);
-    }, tree);
+    });
     return false;
 }
 

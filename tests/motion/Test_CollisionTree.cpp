@@ -274,6 +274,26 @@ TEST_F(CollisionPhase, TwoTouchingInstancesThatBothMovedMakeOnePair) {
     EXPECT_EQ(trace.Joined(), "0>1@5 1>0@20");
 }
 
+namespace {
+
+// The candidates as a list kept by hand: the latest moved first.
+struct LastMoves {
+    std::vector<CInstance*> expected;  // the first at the front
+    void Move(CInstance* i) {
+        i->SetPosition(i->x, i->y + 1);
+        Forget(i);
+        expected.insert(expected.begin(), i);
+    }
+    void Forget(CInstance* i) { expected.erase(std::remove(expected.begin(), expected.end(), i), expected.end()); }
+    static std::vector<CInstance*> Listed() {
+        std::vector<CInstance*> out(size_t(Collision_GetCandidates(nullptr, 0)));
+        Collision_GetCandidates(out.data(), int32_t(out.size()));
+        return out;
+    }
+};
+
+}  // namespace
+
 // The candidates stand in the order of their last move, the latest first, however often they move
 // again and whichever of them go: set beside a list kept by hand over enough moves that the
 // places left behind are squeezed out many times.
@@ -281,17 +301,10 @@ TEST_F(CollisionPhase, CandidatesKeepTheOrderOfTheirLastMoveThroughManyMoves) {
     std::vector<CInstance*> all;
     for (int32_t k = 0; k < 150; ++k) all.push_back(Make(1, float(40 * k), 0));
     Run_CollisionEvents();
-    std::vector<CInstance*> expected;  // the first at the front
-    auto move = [&](CInstance* i) {
-        i->SetPosition(i->x, i->y + 1);
-        expected.erase(std::remove(expected.begin(), expected.end(), i), expected.end());
-        expected.insert(expected.begin(), i);
-    };
-    auto listed = [] {
-        std::vector<CInstance*> out(size_t(Collision_GetCandidates(nullptr, 0)));
-        Collision_GetCandidates(out.data(), int32_t(out.size()));
-        return out;
-    };
+    LastMoves moves;
+    std::vector<CInstance*>& expected = moves.expected;
+    auto move = [&](CInstance* i) { moves.Move(i); };
+    auto listed = LastMoves::Listed;
     std::mt19937 random(7);
     for (int32_t round = 0; round < 2000; ++round) {
         move(all[random() % all.size()]);
@@ -299,7 +312,7 @@ TEST_F(CollisionPhase, CandidatesKeepTheOrderOfTheirLastMoveThroughManyMoves) {
         if (round % 400 == 399) {
             CInstance* gone = all[random() % all.size()];
             all.erase(std::find(all.begin(), all.end(), gone));
-            expected.erase(std::remove(expected.begin(), expected.end(), gone), expected.end());
+            moves.Forget(gone);
             room->RemoveInstance(gone);
         }
         if (round % 100 == 0) ASSERT_EQ(listed(), expected) << "round " << round;
@@ -308,6 +321,50 @@ TEST_F(CollisionPhase, CandidatesKeepTheOrderOfTheirLastMoveThroughManyMoves) {
     for (CInstance* i : all) EXPECT_EQ(Collision_IsCandidate(i), std::count(expected.begin(), expected.end(), i) == 1);
     Collision_UpdateDirty();
     for (CInstance* i : all) EXPECT_FALSE(Collision_IsDirty(i));
+    Run_CollisionEvents();
+    EXPECT_EQ(Collision_GetCandidates(nullptr, 0), 0) << "the phase takes every candidate";
+}
+
+// A room that moves its instances every frame marks them in the order of their last marks, with
+// one that stands still since its first move the oldest of all. Sweeps of the others, oldest
+// first, with a stray move, a removal and an instance made between them, keep the order of the
+// last moves, and the dirty list is emptied in full.
+TEST_F(CollisionPhase, CandidatesKeepTheOrderOfTheirLastMoveWhenAllMoveInTurn) {
+    CInstance* still = Make(1, -400, 0);
+    std::vector<CInstance*> all;
+    for (int32_t k = 0; k < 300; ++k) all.push_back(Make(1, float(40 * k), 0));
+    Run_CollisionEvents();
+    LastMoves moves;
+    std::vector<CInstance*>& expected = moves.expected;
+    auto move = [&](CInstance* i) { moves.Move(i); };
+    auto listed = LastMoves::Listed;
+    move(still);
+    for (CInstance* i : all) move(i);
+    std::mt19937 random(11);
+    for (int32_t sweep = 0; sweep < 12; ++sweep) {
+        std::vector<CInstance*> order(expected.rbegin(), expected.rend());
+        order.erase(std::find(order.begin(), order.end(), still));
+        for (size_t k = 0; k < order.size(); ++k) {
+            move(order[k]);
+            if (sweep % 3 == 1 && k == order.size() / 2) move(all[random() % all.size()]);
+        }
+        if (sweep % 4 == 2) {
+            CInstance* gone = all[random() % all.size()];
+            all.erase(std::find(all.begin(), all.end(), gone));
+            moves.Forget(gone);
+            room->RemoveInstance(gone);
+        }
+        if (sweep == 5) {
+            all.push_back(Make(1, 0, 500));
+            move(all.back());
+        }
+        ASSERT_EQ(listed(), expected) << "sweep " << sweep;
+        ASSERT_EQ(expected.back(), still);
+        for (CInstance* i : all) ASSERT_TRUE(Collision_IsDirty(i)) << "sweep " << sweep;
+    }
+    Collision_UpdateDirty();
+    for (CInstance* i : all) EXPECT_FALSE(Collision_IsDirty(i));
+    EXPECT_FALSE(Collision_IsDirty(still));
     Run_CollisionEvents();
     EXPECT_EQ(Collision_GetCandidates(nullptr, 0), 0) << "the phase takes every candidate";
 }
