@@ -73,30 +73,12 @@ DrawRect VisibleRect() {
     return r;
 }
 
-// The last drawing order taken, kept while no instance list changes: each event pass of each
-// view takes the order again, and a walk of the linked list waits on each instance's link.
-struct DrawOrder {
-    const CInstanceList* list = nullptr;
-    uint64_t changes = 0;
-    std::vector<CInstance*> items;
-};
-DrawOrder g_drawOrder;
+// The last drawing order taken: each event pass of each view takes the order again.
+CInstanceListCopy g_drawOrder;
 
 // The room's instances in drawing order: deepest first. The list is taken before any event of
 // the pass runs, so instances made by a draw event wait for the next pass.
-std::vector<CInstance*> DrawList(const CRoom* room) {
-    DrawOrder& order = g_drawOrder;
-    const CInstanceList& active = room->active;
-    if (order.list != &active || order.changes != CInstanceList::changes ||
-        order.items.size() != size_t(std::max(active.count, 0)) ||
-        (order.items.empty() ? nullptr : order.items.front()) != active.last) {
-        order.list = &active;
-        order.changes = CInstanceList::changes;
-        order.items.clear();
-        for (CInstance* i = active.last; i; i = i->previous) order.items.push_back(i);
-    }
-    return order.items;
-}
+std::vector<CInstance*> DrawList(const CRoom* room) { return g_drawOrder.Of(room->active, true); }
 
 bool Drawable(const CInstance* i) { return i->IsActive() && i->visible; }
 

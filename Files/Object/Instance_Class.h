@@ -3,7 +3,9 @@
 // deferred lists (pending changes of object and of activation) that the frame step flushes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "Files/Code/Code_Object.h"
 #include "Files/Room/Room_Collision.h"
@@ -252,6 +254,27 @@ struct CInstanceList {
 private:
     // Puts the instance after another (first for null); list_depth becomes depth.
     void LinkAfter(CInstance* after, CInstance* instance);
+};
+
+// A copy of a list's order, kept while no instance list changes: a walk that would wait on each
+// instance's link reads the array instead, and fetches instances ahead of the one it visits.
+struct CInstanceListCopy {
+    const CInstanceList* list = nullptr;
+    uint64_t changes = 0;
+    std::vector<CInstance*> items;
+
+    // The list's instances, first to last (or last to first), copied again when they may differ.
+    const std::vector<CInstance*>& Of(const CInstanceList& from, bool backwards = false) {
+        CInstance* const start = backwards ? from.last : from.first;
+        if (list != &from || changes != CInstanceList::changes || items.size() != size_t(std::max(from.count, 0)) ||
+            (items.empty() ? nullptr : items.front()) != start) {
+            list = &from;
+            changes = CInstanceList::changes;
+            items.clear();
+            for (CInstance* i = start; i; i = backwards ? i->previous : i->next) items.push_back(i);
+        }
+        return items;
+    }
 };
 
 // Does the ellipse inscribed in the integer rectangle hold the point?

@@ -45,27 +45,8 @@ constexpr int32_t kOtherEndOfPath = 8;
 
 bool RoomChangePending() { return Run_GetPendingRoom() != kPendingRoomNone; }
 
-// The active list's order as an array, kept from pass to pass while no instance list changes.
-// A walk of the linked list waits for each instance's next pointer before it can fetch the
-// next instance; from the array the walk fetches instances ahead of the one it works on.
-struct ActiveOrder {
-    const CInstanceList* list = nullptr;
-    uint64_t changes = 0;
-    std::vector<CInstance*> items;
-};
-ActiveOrder g_activeOrder;
-
-const std::vector<CInstance*>& ActiveItems(const CInstanceList& list) {
-    ActiveOrder& order = g_activeOrder;
-    if (order.list != &list || order.changes != CInstanceList::changes ||
-        order.items.size() != size_t(list.count) || (order.items.empty() ? nullptr : order.items.front()) != list.first) {
-        order.list = &list;
-        order.changes = CInstanceList::changes;
-        order.items.clear();
-        for (CInstance* i = list.first; i; i = i->next) order.items.push_back(i);
-    }
-    return order.items;
-}
+// The active list's order, kept from pass to pass while no instance list changes.
+CInstanceListCopy g_activeOrder;
 
 constexpr size_t kFetchAhead = 24;
 
@@ -78,7 +59,7 @@ std::vector<CInstance*> g_depthMoved;
 template <typename Visit>
 void ForEachActive(CRoom* room, Visit visit) {
     if (!room) return;
-    const std::vector<CInstance*>& items = ActiveItems(room->active);
+    const std::vector<CInstance*>& items = g_activeOrder.Of(room->active);
     const uint64_t changes = CInstanceList::changes;
     const size_t n = items.size();
     for (size_t k = 0; k < n; ++k) {
