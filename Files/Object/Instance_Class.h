@@ -142,8 +142,9 @@ public:
 
     // What the passes over every instance in every frame read and write (update, motion,
     // boundaries) comes first and together, so that each pass touches as few cache lines of each
-    // instance as it can.
-    uint8_t marked = 0;
+    // instance as it can: 80 bytes from a 16-byte boundary (instances are 16-byte aligned) lie in
+    // two lines, the two that FetchHotFields asks for.
+    alignas(16) uint8_t marked = 0;
     uint8_t deactivated = 0;
     uint8_t bbox_dirty = 0;
     uint8_t outside_room = 0;
