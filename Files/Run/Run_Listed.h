@@ -44,10 +44,11 @@ void Run_ForEachListed(int32_t type, int32_t subtype, uint64_t pass, Visit visit
             if (at + kFetchAhead < n) {
                 const CInstance* ahead = items[at + kFetchAhead].instance;
                 ahead->FetchHotFields();
-                // The variables an event's code reads: the object's header and its member cache.
+                // What an event's code reads first: the object's header, its member cache and
+                // the variable list's pointer after it (72 bytes from a 16-byte boundary, so two
+                // lines at most).
                 __builtin_prefetch(ahead);
-                __builtin_prefetch(&ahead->member_cache_key[0]);
-                __builtin_prefetch(&ahead->member_cache_cell[TZObjectBase::kMemberCacheSize - 1]);
+                __builtin_prefetch(&ahead->variables);
             }
             ObjectInstanceNode* next = at + 1 < n ? items[at + 1].node : nullptr;
             CInstance* instance = items[at].instance;
