@@ -31,6 +31,38 @@ CInstance* InstanceOf(const b2Body* body) {
     return body ? reinterpret_cast<CInstance*>(const_cast<b2Body*>(body)->GetUserData().pointer) : nullptr;
 }
 
+// Calls visit(body, instance, physics object) for every body of the world that carries an instance
+// with a physics object, in the world's order. The instances and their physics objects lie apart
+// from the bodies: the walk asks the processor for an instance's fields (with position, those of
+// the frame's passes too) and then for its physics object some bodies ahead of the visit.
+template <typename Visit>
+void ForEachInstanceBody(b2World& world, bool position, Visit visit) {
+    constexpr int kInstanceAhead = 8, kObjectAhead = 4;
+    b2Body* instanceAhead = world.GetBodyList();
+    for (int k = 0; k < kInstanceAhead && instanceAhead; ++k) instanceAhead = instanceAhead->GetNext();
+    b2Body* objectAhead = world.GetBodyList();
+    for (int k = 0; k < kObjectAhead && objectAhead; ++k) objectAhead = objectAhead->GetNext();
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+        if (instanceAhead) {
+            if (const CInstance* i = InstanceOf(instanceAhead)) {
+                __builtin_prefetch(&i->physics_body);
+                if (position) {
+                    i->FetchHotFields();
+                    __builtin_prefetch(&i->candidate_slot);
+                    __builtin_prefetch(&i->image_angle);
+                }
+            }
+            instanceAhead = instanceAhead->GetNext();
+        }
+        if (objectAhead) {
+            if (const CInstance* i = InstanceOf(objectAhead)) __builtin_prefetch(i->physics_body);
+            objectAhead = objectAhead->GetNext();
+        }
+        CInstance* instance = InstanceOf(b);
+        if (CPhysicsObject* object = Physics_ObjectOf(instance)) visit(b, instance, object);
+    }
+}
+
 PhysicsFilter* FilterOf(const b2Fixture* fixture) {
     return reinterpret_cast<PhysicsFilter*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
 }
@@ -242,27 +274,22 @@ void CPhysicsWorld::FollowPaths() {
 }
 
 void CPhysicsWorld::StorePreviousPositions() {
-    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
-        CPhysicsObject* object = Physics_ObjectOf(InstanceOf(b));
-        if (!object) continue;
+    ForEachInstanceBody(world, false, [](b2Body* b, CInstance*, CPhysicsObject* object) {
         object->previousX = b->GetPosition().x;
         object->previousY = b->GetPosition().y;
-    }
+    });
 }
 
 void CPhysicsWorld::UpdateInstances() {
     const float inverse = 1.0f / scale;
-    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
-        CInstance* instance = InstanceOf(b);
-        CPhysicsObject* object = Physics_ObjectOf(instance);
-        if (!object) continue;
+    ForEachInstanceBody(world, true, [inverse](b2Body* b, CInstance* instance, CPhysicsObject* object) {
         const float angle = b->GetAngle();
         const b2Vec2 offset = RotateOffset(object->offsetX, object->offsetY, angle);
         instance->x = b->GetPosition().x * inverse + offset.x;
         instance->y = b->GetPosition().y * inverse + offset.y;
         instance->SetImageAngle(-angle * 180.0f / kPi);
         instance->MarkBoxDirty();
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

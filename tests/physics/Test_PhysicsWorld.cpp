@@ -11,7 +11,10 @@
 #include "Files/Code/Code_Array.h"
 #include "Files/Function/Variable_Register.h"
 #include "Files/Object/Object_SpriteLookup.h"
+#include "Files/Option/Option_Main.h"
 #include "Files/Physics/PhysicsWorld_Class.h"
+#include "Files/Room/Room_Class.h"
+#include "Files/Room/Room_Collision.h"
 #include "Files/Run/Run_Command.h"
 #include "Files/Run/Run_Step.h"
 #include "tests/object/Game_TestSupport.h"
@@ -467,6 +470,43 @@ TEST_F(PhysicsWorld, ValuesTheEngineCannotTakeAreRefusedAndTheWorldStepsOn) {
 
     for (int frame = 0; frame < 3; ++frame) Run_Step();
     EXPECT_NEAR(Read(ball, "phy_position_x"), 100.0, 1e-3) << "the world went on stepping";
+}
+
+// The passes over the bodies visit them in the engine's order of bodies, however many come and go:
+// the positions written back after a step mark the instances for the collision tree in that
+// order, so the candidates, the latest marked first, are the engine's body list backwards.
+TEST_F(PhysicsWorld, BodiesAreVisitedInTheEnginesOrderThroughManyComingsAndGoings) {
+    Circle(file.Objects().Add("obj_ball"), 0, 4).AddEvent(kEventCollision, 0, 1);
+    Writer::Room& room = PhysicsRoom();
+    for (int32_t k = 0; k < 200; ++k) room.AddInstance(0, float(10 + 20 * (k % 40)), float(10 + 20 * (k / 40)));
+    Begin();
+    Option_SetFlags(Option_GetFlags() | kOptionCollisionTree);
+    auto checkOrder = [&](const char* when) {
+        Run_Step();
+        std::vector<CInstance*> expected;
+        for (b2Body* b = World()->world.GetBodyList(); b; b = b->GetNext())
+            expected.insert(expected.begin(), reinterpret_cast<CInstance*>(b->GetUserData().pointer));
+        std::vector<CInstance*> listed(size_t(Collision_GetCandidates(nullptr, 0)));
+        Collision_GetCandidates(listed.data(), int32_t(listed.size()));
+        ASSERT_GE(listed.size(), expected.size()) << when;
+        listed.resize(expected.size());
+        EXPECT_EQ(listed, expected) << when;
+    };
+    checkOrder("as the room made them");
+    // Three in four go, in a scattered order, then new ones come, then half of those left go.
+    auto destroyEvery = [](size_t step, size_t keep) {
+        std::vector<CInstance*> all;
+        for (CInstance* i = Room_GetCurrent()->active.first; i; i = i->next) all.push_back(i);
+        for (size_t k = 0; k < all.size(); ++k)
+            if (k % step != keep) Command_DestroyInstance(all[(k * 7) % all.size()]);
+    };
+    destroyEvery(4, 1);
+    checkOrder("after most went");
+    for (int32_t k = 0; k < 30; ++k) Command_CreateInstance(0, float(15 + 25 * k), 300.0f);
+    checkOrder("with new ones");
+    destroyEvery(2, 0);
+    checkOrder("after more went");
+    EXPECT_EQ(World()->BodyCount(), (200 / 4 + 30) / 2);
 }
 
 TEST_F(PhysicsWorld, SameRoomTwiceGivesTheSameBodiesBitForBit) {
