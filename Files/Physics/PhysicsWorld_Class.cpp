@@ -37,11 +37,13 @@ CInstance* InstanceOf(const b2Body* body) {
 // the frame's passes too) and then for its physics object some bodies ahead of the visit.
 template <typename Visit>
 void ForEachInstanceBody(b2World& world, bool position, Visit visit) {
-    constexpr int kInstanceAhead = 8, kObjectAhead = 4;
-    b2Body* instanceAhead = world.GetBodyList();
-    for (int k = 0; k < kInstanceAhead && instanceAhead; ++k) instanceAhead = instanceAhead->GetNext();
-    b2Body* objectAhead = world.GetBodyList();
-    for (int k = 0; k < kObjectAhead && objectAhead; ++k) objectAhead = objectAhead->GetNext();
+    auto bodyAfter = [&world](int count) {
+        b2Body* b = world.GetBodyList();
+        for (int k = 0; k < count && b; ++k) b = b->GetNext();
+        return b;
+    };
+    b2Body* instanceAhead = bodyAfter(8);
+    b2Body* objectAhead = bodyAfter(4);
     for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
         if (instanceAhead) {
             if (const CInstance* i = InstanceOf(instanceAhead)) {

@@ -285,6 +285,13 @@ struct LastMoves {
         expected.insert(expected.begin(), i);
     }
     void Forget(CInstance* i) { expected.erase(std::remove(expected.begin(), expected.end(), i), expected.end()); }
+    // One of all, drawn at random, leaves the room and the lists.
+    void RemoveAny(std::vector<CInstance*>& all, std::mt19937& random, CRoom* room) {
+        CInstance* gone = all[random() % all.size()];
+        all.erase(std::find(all.begin(), all.end(), gone));
+        Forget(gone);
+        room->RemoveInstance(gone);
+    }
     static std::vector<CInstance*> Listed() {
         std::vector<CInstance*> out(size_t(Collision_GetCandidates(nullptr, 0)));
         Collision_GetCandidates(out.data(), int32_t(out.size()));
@@ -302,23 +309,16 @@ TEST_F(CollisionPhase, CandidatesKeepTheOrderOfTheirLastMoveThroughManyMoves) {
     for (int32_t k = 0; k < 150; ++k) all.push_back(Make(1, float(40 * k), 0));
     Run_CollisionEvents();
     LastMoves moves;
-    std::vector<CInstance*>& expected = moves.expected;
-    auto move = [&](CInstance* i) { moves.Move(i); };
-    auto listed = LastMoves::Listed;
     std::mt19937 random(7);
     for (int32_t round = 0; round < 2000; ++round) {
-        move(all[random() % all.size()]);
-        if (round % 250 == 0) move(expected.front());  // already first: stays first
-        if (round % 400 == 399) {
-            CInstance* gone = all[random() % all.size()];
-            all.erase(std::find(all.begin(), all.end(), gone));
-            moves.Forget(gone);
-            room->RemoveInstance(gone);
-        }
-        if (round % 100 == 0) ASSERT_EQ(listed(), expected) << "round " << round;
+        moves.Move(all[random() % all.size()]);
+        if (round % 250 == 0) moves.Move(moves.expected.front());  // already first: stays first
+        if (round % 400 == 399) moves.RemoveAny(all, random, room);
+        if (round % 100 == 0) ASSERT_EQ(LastMoves::Listed(), moves.expected) << "round " << round;
     }
-    ASSERT_EQ(listed(), expected);
-    for (CInstance* i : all) EXPECT_EQ(Collision_IsCandidate(i), std::count(expected.begin(), expected.end(), i) == 1);
+    ASSERT_EQ(LastMoves::Listed(), moves.expected);
+    for (CInstance* i : all)
+        EXPECT_EQ(Collision_IsCandidate(i), std::count(moves.expected.begin(), moves.expected.end(), i) == 1);
     Collision_UpdateDirty();
     for (CInstance* i : all) EXPECT_FALSE(Collision_IsDirty(i));
     Run_CollisionEvents();
@@ -335,31 +335,23 @@ TEST_F(CollisionPhase, CandidatesKeepTheOrderOfTheirLastMoveWhenAllMoveInTurn) {
     for (int32_t k = 0; k < 300; ++k) all.push_back(Make(1, float(40 * k), 0));
     Run_CollisionEvents();
     LastMoves moves;
-    std::vector<CInstance*>& expected = moves.expected;
-    auto move = [&](CInstance* i) { moves.Move(i); };
-    auto listed = LastMoves::Listed;
-    move(still);
-    for (CInstance* i : all) move(i);
+    moves.Move(still);
+    for (CInstance* i : all) moves.Move(i);
     std::mt19937 random(11);
     for (int32_t sweep = 0; sweep < 12; ++sweep) {
-        std::vector<CInstance*> order(expected.rbegin(), expected.rend());
+        std::vector<CInstance*> order(moves.expected.rbegin(), moves.expected.rend());
         order.erase(std::find(order.begin(), order.end(), still));
         for (size_t k = 0; k < order.size(); ++k) {
-            move(order[k]);
-            if (sweep % 3 == 1 && k == order.size() / 2) move(all[random() % all.size()]);
+            moves.Move(order[k]);
+            if (sweep % 3 == 1 && k == order.size() / 2) moves.Move(all[random() % all.size()]);
         }
-        if (sweep % 4 == 2) {
-            CInstance* gone = all[random() % all.size()];
-            all.erase(std::find(all.begin(), all.end(), gone));
-            moves.Forget(gone);
-            room->RemoveInstance(gone);
-        }
+        if (sweep % 4 == 2) moves.RemoveAny(all, random, room);
         if (sweep == 5) {
             all.push_back(Make(1, 0, 500));
-            move(all.back());
+            moves.Move(all.back());
         }
-        ASSERT_EQ(listed(), expected) << "sweep " << sweep;
-        ASSERT_EQ(expected.back(), still);
+        ASSERT_EQ(LastMoves::Listed(), moves.expected) << "sweep " << sweep;
+        ASSERT_EQ(moves.expected.back(), still);
         for (CInstance* i : all) ASSERT_TRUE(Collision_IsDirty(i)) << "sweep " << sweep;
     }
     Collision_UpdateDirty();
