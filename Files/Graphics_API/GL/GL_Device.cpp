@@ -901,7 +901,7 @@ void CGLDevice::ApplyState() {
     uint32_t table = rs[GRRS_FOGTABLEMODE] <= GRFOG_LINEAR ? rs[GRRS_FOGTABLEMODE] : GRFOG_NONE;
     const GLFixedFunctionProgram& p = FixedFunctionProgram(GL_FixedFunctionVariant(
         m_textures[0] != nullptr, m_colourOp, m_alphaOp, rs[GRRS_SHADEMODE] == GRSHADE_FLAT,
-        rs[GRRS_ALPHATESTENABLE] != 0, fog ? GLint(table) : -1));
+        rs[GRRS_ALPHATESTENABLE] != 0, fog ? GLint(table) : -1, rs[GRRS_LIGHTING] != 0));
     gl.UseProgram(p.program);
     // Each program keeps its own uniform values: a different one gets all of them.
     if (&p != m_lastProgram) m_dirty |= kDirtyTransforms | kDirtyUniforms | kDirtyLights;

@@ -190,12 +190,12 @@ struct GLFixedFunctionProgram {
     static constexpr uint32_t kGLGenericProgram = 0xFFFFFFFFu;
 };
 
-// The variants of the fixed-function program: one for each combination of the states its
-// fragment stage branches on (texture bound, colour and alpha operations, flat shading, alpha
-// test, fog kind). fogTableMode is -1 without fog, 0 for vertex fog and above 0 for table fog.
-constexpr uint32_t kGLFixedFunctionVariants = 512;
+// The variants of the fixed-function program: one for each combination of the states its stages
+// branch on (texture bound, colour and alpha operations, flat shading, alpha test, fog kind,
+// lighting). fogTableMode is -1 without fog, 0 for vertex fog and above 0 for table fog.
+constexpr uint32_t kGLFixedFunctionVariants = 1024;
 uint32_t GL_FixedFunctionVariant(bool texture, uint32_t colourOp, uint32_t alphaOp, bool flat, bool alphaTest,
-                                 int32_t fogTableMode);
+                                 int32_t fogTableMode, bool lighting);
 
 // A linked program made from a shader's texts, with its uniforms as device constants and a
 // copy of every constant's registers (the device's register model; GL_Shader.cpp says how

@@ -31,6 +31,11 @@ uniform int uFogVertexMode;    // 0 none, 1 exp, 2 exp2, 3 linear
 uniform vec2 uFogRange;        // start, end
 uniform bool uRangeFog;
 
+// A variant has the lighting switch as a constant (see the fragment stage).
+#ifndef FIXED_VARIANT
+#define LIGHTING uLighting
+#endif
+
 out vec4 vColour;
 flat out vec4 vFlatColour;
 out vec2 vTexCoord;
@@ -72,7 +77,7 @@ void main() {
     vec4 viewPos = uWorldView * vec4(aPosition, 1.0);
     vec4 clip = uProjection * viewPos;
     vec4 colour = aColour;
-    if (uLighting) colour = vec4(Lit(viewPos.xyz), aColour.a);
+    if (LIGHTING) colour = vec4(Lit(viewPos.xyz), aColour.a);
     vColour = colour;
     vFlatColour = colour;
     vTexCoord = aTexCoord;
@@ -200,7 +205,7 @@ GLuint GL_LinkProgram(GLuint vs, GLuint fs, const std::function<void(GLuint)>& b
 
 namespace {
 
-// The lines that make the fragment source one variant: each state of the key as a constant.
+// The lines that make both stages' sources one variant: each state of the key as a constant.
 std::string VariantDefines(uint32_t variant) {
     static const char* const kOps[] = {"3", "2", "4"};  // diffuse, texture, modulate
     static const char* const kFog[] = {"false", "true", "true"};
@@ -214,6 +219,7 @@ std::string VariantDefines(uint32_t variant) {
     d += std::string("#define ALPHA_TEST ") + ((variant & 0x40) ? "true" : "false") + "\n";
     d += std::string("#define FOG ") + kFog[fog] + "\n";
     d += std::string("#define TABLE_FOG ") + kTable[fog] + "\n";
+    d += std::string("#define LIGHTING ") + ((variant & 0x200) ? "true" : "false") + "\n";
     return d;
 }
 
@@ -222,17 +228,21 @@ uint32_t OpClass(uint32_t op) { return op == GRTOP_SELECTARG1 ? 1u : op == GRTOP
 }  // namespace
 
 uint32_t GL_FixedFunctionVariant(bool texture, uint32_t colourOp, uint32_t alphaOp, bool flat, bool alphaTest,
-                                 int32_t fogTableMode) {
+                                 int32_t fogTableMode, bool lighting) {
     const uint32_t fog = fogTableMode < 0 ? 0u : fogTableMode == 0 ? 1u : 2u;
     return (texture ? 1u : 0u) | OpClass(colourOp) << 1 | OpClass(alphaOp) << 3 | (flat ? 0x20u : 0u) |
-           (alphaTest ? 0x40u : 0u) | fog << 7;
+           (alphaTest ? 0x40u : 0u) | fog << 7 | (lighting ? 0x200u : 0u);
 }
 
 bool GLFixedFunctionProgram::Build(std::string* error, uint32_t variant) {
-    GLuint vs = GL_CompileStage(GL_VERTEX_SHADER, kVertexSource, error);
-    if (!vs) return false;
+    std::string vertex = kVertexSource;
     std::string fragment = kFragmentSource;
-    if (variant != kGLGenericProgram) fragment.insert(fragment.find('\n') + 1, VariantDefines(variant));
+    if (variant != kGLGenericProgram) {
+        vertex.insert(vertex.find('\n') + 1, VariantDefines(variant));
+        fragment.insert(fragment.find('\n') + 1, VariantDefines(variant));
+    }
+    GLuint vs = GL_CompileStage(GL_VERTEX_SHADER, vertex.c_str(), error);
+    if (!vs) return false;
     GLuint fs = GL_CompileStage(GL_FRAGMENT_SHADER, fragment.c_str(), error);
     if (!fs) {
         gl.DeleteShader(vs);
