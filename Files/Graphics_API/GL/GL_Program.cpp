@@ -238,8 +238,9 @@ bool GLFixedFunctionProgram::Build(std::string* error, uint32_t variant) {
     std::string vertex = kVertexSource;
     std::string fragment = kFragmentSource;
     if (variant != kGLGenericProgram) {
-        vertex.insert(vertex.find('\n') + 1, VariantDefines(variant));
-        fragment.insert(fragment.find('\n') + 1, VariantDefines(variant));
+        const std::string defines = VariantDefines(variant);
+        vertex.insert(vertex.find('\n') + 1, defines);
+        fragment.insert(fragment.find('\n') + 1, defines);
     }
     GLuint vs = GL_CompileStage(GL_VERTEX_SHADER, vertex.c_str(), error);
     if (!vs) return false;
