@@ -33,10 +33,10 @@ CInstance* InstanceOf(const b2Body* body) {
 
 // Calls visit(body, instance, physics object) for every body of the world that carries an instance
 // with a physics object, in the world's order. The instances and their physics objects lie apart
-// from the bodies: the walk asks the processor for an instance's fields (with position, those of
-// the frame's passes too) and then for its physics object some bodies ahead of the visit.
+// from the bodies: the walk asks the processor for an instance's fields (those of the frame's
+// passes too) and then for its physics object some bodies ahead of the visit.
 template <typename Visit>
-void ForEachInstanceBody(b2World& world, bool position, Visit visit) {
+void ForEachInstanceBody(b2World& world, Visit visit) {
     auto bodyAfter = [&world](int count) {
         b2Body* b = world.GetBodyList();
         for (int k = 0; k < count && b; ++k) b = b->GetNext();
@@ -48,11 +48,9 @@ void ForEachInstanceBody(b2World& world, bool position, Visit visit) {
         if (instanceAhead) {
             if (const CInstance* i = InstanceOf(instanceAhead)) {
                 __builtin_prefetch(&i->physics_body);
-                if (position) {
-                    i->FetchHotFields();
-                    __builtin_prefetch(&i->candidate_slot);
-                    __builtin_prefetch(&i->image_angle);
-                }
+                i->FetchHotFields();
+                __builtin_prefetch(&i->candidate_slot);
+                __builtin_prefetch(&i->image_angle);
             }
             instanceAhead = instanceAhead->GetNext();
         }
@@ -106,12 +104,14 @@ CPhysicsObject::CPhysicsObject(CPhysicsWorld* owner, b2Body* engineBody, int32_t
     : world(owner), body(engineBody), offsetX(ox), offsetY(oy), slot(categorySlot) {
     previousX = body->GetPosition().x;
     previousY = body->GetPosition().y;
+    if (body->GetType() != b2_staticBody) world->NoteMayMove(this);
 }
 
 bool CPhysicsObject::SetPosition(float x, float y) {
     if (!Physics_ValidLength(x) || !Physics_ValidLength(y)) return false;
     body->SetTransform(b2Vec2(x, y), body->GetAngle());
     body->SetAwake(true);
+    world->NoteMayMove(this);
     return true;
 }
 
@@ -129,7 +129,10 @@ double CPhysicsObject::Rotation() const { return float(double(body->GetAngle()) 
 
 bool CPhysicsObject::SetLinearVelocity(float vx, float vy) {
     if (!Physics_ValidLength(vx) || !Physics_ValidLength(vy)) return false;
-    if (vx * vx + vy * vy > 0.0f && body->GetType() == b2_staticBody) body->SetType(b2_kinematicBody);
+    if (vx * vx + vy * vy > 0.0f && body->GetType() == b2_staticBody) {
+        body->SetType(b2_kinematicBody);
+        world->NoteMayMove(this);
+    }
     if (body->GetType() != b2_staticBody) body->SetLinearVelocity(b2Vec2(vx, vy));
     body->SetAwake(true);
     return true;
@@ -231,6 +234,7 @@ void CPhysicsWorld::DestroyInstanceBody(CInstance* instance) {
         delete FilterOf(f);
     }
     world.DestroyBody(object->body);
+    ForgetStore(object);
     delete object;
     instance->physics_body = nullptr;
 }
@@ -275,16 +279,41 @@ void CPhysicsWorld::FollowPaths() {
     }
 }
 
+void CPhysicsWorld::NoteMayMove(CPhysicsObject* object) {
+    if (object->storeSlot >= 0) return;
+    object->storeSlot = int32_t(toStore.size());
+    toStore.push_back(object);
+}
+
+void CPhysicsWorld::ForgetStore(CPhysicsObject* object) {
+    const int32_t k = object->storeSlot;
+    if (k < 0) return;
+    toStore[size_t(k)] = toStore.back();
+    toStore[size_t(k)]->storeSlot = k;
+    toStore.pop_back();
+    object->storeSlot = -1;
+}
+
+// Static bodies leave the list once stored: they stay where they are until put somewhere again.
 void CPhysicsWorld::StorePreviousPositions() {
-    ForEachInstanceBody(world, false, [](b2Body* b, CInstance*, CPhysicsObject* object) {
-        object->previousX = b->GetPosition().x;
-        object->previousY = b->GetPosition().y;
-    });
+    size_t kept = 0;
+    for (CPhysicsObject* object : toStore) {
+        const b2Vec2& p = object->body->GetPosition();
+        object->previousX = p.x;
+        object->previousY = p.y;
+        if (object->body->GetType() == b2_staticBody) {
+            object->storeSlot = -1;
+            continue;
+        }
+        object->storeSlot = int32_t(kept);
+        toStore[kept++] = object;
+    }
+    toStore.resize(kept);
 }
 
 void CPhysicsWorld::UpdateInstances() {
     const float inverse = 1.0f / scale;
-    ForEachInstanceBody(world, true, [inverse](b2Body* b, CInstance* instance, CPhysicsObject* object) {
+    ForEachInstanceBody(world, [inverse](b2Body* b, CInstance* instance, CPhysicsObject* object) {
         const float angle = b->GetAngle();
         const b2Vec2 offset = RotateOffset(object->offsetX, object->offsetY, angle);
         instance->x = b->GetPosition().x * inverse + offset.x;

@@ -146,6 +146,7 @@ public:
     b2Body* body;
     float offsetX, offsetY;    // pixels, in the body's frame
     float previousX, previousY;  // metres
+    int32_t storeSlot = -1;      // the place in the world's bodies whose previous position is due
     int32_t slot;
     int32_t fixtureCounter = 0;
     std::vector<std::pair<int32_t, b2Fixture*>> fixtures;  // in order of creation
@@ -236,6 +237,9 @@ public:
     bool GetCollisionNormal(const CInstance* instance, int32_t index, float* x, float* y) const;
 
     int32_t BodyCount() const { return world.GetBodyCount(); }
+    // The object's body may stand elsewhere when the next step begins than where the last one
+    // left it: a body that is not static always, a static one when it is put somewhere.
+    void NoteMayMove(CPhysicsObject* object);
 
     struct Category {
         int32_t object = -1;
@@ -264,6 +268,7 @@ private:
     void ForgetEmptyGroups();
     void FollowPaths();
     void StorePreviousPositions();
+    void ForgetStore(CPhysicsObject* object);
     void UpdateInstances();
     const PhysicsContactRecord* CurrentFor(const CInstance* instance) const;
 
@@ -280,6 +285,10 @@ private:
     };
     Listener listener{this};
     Filter filter;
+    // The bodies that may have moved since their previous position was stored: every body that
+    // is not static, and the static ones put somewhere since. A step moves no static body, so the
+    // position stored for the others is still where they stand.
+    std::vector<CPhysicsObject*> toStore;
 };
 
 // Engine values a script may hand us: finite and within the range the engine works in.

@@ -194,6 +194,64 @@ TEST_F(PhysicsWorld, WritingRotationAndPositionMovesTheBody) {
     EXPECT_NEAR(Read(ball, "phy_position_xprevious"), 300.0, 1e-3);
 }
 
+// The previous position is where the body stood when the last step began, whatever kind it is and
+// however it got there: a static body put somewhere between steps, one put there twice, a static
+// body set moving (it turns kinematic), a moving one, and bodies that go before the next step.
+TEST_F(PhysicsWorld, PreviousPositionIsWhereEachBodyStoodAsTheLastStepBegan) {
+    Circle(file.Objects().Add("obj_ball"), 0, 8);
+    Circle(file.Objects().Add("obj_post"), 0, 8, 0.0f);
+    Writer::Room& room = PhysicsRoom();
+    for (int32_t k = 0; k < 6; ++k) room.AddInstance(k < 3 ? 1 : 0, float(100 + 100 * k), 100).id = 100001 + k;
+    Begin();
+    CInstance* fixed = Instance_FindById(100001);
+    CInstance* twice = Instance_FindById(100002);
+    CInstance* pushed = Instance_FindById(100003);
+    CInstance* ball = Instance_FindById(100004);
+    ASSERT_FALSE(Physics_ObjectOf(fixed)->IsDynamic());
+    ASSERT_FALSE(Physics_ObjectOf(fixed)->IsKinematic());
+    ASSERT_TRUE(Physics_ObjectOf(ball)->IsDynamic());
+    ASSERT_TRUE(Write(ball, "phy_speed_x", 3));
+    Run_Step();
+
+    auto expectPrevious = [&](const char* when, const std::vector<std::pair<CInstance*, double>>& expected) {
+        for (const auto& [i, x] : expected) {
+            EXPECT_NEAR(Read(i, "phy_position_xprevious"), x, 1e-3) << when << ", instance " << i->id;
+            EXPECT_NEAR(Read(i, "phy_position_yprevious"), 100.0, 1e-3) << when << ", instance " << i->id;
+        }
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(Write(fixed, "phy_position_x", 150 + frame));
+        ASSERT_TRUE(Write(twice, "phy_position_x", 900));
+        ASSERT_TRUE(Write(twice, "phy_position_x", 250 + frame));
+        expectPrevious("before the step", {{fixed, frame == 0 ? 100 : 149 + frame},
+                                           {twice, frame == 0 ? 200 : 249 + frame}});
+        const double ballBefore = Read(ball, "phy_position_x");
+        Run_Step();
+        EXPECT_GT(Read(ball, "phy_position_x"), ballBefore + 2.9);
+        expectPrevious("after the step", {{fixed, 150 + frame}, {twice, 250 + frame}, {ball, ballBefore}});
+    }
+    Run_Step();
+    expectPrevious("a step after the last move", {{fixed, 152}, {twice, 252}, {pushed, 300}});
+
+    ASSERT_TRUE(Write(pushed, "phy_speed_x", 2));
+    ASSERT_TRUE(Physics_ObjectOf(pushed)->IsKinematic()) << "a static body set moving";
+    for (int frame = 0; frame < 3; ++frame) {
+        const double before = Read(pushed, "phy_position_x");
+        Run_Step();
+        EXPECT_NEAR(Read(pushed, "phy_position_x"), before + 2.0, 1e-3);
+        expectPrevious("set moving", {{pushed, before}});
+    }
+
+    // A static body put somewhere and a moving one go before the next step; the others step on.
+    ASSERT_TRUE(Write(fixed, "phy_position_x", 175));
+    Command_DestroyInstance(fixed);
+    Command_DestroyInstance(ball);
+    const double before = Read(pushed, "phy_position_x");
+    for (int frame = 0; frame < 2; ++frame) Run_Step();
+    EXPECT_EQ(World()->BodyCount(), 4);
+    expectPrevious("after two went", {{twice, 252}, {pushed, before + 2.0}});
+}
+
 // Scripts turn bodies by steps of whole degrees and compare the result (a door turns by 5 up to
 // 90): the angle reads back in single precision, so every step reads back exactly as written.
 TEST_F(PhysicsWorld, WholeDegreeTurnsReadBackExactly) {
