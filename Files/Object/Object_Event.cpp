@@ -9,6 +9,7 @@
 #include "Files/Code/Code_CurrentEvent.h"
 #include "Files/Object/Instance_Class.h"
 #include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_EventCensus.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Code/Code_Pending.h"
 #include "Files/Script/Script_Main.h"
@@ -63,6 +64,7 @@ bool CEvent::LoadFromChunk(const GameChunk& chunk, uint32_t actionListOffset) {
     }
     delete code;
     code = new CCode(codeIndex, 0);
+    Object_NoteEventsChanged();
     text = "";
     return true;
 }

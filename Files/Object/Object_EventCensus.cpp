@@ -1,5 +1,7 @@
 #include "Files/Object/Object_EventCensus.h"
 
+#include <vector>
+
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Event.h"
 
@@ -37,6 +39,25 @@ bool AnyOwns(int32_t type, int32_t subtype, bool needCode) {
 
 }  // namespace
 
-bool Object_AnyOwnsEvent(int32_t type, int32_t subtype) { return subtype >= 0 && AnyOwns(type, subtype, true); }
+// The drawing asks for the same few events in every pass of every frame: the answers are kept
+// while the objects and their events stay.
+bool Object_AnyOwnsEvent(int32_t type, int32_t subtype) {
+    if (subtype < 0) return false;
+    struct Answer {
+        int32_t type, subtype;
+        bool any;
+    };
+    static std::vector<Answer> known;
+    static uint32_t generation = 0;
+    if (generation != Object_EventsGeneration()) {
+        known.clear();
+        generation = Object_EventsGeneration();
+    }
+    for (const Answer& a : known)
+        if (a.type == type && a.subtype == subtype) return a.any;
+    const bool any = AnyOwns(type, subtype, true);
+    known.push_back(Answer{type, subtype, any});
+    return any;
+}
 
 bool Object_AnyOwnsEventType(int32_t type) { return AnyOwns(type, -1, false); }

@@ -38,6 +38,27 @@ TEST_F(ObjectEventCensus, FindsTheOwnerOfAnEventAmongTheObjects) {
     EXPECT_TRUE(Object_Find(2)->HasEvent(kEventDraw, 64)) << "the child finds its parent's event";
 }
 
+// The drawing asks the same questions every frame and the answers are kept: they must follow the
+// objects when one goes and when another game's objects come.
+TEST_F(ObjectEventCensus, AnswersFollowTheObjectsAsTheyChange) {
+    file.Objects().Add("obj_gui").AddEvent(kEventDraw, 64, 1);
+    file.Objects().Add("obj_plain");
+    game.LoadAndPrepare(file);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(Object_AnyOwnsEvent(kEventDraw, 64)) << "asked again: " << round;
+        EXPECT_FALSE(Object_AnyOwnsEvent(kEventDraw, 77)) << "asked again: " << round;
+    }
+    ASSERT_TRUE(Object_Delete(0));
+    EXPECT_FALSE(Object_AnyOwnsEvent(kEventDraw, 64)) << "its owner went";
+
+    Writer::CGameDataWriter other;
+    other.Objects().Add("obj_post").AddEvent(kEventDraw, 77, 1);
+    LoadedGame next;
+    next.LoadAndPrepare(other);
+    EXPECT_TRUE(Object_AnyOwnsEvent(kEventDraw, 77)) << "another game's objects";
+    EXPECT_FALSE(Object_AnyOwnsEvent(kEventDraw, 64));
+}
+
 TEST_F(ObjectEventCensus, OutOfRangeQuestionsFindNothing) {
     file.Objects().Add("obj").AddEvent(kEventDraw, 0, 1);
     game.LoadAndPrepare(file);
