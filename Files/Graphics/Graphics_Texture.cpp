@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Files/Base/Console.h"
@@ -30,6 +31,9 @@ struct ChunkData {
     // Entry records by file offset, and the TPAG chunk's list in order.
     // The records of one file, by offset; a record of another file at the same offset is another record.
     std::unordered_map<uint32_t, std::unique_ptr<TPageEntry>> entries;
+    // The same records by address: a script hands entries back as numbers, and each use checks
+    // the number names one of them.
+    std::unordered_set<const TPageEntry*> known;
     const uint8_t* entriesFile = nullptr;
     uint32_t entriesLength = 0;
     std::vector<TPageEntry*> tpag;
@@ -228,6 +232,7 @@ TPageEntry* TPageEntry_AtOffset(uint8_t* file, uint32_t fileLength, uint32_t off
     if (file != g_chunks.entriesFile || fileLength != g_chunks.entriesLength) {
         // Records of an earlier file name places that this one may not have.
         g_chunks.entries.clear();
+        g_chunks.known.clear();
         g_chunks.entriesFile = file;
         g_chunks.entriesLength = fileLength;
     }
@@ -240,6 +245,7 @@ TPageEntry* TPageEntry_AtOffset(uint8_t* file, uint32_t fileLength, uint32_t off
                                                          ReadI16(p + 20)});
     TPageEntry* record = entry.get();
     g_chunks.entries.emplace(offset, std::move(entry));
+    g_chunks.known.insert(record);
     return record;
 }
 
@@ -273,10 +279,7 @@ TPageEntry* TPageEntry_Get(int32_t index) {
 int32_t TPageEntry_Count() { return int32_t(g_chunks.tpag.size()); }
 
 bool TPageEntry_IsKnown(const TPageEntry* entry) {
-    if (!entry) return false;
-    for (const auto& [offset, record] : g_chunks.entries)
-        if (record.get() == entry) return true;
-    return false;
+    return entry && g_chunks.known.count(entry) != 0;
 }
 
 bool Textures_LoadChunk(uint8_t* file, uint32_t fileLength, uint32_t payloadOffset, uint32_t payloadSize,
@@ -374,6 +377,7 @@ const EmbeddedImagePair* EmbeddedImage_Find(const char* name, bool partial) {
 
 void TexturePages_ForgetData() {
     g_chunks.entries.clear();
+    g_chunks.known.clear();
     g_chunks.entriesFile = nullptr;
     g_chunks.entriesLength = 0;
     g_chunks.tpag.clear();

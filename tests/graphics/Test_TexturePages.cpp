@@ -386,6 +386,29 @@ TEST_F(TexturePages, EmbeddedImagesAreFoundByExactOrPartialName) {
     EXPECT_EQ(EmbeddedImage_Find("pt_shape_disk", false), nullptr);
 }
 
+// Scripts hand entry records back as numbers: only the records of the file in hand are taken.
+TEST(TexturePageRecords, OnlyTheRecordsOfTheFileInHandAreKnown) {
+    std::vector<uint8_t> first(2048, 0);
+    const TPageEntry* a = TPageEntry_AtOffset(first.data(), uint32_t(first.size()), 1024);
+    const TPageEntry* b = TPageEntry_AtOffset(first.data(), uint32_t(first.size()), 1100);
+    ASSERT_TRUE(a && b && a != b);
+    EXPECT_EQ(TPageEntry_AtOffset(first.data(), uint32_t(first.size()), 1024), a) << "one record an offset";
+    const TPageEntry stranger{};
+    for (const auto& [entry, known] : std::vector<std::pair<const TPageEntry*, bool>>{
+             {a, true}, {b, true}, {&stranger, false}, {nullptr, false},
+             {reinterpret_cast<const TPageEntry*>(reinterpret_cast<uintptr_t>(a) + 2), false}})
+        EXPECT_EQ(TPageEntry_IsKnown(entry), known) << entry;
+
+    std::vector<uint8_t> second(2048, 0);
+    const TPageEntry* c = TPageEntry_AtOffset(second.data(), uint32_t(second.size()), 1024);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(TPageEntry_IsKnown(c));
+    if (a != c) EXPECT_FALSE(TPageEntry_IsKnown(a)) << "a record of the earlier file";
+    if (b != c) EXPECT_FALSE(TPageEntry_IsKnown(b)) << "a record of the earlier file";
+    TexturePages_ForgetData();
+    EXPECT_FALSE(TPageEntry_IsKnown(c)) << "the data file went";
+}
+
 // A file read after another (a relaunch, a second game in one process) re-points only its own
 // page records: records of the earlier file name places the new one may not have.
 TEST(TexturePageRecords, AFileReadAfterAnotherPatchesOnlyItsOwnRecords) {
