@@ -46,7 +46,7 @@ uint32_t WithCornerId(uint32_t colour, int corner) {
 // no room.
 bool WriteGlyph(const GlyphSource& s, const FontGlyph& g, float inset, const float x[4], const float y[4],
                 uint32_t argb) {
-    auto* v = static_cast<BatchVertex*>(batch_alloc(4, s.page->texture, 24, 6));
+    BatchVertex* v = batch_alloc_quad(s.page->texture);
     if (!v) return false;
     const float tw = s.page->texelWidth, th = s.page->texelHeight;
     float u0, v0, u1, v1;

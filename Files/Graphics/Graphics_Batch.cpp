@@ -31,6 +31,7 @@ struct BatchState {
     uint8_t* writeBase = nullptr;
     int32_t memoryUsed = 0;
     bool noAppend = true;
+    bool quads = false;  // the pending draw holds only quads from batch_alloc_quad
     DeviceVertexBuffer* current = nullptr;
     DeviceVertexBuffer* growing = nullptr;
     uint8_t* memory = nullptr;
@@ -48,6 +49,8 @@ struct BatchState {
 };
 
 BatchState g_batch;
+
+constexpr int32_t kTriangleListType = 4;
 
 uint32_t FormatOfLayout(uint32_t layout) {
     switch (layout) {
@@ -229,7 +232,9 @@ void DeviceVertexBuffer_Unlink(DeviceVertexBuffer* buffer) {
 
 // ---- the batch ------------------------------------------------------------------------
 
-void* batch_alloc(int32_t type, GPUTexture* texture, uint32_t layout, int32_t count) {
+namespace {
+
+void* Alloc(int32_t type, GPUTexture* texture, uint32_t layout, int32_t count, bool quads) {
     BatchState& b = g_batch;
     if (count <= 0) return b.current && b.current->mapped ? b.current->mapped : Discarded(16);
 
@@ -246,8 +251,11 @@ void* batch_alloc(int32_t type, GPUTexture* texture, uint32_t layout, int32_t co
         }
     }
 
-    if (!joins) {
+    if (joins) {
+        b.quads = b.quads && quads;
+    } else {
         batch_flush();
+        b.quads = quads;
         b.currentType = type;
         b.currentTexture = texture;
         b.currentLayout = layout;
@@ -316,6 +324,16 @@ void* batch_alloc(int32_t type, GPUTexture* texture, uint32_t layout, int32_t co
     return p;
 }
 
+}  // namespace
+
+void* batch_alloc(int32_t type, GPUTexture* texture, uint32_t layout, int32_t count) {
+    return Alloc(type, texture, layout, count, false);
+}
+
+BatchVertex* batch_alloc_quad(GPUTexture* texture) {
+    return static_cast<BatchVertex*>(Alloc(kTriangleListType, texture, 24, 6, true));
+}
+
 void batch_flush() {
     BatchState& b = g_batch;
     if (b.currentType >= 0) {
@@ -351,6 +369,8 @@ void batch_draw_primitive(int32_t type, int32_t count, void* memory, uint32_t la
     // The buffer is unlocked even when nothing is drawn: left locked, the next request would
     // keep its lock start, and these vertices would be drawn with the next draw's.
     if (b.method != kBatchMethodMemory && b.current) DeviceVertexBuffer_Unlock(b.current);
+    const bool quads = b.quads && type == kTriangleListType && count % 6 == 0;
+    b.quads = false;
     int32_t primitives = PrimitiveCount(&type, count);
     if (primitives <= 0) return;
     IGrDevice* device = Graphics_GetDevice();
@@ -375,7 +395,8 @@ void batch_draw_primitive(int32_t type, int32_t count, void* memory, uint32_t la
         }
         device->SetStreamSource(0, current->buffer, offset, stride);
         SelectFormat(device, format);
-        device->DrawPrimitive(type, 0, uint32_t(primitives));
+        if (quads) device->DrawQuads(0, uint32_t(count / 6));
+        else device->DrawPrimitive(type, 0, uint32_t(primitives));
     }
     ++b.drawCalls;
 }

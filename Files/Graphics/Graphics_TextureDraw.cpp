@@ -57,7 +57,7 @@ Texels PageTexels(const TexturePage* page, float left, float top, float right, f
 // Six vertices of a triangle list: top-left, top-right, bottom-right, bottom-right, bottom-left,
 // top-left.
 void WriteQuad(const TexturePage* page, const Corners& c, const Texels& t, const uint32_t colours[4], bool ids) {
-    auto* v = static_cast<BatchVertex*>(batch_alloc(4, page->texture, 24, 6));
+    BatchVertex* v = batch_alloc_quad(page->texture);
     if (!v) return;
     const float z = Graphics_GetDepth();
     const bool cornerIds = ids && Shader_GetCornerIds();

@@ -228,6 +228,12 @@ public:
     virtual GrResult SetStreamSource(uint32_t stream, IGrVertexBuffer* buffer, uint32_t offset, uint32_t stride) = 0;
     virtual GrResult DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t primitiveCount) = 0;
     virtual GrResult DrawPrimitiveUP(int32_t type, uint32_t primitiveCount, const void* data, uint32_t stride) = 0;
+    // A triangle list of quads from the stream, six vertices each: the corners a b c, then c d a
+    // again (vertices 3 and 5 repeat 2 and 0). A back-end may shade each corner once; the
+    // triangles, their order and their vertices are those of the list.
+    virtual GrResult DrawQuads(uint32_t startVertex, uint32_t quadCount) {
+        return DrawPrimitive(GRPT_TRIANGLELIST, startVertex, 2 * quadCount);
+    }
 
     // Textures.
     virtual GrResult CreateTexture(int32_t width, int32_t height, int32_t levels, uint32_t usage, uint32_t format,

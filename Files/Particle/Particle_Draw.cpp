@@ -78,7 +78,7 @@ uint32_t VertexColour(uint32_t colour, float alpha) {
 // Two triangles of a 64 x 64 shape centred on the particle, its position truncated.
 void DrawShapeQuad(GPUTexture* texture, float px, float py, float xscale, float yscale, float angle,
                    uint32_t colour) {
-    auto* v = static_cast<BatchVertex*>(batch_alloc(4, texture, sizeof(BatchVertex), 6));
+    BatchVertex* v = batch_alloc_quad(texture);
     if (!v) return;
     const auto cx = float(Double_ToInt32(double(px))), cy = float(Double_ToInt32(double(py)));
     const float w = kHalfShape * xscale, h = kHalfShape * yscale;

@@ -234,6 +234,7 @@ int32_t CountList(const CInstanceList& list) {
 enum DriverCall { kDriverDraw, kDriverClear, kDriverBlit, kDriverCalls };
 double g_driverCpu[kDriverCalls] = {};
 PFNGLDRAWARRAYSPROC g_drawArrays = nullptr;
+PFNGLDRAWELEMENTSBASEVERTEXPROC g_drawElementsBaseVertex = nullptr;
 PFNGLCLEARPROC g_clear = nullptr;
 PFNGLBLITFRAMEBUFFERPROC g_blit = nullptr;
 
@@ -250,6 +251,11 @@ void APIENTRY TimedDrawArrays(GLenum mode, GLint first, GLsizei count) {
     g_drawArrays(mode, first, count);
 }
 
+void APIENTRY TimedDrawElementsBaseVertex(GLenum mode, GLsizei count, GLenum type, const void* indices, GLint base) {
+    DriverClock clock(kDriverDraw);
+    g_drawElementsBaseVertex(mode, count, type, indices, base);
+}
+
 void APIENTRY TimedClear(GLbitfield mask) {
     DriverClock clock(kDriverClear);
     g_clear(mask);
@@ -264,9 +270,11 @@ void APIENTRY TimedBlit(GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, G
 // Routes the device's calls of those entry points through the clocks; the context exists by now.
 void TimeDriverCalls() {
     g_drawArrays = gl.DrawArrays;
+    g_drawElementsBaseVertex = gl.DrawElementsBaseVertex;
     g_clear = gl.Clear;
     g_blit = gl.BlitFramebuffer;
     gl.DrawArrays = TimedDrawArrays;
+    gl.DrawElementsBaseVertex = TimedDrawElementsBaseVertex;
     gl.Clear = TimedClear;
     gl.BlitFramebuffer = TimedBlit;
 }

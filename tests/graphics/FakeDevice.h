@@ -242,6 +242,11 @@ public:
         Fake().calls.push_back({"draw", uint32_t(type), start, count});
         return GR_OK;
     }
+    // Recorded, then drawn as the list they are.
+    GrResult DrawQuads(uint32_t start, uint32_t quads) override {
+        Fake().calls.push_back({"quads", start, quads});
+        return IGrDevice::DrawQuads(start, quads);
+    }
     GrResult DrawPrimitiveUP(int32_t type, uint32_t count, const void*, uint32_t stride) override {
         Fake().calls.push_back({"drawup", uint32_t(type), count, stride});
         return GR_OK;

@@ -178,6 +178,50 @@ TEST_F(BatchBookkeeping, UnreservedVerticesAreNotDrawn) {
     EXPECT_EQ(Calls("draw")[0].c, 2u);
 }
 
+// A draw made only of quads goes to the device as quads; anything else joining it makes it a list.
+TEST_F(BatchBookkeeping, OnlyADrawOfQuadsAloneGoesAsQuads) {
+    struct Case {
+        const char* what;
+        const char* requests;  // q: a quad, t: two triangles of the same texture and layout, |: a flush
+        std::vector<uint32_t> quadDraws;  // quads in each draw sent as quads
+        size_t draws;
+    };
+    const Case cases[] = {
+        {"quads alone", "qqq", {3}, 1},
+        {"triangles after quads", "qqt", {}, 1},
+        {"quads after triangles", "tqq", {}, 1},
+        {"quads again after a flush", "qt|qq", {2}, 2},
+        {"a quad of another texture", "qQq", {1, 1, 1}, 3},
+    };
+    for (int32_t method : {kBatchMethodGrowing, kBatchMethodPool}) {
+        Batch_SetMethod(method);
+        for (const Case& c : cases) {
+            NextFrame();
+            Fake().calls.clear();
+            for (const char* r = c.requests; *r; ++r) {
+                if (*r == 'q') batch_alloc_quad(nullptr);
+                else if (*r == 'Q') batch_alloc_quad(Graphics_GetWhiteTexture());
+                else if (*r == 't') batch_alloc(4, nullptr, 24, 6);
+                else batch_flush();
+            }
+            batch_flush();
+            std::vector<uint32_t> quads;
+            for (const FakeCall& q : Calls("quads")) quads.push_back(q.b);
+            EXPECT_EQ(quads, c.quadDraws) << c.what << ", method " << method;
+            EXPECT_EQ(Calls("draw").size(), c.draws) << c.what << ", method " << method;
+        }
+    }
+    // From memory there are no quads to draw from a buffer.
+    Batch_SetMethod(kBatchMethodMemory);
+    Fake().calls.clear();
+    batch_alloc_quad(nullptr);
+    batch_alloc_quad(nullptr);
+    batch_flush();
+    EXPECT_EQ(Fake().Count("quads"), 0);
+    ASSERT_EQ(Calls("drawup").size(), 1u);
+    EXPECT_EQ(Calls("drawup")[0].b, 4u);
+}
+
 TEST_F(BatchBookkeeping, AScriptVertexBufferIsDrawnWhole) {
     DeviceVertexBuffer* vb = DeviceVertexBuffer_Create(kFvfTextured, 6, 0);
     ASSERT_NE(vb, nullptr);

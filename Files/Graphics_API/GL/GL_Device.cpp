@@ -257,6 +257,7 @@ CGLDevice::~CGLDevice() {
     if (m_presentVao) gl.DeleteVertexArrays(1, &m_presentVao);
     if (m_vao) gl.DeleteVertexArrays(1, &m_vao);
     if (m_userBuffer) gl.DeleteBuffers(1, &m_userBuffer);
+    if (m_quadIndices) gl.DeleteBuffers(1, &m_quadIndices);
     gl.DeleteSamplers(kGrTextureStages, m_samplers);
 }
 
@@ -269,6 +270,17 @@ GrResult CGLDevice::Create(GrPresentParams& params, const GrDeviceCaps& caps) {
     }
     gl.GenVertexArrays(1, &m_vao);
     gl.GenBuffers(1, &m_userBuffer);
+    {
+        std::vector<uint16_t> corners(size_t(kQuadsPerDraw) * 6);
+        static const uint16_t kCorner[6] = {0, 1, 2, 2, 4, 0};
+        for (size_t q = 0; q < kQuadsPerDraw; ++q)
+            for (size_t k = 0; k < 6; ++k) corners[q * 6 + k] = uint16_t(q * 6 + kCorner[k]);
+        gl.BindVertexArray(m_vao);
+        gl.GenBuffers(1, &m_quadIndices);
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIndices);
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(corners.size() * sizeof(uint16_t)), corners.data(),
+                      GL_STATIC_DRAW);
+    }
     gl.GenSamplers(kGrTextureStages, m_samplers);
     gl.ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     gl.FrontFace(GL_CCW);
@@ -800,6 +812,7 @@ GrResult CGLDevice::SetVertexDeclaration(IGrVertexDeclaration* declaration) {
     if (!declaration) return GR_E_INVALIDCALL;
     m_declaration = static_cast<CGLVertexDeclaration*>(declaration)->elements;
     m_useDeclaration = true;
+    ++m_declarationGeneration;
     return GR_OK;
 }
 
@@ -1097,24 +1110,56 @@ GLKnownDepth* CGLDevice::TargetKnownDepth() {
     return TargetIsBack() ? &m_backKnownDepth : &m_depthSurface->m_knownDepth;
 }
 
-GrResult CGLDevice::Draw(int32_t type, uint32_t first, uint32_t primitiveCount) {
-    GLenum mode = PrimitiveMode(type);
-    if (mode == GL_INVALID_ENUM) return GR_E_INVALIDCALL;
+void CGLDevice::BeforeDraw() {
     const uint32_t* rs = m_renderStates;
     if ((rs[GRRS_ZENABLE] && rs[GRRS_ZWRITEENABLE]) || rs[GRRS_STENCILENABLE])
         if (GLKnownDepth* known = TargetKnownDepth()) known->known = false;
     NoteTargetWrites();
+}
+
+GrResult CGLDevice::Draw(int32_t type, uint32_t first, uint32_t primitiveCount) {
+    GLenum mode = PrimitiveMode(type);
+    if (mode == GL_INVALID_ENUM) return GR_E_INVALIDCALL;
+    BeforeDraw();
     gl.DrawArrays(mode, GLint(first), GLsizei(VertexCount(type, primitiveCount)));
     return GR_OK;
 }
 
-GrResult CGLDevice::DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t primitiveCount) {
+GrResult CGLDevice::PrepareStream(uint32_t startVertex, uint32_t* first) {
     if (m_needsReset) return GR_E_DEVICELOST;
-    if (!m_stream || m_stream->IsLocked() || m_streamStride == 0 || primitiveCount == 0) return GR_E_INVALIDCALL;
+    if (!m_stream || m_stream->IsLocked() || m_streamStride == 0) return GR_E_INVALIDCALL;
     ApplyState();
-    gl.BindBuffer(GL_ARRAY_BUFFER, m_stream->Name());
-    if (!SetupInputs(m_streamOffset, m_streamStride)) return GR_E_INVALIDCALL;
-    return Draw(type, startVertex, primitiveCount);
+    // A stream that starts on a whole vertex is drawn from the buffer's start, its offset counted
+    // in vertices: the inputs then stay as they are from one draw of the buffer to the next.
+    uint32_t base = m_streamOffset;
+    *first = startVertex;
+    if (base % m_streamStride == 0) {
+        *first += base / m_streamStride;
+        base = 0;
+    }
+    return SetupInputs(m_stream->Name(), base, m_streamStride) ? GR_OK : GR_E_INVALIDCALL;
+}
+
+GrResult CGLDevice::DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t primitiveCount) {
+    if (primitiveCount == 0 && !m_needsReset) return GR_E_INVALIDCALL;
+    uint32_t first = 0;
+    const GrResult r = PrepareStream(startVertex, &first);
+    return Gr_Failed(r) ? r : Draw(type, first, primitiveCount);
+}
+
+GrResult CGLDevice::DrawQuads(uint32_t startVertex, uint32_t quadCount) {
+    if (quadCount == 0 && !m_needsReset) return GR_E_INVALIDCALL;
+    uint32_t first = 0;
+    const GrResult r = PrepareStream(startVertex, &first);
+    if (Gr_Failed(r)) return r;
+    BeforeDraw();
+    // Each corner index is shaded once per draw; the triangles are the list's own.
+    for (uint32_t done = 0; done < quadCount;) {
+        const uint32_t n = std::min(quadCount - done, kQuadsPerDraw);
+        gl.DrawElementsBaseVertex(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT, nullptr, GLint(first + done * 6));
+        done += n;
+    }
+    return GR_OK;
 }
 
 GrResult CGLDevice::DrawPrimitiveUP(int32_t type, uint32_t primitiveCount, const void* data, uint32_t stride) {
@@ -1124,7 +1169,7 @@ GrResult CGLDevice::DrawPrimitiveUP(int32_t type, uint32_t primitiveCount, const
     size_t bytes = size_t(VertexCount(type, primitiveCount)) * stride;
     gl.BindBuffer(GL_ARRAY_BUFFER, m_userBuffer);
     gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_STREAM_DRAW);
-    if (!SetupInputs(0, stride)) return GR_E_INVALIDCALL;
+    if (!SetupInputs(m_userBuffer, 0, stride)) return GR_E_INVALIDCALL;
     GrResult r = Draw(type, 0, primitiveCount);
     // Drawing from memory leaves no stream source behind.
     m_stream = nullptr;
@@ -1189,4 +1234,6 @@ void CGLDevice::ForgetTexture(CGLTexture* texture) {
 
 void CGLDevice::ForgetVertexBuffer(CGLVertexBuffer* buffer) {
     if (m_stream == buffer) m_stream = nullptr;
+    // Its name may come back with another buffer, which the inputs do not point at.
+    if (m_inputsValid && m_inputs.buffer == buffer->Name()) m_inputsValid = false;
 }

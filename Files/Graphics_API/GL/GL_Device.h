@@ -260,6 +260,7 @@ public:
     GrResult SetStreamSource(uint32_t stream, IGrVertexBuffer* buffer, uint32_t offset, uint32_t stride) override;
     GrResult DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t primitiveCount) override;
     GrResult DrawPrimitiveUP(int32_t type, uint32_t primitiveCount, const void* data, uint32_t stride) override;
+    GrResult DrawQuads(uint32_t startVertex, uint32_t quadCount) override;
     GrResult CreateTexture(int32_t width, int32_t height, int32_t levels, uint32_t usage, uint32_t format,
                            uint32_t pool, IGrTexture** texture) override;
     GrResult SetTexture(uint32_t stage, IGrTexture* texture) override;
@@ -342,10 +343,26 @@ private:
     void SendLights(const GLFixedFunctionProgram& p);
     bool SetupAttributes(uint32_t fvf, uint32_t baseOffset, uint32_t stride);
     bool SetupDeclaration(uint32_t baseOffset, uint32_t stride);
-    bool SetupInputs(uint32_t baseOffset, uint32_t stride) {
-        return m_useDeclaration ? SetupDeclaration(baseOffset, stride) : SetupAttributes(m_fvf, baseOffset, stride);
+    // Points the inputs at the buffer; the array object keeps them, so a draw from the same
+    // buffer with the same layout sets nothing again.
+    bool SetupInputs(GLuint buffer, uint32_t baseOffset, uint32_t stride) {
+        const InputsKey key{buffer, baseOffset, stride, m_useDeclaration ? 0u : m_fvf,
+                            m_useDeclaration ? m_declarationGeneration : 0u, m_useDeclaration};
+        if (m_inputsValid && key == m_inputs) return true;
+        m_inputsValid = false;
+        gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
+        if (!(m_useDeclaration ? SetupDeclaration(baseOffset, stride) : SetupAttributes(m_fvf, baseOffset, stride)))
+            return false;
+        m_inputs = key;
+        m_inputsValid = true;
+        return true;
     }
     GrResult Draw(int32_t type, uint32_t first, uint32_t primitiveCount);
+    // What every draw does to the targets' bookkeeping before it is sent.
+    void BeforeDraw();
+    // Checks the stream and the state and points the inputs at the stream: its first vertex
+    // comes back in first.
+    GrResult PrepareStream(uint32_t startVertex, uint32_t* first);
 
     std::shared_ptr<GLContextLife> m_life;
     HostWindow* m_window;
@@ -409,11 +426,25 @@ private:
     CGLShader* m_shader = nullptr;  // the current shader; null: the fixed-function program
     GLuint m_vao = 0;
     GLuint m_userBuffer = 0;  // holds the vertices of DrawPrimitiveUP
+    // The corners of quads for DrawQuads, 6q + {0, 1, 2, 2, 4, 0} for kQuadsPerDraw quads; the
+    // array object keeps it bound.
+    GLuint m_quadIndices = 0;
+    static constexpr uint32_t kQuadsPerDraw = 65536 / 6;
     uint32_t m_fvf = 0;
     // The selected declaration's elements, copied so that releasing it leaves nothing dangling.
     std::vector<GrVertexElement> m_declaration;
     bool m_useDeclaration = false;  // in place of m_fvf
     CGLVertexBuffer* m_stream = nullptr;
+    // What the array object's inputs were last pointed at.
+    struct InputsKey {
+        GLuint buffer;
+        uint32_t baseOffset, stride, fvf, declaration;
+        bool useDeclaration;
+        bool operator==(const InputsKey&) const = default;
+    };
+    InputsKey m_inputs{};
+    bool m_inputsValid = false;
+    uint32_t m_declarationGeneration = 0;  // counts the declarations set
     uint32_t m_streamOffset = 0, m_streamStride = 0;
     CGLTexture* m_textures[kGrTextureStages] = {};
     GLuint m_samplers[kGrTextureStages] = {};
