@@ -46,8 +46,6 @@ uint32_t WithCornerId(uint32_t colour, int corner) {
 // no room.
 bool WriteGlyph(const GlyphSource& s, const FontGlyph& g, float inset, const float x[4], const float y[4],
                 uint32_t argb) {
-    BatchVertex* v = batch_alloc_quad(s.page->texture);
-    if (!v) return false;
     const float tw = s.page->texelWidth, th = s.page->texelHeight;
     float u0, v0, u1, v1;
     if (s.hasEntry) {
@@ -64,12 +62,9 @@ bool WriteGlyph(const GlyphSource& s, const FontGlyph& g, float inset, const flo
     const float u[4] = {u0, u1, u1, u0}, w[4] = {v0, v0, v1, v1};
     const float z = Graphics_GetDepth();
     const bool ids = Shader_GetCornerIds();
-    static const int kOrder[6] = {0, 1, 2, 2, 3, 0};
-    for (int i = 0; i < 6; ++i) {
-        const int k = kOrder[i];
-        v[i] = BatchVertex{x[k], y[k], z, ids ? WithCornerId(argb, k) : argb, u[k], w[k]};
-    }
-    return true;
+    BatchVertex corners[4];
+    for (int k = 0; k < 4; ++k) corners[k] = BatchVertex{x[k], y[k], z, ids ? WithCornerId(argb, k) : argb, u[k], w[k]};
+    return batch_add_quad(s.page->texture, corners);
 }
 
 CSprite* SpriteOf(const CFontQV& font) { return font.sprite >= 0 ? sprite_get(font.sprite) : nullptr; }

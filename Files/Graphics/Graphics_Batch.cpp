@@ -31,7 +31,7 @@ struct BatchState {
     uint8_t* writeBase = nullptr;
     int32_t memoryUsed = 0;
     bool noAppend = true;
-    bool quads = false;  // the pending draw holds only quads from batch_alloc_quad
+    bool quads = false;  // the pending draw holds only quads from batch_add_quad
     DeviceVertexBuffer* current = nullptr;
     DeviceVertexBuffer* growing = nullptr;
     uint8_t* memory = nullptr;
@@ -330,8 +330,12 @@ void* batch_alloc(int32_t type, GPUTexture* texture, uint32_t layout, int32_t co
     return Alloc(type, texture, layout, count, false);
 }
 
-BatchVertex* batch_alloc_quad(GPUTexture* texture) {
-    return static_cast<BatchVertex*>(Alloc(kTriangleListType, texture, 24, 6, true));
+bool batch_add_quad(GPUTexture* texture, const BatchVertex corners[4]) {
+    auto* v = static_cast<BatchVertex*>(Alloc(kTriangleListType, texture, 24, 6, true));
+    if (!v) return false;
+    static const int kCorner[6] = {0, 1, 2, 2, 3, 0};
+    for (int i = 0; i < 6; ++i) v[i] = corners[kCorner[i]];
+    return true;
 }
 
 void batch_flush() {

@@ -53,9 +53,10 @@ enum : uint32_t { kVertexBufferOptionDynamic = 2, kVertexBufferOptionBytes = 8 }
 enum : int32_t { kBatchMethodGrowing = 0, kBatchMethodPool = 1, kBatchMethodMemory = 2 };
 
 void* batch_alloc(int32_t type, GPUTexture* texture, uint32_t layout, int32_t count);
-// The six vertices of one textured quad (layout 24), to be written as the corners a b c, c d a.
-// A draw made of such quads only goes to the device as quads, which may shade each corner once.
-BatchVertex* batch_alloc_quad(GPUTexture* texture);
+// One textured quad (layout 24) from its corners a b c d (top-left, top-right, bottom-right,
+// bottom-left), as the six vertices a b c, c d a of a triangle list. A draw made of such quads
+// only goes to the device as quads, which may shade each corner once. False: no room.
+bool batch_add_quad(GPUTexture* texture, const BatchVertex corners[4]);
 void batch_flush();
 int32_t batch_max_vertices();
 int32_t batch_max_bytes();

@@ -54,20 +54,16 @@ Texels PageTexels(const TexturePage* page, float left, float top, float right, f
                   bottom * page->texelHeight};
 }
 
-// Six vertices of a triangle list: top-left, top-right, bottom-right, bottom-right, bottom-left,
-// top-left.
 void WriteQuad(const TexturePage* page, const Corners& c, const Texels& t, const uint32_t colours[4], bool ids) {
-    BatchVertex* v = batch_alloc_quad(page->texture);
-    if (!v) return;
     const float z = Graphics_GetDepth();
     const bool cornerIds = ids && Shader_GetCornerIds();
     const float u[4] = {t.u0, t.u1, t.u1, t.u0}, w[4] = {t.v0, t.v0, t.v1, t.v1};
-    static const int kOrder[6] = {0, 1, 2, 2, 3, 0};
-    for (int i = 0; i < 6; ++i) {
-        const int k = kOrder[i];
+    BatchVertex corners[4];
+    for (int k = 0; k < 4; ++k) {
         const uint32_t colour = cornerIds ? WithCornerId(colours[k], k) : colours[k];
-        v[i] = BatchVertex{c.x[k], c.y[k], z, colour, u[k], w[k]};
+        corners[k] = BatchVertex{c.x[k], c.y[k], z, colour, u[k], w[k]};
     }
+    batch_add_quad(page->texture, corners);
 }
 
 void WriteQuad(const TexturePage* page, const Corners& c, const Texels& t, uint32_t colour, bool ids) {

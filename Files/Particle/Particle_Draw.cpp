@@ -78,8 +78,6 @@ uint32_t VertexColour(uint32_t colour, float alpha) {
 // Two triangles of a 64 x 64 shape centred on the particle, its position truncated.
 void DrawShapeQuad(GPUTexture* texture, float px, float py, float xscale, float yscale, float angle,
                    uint32_t colour) {
-    BatchVertex* v = batch_alloc_quad(texture);
-    if (!v) return;
     const auto cx = float(Double_ToInt32(double(px))), cy = float(Double_ToInt32(double(py)));
     const float w = kHalfShape * xscale, h = kHalfShape * yscale;
     const float dx[4] = {-w, w, w, -w}, dy[4] = {-h, -h, h, h};  // top left, top right, bottom right, bottom left
@@ -98,12 +96,10 @@ void DrawShapeQuad(GPUTexture* texture, float px, float py, float xscale, float 
         }
     }
     const float z = Graphics_GetDepth();
-    static const int kCorner[6] = {0, 1, 2, 2, 3, 0};
     static const float kU[4] = {0, 1, 1, 0}, kV[4] = {0, 0, 1, 1};
-    for (int i = 0; i < 6; ++i) {
-        const int k = kCorner[i];
-        v[i] = BatchVertex{x[k], y[k], z, colour, kU[k], kV[k]};
-    }
+    BatchVertex corners[4];
+    for (int k = 0; k < 4; ++k) corners[k] = BatchVertex{x[k], y[k], z, colour, kU[k], kV[k]};
+    batch_add_quad(texture, corners);
 }
 
 }  // namespace

@@ -180,6 +180,7 @@ TEST_F(BatchBookkeeping, UnreservedVerticesAreNotDrawn) {
 
 // A draw made only of quads goes to the device as quads; anything else joining it makes it a list.
 TEST_F(BatchBookkeeping, OnlyADrawOfQuadsAloneGoesAsQuads) {
+    const BatchVertex kCorners[4] = {};
     struct Case {
         const char* what;
         const char* requests;  // q: a quad, t: two triangles of the same texture and layout, |: a flush
@@ -199,8 +200,8 @@ TEST_F(BatchBookkeeping, OnlyADrawOfQuadsAloneGoesAsQuads) {
             NextFrame();
             Fake().calls.clear();
             for (const char* r = c.requests; *r; ++r) {
-                if (*r == 'q') batch_alloc_quad(nullptr);
-                else if (*r == 'Q') batch_alloc_quad(Graphics_GetWhiteTexture());
+                if (*r == 'q') batch_add_quad(nullptr, kCorners);
+                else if (*r == 'Q') batch_add_quad(Graphics_GetWhiteTexture(), kCorners);
                 else if (*r == 't') batch_alloc(4, nullptr, 24, 6);
                 else batch_flush();
             }
@@ -214,8 +215,8 @@ TEST_F(BatchBookkeeping, OnlyADrawOfQuadsAloneGoesAsQuads) {
     // From memory there are no quads to draw from a buffer.
     Batch_SetMethod(kBatchMethodMemory);
     Fake().calls.clear();
-    batch_alloc_quad(nullptr);
-    batch_alloc_quad(nullptr);
+    batch_add_quad(nullptr, kCorners);
+    batch_add_quad(nullptr, kCorners);
     batch_flush();
     EXPECT_EQ(Fake().Count("quads"), 0);
     ASSERT_EQ(Calls("drawup").size(), 1u);
