@@ -103,19 +103,22 @@ public:
         }
         if (m_pid < 0) return false;
         m_fd = open(pipe.c_str(), O_RDONLY);
+        m_wchan = open(("/proc/" + std::to_string(m_pid) + "/wchan").c_str(), O_RDONLY);
         // One page, the least a pipe holds: one record fits, a second waits.
-        return m_fd >= 0 && fcntl(m_fd, F_SETPIPE_SZ, 4096) == 4096;
+        return m_fd >= 0 && m_wchan >= 0 && fcntl(m_fd, F_SETPIPE_SZ, 4096) == 4096;
     }
 
     // Waits until the game has run its next frame and waits to write the record after it; false
-    // when it ended or spent five minutes of processor time without getting there.
+    // when it ended or spent five minutes of processor time without getting there. Each look
+    // while the game runs takes processor time from it (and, on a small machine, from the tests
+    // beside it): the processor time is read only every tenth of a second or so.
     bool Next() {
         const double progress = gameframes::ProcessorSeconds(m_pid);
-        for (;;) {
+        for (unsigned looks = 1;; ++looks) {
             if (gameframes::Ended(m_pid)) return false;
             int unread = 0;
             if (ioctl(m_fd, FIONREAD, &unread) == 0 && unread == int(gameframes::kRecordBytes) && Waits()) return true;
-            if (gameframes::ProcessorSeconds(m_pid) - progress > 300.0) return false;
+            if (looks % 256 == 0 && gameframes::ProcessorSeconds(m_pid) - progress > 300.0) return false;
             std::this_thread::sleep_for(std::chrono::microseconds(300));
         }
     }
@@ -136,7 +139,8 @@ public:
 
     void Stop() {
         if (m_fd >= 0) close(m_fd);
-        m_fd = -1;
+        if (m_wchan >= 0) close(m_wchan);
+        m_fd = m_wchan = -1;
         if (m_pid > 0) {
             kill(m_pid, SIGKILL);
             waitpid(m_pid, nullptr, 0);
@@ -146,13 +150,17 @@ public:
 
 private:
     // The game's main thread sleeps in a write to a pipe: the recording's is the only one it writes.
+    // The file kept open is read again from its start.
     bool Waits() const {
-        const std::string wchan = testsupport::ReadFile("/proc/" + std::to_string(m_pid) + "/wchan");
-        return wchan.find("pipe_write") != std::string::npos || wchan.find("pipe_wait") != std::string::npos;
+        char wchan[128];
+        const ssize_t n = pread(m_wchan, wchan, sizeof wchan - 1, 0);
+        wchan[n > 0 ? n : 0] = '\0';
+        return strstr(wchan, "pipe_write") != nullptr || strstr(wchan, "pipe_wait") != nullptr;
     }
 
     pid_t m_pid = -1;
     int m_fd = -1;
+    int m_wchan = -1;
 };
 
 // The window's picture as xwd dumps it, added to the hash: its size and its pixels. The dump is
