@@ -50,8 +50,6 @@ struct BatchState {
 
 BatchState g_batch;
 
-constexpr int32_t kTriangleListType = 4;
-
 uint32_t FormatOfLayout(uint32_t layout) {
     switch (layout) {
         case 16: return kFvfColoured;
@@ -331,7 +329,7 @@ void* batch_alloc(int32_t type, GPUTexture* texture, uint32_t layout, int32_t co
 }
 
 bool batch_add_quad(GPUTexture* texture, const BatchVertex corners[4]) {
-    auto* v = static_cast<BatchVertex*>(Alloc(kTriangleListType, texture, 24, 6, true));
+    auto* v = static_cast<BatchVertex*>(Alloc(GRPT_TRIANGLELIST, texture, 24, 6, true));
     if (!v) return false;
     static const int kCorner[6] = {0, 1, 2, 2, 3, 0};
     for (int i = 0; i < 6; ++i) v[i] = corners[kCorner[i]];
@@ -373,7 +371,7 @@ void batch_draw_primitive(int32_t type, int32_t count, void* memory, uint32_t la
     // The buffer is unlocked even when nothing is drawn: left locked, the next request would
     // keep its lock start, and these vertices would be drawn with the next draw's.
     if (b.method != kBatchMethodMemory && b.current) DeviceVertexBuffer_Unlock(b.current);
-    const bool quads = b.quads && type == kTriangleListType && count % 6 == 0;
+    const bool quads = b.quads && type == GRPT_TRIANGLELIST && count % 6 == 0;
     b.quads = false;
     int32_t primitives = PrimitiveCount(&type, count);
     if (primitives <= 0) return;
