@@ -821,14 +821,20 @@ TEST_F(GameWholeRunUnderX, FromTheSplashThroughEveryMenuScreenIntoTheCity) {
     EXPECT_TRUE(Is(kCity, Look())) << "still in the city";
     EXPECT_EQ(waitpid(game.pid, nullptr, WNOHANG), 0) << "the game runs on";
 
-    // Once the intro has ended, east along the street to the marker of mission 1 until its comic
-    // opens; behind the comic the stage hands over to mission 1, which is saved.
+    // Once the intro has ended, east along the street onto the marker of mission 1 until its comic
+    // opens; behind the comic the stage hands over to mission 1, which is saved. The street leads
+    // past the marker's edge: a walker's bump can put the player beside it, so the player is
+    // steered onto it as a player aims for it.
     ASSERT_TRUE(WaitUntil([](const Screen& s) { return !IntroShown(s); })) << "the intro's end";
-    x.Key(XK_d, true);
-    Taken("D held", [](const std::vector<uint8_t>& r) { return gameframes::Recording::KeyHeld(r, 'D'); });
+    ASSERT_TRUE(drive.Steer(60, [&] { return drive.FirstOf(game::obj::obj_Mission1Start) != nullptr; }))
+        << "the marker of mission 1";
+    const gameprocess::Seen marker = *drive.FirstOf(game::obj::obj_Mission1Start);
+    const int64_t walkStart = recording.Count();
     Screen comic;
-    const bool opened = WaitUntil([&](const Screen& s) { return ComicShown(comic = s); });
-    x.Key(XK_d, false);
+    const bool opened = drive.WalkTo(marker.x, marker.y, 0, kScreenFrames, [&] { return ComicShown(comic = Look()); });
+    EXPECT_TRUE(recording.AnySince(walkStart, [](const std::vector<uint8_t>& r) {
+        return gameframes::Recording::KeyHeld(r, 'D');
+    })) << "D held";
     Dump(comic, "comic");
     ASSERT_TRUE(opened) << "the comic of mission 1";
     EXPECT_TRUE(WaitUntil([&](const Screen&) {
