@@ -161,6 +161,31 @@ TEST_F(PhysicsWorld, EachFrameSimulatesOneFrameOfTimeInStepsOfTheUpdateSpeed) {
     }
 }
 
+TEST_F(PhysicsWorld, AForceActsInTheFrameItWasAppliedOnly) {
+    Circle(file.Objects().Add("obj_ball"), 8, 8);
+    PhysicsRoom().AddInstance(0, 100, 200).id = 100001;
+    Begin();
+    CPhysicsObject* body = Physics_ObjectOf(Instance_FindById(100001));
+    ASSERT_TRUE(World()->world.GetAutoClearForces()) << "every step clears the forces it used";
+    struct Case {
+        int32_t updateSpeed;  // of the frame the force is applied in
+        bool moves;           // in that frame
+    };
+    for (const Case c : {Case{60, true}, Case{180, true}, Case{0, false}}) {
+        World()->updateSpeed = 60;
+        ASSERT_TRUE(body->SetLinearVelocity(0.0f, 0.0f));
+        ASSERT_TRUE(body->ApplyForce(body->body->GetWorldCenter().x, body->body->GetWorldCenter().y, 0.3f, 0.0f));
+        World()->updateSpeed = c.updateSpeed;
+        Run_Step();
+        const float speed = body->body->GetLinearVelocity().x;
+        EXPECT_EQ(speed > 0.0f, c.moves) << "update speed " << c.updateSpeed;
+        World()->updateSpeed = 60;
+        Run_Step();
+        EXPECT_EQ(body->body->GetLinearVelocity().x, speed) << "no force is left for the next frame, update speed "
+                                                           << c.updateSpeed;
+    }
+}
+
 TEST_F(PhysicsWorld, ChangingObjectRenewsTheBody) {
     Circle(file.Objects().Add("obj_ball"), 0, 8);
     Circle(file.Objects().Add("obj_big"), 0, 16);
