@@ -28,15 +28,14 @@ namespace {
 // The array's numbers start at base: the emptied entries before the oldest one held are dropped
 // without renumbering, and holes are squeezed out towards the latest one, so that a room that
 // moves its instances every frame, in the order of their last moves, renumbers only the few that
-// stand still.
+// stand still. slot is the instance's field holding that number, -1 while it is on no list.
+template <int32_t CInstance::*slot>
 struct MarkList {
     std::vector<CInstance*> items;  // items[front..] are the list, oldest first
     size_t front = 0;
     size_t holes = 0;               // among items[front..]
     int32_t base = 0;               // the number of items[0]
-    int32_t CInstance::*slot;       // the instance's number of its entry, -1 while on no list
 
-    explicit MarkList(int32_t CInstance::*s) : slot(s) {}
     bool Holds(const CInstance* i) const { return i->*slot >= 0; }
     void Unlink(CInstance* i) {
         const int32_t k = i->*slot;
@@ -49,11 +48,23 @@ struct MarkList {
             --holes;
         }
     }
+    // Every move of every instance comes here: the tidying is kept out of the way.
     void LinkAtHead(CInstance* i) {
         const int32_t k = i->*slot;
         // Already first (a setter marking again in the same step): nothing would change.
         if (k >= 0 && size_t(k - base) + 1 == items.size()) return;
         Unlink(i);
+        if (Untidy()) Tidy();
+        i->*slot = base + int32_t(items.size());
+        items.push_back(i);
+    }
+    // Tidy has something to do. Compacting may move front on so far that the dropping is due
+    // too, which Tidy asks again; neither changes the numbers' range.
+    bool Untidy() const {
+        return (holes > 64 && holes * 2 > items.size() - front) || (front > 64 && front * 2 > items.size()) ||
+               items.size() + size_t(base) > size_t(INT32_MAX / 2);
+    }
+    [[gnu::noinline]] void Tidy() {
         // Holes are squeezed out once they are most of the list, so that the array stays within
         // twice the instances on it however long nothing empties it; the dropped entries go once
         // they are most of the array.
@@ -62,8 +73,6 @@ struct MarkList {
         if (front > 64 && front * 2 > items.size()) DropFront();
         // Numbers stay far from the top of their range.
         if (items.size() + size_t(base) > size_t(INT32_MAX / 2)) Renumber();
-        i->*slot = base + int32_t(items.size());
-        items.push_back(i);
     }
     // The first instance, the trailing holes dropped on the way.
     CInstance* First() {
@@ -140,8 +149,8 @@ constexpr size_t kFetchAhead = 8;
 
 struct CollisionState {
     RTree* tree = nullptr;
-    MarkList dirty{&CInstance::dirty_slot};
-    MarkList candidates{&CInstance::candidate_slot};
+    MarkList<&CInstance::dirty_slot> dirty;
+    MarkList<&CInstance::candidate_slot> candidates;
     std::vector<std::pair<CInstance*, CInstance*>> pairs;
     int32_t pass = 0;
     int32_t tests = 0;
@@ -263,7 +272,7 @@ bool KeepsTesting(CInstance* c) {
 
 void TreePhase() {
     std::vector<CInstance*> kept;
-    MarkList& list = g_collision.candidates;
+    auto& list = g_collision.candidates;
     if (g_collision.tree && NoCollisionEvents()) {
         // Without a collision event in the game no pair is wanted: nothing is searched, and the
         // moved instances' entries wait on the dirty list for the next query, which refreshes
