@@ -253,19 +253,18 @@ void CPhysicsWorld::Update(int32_t speed, bool anyInstanceOnPath) {
     StorePreviousPositions();
     float d = float(updateSpeed) / float(speed);
     const float h = 1.0f / float(updateSpeed);
-    bool stepped = false;
+    const bool steps = d > 0.0f;
     while (d > 0.0f) {
         const float dt = d > 1.0f ? h : d * h;
         world.Step(dt, iterations, iterations);
         particles->Step(dt);
         d -= 1.0f;
-        stepped = true;
     }
     ForgetEmptyGroups();
     // The world clears the forces at the end of every step (its automatic clearing is on) and
     // nothing applies one after the last step, so only a frame without a step has forces left.
     // Clearing them again would walk every body of the world for nothing.
-    if (!stepped) world.ClearForces();
+    if (!steps) world.ClearForces();
     UpdateInstances();
     DispatchCollisionEvents();
 }

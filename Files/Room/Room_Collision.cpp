@@ -54,25 +54,22 @@ struct MarkList {
         // Already first (a setter marking again in the same step): nothing would change.
         if (k >= 0 && size_t(k - base) + 1 == items.size()) return;
         Unlink(i);
-        if (Untidy()) Tidy();
+        if (CompactDue() || DropDue() || RenumberDue()) Tidy();
         i->*slot = base + int32_t(items.size());
         items.push_back(i);
     }
-    // Tidy has something to do. Compacting may move front on so far that the dropping is due
-    // too, which Tidy asks again; neither changes the numbers' range.
-    bool Untidy() const {
-        return (holes > 64 && holes * 2 > items.size() - front) || (front > 64 && front * 2 > items.size()) ||
-               items.size() + size_t(base) > size_t(INT32_MAX / 2);
-    }
+    // Holes are squeezed out once they are most of the list, so that the array stays within
+    // twice the instances on it however long nothing empties it; the dropped entries go once
+    // they are most of the array. Numbers stay far from the top of their range.
+    bool CompactDue() const { return holes > 64 && holes * 2 > items.size() - front; }
+    bool DropDue() const { return front > 64 && front * 2 > items.size(); }
+    bool RenumberDue() const { return items.size() + size_t(base) > size_t(INT32_MAX / 2); }
+    // Compacting can move front on so far that the dropping is due too; neither changes
+    // RenumberDue.
     [[gnu::noinline]] void Tidy() {
-        // Holes are squeezed out once they are most of the list, so that the array stays within
-        // twice the instances on it however long nothing empties it; the dropped entries go once
-        // they are most of the array.
-        const size_t held = items.size() - front;
-        if (holes > 64 && holes * 2 > held) Compact();
-        if (front > 64 && front * 2 > items.size()) DropFront();
-        // Numbers stay far from the top of their range.
-        if (items.size() + size_t(base) > size_t(INT32_MAX / 2)) Renumber();
+        if (CompactDue()) Compact();
+        if (DropDue()) DropFront();
+        if (RenumberDue()) Renumber();
     }
     // The first instance, the trailing holes dropped on the way.
     CInstance* First() {

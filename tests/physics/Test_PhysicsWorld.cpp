@@ -172,7 +172,6 @@ TEST_F(PhysicsWorld, AForceActsInTheFrameItWasAppliedOnly) {
         bool moves;           // in that frame
     };
     for (const Case c : {Case{60, true}, Case{180, true}, Case{0, false}}) {
-        World()->updateSpeed = 60;
         ASSERT_TRUE(body->SetLinearVelocity(0.0f, 0.0f));
         ASSERT_TRUE(body->ApplyForce(body->body->GetWorldCenter().x, body->body->GetWorldCenter().y, 0.3f, 0.0f));
         World()->updateSpeed = c.updateSpeed;
