@@ -289,7 +289,9 @@ public:
 
     // The window's size and pixels added to the hash; false when they cannot be read.
     bool Hash(unsigned long window, int width, int height, replaytest::StateHash* hash) {
-        std::vector<uint8_t> last, now;
+        std::vector<uint8_t>& last = m_last;
+        std::vector<uint8_t>& now = m_now;
+        last.clear();
         for (int tries = 0; tries < 6; ++tries) {
             if (!Take(window, width, height, &now)) return false;
             if (now == last) {
@@ -326,6 +328,9 @@ private:
         return *out != nullptr;
     }
 
+    // The pictures Hash compares, kept from frame to frame: a fresh picture's pages cost more
+    // than reading it.
+    std::vector<uint8_t> m_last, m_now;
     void* m_xcb = nullptr;
     void* m_connection = nullptr;
     void* (*m_connect)(const char*, int*) = nullptr;

@@ -5,6 +5,13 @@
 
 namespace replaytest {
 
+void StateHash::Add(const void* data, size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    uint64_t value = m_value;
+    for (size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+    m_value = value;
+}
+
 void WriteRecording(const ReplayScript& script, const std::string& path) {
     IO_Reset();
     IO_Start();  // the first snapshot: messages count from here on

@@ -87,10 +87,9 @@ void WriteRecording(const ReplayScript& script, const std::string& path);
 // Hash of what a frame leaves in the instance table, chained over the frames.
 class StateHash {
 public:
-    void Add(const void* data, size_t size) {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        for (size_t i = 0; i < size; ++i) m_value = (m_value ^ bytes[i]) * 1099511628211ull;
-    }
+    // Built optimised apart from the suites: the runs under X add every byte of each frame's
+    // picture.
+    void Add(const void* data, size_t size);
     template <typename T>
     void Add(const T& value) {
         Add(&value, sizeof value);
