@@ -10,6 +10,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -148,35 +149,58 @@ public:
 
 private:
     // Adds the unmarked instances of the current room's list at the offset; false when a read
-    // failed.
+    // failed. A city holds thousands, and a read through the kernel costs more than the bytes it
+    // copies: only the span of the fields taken is read, and the links the list had at its last
+    // read are read ahead in one call for up to kAhead of them. Each instance read ahead counts
+    // only while the list still leads to it (the link before it is its address); from the first
+    // that does not, the walk goes on one link at a time.
     bool ReadList(uint64_t list, std::vector<Seen>* out) const {
         uint64_t room = 0;
         if (!Read(m_room, &room)) return false;
         uint64_t at = 0;
         if (!Read(room + list + offsetof(CInstanceList, first), &at)) return false;
-        // One read an instance: a city holds thousands.
-        alignas(CInstance) unsigned char bytes[sizeof(CInstance)];
-        auto field = [&](auto member, auto* value) { memcpy(value, bytes + Field(member), sizeof *value); };
-        for (int guard = 0; at; ++guard) {
-            iovec local{bytes, sizeof bytes};
-            iovec remote{reinterpret_cast<void*>(at), sizeof bytes};
-            if (guard > 100000 || process_vm_readv(m_pid, &local, 1, &remote, 1, 0) != ssize_t(sizeof bytes)) return false;
-            Seen s;
-            s.address = at;
-            uint8_t marked = 1;
-            field(&CInstance::marked, &marked);
-            field(&CInstance::object_index, &s.object);
-            field(&CInstance::id, &s.id);
-            field(&CInstance::x, &s.x);
-            field(&CInstance::y, &s.y);
-            field(&CInstance::image_angle, &s.angle);
-            field(&CInstance::bbox_left, &s.left);
-            field(&CInstance::bbox_top, &s.top);
-            field(&CInstance::bbox_right, &s.right);
-            field(&CInstance::bbox_bottom, &s.bottom);
-            field(&CInstance::next, &at);
-            if (!marked) out->push_back(s);
+        std::vector<uint64_t>& known = m_links[list == Offset(&CRoom::active) ? 0 : 1];
+        std::vector<uint64_t> walked;
+        static constexpr size_t kAhead = 1024;  // the most vectors one call takes
+        std::vector<unsigned char> spans(kAhead * kSpan);
+        std::vector<iovec> local(kAhead), remote(kAhead);
+        while (at) {
+            if (walked.size() > 100000) return false;
+            const size_t k = walked.size();
+            size_t count = 1;
+            if (k < known.size() && known[k] == at) count = std::min(kAhead, known.size() - k);
+            for (size_t i = 0; i < count; ++i) {
+                local[i] = iovec{spans.data() + i * kSpan, kSpan};
+                remote[i] = iovec{reinterpret_cast<void*>((i == 0 ? at : known[k + i]) + kFirst), kSpan};
+            }
+            const ssize_t got = process_vm_readv(m_pid, local.data(), count, remote.data(), count, 0);
+            // What a call read ends at the first instance it could not read.
+            const size_t whole = got > 0 ? size_t(got) / kSpan : 0;
+            if (whole == 0) return false;
+            for (size_t i = 0; i < whole; ++i) {
+                if (i > 0 && at != known[k + i]) break;
+                walked.push_back(at);
+                const unsigned char* bytes = spans.data() + i * kSpan;
+                auto field = [&](auto member, auto* value) { memcpy(value, bytes + Field(member) - kFirst, sizeof *value); };
+                Seen s;
+                s.address = at;
+                uint8_t marked = 1;
+                field(&CInstance::marked, &marked);
+                field(&CInstance::object_index, &s.object);
+                field(&CInstance::id, &s.id);
+                field(&CInstance::x, &s.x);
+                field(&CInstance::y, &s.y);
+                field(&CInstance::image_angle, &s.angle);
+                field(&CInstance::bbox_left, &s.left);
+                field(&CInstance::bbox_top, &s.top);
+                field(&CInstance::bbox_right, &s.right);
+                field(&CInstance::bbox_bottom, &s.bottom);
+                field(&CInstance::next, &at);
+                if (!marked) out->push_back(s);
+                if (!at) break;
+            }
         }
+        known = std::move(walked);
         return true;
     }
     // Member offsets, as the game's own build lays the classes out (the test shares the headers).
@@ -199,8 +223,25 @@ private:
         return read && header.e_type == ET_DYN;
     }
 
+    template <class T, class C>
+    static size_t SizeOf(T C::*) {
+        return sizeof(T);
+    }
+    // Calls f with every field a read takes.
+    template <class F>
+    static size_t WithFields(F f) {
+        return f(&CInstance::marked, &CInstance::object_index, &CInstance::id, &CInstance::x, &CInstance::y,
+                 &CInstance::image_angle, &CInstance::bbox_left, &CInstance::bbox_top, &CInstance::bbox_right,
+                 &CInstance::bbox_bottom, &CInstance::next);
+    }
+    // The span of an instance's bytes that holds them all.
+    inline static const size_t kFirst = WithFields([](auto... m) { return std::min({Field(m)...}); });
+    inline static const size_t kSpan = WithFields([](auto... m) { return std::max({Field(m) + SizeOf(m)...}); }) - kFirst;
+
     pid_t m_pid;
     uint64_t m_room = 0;
+    // The addresses each list (active, deactivated) led to at its last read.
+    mutable std::vector<uint64_t> m_links[2];
 };
 
 // The instances after a frame: the active ones read at once, those deactivated only when a
