@@ -161,9 +161,12 @@ private:
         if (!Read(room + list + offsetof(CInstanceList, first), &at)) return false;
         std::vector<uint64_t>& known = m_links[list == Offset(&CRoom::active) ? 0 : 1];
         std::vector<uint64_t> walked;
-        static constexpr size_t kAhead = 1024;  // the most vectors one call takes
-        std::vector<unsigned char> spans(kAhead * kSpan);
-        std::vector<iovec> local(kAhead), remote(kAhead);
+        std::vector<unsigned char>& spans = m_spans;
+        std::vector<iovec>& local = m_local;
+        std::vector<iovec>& remote = m_remote;
+        spans.resize(kAhead * kSpan);
+        local.resize(kAhead);
+        remote.resize(kAhead);
         while (at) {
             if (walked.size() > 100000) return false;
             const size_t k = walked.size();
@@ -240,8 +243,12 @@ private:
 
     pid_t m_pid;
     uint64_t m_room = 0;
-    // The addresses each list (active, deactivated) led to at its last read.
+    static constexpr size_t kAhead = 1024;  // the most vectors one call takes
+    // The addresses each list (active, deactivated) led to at its last read, and the buffers of
+    // a read, kept from frame to frame.
     mutable std::vector<uint64_t> m_links[2];
+    mutable std::vector<unsigned char> m_spans;
+    mutable std::vector<iovec> m_local, m_remote;
 };
 
 // The instances after a frame: the active ones read at once, those deactivated only when a

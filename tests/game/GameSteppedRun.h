@@ -289,18 +289,16 @@ public:
 
     // The window's size and pixels added to the hash; false when they cannot be read.
     bool Hash(unsigned long window, int width, int height, replaytest::StateHash* hash) {
-        std::vector<uint8_t>& last = m_last;
-        std::vector<uint8_t>& now = m_now;
-        last.clear();
+        m_last.clear();
         for (int tries = 0; tries < 6; ++tries) {
-            if (!Take(window, width, height, &now)) return false;
-            if (now == last) {
+            if (!Take(window, width, height, &m_now)) return false;
+            if (m_now == m_last) {
                 hash->Add(width);
                 hash->Add(height);
-                hash->Add(now.data(), now.size());
+                hash->Add(m_now.data(), m_now.size());
                 return true;
             }
-            last.swap(now);
+            m_last.swap(m_now);
         }
         return false;
     }
