@@ -95,6 +95,9 @@ public:
         const uint64_t base = LoadBase(pid);
         if (inFile && base) m_room = IsPositionIndependent(binary) ? base + inFile : inFile;
     }
+    // The read's vectors point into its own buffer.
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
     bool Ready() const { return m_room != 0; }
 
     template <class T>
@@ -161,29 +164,25 @@ private:
         if (!Read(room + list + offsetof(CInstanceList, first), &at)) return false;
         std::vector<uint64_t>& known = m_links[list == Offset(&CRoom::active) ? 0 : 1];
         std::vector<uint64_t> walked;
-        std::vector<unsigned char>& spans = m_spans;
-        std::vector<iovec>& local = m_local;
-        std::vector<iovec>& remote = m_remote;
-        spans.resize(kAhead * kSpan);
-        local.resize(kAhead);
-        remote.resize(kAhead);
+        if (m_spans.empty()) {
+            m_spans.resize(kAhead * kSpan);
+            for (size_t i = 0; i < kAhead; ++i) m_local[i] = iovec{m_spans.data() + i * kSpan, kSpan};
+        }
         while (at) {
             if (walked.size() > 100000) return false;
             const size_t k = walked.size();
             size_t count = 1;
             if (k < known.size() && known[k] == at) count = std::min(kAhead, known.size() - k);
-            for (size_t i = 0; i < count; ++i) {
-                local[i] = iovec{spans.data() + i * kSpan, kSpan};
-                remote[i] = iovec{reinterpret_cast<void*>((i == 0 ? at : known[k + i]) + kFirst), kSpan};
-            }
-            const ssize_t got = process_vm_readv(m_pid, local.data(), count, remote.data(), count, 0);
+            for (size_t i = 0; i < count; ++i)
+                m_remote[i] = iovec{reinterpret_cast<void*>((i == 0 ? at : known[k + i]) + kFirst), kSpan};
+            const ssize_t got = process_vm_readv(m_pid, m_local, count, m_remote, count, 0);
             // What a call read ends at the first instance it could not read.
             const size_t whole = got > 0 ? size_t(got) / kSpan : 0;
             if (whole == 0) return false;
             for (size_t i = 0; i < whole; ++i) {
                 if (i > 0 && at != known[k + i]) break;
                 walked.push_back(at);
-                const unsigned char* bytes = spans.data() + i * kSpan;
+                const unsigned char* bytes = m_spans.data() + i * kSpan;
                 auto field = [&](auto member, auto* value) { memcpy(value, bytes + Field(member) - kFirst, sizeof *value); };
                 Seen s;
                 s.address = at;
@@ -248,7 +247,7 @@ private:
     // a read, kept from frame to frame.
     mutable std::vector<uint64_t> m_links[2];
     mutable std::vector<unsigned char> m_spans;
-    mutable std::vector<iovec> m_local, m_remote;
+    mutable iovec m_local[kAhead] = {}, m_remote[kAhead] = {};
 };
 
 // The instances after a frame: the active ones read at once, those deactivated only when a
