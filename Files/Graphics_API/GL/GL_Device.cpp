@@ -254,6 +254,7 @@ CGLDevice::~CGLDevice() {
     m_program.Release();
     for (GLFixedFunctionProgram& v : m_variants) v.Release();
     if (m_presentAcross) gl.DeleteProgram(m_presentAcross);
+    if (m_presentSampler) gl.DeleteSamplers(1, &m_presentSampler);
     if (m_presentVao) gl.DeleteVertexArrays(1, &m_presentVao);
     if (m_vao) gl.DeleteVertexArrays(1, &m_vao);
     if (m_userBuffer) gl.DeleteBuffers(1, &m_userBuffer);
@@ -497,7 +498,7 @@ GrResult CGLDevice::Present() {
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // The whole back buffer is stretched over the window, rows turned the window's way up.
     if (dh == h && dw != w && dw > 0 && PresentAcrossProgram())
-        PresentStretchedAcross(m_backMirror ? m_backMirror->name : m_backColour, w, dw, dh);
+        PresentStretchedAcross(m_backMirror ? m_backMirror->name : m_backColour, dw, dh);
     else
         gl.BlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
                            (dw == w && dh == h) ? GL_NEAREST : GL_LINEAR);
@@ -510,29 +511,25 @@ GrResult CGLDevice::Present() {
 
 namespace {
 
-// Stretches a texture across the window only, rows matching one to one: each pixel mixes the two
-// texels nearest its centre as the linear filter does, without the filter's second pair of
-// fetches for a vertical weight that is always zero. Rows are turned the window's way up.
+// Stretches a texture across the window only, rows matching one to one: every pixel samples the
+// texture with the linear filter at its own place, rows turned the window's way up. Each window
+// row's centre falls on a texel row's centre, so the filter's vertical weight is zero, and the
+// software rasteriser draws such a plain textured rectangle by its fast path.
 const char* const kPresentAcrossVertex = R"(#version 330 core
+out vec2 uv;
 void main() {
     vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    uv = vec2(corner.x, 1.0 - corner.y);
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 const char* const kPresentAcrossFragment = R"(#version 330 core
 uniform sampler2D image;
-uniform float scale;
+in vec2 uv;
 out vec4 colour;
 void main() {
-    ivec2 size = textureSize(image, 0);
-    int y = size.y - 1 - int(gl_FragCoord.y);
-    float x = gl_FragCoord.x * scale - 0.5;
-    float left = floor(x);
-    int i = int(left);
-    vec4 a = texelFetch(image, ivec2(clamp(i, 0, size.x - 1), y), 0);
-    vec4 b = texelFetch(image, ivec2(clamp(i + 1, 0, size.x - 1), y), 0);
-    colour = mix(a, b, x - left);
+    colour = texture(image, uv);
 }
 )";
 
@@ -551,7 +548,11 @@ bool CGLDevice::PresentAcrossProgram() {
             gl.GenVertexArrays(1, &m_presentVao);
             gl.UseProgram(m_presentAcross);
             gl.Uniform1i(gl.GetUniformLocation(m_presentAcross, "image"), 0);
-            m_presentAcrossScale = gl.GetUniformLocation(m_presentAcross, "scale");
+            gl.GenSamplers(1, &m_presentSampler);
+            gl.SamplerParameteri(m_presentSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            gl.SamplerParameteri(m_presentSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            gl.SamplerParameteri(m_presentSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            gl.SamplerParameteri(m_presentSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             m_lastProgram = nullptr;
             m_dirty = kDirtyAll;
         } else {
@@ -562,10 +563,9 @@ bool CGLDevice::PresentAcrossProgram() {
     return m_presentAcross != 0;
 }
 
-void CGLDevice::PresentStretchedAcross(GLuint texture, int32_t width, int32_t windowWidth, int32_t windowHeight) {
+void CGLDevice::PresentStretchedAcross(GLuint texture, int32_t windowWidth, int32_t windowHeight) {
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl.UseProgram(m_presentAcross);
-    gl.Uniform1f(m_presentAcrossScale, float(width) / float(windowWidth));
     gl.Disable(GL_DEPTH_TEST);
     gl.Disable(GL_STENCIL_TEST);
     gl.Disable(GL_BLEND);
@@ -574,6 +574,7 @@ void CGLDevice::PresentStretchedAcross(GLuint texture, int32_t width, int32_t wi
     gl.Viewport(0, 0, windowWidth, windowHeight);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, texture);
+    gl.BindSampler(0, m_presentSampler);
     gl.BindVertexArray(m_presentVao);
     gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     gl.BindVertexArray(m_vao);

@@ -385,10 +385,10 @@ private:
     void MaterialiseBack();
     // Presenting a back buffer wider or narrower than the window but as tall.
     GLuint m_presentAcross = 0, m_presentVao = 0;
-    GLint m_presentAcrossScale = -1;
+    GLuint m_presentSampler = 0;
     bool m_presentAcrossTried = false;
     bool PresentAcrossProgram();
-    void PresentStretchedAcross(GLuint texture, int32_t width, int32_t windowWidth, int32_t windowHeight);
+    void PresentStretchedAcross(GLuint texture, int32_t windowWidth, int32_t windowHeight);
     void BindMirrorForRead();
     void UnbindMirror();
     // Before a clear (colour) or a draw into the current targets.
