@@ -163,14 +163,14 @@ private:
         uint64_t at = 0;
         if (!Read(room + list + offsetof(CInstanceList, first), &at)) return false;
         std::vector<uint64_t>& known = m_links[list == Offset(&CRoom::active) ? 0 : 1];
-        std::vector<uint64_t> walked;
+        m_walked.clear();
         if (m_spans.empty()) {
             m_spans.resize(kAhead * kSpan);
             for (size_t i = 0; i < kAhead; ++i) m_local[i] = iovec{m_spans.data() + i * kSpan, kSpan};
         }
         while (at) {
-            if (walked.size() > 100000) return false;
-            const size_t k = walked.size();
+            if (m_walked.size() > 100000) return false;
+            const size_t k = m_walked.size();
             size_t count = 1;
             if (k < known.size() && known[k] == at) count = std::min(kAhead, known.size() - k);
             for (size_t i = 0; i < count; ++i)
@@ -181,7 +181,7 @@ private:
             if (whole == 0) return false;
             for (size_t i = 0; i < whole; ++i) {
                 if (i > 0 && at != known[k + i]) break;
-                walked.push_back(at);
+                m_walked.push_back(at);
                 const unsigned char* bytes = m_spans.data() + i * kSpan;
                 auto field = [&](auto member, auto* value) { memcpy(value, bytes + Field(member) - kFirst, sizeof *value); };
                 Seen s;
@@ -202,7 +202,7 @@ private:
                 if (!at) break;
             }
         }
-        known = std::move(walked);
+        known.swap(m_walked);
         return true;
     }
     // Member offsets, as the game's own build lays the classes out (the test shares the headers).
@@ -244,8 +244,8 @@ private:
     uint64_t m_room = 0;
     static constexpr size_t kAhead = 1024;  // the most vectors one call takes
     // The addresses each list (active, deactivated) led to at its last read, and the buffers of
-    // a read, kept from frame to frame.
-    mutable std::vector<uint64_t> m_links[2];
+    // a read (the walk's addresses among them), kept from frame to frame.
+    mutable std::vector<uint64_t> m_links[2], m_walked;
     mutable std::vector<unsigned char> m_spans;
     mutable iovec m_local[kAhead] = {}, m_remote[kAhead] = {};
 };
