@@ -1,6 +1,7 @@
 #include "Files/Object/Instance_IdMap.h"
 
 #include <algorithm>
+#include <bit>
 #include <tuple>
 
 #include "Files/Object/Instance_Class.h"
@@ -28,45 +29,70 @@ bool InstanceIdMap::Delete(int32_t key) {
 }
 
 void InstanceIdMap::SetFront(int32_t key, CInstance* value) {
-    const size_t at = FrontOf(key);
-    if (at != kNone) {
-        m_fronts[at].value = value;
-        return;
+    if (!value) return ClearFront(key);
+    const uint32_t number = uint32_t(key) >> kPageBits;
+    Page* page = const_cast<Page*>(PageOf(number));
+    if (!page) {
+        if (!m_spare.empty()) {
+            page = m_spare.back();
+            m_spare.pop_back();
+        } else {
+            page = m_pages.emplace_back(std::make_unique<Page>()).get();
+        }
+        *page = Page{};
+        PlacePage(number, page);
     }
-    if ((m_fronts.empty() ? 0 : m_fronts.size() / 2) < m_entries.size()) {
-        // Twice the slots (at least 64) for the ids filed now: every front is placed again.
+    CInstance*& slot = page->slots[uint32_t(key) & (kPageSize - 1)];
+    if (!slot) ++page->live;
+    slot = value;
+}
+
+void InstanceIdMap::PlacePage(uint32_t number, Page* page) {
+    if (m_table.size() / 2 < m_pagesInUse + 1) {
+        // Twice the slots (at least 64) for the pages in use now: every page is placed again.
         size_t slots = 64;
-        while (slots < m_entries.size() * 2) slots *= 2;
-        std::vector<Front> old(slots, Front{0, 0, nullptr});
-        old.swap(m_fronts);
-        for (const Front& f : old)
-            if (f.used) SetFront(f.key, f.value);
+        while (slots < (m_pagesInUse + 1) * 2) slots *= 2;
+        std::vector<PageSlot> old(slots, PageSlot{0, 0, nullptr});
+        old.swap(m_table);
+        m_shift = uint32_t(32 - std::countr_zero(slots));
+        m_pagesInUse = 0;
+        for (const PageSlot& s : old)
+            if (s.used) PlacePage(s.number, s.page);
     }
-    const size_t mask = m_fronts.size() - 1;
-    Front carried{key, 1, value};
-    for (size_t i = Home(key), d = 0;; i = (i + 1) & mask, ++d) {
-        if (!m_fronts[i].used) {
-            m_fronts[i] = carried;
+    ++m_pagesInUse;
+    const size_t mask = m_table.size() - 1;
+    PageSlot carried{number, 1, page};
+    for (size_t i = Home(number), d = 0;; i = (i + 1) & mask, ++d) {
+        if (!m_table[i].used) {
+            m_table[i] = carried;
             return;
         }
         const size_t resident = Distance(i);
         if (resident < d) {
-            std::swap(carried, m_fronts[i]);
+            std::swap(carried, m_table[i]);
             d = resident;
         }
     }
 }
 
 void InstanceIdMap::ClearFront(int32_t key) {
-    size_t i = FrontOf(key);
+    size_t i = SlotOf(uint32_t(key) >> kPageBits);
     if (i == kNone) return;
-    // The slots after it move back one until an empty one or one at its home.
-    const size_t mask = m_fronts.size() - 1;
-    for (size_t j = (i + 1) & mask; m_fronts[j].used && Distance(j) > 0; j = (j + 1) & mask) {
-        m_fronts[i] = m_fronts[j];
+    Page* page = m_table[i].page;
+    CInstance*& slot = page->slots[uint32_t(key) & (kPageSize - 1)];
+    if (!slot) return;
+    slot = nullptr;
+    if (--page->live > 0) return;
+    // An empty page is spared, and the slots after its place move back one until an empty one
+    // or one at its home.
+    m_spare.push_back(page);
+    --m_pagesInUse;
+    const size_t mask = m_table.size() - 1;
+    for (size_t j = (i + 1) & mask; m_table[j].used && Distance(j) > 0; j = (j + 1) & mask) {
+        m_table[i] = m_table[j];
         i = j;
     }
-    m_fronts[i] = Front{0, 0, nullptr};
+    m_table[i] = PageSlot{0, 0, nullptr};
 }
 
 void InstanceIdMap::DeleteAll() {

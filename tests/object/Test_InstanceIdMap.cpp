@@ -72,6 +72,33 @@ TEST(InstanceIdMap, HundredThousandIdsAreAllFound) {
     EXPECT_EQ(map.Find(100002), Fake(2));
 }
 
+// A room's block of ids and the ids made later, which climb past the room's: here a block that
+// lies 2^20 ids on shares every residue of the room's below that power of two. Each id is found
+// as the instances come and go, and the pages lie near their homes: filed by residue, every id of
+// the later block moved the room's whole run of slots, and a lookup walked it.
+TEST(InstanceIdMap, BlocksOfIdsSharingResiduesStayNearTheirHomes) {
+    InstanceIdMap map(512);
+    constexpr int32_t kRoom = 100001, kMade = kRoom + (1 << 20), kCount = 20000;
+    for (int32_t k = 0; k < kCount; ++k) map.Insert(kRoom + k, Fake(uintptr_t(k) + 1));
+    std::mt19937 random(7);
+    std::deque<int32_t> made;
+    for (int32_t k = 0; k < kCount; ++k) {
+        map.Insert(kMade + k, Fake(uintptr_t(kCount + k) + 1));
+        made.push_back(kMade + k);
+        // A few hundred of the made instances live at a time.
+        if (made.size() > 300) {
+            ASSERT_TRUE(map.Delete(made.front()));
+            made.pop_front();
+        }
+        const int32_t room = kRoom + int32_t(random() % kCount);
+        ASSERT_EQ(map.Find(room), Fake(uintptr_t(room - kRoom) + 1)) << room;
+    }
+    for (int32_t id : made) EXPECT_EQ(map.Find(id), Fake(uintptr_t(kCount + id - kMade) + 1)) << id;
+    EXPECT_EQ(map.Find(kMade), nullptr);
+    EXPECT_EQ(map.Count(), kCount + int32_t(made.size()));
+    EXPECT_LE(map.LongestDisplacement(), 8u);
+}
+
 // Ids filed, refiled and removed in a random order, many of them twice, crowded into a few hash
 // homes and spread wide (negative ones too): every lookup answers as a plain list of filings per
 // id does, through the lookup table's growth and the moves its removals make.
