@@ -31,7 +31,7 @@ bool InstanceIdMap::Delete(int32_t key) {
 void InstanceIdMap::SetFront(int32_t key, CInstance* value) {
     if (!value) return ClearFront(key);
     const uint32_t number = uint32_t(key) >> kPageBits;
-    Page* page = const_cast<Page*>(PageOf(number));
+    Page* page = PageOf(number);
     if (!page) {
         if (!m_spare.empty()) {
             page = m_spare.back();

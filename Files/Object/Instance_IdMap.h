@@ -72,7 +72,7 @@ private:
             if (m_table[i].number == number) return i;
         return kNone;
     }
-    const Page* PageOf(uint32_t number) const {
+    Page* PageOf(uint32_t number) const {
         const size_t at = SlotOf(number);
         return at == kNone ? nullptr : m_table[at].page;
     }
