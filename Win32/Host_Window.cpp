@@ -2,6 +2,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -297,6 +298,10 @@ bool Host_Init() {
     if (s.initialised) return true;
     // A headless run draws off screen whatever display there is.
     if (Console_IsHeadless()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    // Mesa can run GL calls on a thread of its own, so that the driver's vertex work, binning and
+    // state checks (all of it, with software GL) overlap the game's next frame. It reads the wish
+    // as the video system opens its display; one already in the environment stands.
+    setenv("mesa_glthread", "true", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Console_Main().Output("Video start-up failed: %s\n", SDL_GetError());
         // Without a display to open, and no driver asked for, draw off screen.

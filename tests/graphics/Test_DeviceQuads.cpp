@@ -1,5 +1,7 @@
 // Quads drawn as quads give the picture of their triangle list, from wherever the stream starts
-// and however many there are; and a draw's inputs follow the buffer it draws from.
+// and however many there are; a draw's inputs follow the buffer it draws from; and a dynamic
+// buffer draws what was just written into it.
+#include <cstring>
 #include <vector>
 
 #include "Files/Graphics_API/GL/GL_Device.h"
@@ -119,4 +121,51 @@ TEST_F(DeviceQuads, ABufferMadeAfterAnotherWentDrawsItsOwnVertices) {
     ASSERT_EQ(Device()->DrawPrimitiveUP(GRPT_TRIANGLELIST, 2, blue.data(), sizeof(BatchVertexColoured)), GR_OK);
     EXPECT_EQ(Pixel(5, 5), 0xFF0000FFu);
     EXPECT_EQ(Drawn(b, 0, 1, false)[0], 0xFF00FF00u);
+}
+
+// A dynamic buffer written as the batch writes it: each discard starts the buffer afresh and the
+// next writes append after what was drawn. Every draw shows what was written just before it, at
+// any number of discards in a frame or across presents, from stores kept mapped and from buffers
+// mapped at each lock (a context without buffer storage).
+TEST_F(DeviceQuads, DiscardsAndAppendsDrawWhatWasJustWritten) {
+    const bool keeps = gl.BufferStorage != nullptr;
+    for (bool kept : {true, false}) {
+        if (kept && !keeps) continue;
+        const PFNGLBUFFERSTORAGEPROC storage = gl.BufferStorage;
+        if (!kept) gl.BufferStorage = nullptr;
+        IGrVertexBuffer* buffer = nullptr;
+        constexpr uint32_t kQuadBytes = 6 * sizeof(BatchVertexColoured);
+        ASSERT_EQ(Device()->CreateVertexBuffer(2 * kQuadBytes, GRUSAGE_DYNAMIC, kFvfColoured, 0, &buffer), GR_OK);
+        gl.BufferStorage = storage;
+        ASSERT_EQ(Device()->SetFVF(kFvfColoured), GR_OK);
+        // Writes one full-window quad of colour at quad place 0 or 1 and draws it from there.
+        auto draw = [&](uint32_t place, uint32_t flags, uint32_t colour) {
+            std::vector<BatchVertexColoured> v;
+            const uint32_t corners[4] = {colour, colour, colour, colour};
+            PutQuad(v, 0, 0, float(kWidth), float(kHeight), corners);
+            void* p = nullptr;
+            ASSERT_EQ(buffer->Lock(place * kQuadBytes, kQuadBytes, &p, flags), GR_OK);
+            memcpy(p, v.data(), kQuadBytes);
+            ASSERT_EQ(buffer->Unlock(), GR_OK);
+            ASSERT_EQ(Device()->SetStreamSource(0, buffer, place * kQuadBytes, sizeof(BatchVertexColoured)), GR_OK);
+            ASSERT_EQ(Device()->DrawPrimitive(GRPT_TRIANGLELIST, 0, 2), GR_OK);
+        };
+        for (uint32_t frame = 0; frame < 7; ++frame) {
+            // Up to five discards in one frame: more than a buffer keeps stores.
+            for (uint32_t k = 0; k <= frame % 6; ++k) {
+                const uint32_t colour = 0xFF000000u | (frame * 40503u + k * 2654435761u) >> 8;
+                draw(0, GRLOCK_DISCARD, colour);
+                EXPECT_EQ(Pixel(3, 3), colour) << (kept ? "kept" : "mapped") << " frame " << frame << " discard " << k;
+                draw(1, GRLOCK_NOOVERWRITE, colour ^ 0x00FFFFFFu);
+                EXPECT_EQ(Pixel(3, 3), colour ^ 0x00FFFFFFu) << (kept ? "kept" : "mapped") << " frame " << frame;
+                // A read gives back what the last writes left.
+                void* p = nullptr;
+                ASSERT_EQ(buffer->Lock(kQuadBytes, kQuadBytes, &p, GRLOCK_READONLY), GR_OK);
+                EXPECT_EQ(static_cast<const BatchVertexColoured*>(p)->colour, colour ^ 0x00FFFFFFu);
+                ASSERT_EQ(buffer->Unlock(), GR_OK);
+            }
+            if (frame % 2) ASSERT_EQ(Device()->Present(), GR_OK);
+        }
+        delete buffer;
+    }
 }

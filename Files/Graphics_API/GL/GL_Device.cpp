@@ -249,6 +249,8 @@ CGLDevice::~CGLDevice() {
     m_backSurface = m_backDepthSurface = nullptr;
     m_life->device = nullptr;
     if (!m_life->alive) return;
+    for (GLsync fence : m_frameFences)
+        if (fence) gl.DeleteSync(fence);
     ReleaseTargetFramebuffers();
     ReleaseBackBuffer();
     m_program.Release();
@@ -506,6 +508,7 @@ GrResult CGLDevice::Present() {
     gl.BindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
     m_dirty |= kDirtyColourMask;
     Host_GL_SwapWindow(m_window);
+    FenceFrame();
     return GR_OK;
 }
 
@@ -1233,8 +1236,48 @@ void CGLDevice::ForgetTexture(CGLTexture* texture) {
         }
 }
 
+namespace {
+
+// Waits until the draws that fence stands for are done, and lets it go.
+void WaitFor(GLsync fence) {
+    while (gl.ClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000) == GL_TIMEOUT_EXPIRED) {
+    }
+    gl.DeleteSync(fence);
+}
+
+}  // namespace
+
+// The present has sent the frame's last draws: the fence set after them stands for the frame.
+void CGLDevice::FenceFrame() {
+    const size_t slot = size_t(m_frame % kFrameFences);
+    if (m_frameFences[slot]) {
+        WaitFor(m_frameFences[slot]);
+        m_framesDone = std::max(m_framesDone, m_fencedFrames[slot]);
+    }
+    m_frameFences[slot] = gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    m_fencedFrames[slot] = m_frame;
+    ++m_frame;
+}
+
+void CGLDevice::WaitForFrame(uint64_t frame) {
+    if (frame <= m_framesDone) return;
+    if (frame >= m_frame) {
+        WaitFor(gl.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+        m_framesDone = m_frame - 1;
+        return;
+    }
+    for (size_t slot = 0; slot < kFrameFences; ++slot) {
+        if (!m_frameFences[slot] || m_fencedFrames[slot] > frame) continue;
+        WaitFor(m_frameFences[slot]);
+        m_frameFences[slot] = nullptr;
+        m_framesDone = std::max(m_framesDone, m_fencedFrames[slot]);
+    }
+    // A frame older than every fence kept was waited for when its slot was taken again.
+    m_framesDone = std::max(m_framesDone, frame);
+}
+
 void CGLDevice::ForgetVertexBuffer(CGLVertexBuffer* buffer) {
     if (m_stream == buffer) m_stream = nullptr;
     // Its name may come back with another buffer, which the inputs do not point at.
-    if (m_inputsValid && m_inputs.buffer == buffer->Name()) m_inputsValid = false;
+    ForgetBufferName(buffer->Name());
 }

@@ -30,17 +30,28 @@ struct GLContextLife {
 
 class CGLVertexBuffer final : public IGrVertexBuffer {
 public:
-    CGLVertexBuffer(std::shared_ptr<GLContextLife> life, GLuint name, uint32_t length, bool dynamic);
+    // A store: a GL buffer name and, for a dynamic buffer where the context can keep a store
+    // mapped, its mapping, which stays for the buffer's life; a lock then hands it out without a
+    // call to GL.
+    struct Store {
+        GLuint name = 0;
+        uint8_t* mapping = nullptr;
+        uint64_t left = 0;  // the device's frame in which the buffer moved on from it; 0 never
+    };
+    CGLVertexBuffer(std::shared_ptr<GLContextLife> life, Store store, uint32_t length);
     ~CGLVertexBuffer() override;
     GrResult Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) override;
     GrResult Unlock() override;
     uint32_t GetLength() const override { return m_length; }
-    GLuint Name() const { return m_name; }
+    GLuint Name() const { return m_stores[m_current].name; }
     bool IsLocked() const { return m_locked; }
 
 private:
+    bool MoveToNextStore();
+
     std::shared_ptr<GLContextLife> m_life;
-    GLuint m_name;
+    std::vector<Store> m_stores;
+    size_t m_current = 0;
     uint32_t m_length;
     bool m_locked = false;
 };
@@ -287,6 +298,14 @@ public:
     // Resources tell the device when they go, so that nothing bound dangles.
     void ForgetTexture(CGLTexture* texture);
     void ForgetVertexBuffer(CGLVertexBuffer* buffer);
+    // A buffer name is about to go: the inputs no longer point at what it named.
+    void ForgetBufferName(GLuint name) {
+        if (m_inputsValid && m_inputs.buffer == name) m_inputsValid = false;
+    }
+    // Frames count presents from 1. Returns once every draw sent in the frame is done: a frame
+    // presented waits on the fence set at its present; the frame being drawn sets one now.
+    uint64_t Frame() const { return m_frame; }
+    void WaitForFrame(uint64_t frame);
     void ForgetSurface(CGLSurface* surface);
     void ForgetShader(CGLShader* shader) {
         if (m_shader == shader) m_shader = nullptr;
@@ -360,6 +379,8 @@ private:
     GrResult Draw(int32_t type, uint32_t first, uint32_t primitiveCount);
     // What every draw does to the targets' bookkeeping before it is sent.
     void BeforeDraw();
+    // Sets the fence that stands for the frame just presented.
+    void FenceFrame();
     // Checks the stream and the state and points the inputs at the stream: its first vertex
     // comes back in first.
     GrResult PrepareStream(uint32_t startVertex, uint32_t* first);
@@ -444,6 +465,12 @@ private:
     };
     InputsKey m_inputs{};
     bool m_inputsValid = false;
+    // The fences set at the last presents, the frame of each: frames up to m_framesDone are done.
+    static constexpr size_t kFrameFences = 4;
+    GLsync m_frameFences[kFrameFences] = {};
+    uint64_t m_fencedFrames[kFrameFences] = {};
+    uint64_t m_frame = 1;
+    uint64_t m_framesDone = 0;
     uint32_t m_declarationGeneration = 0;  // counts the declarations set
     uint32_t m_streamOffset = 0, m_streamStride = 0;
     CGLTexture* m_textures[kGrTextureStages] = {};

@@ -54,6 +54,9 @@
     X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                                  \
     X(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)                                \
     X(PFNGLUNMAPBUFFERPROC, UnmapBuffer)                                      \
+    X(PFNGLFENCESYNCPROC, FenceSync)                                          \
+    X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                \
+    X(PFNGLDELETESYNCPROC, DeleteSync)                                        \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                              \
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                        \
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                              \
@@ -112,6 +115,9 @@ struct GLFunctions {
 #define GL_DECLARE_MEMBER(type, name) type name = nullptr;
     GL_FUNCTION_LIST(GL_DECLARE_MEMBER)
 #undef GL_DECLARE_MEMBER
+    // Stores a buffer keeps mapped (OpenGL 4.4 or ARB_buffer_storage); null where the context
+    // has none.
+    PFNGLBUFFERSTORAGEPROC BufferStorage = nullptr;
 };
 
 // The entry points of the current context.
@@ -124,5 +130,6 @@ inline void GL_ClearErrors() {
 }
 
 // Looks every entry point up; false (naming the first missing one on the console) when any
-// is missing.
+// is missing. Must run with the context current: the optional ones are looked up only where the
+// context offers them.
 bool GL_LoadFunctions();

@@ -8,21 +8,65 @@
 namespace {
 // Uploads bind textures on a unit that drawing never uses, so bindings stay as set.
 constexpr GLenum kUploadUnit = GL_TEXTURE0 + 15;
+
+// A dynamic buffer's store stays mapped while it lives. Mapping and unmapping at every lock
+// makes a driver that runs GL on a thread of its own wait for that thread each time; a store
+// that stays mapped asks nothing of GL between its writes and the draws that read them.
+constexpr GLbitfield kKeptMapping = GL_MAP_READ_BIT | GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+// A discard moves a buffer with kept stores on to its next store, and back to the first after
+// the last: a store is written again only once the draws sent before the buffer left it are done.
+constexpr size_t kKeptStores = 3;
+
+// A buffer name holding a store of length bytes mapped for its whole life; no name when GL
+// refuses.
+CGLVertexBuffer::Store KeptStore(uint32_t length) {
+    CGLVertexBuffer::Store store;
+    gl.GenBuffers(1, &store.name);
+    gl.BindBuffer(GL_ARRAY_BUFFER, store.name);
+    GL_ClearErrors();
+    gl.BufferStorage(GL_ARRAY_BUFFER, GLsizeiptr(length), nullptr, kKeptMapping);
+    if (gl.GetError() == GL_NO_ERROR)
+        store.mapping = static_cast<uint8_t*>(gl.MapBufferRange(GL_ARRAY_BUFFER, 0, length, kKeptMapping));
+    if (!store.mapping) {
+        gl.DeleteBuffers(1, &store.name);
+        store.name = 0;
+    }
+    return store;
+}
 }  // namespace
 
 // ---- vertex buffers -------------------------------------------------------------------
 
-CGLVertexBuffer::CGLVertexBuffer(std::shared_ptr<GLContextLife> life, GLuint name, uint32_t length, bool dynamic)
-    : m_life(std::move(life)), m_name(name), m_length(length) {}
+CGLVertexBuffer::CGLVertexBuffer(std::shared_ptr<GLContextLife> life, Store store, uint32_t length)
+    : m_life(std::move(life)), m_stores{store}, m_length(length) {}
 
 CGLVertexBuffer::~CGLVertexBuffer() {
     if (!m_life->alive) return;
     if (m_life->device) m_life->device->ForgetVertexBuffer(this);
-    if (m_locked) {
-        gl.BindBuffer(GL_ARRAY_BUFFER, m_name);
-        gl.UnmapBuffer(GL_ARRAY_BUFFER);
+    for (Store& store : m_stores) {
+        if (m_life->device) m_life->device->ForgetBufferName(store.name);
+        if (store.mapping || (m_locked && &store == &m_stores[m_current])) {
+            gl.BindBuffer(GL_ARRAY_BUFFER, store.name);
+            gl.UnmapBuffer(GL_ARRAY_BUFFER);
+        }
+        gl.DeleteBuffers(1, &store.name);
     }
-    gl.DeleteBuffers(1, &m_name);
+}
+
+bool CGLVertexBuffer::MoveToNextStore() {
+    const size_t next = m_current + 1 < kKeptStores ? m_current + 1 : 0;
+    if (next >= m_stores.size()) {
+        const Store store = KeptStore(m_length);
+        if (!store.name) return false;
+        m_stores.push_back(store);
+    }
+    CGLDevice* device = m_life->device;
+    m_stores[m_current].left = device ? device->Frame() : 0;
+    m_current = next;
+    const uint64_t left = m_stores[m_current].left;
+    if (left && device) device->WaitForFrame(left);
+    else if (!device) gl.Finish();
+    return true;
 }
 
 GrResult CGLVertexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) {
@@ -31,6 +75,20 @@ GrResult CGLVertexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint
     if (!m_life->alive || m_locked) return GR_E_INVALIDCALL;
     if (size == 0) size = offset < m_length ? m_length - offset : 0;
     if (size == 0 || offset > m_length || m_length - offset < size) return GR_E_INVALIDCALL;
+    if (m_stores[m_current].mapping) {
+        // Nothing but this writer writes the store, so reading it waits for nothing; a write
+        // that neither discards nor promises to keep off what is drawn waits for every draw.
+        if (!(flags & (GRLOCK_READONLY | GRLOCK_NOOVERWRITE))) {
+            if (flags & GRLOCK_DISCARD) {
+                if (!MoveToNextStore()) return GR_E_FAIL;
+            } else {
+                gl.Finish();
+            }
+        }
+        m_locked = true;
+        *data = m_stores[m_current].mapping + offset;
+        return GR_OK;
+    }
     GLbitfield access;
     if (flags & GRLOCK_READONLY) {
         access = GL_MAP_READ_BIT;
@@ -39,7 +97,7 @@ GrResult CGLVertexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint
         if (flags & GRLOCK_DISCARD) access |= GL_MAP_INVALIDATE_BUFFER_BIT;
         else if (flags & GRLOCK_NOOVERWRITE) access |= GL_MAP_UNSYNCHRONIZED_BIT;
     }
-    gl.BindBuffer(GL_ARRAY_BUFFER, m_name);
+    gl.BindBuffer(GL_ARRAY_BUFFER, Name());
     void* p = gl.MapBufferRange(GL_ARRAY_BUFFER, offset, size, access);
     if (!p) return GR_E_FAIL;
     m_locked = true;
@@ -49,8 +107,9 @@ GrResult CGLVertexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint
 
 GrResult CGLVertexBuffer::Unlock() {
     if (!m_life->alive || !m_locked) return GR_E_INVALIDCALL;
-    gl.BindBuffer(GL_ARRAY_BUFFER, m_name);
     m_locked = false;
+    if (m_stores[m_current].mapping) return GR_OK;
+    gl.BindBuffer(GL_ARRAY_BUFFER, Name());
     // A false result means the store was lost while mapped; the contents are undefined then,
     // as after a discard.
     gl.UnmapBuffer(GL_ARRAY_BUFFER);
@@ -235,17 +294,24 @@ GrResult CGLDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t
     if (!buffer) return GR_E_INVALIDCALL;
     *buffer = nullptr;
     if (length == 0 || length > 0x7FFFFFFFu) return GR_E_INVALIDCALL;
-    GLuint name = 0;
-    gl.GenBuffers(1, &name);
-    gl.BindBuffer(GL_ARRAY_BUFFER, name);
+    if ((usage & GRUSAGE_DYNAMIC) && gl.BufferStorage) {
+        const CGLVertexBuffer::Store store = KeptStore(length);
+        if (store.name) {
+            *buffer = new CGLVertexBuffer(m_life, store, length);
+            return GR_OK;
+        }
+    }
+    CGLVertexBuffer::Store store;
+    gl.GenBuffers(1, &store.name);
+    gl.BindBuffer(GL_ARRAY_BUFFER, store.name);
     bool dynamic = (usage & GRUSAGE_DYNAMIC) != 0;
     GL_ClearErrors();
     gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(length), nullptr, dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
     if (gl.GetError() != GL_NO_ERROR) {
-        gl.DeleteBuffers(1, &name);
+        gl.DeleteBuffers(1, &store.name);
         return GR_E_OUTOFVIDEOMEMORY;
     }
-    *buffer = new CGLVertexBuffer(m_life, name, length, dynamic);
+    *buffer = new CGLVertexBuffer(m_life, store, length);
     return GR_OK;
 }
 
