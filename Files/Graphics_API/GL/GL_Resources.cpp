@@ -43,9 +43,10 @@ CGLVertexBuffer::CGLVertexBuffer(std::shared_ptr<GLContextLife> life, Store stor
 CGLVertexBuffer::~CGLVertexBuffer() {
     if (!m_life->alive) return;
     if (m_life->device) m_life->device->ForgetVertexBuffer(this);
+    // A buffer mapped at each lock has its one store.
     for (Store& store : m_stores) {
         if (m_life->device) m_life->device->ForgetBufferName(store.name);
-        if (store.mapping || (m_locked && &store == &m_stores[m_current])) {
+        if (store.mapping || m_locked) {
             gl.BindBuffer(GL_ARRAY_BUFFER, store.name);
             gl.UnmapBuffer(GL_ARRAY_BUFFER);
         }
